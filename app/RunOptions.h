@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bd {
+
+// Everything the command line decides about one run of the game.
+struct RunOptions {
+    bool headless = false;
+    std::optional<int> frames;      // stop after this many frames
+    std::optional<double> seconds;  // stop after this much simulated time
+    float fixedDeltaTime = 1.0f / 60.0f;
+    std::uint64_t seed = 1;
+    std::string scene;              // start scene; empty = the first scene of the build
+    std::string dataDir;            // preferences and analytics folder; empty = the user's data folder
+    std::string prefsPath;          // preference file only
+    std::string scriptPath;         // scripted input for headless runs
+    bool offline = false;           // simulate a device without network
+    std::optional<float> adsFill;   // fill rate of the simulated ad network
+    std::string screenshotPath;     // write the last frame as PNG (window)
+    int width = 1280;
+    int height = 720;
+    bool profile = false;
+};
+
+// Parses argv. Returns an exit status when the run should end right away (0 after
+// --help, 2 after a bad option with the reason and the usage printed), else nothing.
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
+
+} // namespace bd

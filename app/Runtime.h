@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+
+#include "app/RunOptions.h"
+#include "platform/engine/Engine.h"
+
+namespace bd {
+
+// One run of the game, shared by the headless runner and the window: it makes the
+// engine, installs the outside-world layers the options ask for (preferences,
+// analytics, ads, device, scripted input), registers the scenes and loads the first.
+class Runtime {
+public:
+    explicit Runtime(const RunOptions& options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // False (with the reason logged) when the run cannot start.
+    bool Start();
+    void Frame(float unscaledDeltaTime);
+    // True once the frame or time budget is spent or the game asked to quit.
+    bool finished() const;
+    // Non-zero when the run must end with an error status (e.g. a bad script line).
+    int exitStatus() const { return exitStatus_; }
+
+    Engine& engine() { return *engine_; }
+    const RunOptions& options() const { return options_; }
+
+private:
+    RunOptions options_;
+    std::unique_ptr<Engine> engine_;
+    int exitStatus_ = 0;
+};
+
+} // namespace bd

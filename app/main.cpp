@@ -1,0 +1,47 @@
+#include <cstdio>
+
+#include "app/RunOptions.h"
+#include "app/Runtime.h"
+
+namespace bd {
+int RunWindowed(const RunOptions& options);
+
+namespace {
+
+// Headless: a fixed frame time and no device; stops at --frames, --seconds or when
+// the game quits, with a default budget so an unattended run always ends.
+int RunHeadless(RunOptions options)
+{
+    if (!options.frames && !options.seconds) {
+        options.seconds = 600.0;
+    }
+    Runtime runtime(options);
+    if (!runtime.Start()) {
+        return runtime.exitStatus();
+    }
+    while (!runtime.finished()) {
+        runtime.Frame(options.fixedDeltaTime);
+    }
+    return runtime.exitStatus();
+}
+
+} // namespace
+} // namespace bd
+
+int main(int argc, char** argv)
+{
+    bd::RunOptions options;
+    if (auto status = bd::ParseCommandLine(argc, argv, options)) {
+        return *status;
+    }
+    if (!options.headless) {
+#if BARBERSHOP_WINDOW
+        return bd::RunWindowed(options);
+#else
+        std::fprintf(stderr, "barbershop: this build has no window (built with BARBERSHOP_WINDOW=OFF); "
+                             "run it with --headless\n");
+        return 2;
+#endif
+    }
+    return bd::RunHeadless(options);
+}

@@ -1,0 +1,620 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+
+namespace bd {
+namespace {
+Engine* currentEngine = nullptr;
+constexpr double kWaitEpsilon = 1e-6;
+} // namespace
+
+Engine::Engine() : Engine(Settings{}) {}
+
+Engine::Engine(Settings settings)
+    : settings_(settings),
+      activeScene_(std::make_unique<Scene>("Untitled", -1)),
+      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad", -1)),
+      previous_(currentEngine)
+{
+    currentEngine = this;
+    Time::deltaTime_ = 0.0f;
+    Time::unscaledDeltaTime_ = 0.0f;
+    Time::time_ = 0.0;
+    Time::unscaledTime_ = 0.0;
+    Time::fixedDeltaTime_ = settings_.fixedDeltaTime;
+    Time::timeScale_ = 1.0f;
+    Time::frameCount_ = 0;
+    Random::InitState(settings_.seed);
+    startQueue_.reserve(256);
+    updateList_.reserve(1024);
+    lateUpdateList_.reserve(256);
+    fixedUpdateList_.reserve(256);
+    routines_.reserve(256);
+    destroyQueue_.reserve(64);
+    componentDestroyQueue_.reserve(64);
+}
+
+Engine::~Engine()
+{
+    DestroyAllIn(*activeScene_);
+    DestroyAllIn(*persistentScene_);
+    for (RoutineEntry& entry : routines_) {
+        entry.handle.destroy();
+    }
+    routines_.clear();
+    activeScene_.reset();
+    persistentScene_.reset();
+    currentEngine = previous_;
+}
+
+Engine& Engine::current()
+{
+    if (currentEngine == nullptr) {
+        std::fprintf(stderr, "bd::Engine::current(): no engine exists. Create a bd::Engine (tests: a local "
+                             "`bd::Engine engine;`) before making objects or starting routines.\n");
+        std::abort();
+    }
+    return *currentEngine;
+}
+
+bool Engine::exists() { return currentEngine != nullptr; }
+
+// ---- frame ----------------------------------------------------------------
+
+void Engine::Step(float unscaledDeltaTime)
+{
+    assert(!inFrame_ && "Engine::Step called from inside a frame");
+    inFrame_ = true;
+    Time::unscaledDeltaTime_ = unscaledDeltaTime;
+    Time::deltaTime_ = unscaledDeltaTime * Time::timeScale_;
+    Time::time_ += Time::deltaTime_;
+    Time::unscaledTime_ += unscaledDeltaTime;
+    ++Time::frameCount_;
+
+    RunHooks(FramePhase::Input);
+
+    fixedAccumulator_ += Time::deltaTime_;
+    const float frameDelta = Time::deltaTime_;
+    int steps = 0;
+    while (fixedAccumulator_ + kWaitEpsilon >= settings_.fixedDeltaTime && steps < settings_.maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= settings_.fixedDeltaTime;
+        ++steps;
+        Time::deltaTime_ = settings_.fixedDeltaTime;
+        RunHooks(FramePhase::FixedStep);
+        for (size_t i = 0; i < fixedUpdateList_.size(); ++i) {
+            if (fixedUpdateList_[i]->runnable_) {
+                fixedUpdateList_[i]->FixedUpdate();
+            }
+        }
+    }
+    if (fixedAccumulator_ >= settings_.fixedDeltaTime) {
+        fixedAccumulator_ = 0.0; // behind by more than the cap: drop the rest rather than spiral
+    }
+    Time::deltaTime_ = frameDelta;
+
+    RunStarts();
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        if (updateList_[i]->runnable_) {
+            updateList_[i]->Update();
+        }
+    }
+    RunHooks(FramePhase::Update);
+    ResumeRoutines(false);
+    for (size_t i = 0; i < lateUpdateList_.size(); ++i) {
+        if (lateUpdateList_[i]->runnable_) {
+            lateUpdateList_[i]->LateUpdate();
+        }
+    }
+    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::Render);
+    inEndOfFrame_ = true;
+    ResumeRoutines(true);
+    RunHooks(FramePhase::EndOfFrame);
+    inEndOfFrame_ = false;
+    FlushDestroyed();
+    if (pendingLoad_ >= 0) {
+        const int target = pendingLoad_;
+        pendingLoad_ = -1;
+        SwitchTo(registry_[static_cast<size_t>(target)]);
+    }
+    inFrame_ = false;
+}
+
+void Engine::RunStarts()
+{
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        c->startQueued_ = false;
+        if (c->destroyed_ || c->started_ || !c->runnable_) {
+            continue; // a component disabled before its Start is queued again when enabled
+        }
+        c->started_ = true;
+        if (c->callbacks_ & kCallsUpdate) {
+            updateList_.push_back(c);
+        }
+        if (c->callbacks_ & kCallsLateUpdate) {
+            lateUpdateList_.push_back(c);
+        }
+        if (c->callbacks_ & kCallsFixedUpdate) {
+            fixedUpdateList_.push_back(c);
+        }
+        c->Start();
+    }
+    startQueue_.clear();
+}
+
+void Engine::RunHooks(FramePhase phase)
+{
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase == phase && hooks_[i].run) {
+            hooks_[i].run();
+        }
+    }
+}
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook)
+{
+    const int id = nextHookId_++;
+    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveFrameHook(int id)
+{
+    if (inFrame_) {
+        for (Hook& hook : hooks_) {
+            if (hook.id == id) {
+                hook.run = nullptr; // erased once the frame is over
+            }
+        }
+        return;
+    }
+    std::erase_if(hooks_, [id](const Hook& hook) { return hook.id == id; });
+}
+
+void Engine::SetApplicationPaused(bool paused)
+{
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+        for (size_t i = 0; i < scene->objects_.size(); ++i) {
+            GameObject& object = *scene->objects_[i];
+            for (size_t k = 0; k < object.components_.size(); ++k) {
+                if (object.components_[k]->runnable_) {
+                    object.components_[k]->OnApplicationPause(paused);
+                }
+            }
+        }
+    }
+}
+
+// ---- scenes -----------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, int buildIndex, SceneBuilder builder)
+{
+    for (RegisteredScene& scene : registry_) {
+        if (scene.name == name) {
+            scene.buildIndex = buildIndex;
+            scene.builder = std::move(builder);
+            return;
+        }
+    }
+    registry_.push_back(RegisteredScene{std::move(name), buildIndex, std::move(builder)});
+}
+
+bool Engine::HasScene(std::string_view name) const
+{
+    return std::any_of(registry_.begin(), registry_.end(), [&](const RegisteredScene& s) { return s.name == name; });
+}
+
+std::vector<std::string> Engine::sceneNames() const
+{
+    std::vector<std::string> names;
+    for (const RegisteredScene& scene : registry_) {
+        names.push_back(scene.name);
+    }
+    return names;
+}
+
+bool Engine::RequestLoad(std::string_view name)
+{
+    for (size_t i = 0; i < registry_.size(); ++i) {
+        if (registry_[i].name == name) {
+            pendingLoad_ = static_cast<int>(i);
+            return true;
+        }
+    }
+    std::string known;
+    for (const RegisteredScene& scene : registry_) {
+        known += (known.empty() ? "" : ", ") + scene.name;
+    }
+    Debug::LogError("LoadScene: no scene named '" + std::string(name) + "' is registered (registered: " + known + ")");
+    return false;
+}
+
+bool Engine::RequestLoad(int buildIndex)
+{
+    for (size_t i = 0; i < registry_.size(); ++i) {
+        if (registry_[i].buildIndex == buildIndex && buildIndex >= 0) {
+            pendingLoad_ = static_cast<int>(i);
+            return true;
+        }
+    }
+    Debug::LogError("LoadScene: no scene has build index " + std::to_string(buildIndex));
+    return false;
+}
+
+bool Engine::LoadNow(std::string_view name)
+{
+    assert(!inFrame_ && "Engine::LoadNow inside a frame: use SceneManager::LoadScene, which switches after it");
+    if (!RequestLoad(name)) {
+        return false;
+    }
+    const int target = pendingLoad_;
+    pendingLoad_ = -1;
+    SwitchTo(registry_[static_cast<size_t>(target)]);
+    return true;
+}
+
+void Engine::SwitchTo(const RegisteredScene& target)
+{
+    DestroyAllIn(*activeScene_);
+    activeScene_ = std::make_unique<Scene>(target.name, target.buildIndex);
+    BeginAwakeGroup();
+    if (target.builder) {
+        target.builder(*activeScene_);
+    }
+    EndAwakeGroup();
+}
+
+void Engine::MoveToScene(GameObject& root, Scene& scene)
+{
+    Scene& from = root.scene();
+    if (&from == &scene) {
+        return;
+    }
+    if (std::unique_ptr<GameObject> taken = from.Take(root)) {
+        scene.Adopt(std::move(taken));
+    }
+    for (size_t i = 0; i < root.transform().children_.size(); ++i) {
+        MoveToScene(root.transform().children_[i]->gameObject(), scene);
+    }
+}
+
+// ---- object lifecycle ---------------------------------------------------------
+
+void Engine::BeginAwakeGroup() { ++awakeGroupDepth_; }
+
+void Engine::EndAwakeGroup()
+{
+    assert(awakeGroupDepth_ > 0 && "EndAwakeGroup without BeginAwakeGroup");
+    if (--awakeGroupDepth_ > 0) {
+        return;
+    }
+    std::vector<GameObject*> group;
+    group.swap(awakeGroup_);
+    for (GameObject* object : group) {
+        for (size_t k = 0; k < object->components_.size(); ++k) {
+            Refresh(*object->components_[k]);
+        }
+    }
+}
+
+void Engine::OnObjectCreated(GameObject& object)
+{
+    if (awakeGroupDepth_ > 0) {
+        awakeGroup_.push_back(&object);
+    }
+}
+
+void Engine::OnComponentAttached(Component& component)
+{
+    if (awakeGroupDepth_ > 0) {
+        GameObject* object = component.gameObject_;
+        if (std::find(awakeGroup_.begin(), awakeGroup_.end(), object) == awakeGroup_.end()) {
+            awakeGroup_.push_back(object);
+        }
+        return;
+    }
+    Refresh(component);
+}
+
+void Engine::Refresh(Component& c)
+{
+    if (c.destroyed_) {
+        return;
+    }
+    if (!c.awoken_) {
+        if (!c.gameObject_->activeInHierarchy_ || awakeGroupDepth_ > 0) {
+            return;
+        }
+        c.awoken_ = true;
+        c.Awake();
+        if (c.destroyed_ || c.destroyQueued_) {
+            return;
+        }
+    }
+    const bool shouldRun = c.enabled_ && c.gameObject_->activeInHierarchy_;
+    if (shouldRun && !c.runnable_) {
+        c.runnable_ = true;
+        c.OnEnable();
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+    } else if (!shouldRun && c.runnable_) {
+        c.runnable_ = false;
+        c.OnDisable();
+    }
+}
+
+void Engine::OnHierarchyActivityChanged(GameObject& object)
+{
+    const bool active = object.activeInHierarchy_;
+    for (size_t k = 0; k < object.components_.size(); ++k) {
+        Component& c = *object.components_[k];
+        if (!active) {
+            StopRoutinesOf(c);
+        }
+        Refresh(c);
+    }
+}
+
+void Engine::QueueDestroy(GameObject& object)
+{
+    if (object.destroyQueued_ || object.destroyed_) {
+        return;
+    }
+    object.destroyQueued_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void Engine::QueueDestroy(Component& component)
+{
+    if (component.destroyQueued_ || component.destroyed_) {
+        return;
+    }
+    component.destroyQueued_ = true;
+    componentDestroyQueue_.push_back(&component);
+}
+
+void Engine::DestroyNow(Component& c)
+{
+    if (c.destroyed_) {
+        return;
+    }
+    if (c.runnable_) {
+        c.runnable_ = false;
+        c.OnDisable();
+    }
+    c.destroyed_ = true;
+    StopRoutinesOf(c);
+    if (c.awoken_) {
+        c.OnDestroy();
+    }
+    for (const Component::InstanceSlot& slot : c.instanceSlots_) {
+        slot.clear(slot.slot, &c);
+    }
+    anythingDestroyed_ = true;
+}
+
+void Engine::DestroyTree(GameObject& object)
+{
+    if (object.destroyed_) {
+        return;
+    }
+    object.destroyed_ = true;
+    for (size_t k = 0; k < object.components_.size(); ++k) {
+        DestroyNow(*object.components_[k]);
+    }
+    for (size_t i = 0; i < object.transform_.children_.size(); ++i) {
+        DestroyTree(object.transform_.children_[i]->gameObject());
+    }
+}
+
+void Engine::FlushDestroyed()
+{
+    // OnDestroy may destroy more; run until nothing is queued.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        destroyScratch_.swap(destroyQueue_);
+        componentDestroyScratch_.swap(componentDestroyQueue_);
+        for (GameObject* object : destroyScratch_) {
+            DestroyTree(*object);
+        }
+        for (Component* component : componentDestroyScratch_) {
+            DestroyNow(*component);
+        }
+        destroyScratch_.clear();
+        componentDestroyScratch_.clear();
+    }
+    if (!anythingDestroyed_) {
+        return;
+    }
+    anythingDestroyed_ = false;
+    auto gone = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(startQueue_, gone);
+    std::erase_if(updateList_, gone);
+    std::erase_if(lateUpdateList_, gone);
+    std::erase_if(fixedUpdateList_, gone);
+    RemoveDeadRoutines();
+    for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+        for (const auto& object : scene->objects_) {
+            if (object->destroyed_) {
+                Transform* parent = object->transform_.parent_;
+                if (parent != nullptr && !parent->gameObject_->destroyed_) {
+                    std::erase(parent->children_, &object->transform_);
+                }
+            } else {
+                std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
+            }
+        }
+        std::erase_if(scene->objects_, [](const auto& object) { return object->destroyed_; });
+    }
+}
+
+void Engine::DestroyAllIn(Scene& scene)
+{
+    for (const auto& object : scene.objects_) {
+        if (object->transform_.parent_ == nullptr) {
+            QueueDestroy(*object);
+        }
+    }
+    FlushDestroyed();
+}
+
+// ---- routines -----------------------------------------------------------------
+
+RoutineId Engine::Start(Component& owner, Routine routine)
+{
+    Routine::Handle handle = routine.release();
+    if (!handle) {
+        return {};
+    }
+    if (!owner.gameObject_->activeInHierarchy_ || owner.destroyed_) {
+        Debug::LogError("StartCoroutine: '" + owner.gameObject_->name() +
+                        "' is inactive or destroyed, so the routine was not started. Activate the object first.");
+        handle.destroy();
+        return {};
+    }
+    const RoutineId id{nextRoutineId_++};
+    routines_.push_back(RoutineEntry{handle, &owner, id, false});
+    const size_t index = routines_.size() - 1;
+    handle.resume();
+    if (handle.done()) {
+        routines_[index].dead = true;
+        routinesNeedCleanup_ = true;
+        if (std::exception_ptr error = handle.promise().error) {
+            std::rethrow_exception(error);
+        }
+    }
+    return id;
+}
+
+void Engine::Suspend(Routine::Handle handle, WaitKind kind, double seconds)
+{
+    Routine::promise_type& p = handle.promise();
+    p.wait = kind;
+    p.frameSuspended = Time::frameCount_;
+    switch (kind) {
+    case WaitKind::Seconds:
+        p.until = Time::time_ + seconds;
+        break;
+    case WaitKind::SecondsRealtime:
+        p.until = Time::unscaledTime_ + seconds;
+        break;
+    case WaitKind::EndOfFrame:
+        // Asked for during the end-of-frame pass itself: the next frame's end.
+        p.until = Time::frameCount_ + (inEndOfFrame_ ? 1 : 0);
+        break;
+    case WaitKind::NextFrame:
+    case WaitKind::Running:
+        p.until = 0.0;
+        break;
+    }
+}
+
+void detail::SuspendRoutine(Routine::Handle handle, WaitKind kind, double seconds)
+{
+    Engine::current().Suspend(handle, kind, seconds);
+}
+
+void Engine::ResumeRoutines(bool endOfFrame)
+{
+    const int frame = Time::frameCount_;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].dead) {
+            continue;
+        }
+        Routine::Handle handle = routines_[i].handle;
+        Routine::promise_type& p = handle.promise();
+        bool ready = false;
+        switch (p.wait) {
+        case WaitKind::Seconds:
+            ready = !endOfFrame && frame > p.frameSuspended && Time::time_ + kWaitEpsilon >= p.until;
+            break;
+        case WaitKind::SecondsRealtime:
+            ready = !endOfFrame && frame > p.frameSuspended && Time::unscaledTime_ + kWaitEpsilon >= p.until;
+            break;
+        case WaitKind::NextFrame:
+            ready = !endOfFrame && frame > p.frameSuspended;
+            break;
+        case WaitKind::EndOfFrame:
+            ready = endOfFrame && frame >= static_cast<int>(p.until);
+            break;
+        case WaitKind::Running:
+            break;
+        }
+        if (!ready) {
+            continue;
+        }
+        p.wait = WaitKind::Running;
+        handle.resume();
+        if (handle.done()) {
+            routines_[i].dead = true;
+            routinesNeedCleanup_ = true;
+            if (std::exception_ptr error = handle.promise().error) {
+                std::rethrow_exception(error);
+            }
+        }
+    }
+    RemoveDeadRoutines();
+}
+
+void Engine::StopRoutine(Component& owner, RoutineId id)
+{
+    for (RoutineEntry& entry : routines_) {
+        if (entry.owner == &owner && entry.id == id && !entry.dead) {
+            entry.dead = true;
+            routinesNeedCleanup_ = true;
+        }
+    }
+}
+
+void Engine::StopRoutinesOf(Component& owner)
+{
+    for (RoutineEntry& entry : routines_) {
+        if (entry.owner == &owner && !entry.dead) {
+            entry.dead = true;
+            routinesNeedCleanup_ = true;
+        }
+    }
+}
+
+void Engine::RemoveDeadRoutines()
+{
+    if (!routinesNeedCleanup_) {
+        return;
+    }
+    // A routine that stopped itself is suspended by now, so its frame can go.
+    for (RoutineEntry& entry : routines_) {
+        if (entry.dead && entry.handle) {
+            if (entry.handle.promise().wait == WaitKind::Running && !entry.handle.done()) {
+                return; // still on the stack (stopped from inside its own body): try again later
+            }
+        }
+    }
+    routinesNeedCleanup_ = false;
+    for (RoutineEntry& entry : routines_) {
+        if (entry.dead) {
+            entry.handle.destroy();
+        }
+    }
+    std::erase_if(routines_, [](const RoutineEntry& entry) { return entry.dead; });
+}
+
+std::size_t Engine::routineCount() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.dead; }));
+}
+
+} // namespace bd

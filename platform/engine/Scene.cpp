@@ -1,0 +1,72 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace bd {
+
+Scene::~Scene() = default;
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent)
+{
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    if (Engine::exists()) {
+        Engine::current().OnObjectCreated(object);
+    }
+    if (parent != nullptr) {
+        object.transform().SetParent(parent, false);
+    }
+    return object;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const
+{
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects_) {
+        if (object->transform().parent() == nullptr && !object->isDestroyed()) {
+            roots.push_back(object.get());
+        }
+    }
+    return roots;
+}
+
+GameObject* Scene::Find(std::string_view name) const
+{
+    for (const auto& object : objects_) {
+        if (!object->isDestroyed() && object->activeInHierarchy() && object->name() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const
+{
+    for (const auto& object : objects_) {
+        if (!object->isDestroyed() && object->activeInHierarchy() && object->CompareTag(tag)) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GameObject> Scene::Take(GameObject& object)
+{
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == objects_.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> taken = std::move(*it);
+    objects_.erase(it);
+    return taken;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> object)
+{
+    object->scene_ = this;
+    objects_.push_back(std::move(object));
+}
+
+} // namespace bd

@@ -1,0 +1,94 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+
+namespace bd {
+
+// Scalar helpers with the game's conventions: angles in degrees at the API,
+// rounding of halves to the even neighbour (what cash rounding relies on).
+struct Mathf {
+    static constexpr float PI = 3.14159265358979323846f;
+    static constexpr float Deg2Rad = PI / 180.0f;
+    static constexpr float Rad2Deg = 180.0f / PI;
+    static constexpr float Epsilon = 1.17549435e-38f;
+
+    static constexpr float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
+    static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
+    static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+    static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+    static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+    static float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
+    static float MoveTowards(float current, float target, float maxDelta)
+    {
+        if (std::fabs(target - current) <= maxDelta) {
+            return target;
+        }
+        return current + (target > current ? maxDelta : -maxDelta);
+    }
+    static bool Approximately(float a, float b)
+    {
+        return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+    }
+    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float PingPong(float t, float length)
+    {
+        t = Repeat(t, length * 2.0f);
+        return length - std::fabs(t - length);
+    }
+    static float DeltaAngle(float current, float target)
+    {
+        float delta = Repeat(target - current, 360.0f);
+        return delta > 180.0f ? delta - 360.0f : delta;
+    }
+    static float SmoothStep(float from, float to, float t)
+    {
+        t = Clamp01(t);
+        t = -2.0f * t * t * t + 3.0f * t * t;
+        return to * t + from * (1.0f - t);
+    }
+
+    // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+    // Written out instead of nearbyint so it does not depend on the FPU rounding mode.
+    static float Round(float value)
+    {
+        const float floor = std::floor(value);
+        const float fraction = value - floor;
+        if (fraction > 0.5f) {
+            return floor + 1.0f;
+        }
+        if (fraction < 0.5f) {
+            return floor;
+        }
+        return std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f;
+    }
+    static int RoundToInt(float value) { return static_cast<int>(Round(value)); }
+    static int FloorToInt(float value) { return static_cast<int>(std::floor(value)); }
+    static int CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }
+
+    // Critically damped approach of `target`, the step animators use for damped parameters.
+    // `velocity` is carried between calls by the caller.
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                            float maxSpeed = INFINITY)
+    {
+        smoothTime = std::max(0.0001f, smoothTime);
+        const float omega = 2.0f / smoothTime;
+        const float x = omega * deltaTime;
+        const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+        float change = current - target;
+        const float originalTarget = target;
+        const float maxChange = maxSpeed * smoothTime;
+        change = Clamp(change, -maxChange, maxChange);
+        target = current - change;
+        const float temp = (velocity + omega * change) * deltaTime;
+        velocity = (velocity - omega * temp) * decay;
+        float output = target + (change + temp) * decay;
+        // Never overshoot the original target.
+        if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
+            output = originalTarget;
+            velocity = deltaTime > 0.0f ? (output - originalTarget) / deltaTime : 0.0f;
+        }
+        return output;
+    }
+};
+
+} // namespace bd
