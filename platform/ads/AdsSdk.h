@@ -42,6 +42,9 @@ public:
     virtual void ShowMrec(std::string_view unitId) = 0;
     virtual void HideMrec(std::string_view unitId) = 0;
 
+    // True from a successful show until the ad is closed: the game's audio stays silent.
+    virtual bool isShowingFullscreen() const = 0;
+
     // Advances the SDK's own clocks and delivers queued notifications.
     virtual void Pump(float unscaledDeltaTime) = 0;
 

@@ -98,7 +98,7 @@ public:
 
     // State for drawing and for muting the game while an ad covers it.
     const ShowingAd* currentFullscreenAd() const { return showing_ ? &*showing_ : nullptr; }
-    bool isShowingFullscreen() const { return showing_.has_value(); }
+    bool isShowingFullscreen() const override { return showing_.has_value(); }
     // The close button: after the countdown the ad counts as watched, before it as
     // closed early. Does nothing when no ad is showing.
     void CloseCurrentAd();
