@@ -1,0 +1,111 @@
+#include "platform/render/Mesh.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+
+namespace bd {
+
+void Mesh::SetVertices(std::vector<Vector3> vertices)
+{
+    vertices_ = std::move(vertices);
+    RecalculateBounds();
+    Changed();
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals)
+{
+    normals_ = std::move(normals);
+    Changed();
+}
+
+void Mesh::SetUVs(std::vector<Vector2> uv)
+{
+    uv_ = std::move(uv);
+    Changed();
+}
+
+bool Mesh::SetTriangles(std::vector<std::uint32_t> triangles)
+{
+    if (triangles.size() % 3 != 0) {
+        Debug::LogError("Mesh '" + name_ + "': the triangle list has " + std::to_string(triangles.size()) +
+                        " indices; give three per triangle");
+        return false;
+    }
+    for (std::uint32_t index : triangles) {
+        if (index >= vertices_.size()) {
+            Debug::LogError("Mesh '" + name_ + "': triangle index " + std::to_string(index) + " is past the " +
+                            std::to_string(vertices_.size()) + " vertices; set the vertices first");
+            return false;
+        }
+    }
+    triangles_ = std::move(triangles);
+    Changed();
+    return true;
+}
+
+void Mesh::RecalculateNormals()
+{
+    normals_.assign(vertices_.size(), Vector3{});
+    for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+        const std::uint32_t a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
+        const Vector3 n = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        normals_[a] += n;
+        normals_[b] += n;
+        normals_[c] += n;
+    }
+    for (Vector3& n : normals_) {
+        n = n.sqrMagnitude() > 0.0f ? n.normalized() : Vector3::up();
+    }
+    Changed();
+}
+
+void Mesh::RecalculateBounds()
+{
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vector3 lo = vertices_[0];
+    Vector3 hi = vertices_[0];
+    for (const Vector3& v : vertices_) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void Mesh::Clear()
+{
+    vertices_.clear();
+    normals_.clear();
+    uv_.clear();
+    triangles_.clear();
+    blendShapes_.clear();
+    bounds_ = {};
+    Changed();
+}
+
+bool Mesh::AddBlendShape(std::string name, std::vector<Vector3> deltaVertices, std::vector<Vector3> deltaNormals)
+{
+    if (deltaVertices.size() != vertices_.size() || (!deltaNormals.empty() && deltaNormals.size() != vertices_.size())) {
+        Debug::LogError("Mesh '" + name_ + "': blend shape '" + name + "' has " + std::to_string(deltaVertices.size()) +
+                        " offsets for " + std::to_string(vertices_.size()) + " vertices; give one per vertex");
+        return false;
+    }
+    blendShapes_.push_back(BlendShape{std::move(name), std::move(deltaVertices), std::move(deltaNormals)});
+    Changed();
+    return true;
+}
+
+int Mesh::GetBlendShapeIndex(std::string_view name) const
+{
+    for (size_t i = 0; i < blendShapes_.size(); ++i) {
+        if (blendShapes_[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace bd

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/render/Material.h"
+
+namespace bd {
+
+enum class RendererKind { Mesh, SkinnedMesh, Particles };
+
+// A component that draws its object with a list of materials (one per sub-mesh; a
+// single-part mesh uses the first). While enabled on an active object it is in the
+// RenderRegistry, and every camera whose culling mask holds the object's layer draws it.
+class Renderer : public Component {
+public:
+    explicit Renderer(RendererKind kind) : kind_(kind) {}
+    ~Renderer() override;
+
+    RendererKind kind() const { return kind_; }
+
+    // The first material, or null.
+    Material* material() const { return materials_.empty() ? nullptr : materials_.front().get(); }
+    std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+    void setMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
+    void setMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    RendererKind kind_;
+    std::vector<std::shared_ptr<Material>> materials_;
+};
+
+} // namespace bd
