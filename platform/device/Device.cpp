@@ -75,7 +75,7 @@ bool Device::OpenURL(std::string_view url)
 {
     if (!UrlSchemeFilter::Allows(url)) {
         Debug::LogWarning("Device: not opening \"" + Printable(url) +
-                          "\": only http://, https:// and market:// links are opened");
+                          "\": only http://, https:// and market:// links without spaces or control characters are opened");
         return false;
     }
     UrlOpener* opener = state().opener;
