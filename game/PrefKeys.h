@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+namespace bd {
+
+// Every key the game keeps in the preference store (PlayerPrefs). Keys are case-sensitive
+// and a key never written reads 0, which is the "not yet / off" state of every flag here.
+// Flags are ints and readers test one exact value; anything else means "no".
+struct PrefKeys {
+    // float: the player's total cash; the shop day stores it rounded to cents, the menu the plain sum.
+    static constexpr std::string_view Cash = "Cash";
+    // int: the working day to be played, 1-based; 1 after the first menu start, +1 after each regular day.
+    static constexpr std::string_view Day = "Day";
+    // int: 1 = the first-day tutorial is over (finished or skipped); otherwise today is the tutorial day.
+    static constexpr std::string_view Tutorial = "Tutorial";
+    // int: 1 = the first-run progress set-up ("Day" = 1) has been done.
+    static constexpr std::string_view IsFirst = "IsFirst";
+    // int: 1 = the first-run set-up of "Music", "Volume" and "Vibration" has been done.
+    static constexpr std::string_view IsFirstTime = "IsFirstTime";
+    // int: 1 = sound effects on (effect and loop sources, player movement, tool sounds); not the music.
+    static constexpr std::string_view Music = "Music";
+    // int: 1 = background music on.
+    static constexpr std::string_view Volume = "Volume";
+    // int: 1 = haptic feedback on.
+    static constexpr std::string_view Vibration = "Vibration";
+    // int: 100 = the player accepted the privacy-policy consent panel (never shown again); 0 = not yet.
+    static constexpr std::string_view PolicyOff = "PolicyOff";
+    // int: set to 1 each time the consent panel starts; nothing reads it.
+    static constexpr std::string_view ConsentSet = "ConsentSet";
+
+    // Per-item unlock keys are not listed here: each buyable tool variant uses the
+    // `lockingString` set on its unlock button as its key (int, 1 = bought, else locked).
+    static constexpr int kFlagOn = 1;
+    static constexpr int kPolicyAccepted = 100;
+};
+
+} // namespace bd

@@ -1,0 +1,72 @@
+#include "platform/prefs/DataFolder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/engine/Log.h"
+
+namespace bd {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFolderName = "barber-day";
+
+fs::path HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+} // namespace
+
+fs::path DefaultDataFolder()
+{
+    fs::path folder;
+    // Relative values are to be ignored by the base-directory rules.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && fs::path(dataHome).is_absolute()) {
+        folder = fs::path(dataHome) / kFolderName;
+    } else if (const fs::path home = HomeFolder(); !home.empty()) {
+        folder = home / ".local" / "share" / kFolderName;
+    } else {
+        std::error_code error;
+        folder = fs::current_path(error) / kFolderName;
+        Debug::LogWarning("Data folder: neither XDG_DATA_HOME nor HOME is set; using " + folder.string() +
+                          " (pass --data-dir DIR to choose one)");
+    }
+    if (const std::string problem = CreateFolderIfMissing(folder); !problem.empty()) {
+        Debug::LogError("Data folder: cannot create " + folder.string() + " (" + problem +
+                        "); nothing will be saved there. Fix its permissions or pass --data-dir DIR");
+    }
+    return folder;
+}
+
+fs::path DefaultPreferencePath() { return DefaultDataFolder() / kPreferenceFileName; }
+
+std::string CreateFolderIfMissing(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error && fs::is_directory(folder, error)) {
+        return {};
+    }
+    return error ? error.message() : "a file of that name is in the way";
+}
+
+} // namespace bd

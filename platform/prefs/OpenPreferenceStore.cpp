@@ -1,0 +1,147 @@
+#include "platform/prefs/OpenPreferenceStore.h"
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+
+namespace bd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// SQLite's companions of a database file; a stale one left beside a fresh file could be
+// replayed into it, so they move with the file or the file is not replaced.
+constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix)
+{
+    fs::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+bool AnythingAt(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+std::string LocalTimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames `file` and its companions to a name that exists nowhere yet. Returns the new
+// name, or nothing with `error` saying what could not be moved.
+std::optional<fs::path> SetAside(const fs::path& file, std::string_view why, std::string& error)
+{
+    const std::string base = file.string() + "." + std::string(why) + "-" + LocalTimeStamp();
+    fs::path target = base;
+    const auto taken = [](const fs::path& candidate) {
+        if (AnythingAt(candidate)) {
+            return true;
+        }
+        for (std::string_view suffix : kCompanionSuffixes) {
+            if (AnythingAt(WithSuffix(candidate, suffix))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int attempt = 2; taken(target); ++attempt) {
+        target = base + "-" + std::to_string(attempt);
+    }
+
+    std::error_code code;
+    fs::rename(file, target, code);
+    if (code) {
+        error = "could not rename it to " + target.string() + ": " + code.message();
+        return std::nullopt;
+    }
+    for (std::string_view suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(file, suffix);
+        if (!AnythingAt(companion)) {
+            continue;
+        }
+        fs::rename(companion, WithSuffix(target, suffix), code);
+        if (code) {
+            error = "moved it to " + target.string() + " but could not move " + companion.string() + ": " +
+                    code.message();
+            return std::nullopt;
+        }
+    }
+    return target;
+}
+
+std::string_view Describe(PreferenceFileProblem problem)
+{
+    switch (problem) {
+    case PreferenceFileProblem::None: return "is fine";
+    case PreferenceFileProblem::Damaged: return "is damaged";
+    case PreferenceFileProblem::Unreadable: return "cannot be read";
+    case PreferenceFileProblem::Locked: return "is locked by another program";
+    case PreferenceFileProblem::ReadOnly: return "is write-protected";
+    case PreferenceFileProblem::Foreign: return "is another program's database";
+    case PreferenceFileProblem::Unavailable: return "cannot be used";
+    }
+    return "cannot be used";
+}
+
+std::string Headline(const fs::path& file, const SqlitePreferenceStore::OpenResult& result)
+{
+    return "Preferences: " + file.string() + " " + std::string(Describe(result.problem)) + " (" + result.detail + ")";
+}
+
+std::unique_ptr<PreferenceStore> InMemory(std::string headline)
+{
+    Debug::LogError(headline + "; keeping preferences in memory for this run, so progress will not be saved");
+    return std::make_unique<MemoryPreferenceStore>();
+}
+
+} // namespace
+
+std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& file, std::chrono::milliseconds lockWait)
+{
+    const fs::path folder = file.parent_path();
+    if (const std::string problem = folder.empty() ? std::string() : CreateFolderIfMissing(folder);
+        !problem.empty()) {
+        return InMemory("Preferences: cannot create the folder of " + file.string() + " (" + problem + ")");
+    }
+
+    SqlitePreferenceStore::OpenResult first = SqlitePreferenceStore::Open(file, lockWait);
+    if (first.problem == PreferenceFileProblem::None) {
+        return std::move(first.store);
+    }
+    if (first.problem != PreferenceFileProblem::Damaged && first.problem != PreferenceFileProblem::Unreadable) {
+        return InMemory(Headline(file, first));
+    }
+
+    std::string moveError;
+    const std::string_view why = first.problem == PreferenceFileProblem::Damaged ? "corrupt" : "unreadable";
+    const std::optional<fs::path> setAside = SetAside(file, why, moveError);
+    if (!setAside) {
+        return InMemory(Headline(file, first) + "; " + moveError);
+    }
+    const std::string moved = Headline(file, first) + "; moved it to " + setAside->string();
+
+    SqlitePreferenceStore::OpenResult fresh = SqlitePreferenceStore::Open(file, lockWait);
+    if (fresh.problem != PreferenceFileProblem::None) {
+        return InMemory(moved + ", but a fresh file " + std::string(Describe(fresh.problem)) + " (" + fresh.detail +
+                        ")");
+    }
+    Debug::LogError(moved + " and started a fresh one");
+    return std::move(fresh.store);
+}
+
+} // namespace bd

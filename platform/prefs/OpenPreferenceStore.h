@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+namespace bd {
+
+// Opens the preference file at `file` (creating it and its folder when missing) and always
+// returns a usable store, so a bad file can never stop the game:
+// - damaged or unreadable: the file and its -wal/-shm/-journal are renamed to
+//   `<file>.corrupt-YYYYMMDD-HHMMSS` (or `.unreadable-...`), never overwritten, and a fresh
+//   file is started;
+// - locked past `lockWait`, write-protected, another program's database, or no usable
+//   folder: left untouched, and this run keeps its preferences in memory.
+// Each of these logs one error line naming the file, the reason and what was done.
+std::unique_ptr<PreferenceStore> OpenPreferenceStore(
+    const std::filesystem::path& file,
+    std::chrono::milliseconds lockWait = SqlitePreferenceStore::kDefaultLockWait);
+
+} // namespace bd

@@ -1,0 +1,297 @@
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/NotANumberGuard.h"
+
+namespace bd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One row per key: writing a key as the other type replaces its row, which is what
+// keeps a key from reading as both an int and a float.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float')),"
+    " value NOT NULL"
+    ") WITHOUT ROWID";
+
+constexpr const char* kGetInt = "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'";
+constexpr const char* kSetInt = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'int', ?2)";
+constexpr const char* kGetFloat = "SELECT value FROM prefs WHERE key = ?1 AND type = 'float'";
+constexpr const char* kSetFloat = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'float', ?2)";
+
+PreferenceFileProblem ProblemFromCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return PreferenceFileProblem::Locked;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return PreferenceFileProblem::Damaged;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return PreferenceFileProblem::Unreadable;
+    case SQLITE_READONLY:
+        return PreferenceFileProblem::ReadOnly;
+    default:
+        return PreferenceFileProblem::Unavailable;
+    }
+}
+
+// Steps `sql` to the end; the out-parameters receive the first row's two columns as text.
+int RunStatement(sqlite3* db, const char* sql, std::string* firstColumn = nullptr,
+                 std::string* secondColumn = nullptr)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK) {
+        return code;
+    }
+    bool first = true;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (first) {
+            const auto* text0 = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const auto* text1 = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            if (firstColumn != nullptr) {
+                *firstColumn = text0 != nullptr ? text0 : "";
+            }
+            if (secondColumn != nullptr) {
+                *secondColumn = text1 != nullptr ? text1 : "";
+            }
+            first = false;
+        }
+    }
+    sqlite3_finalize(statement);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+void BindKey(sqlite3_stmt* statement, std::string_view key)
+{
+    // An empty string_view may carry a null pointer, which SQLite would bind as NULL.
+    static constexpr char kEmpty[] = "";
+    const char* text = key.empty() ? kEmpty : key.data();
+    const auto length = static_cast<int>(std::min<std::size_t>(key.size(), std::numeric_limits<int>::max()));
+    sqlite3_bind_text(statement, 1, text, length, SQLITE_STATIC);
+}
+
+} // namespace
+
+struct SqlitePreferenceStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* getInt = nullptr;
+    sqlite3_stmt* setInt = nullptr;
+    sqlite3_stmt* getFloat = nullptr;
+    sqlite3_stmt* setFloat = nullptr;
+
+    ~Connection()
+    {
+        sqlite3_finalize(getInt);
+        sqlite3_finalize(setInt);
+        sqlite3_finalize(getFloat);
+        sqlite3_finalize(setFloat);
+        sqlite3_close_v2(db);
+    }
+
+    std::string LastError() const { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+};
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& file,
+                                                              std::chrono::milliseconds lockWait)
+{
+    const auto fail = [](PreferenceFileProblem problem, std::string detail) {
+        return OpenResult{nullptr, problem, std::move(detail)};
+    };
+
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        return fail(PreferenceFileProblem::Unreadable, "it is not a regular file");
+    }
+
+    auto connection = std::make_unique<Connection>();
+    sqlite3*& db = connection->db;
+    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        return fail(ProblemFromCode(code), connection->LastError());
+    }
+    sqlite3_extended_result_codes(db, 1);
+    // Closing a rejected file must not checkpoint its WAL into it: the bytes set aside
+    // have to be the bytes that were found.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    const auto waitMs = std::clamp<std::chrono::milliseconds::rep>(lockWait.count(), 0, std::numeric_limits<int>::max());
+    sqlite3_busy_timeout(db, static_cast<int>(waitMs));
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return fail(PreferenceFileProblem::ReadOnly, "it is write-protected");
+    }
+
+    std::string verdict;
+    code = RunStatement(db, "PRAGMA quick_check(1)", &verdict);
+    if (code != SQLITE_OK) {
+        return fail(ProblemFromCode(code), connection->LastError());
+    }
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the log takes one line
+        return fail(PreferenceFileProblem::Damaged, "quick check: " + verdict);
+    }
+
+    std::string prefsTables;
+    std::string allTables;
+    code = RunStatement(db, "SELECT coalesce(sum(name = 'prefs'), 0), count(*) FROM sqlite_master", &prefsTables,
+                        &allTables);
+    if (code != SQLITE_OK) {
+        return fail(ProblemFromCode(code), connection->LastError());
+    }
+    if (prefsTables == "0" && allTables != "0") {
+        return fail(PreferenceFileProblem::Foreign, "it holds another program's tables and no prefs table");
+    }
+
+    std::string journalMode;
+    code = RunStatement(db, "PRAGMA journal_mode = WAL", &journalMode);
+    if (code != SQLITE_OK) {
+        return fail(ProblemFromCode(code), connection->LastError());
+    }
+    // NORMAL in WAL mode survives a crash of the game; only a power cut can lose the
+    // last writes, and it cannot corrupt the file.
+    code = RunStatement(db, "PRAGMA synchronous = NORMAL");
+    if (code == SQLITE_OK) {
+        code = RunStatement(db, kCreateTable);
+    }
+    // Reading works under another process's write lock in WAL mode; only taking the write
+    // lock shows that this run could save anything.
+    if (code == SQLITE_OK) {
+        code = RunStatement(db, "BEGIN IMMEDIATE");
+    }
+    if (code == SQLITE_OK) {
+        code = RunStatement(db, "COMMIT");
+    }
+    if (code != SQLITE_OK) {
+        return fail(ProblemFromCode(code), connection->LastError());
+    }
+
+    const struct {
+        const char* sql;
+        sqlite3_stmt** statement;
+    } statements[] = {
+        {kGetInt, &connection->getInt},
+        {kSetInt, &connection->setInt},
+        {kGetFloat, &connection->getFloat},
+        {kSetFloat, &connection->setFloat},
+    };
+    for (const auto& entry : statements) {
+        code = sqlite3_prepare_v3(db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr);
+        if (code != SQLITE_OK) {
+            const PreferenceFileProblem problem =
+                (code & 0xff) == SQLITE_ERROR ? PreferenceFileProblem::Foreign : ProblemFromCode(code);
+            return fail(problem, "its prefs table is not ours: " + connection->LastError());
+        }
+    }
+
+    if (journalMode != "wal") {
+        Debug::LogWarning("Preferences: " + file.string() + " stays in " + journalMode +
+                          " journal mode (this file system offers no WAL); saving still works");
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenResult{std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(connection), file)),
+                      PreferenceFileProblem::None, {}};
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connection, fs::path file)
+    : connection_(std::move(connection)), file_(std::move(file))
+{
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+int SqlitePreferenceStore::GetInt(std::string_view key)
+{
+    sqlite3_stmt* statement = connection_->getInt;
+    BindKey(statement, key);
+    int value = 0;
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+        value = sqlite3_column_int(statement, 0);
+    } else if (code != SQLITE_DONE) {
+        ReportReadFailure(key, connection_->LastError());
+    }
+    sqlite3_reset(statement);
+    return value;
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value)
+{
+    sqlite3_stmt* statement = connection_->setInt;
+    BindKey(statement, key);
+    sqlite3_bind_int(statement, 2, value);
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        ReportWriteFailure(key, connection_->LastError());
+    }
+    sqlite3_reset(statement);
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key)
+{
+    sqlite3_stmt* statement = connection_->getFloat;
+    BindKey(statement, key);
+    float value = 0.0f;
+    const int code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+        value = static_cast<float>(sqlite3_column_double(statement, 0));
+    } else if (code != SQLITE_DONE) {
+        ReportReadFailure(key, connection_->LastError());
+    }
+    sqlite3_reset(statement);
+    return value;
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value)
+{
+    if (RefuseNotANumber(key, value)) {
+        return;
+    }
+    sqlite3_stmt* statement = connection_->setFloat;
+    BindKey(statement, key);
+    sqlite3_bind_double(statement, 2, static_cast<double>(value));
+    if (sqlite3_step(statement) != SQLITE_DONE) {
+        ReportWriteFailure(key, connection_->LastError());
+    }
+    sqlite3_reset(statement);
+}
+
+void SqlitePreferenceStore::ReportReadFailure(std::string_view key, std::string_view what)
+{
+    if (readFailureReported_) {
+        return;
+    }
+    readFailureReported_ = true;
+    std::string message = "Preferences: could not read \"";
+    message.append(key);
+    message += "\" from " + file_.string() + " (";
+    message.append(what);
+    message += "); it reads as 0. Further read failures are not logged.";
+    Debug::LogError(message);
+}
+
+void SqlitePreferenceStore::ReportWriteFailure(std::string_view key, std::string_view what)
+{
+    if (writeFailureReported_) {
+        return;
+    }
+    writeFailureReported_ = true;
+    std::string message = "Preferences: could not save \"";
+    message.append(key);
+    message += "\" to " + file_.string() + " (";
+    message.append(what);
+    message += "); the change is lost. Further save failures are not logged.";
+    Debug::LogError(message);
+}
+
+} // namespace bd
