@@ -4,6 +4,9 @@
 
 #include "platform/kits/Haptics.h"
 #include "platform/kits/RecordingHaptics.h"
+#if BARBERSHOP_WINDOW
+#include "platform/kits/sdl/SdlRumbleHaptics.h"
+#endif
 
 namespace bd {
 namespace {
@@ -35,6 +38,22 @@ TEST(HapticsTest, PatternNamesAreDistinct)
     EXPECT_EQ(HapticPatternName(HapticPattern::Warning), "Warning");
     EXPECT_EQ(HapticPatternName(HapticPattern::Selection), "Selection");
 }
+
+#if BARBERSHOP_WINDOW
+TEST(HapticsTest, RumbleWithoutAControllerDoesNothing)
+{
+    SdlRumbleHaptics rumble;
+    Haptics::InstallBackend(&rumble);
+    for (HapticPattern pattern : {HapticPattern::LightImpact, HapticPattern::Success, HapticPattern::Warning,
+                                  HapticPattern::Selection}) {
+        Haptics::Play(pattern);
+    }
+    Haptics::InstallBackend(nullptr);
+    if (rumble.hasController()) {
+        GTEST_SKIP() << "a game controller is attached to this machine";
+    }
+}
+#endif
 
 } // namespace
 } // namespace bd
