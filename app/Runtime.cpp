@@ -1,7 +1,15 @@
 #include "app/Runtime.h"
 
+#include "platform/ads/Ads.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/analytics/NdjsonAnalyticsSink.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/OpenPreferenceStore.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "scenes/GameScenes.h"
 
 namespace bd {
@@ -11,10 +19,52 @@ Runtime::Runtime(const RunOptions& options) : options_(options)
     Engine::Settings settings;
     settings.seed = options_.seed;
     engine_ = std::make_unique<Engine>(settings);
+    InstallOutsideWorld();
     RegisterGameScenes(*engine_);
 }
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime()
+{
+    engine_.reset(); // components may still write preferences or events while they go
+    Analytics::Install(nullptr);
+    PlayerPrefs::Install(nullptr);
+}
+
+void Runtime::InstallOutsideWorld()
+{
+    if (options_.dataDir.empty()) {
+        dataFolder_ = DefaultDataFolder();
+    } else {
+        dataFolder_ = options_.dataDir;
+        if (const std::string problem = CreateFolderIfMissing(dataFolder_); !problem.empty()) {
+            Debug::LogError("--data-dir " + dataFolder_.string() + ": " + problem);
+        }
+    }
+    const std::filesystem::path prefsFile =
+        options_.prefsPath.empty() ? dataFolder_ / kPreferenceFileName : std::filesystem::path(options_.prefsPath);
+    preferences_ = OpenPreferenceStore(prefsFile);
+    PlayerPrefs::Install(preferences_.get());
+
+    // The first loading screen initialises analytics; events before that wait in the sink.
+    analytics_ = std::make_unique<NdjsonAnalyticsSink>(dataFolder_);
+    Analytics::Install(analytics_.get());
+
+    SimulatedAdNetwork& ads = Ads::simulatedNetwork();
+    ads.Reset(static_cast<std::uint32_t>(options_.seed));
+    if (options_.adsFill) {
+        ads.setDefaultFillRate(*options_.adsFill);
+    }
+    ads.setPlayerClosesAds(!options_.headless);
+    // Ads are an outside service: their clock is real time, whatever the time scale.
+    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
+
+    Device::ClearQuitRequest();
+    Device::SetSimulatedOffline(options_.offline);
+    if (options_.headless) {
+        // A headless run answers the same wherever it runs: online unless told otherwise.
+        Device::SetFixedReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    }
+}
 
 bool Runtime::Start()
 {
@@ -36,7 +86,7 @@ void Runtime::Frame(float unscaledDeltaTime) { engine_->Step(unscaledDeltaTime);
 
 bool Runtime::finished() const
 {
-    if (exitStatus_ != 0) {
+    if (exitStatus_ != 0 || Device::quitRequested()) {
         return true;
     }
     if (options_.frames && Time::frameCount() >= *options_.frames) {

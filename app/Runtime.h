@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 
 #include "app/RunOptions.h"
@@ -9,6 +10,9 @@ namespace bd {
 // One run of the game, shared by the headless runner and the window: it makes the
 // engine, installs the outside-world layers the options ask for (preferences,
 // analytics, ads, device, scripted input), registers the scenes and loads the first.
+class AnalyticsSdk;
+class PreferenceStore;
+
 class Runtime {
 public:
     explicit Runtime(const RunOptions& options);
@@ -26,9 +30,15 @@ public:
 
     Engine& engine() { return *engine_; }
     const RunOptions& options() const { return options_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
 private:
+    void InstallOutsideWorld();
+
     RunOptions options_;
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    std::unique_ptr<AnalyticsSdk> analytics_;
     std::unique_ptr<Engine> engine_;
     int exitStatus_ = 0;
 };
