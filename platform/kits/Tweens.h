@@ -12,7 +12,9 @@ class GameObject;
 // The tween runner of one Engine: it owns every running tween and advances them once
 // per frame from an Update-phase frame hook, after the components' Update. The hook
 // owns the runner, so it lives exactly as long as its engine. Game code goes through
-// the Tween facade; the app may call Install at start-up so the hook exists early.
+// the Tween facade. The app calls Install before the first frame: a first tween
+// started from inside another frame hook (an input hook dispatching a button press)
+// would otherwise add this hook while the engine is walking its hooks.
 //
 // Object lifetime: starting a tween on an object gives that object a small hidden
 // component whose destructor tells the runner, so a tween is dropped (no completion)
