@@ -3,7 +3,9 @@
 
 namespace bd {
 
-// A small scene showing the engine at work until the game's own scenes exist.
+// What the renderer can do, in one room: lit primitives on pedestals, a glass sphere,
+// a blend-shape blob, a spark fountain, a wall monitor fed by a second camera through
+// a render texture, an orbiting main camera and a UI panel. Runs headless as well.
 void BuildDemoScene(Scene& scene);
 
 } // namespace bd

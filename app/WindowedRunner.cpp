@@ -1,0 +1,139 @@
+// The windowed player: SDL window, OpenGL renderer, real input. Compiled into every
+// barbershop binary but empty unless the build has a window.
+#if BARBERSHOP_WINDOW
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/RunOptions.h"
+#include "app/Runtime.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/gl/GlRenderDevice.h"
+#include "platform/render/gl/GlScreenshot.h"
+#include "platform/window/sdl/SdlWindow.h"
+
+namespace bd {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest frame the game is told about: a stall (debugger, window drag) must not
+// become one huge step.
+constexpr float kMaxFrameSeconds = 0.1f;
+constexpr int kScreenshotDefaultFrames = 30;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// CPU time of the frame step (game, culling, GL submission), without the swap's wait.
+struct FrameProfile {
+    double total = 0.0;
+    double worst = 0.0;
+    long frames = 0;
+    void Add(double seconds)
+    {
+        total += seconds;
+        worst = seconds > worst ? seconds : worst;
+        ++frames;
+    }
+    void Print() const
+    {
+        if (frames == 0) {
+            return;
+        }
+        std::fprintf(stderr, "profile: %ld frames, CPU per frame %.3f ms average, %.3f ms worst\n", frames,
+                     total / static_cast<double>(frames) * 1000.0, worst * 1000.0);
+    }
+};
+
+} // namespace
+
+int RunWindowed(const RunOptions& given)
+{
+    RunOptions options = given;
+    const bool screenshot = !options.screenshotPath.empty();
+    if (screenshot && !options.frames && !options.seconds) {
+        options.frames = kScreenshotDefaultFrames;
+    }
+    if (!SdlWindow::DisplayReachable()) {
+        std::fprintf(stderr, "barbershop: no display found (DISPLAY/WAYLAND_DISPLAY unset or unreachable); "
+                             "run with --headless for a simulated run\n");
+        return 2;
+    }
+
+    SdlWindow window;
+    std::string error;
+    // Screenshots run as fast as possible, on a fixed frame time, so the picture of
+    // frame N is the same on every machine.
+    if (!window.Open("Barber Day", options.width, options.height, !screenshot, error)) {
+        std::fprintf(stderr, "barbershop: %s\n", error.c_str());
+        return 1;
+    }
+    window.setIgnoreFocus(screenshot);
+    GlRenderDevice device;
+    if (!device.Init()) {
+        std::fprintf(stderr, "barbershop: the renderer cannot start: %s\n", device.error().c_str());
+        return 1;
+    }
+
+    Runtime runtime(options);
+    Engine& engine = runtime.engine();
+    Input::Install(engine);
+    SceneRenderer::SetDevice(&device);
+    const int renderHook = engine.AddFrameHook(FramePhase::Render, [&] {
+        device.SetBackbufferSize(window.drawableWidth(), window.drawableHeight());
+        SceneRenderer::RenderFrame();
+    });
+    if (!runtime.Start()) {
+        SceneRenderer::SetDevice(nullptr);
+        return runtime.exitStatus();
+    }
+
+    FrameProfile profile;
+    int status = 0;
+    Clock::time_point last = Clock::now();
+    bool paused = false;
+    while (!runtime.finished()) {
+        window.PumpEvents(Input::feed(), paused ? 100 : 0);
+        if (window.quitRequested()) {
+            break;
+        }
+        if (window.backgrounded() != paused) {
+            paused = window.backgrounded();
+            engine.SetApplicationPaused(paused);
+        }
+        const Clock::time_point now = Clock::now();
+        float dt = static_cast<float>(Seconds(now - last));
+        last = now;
+        if (paused) {
+            continue;
+        }
+        dt = screenshot ? options.fixedDeltaTime : (dt > kMaxFrameSeconds ? kMaxFrameSeconds : dt);
+
+        const Clock::time_point frameStart = Clock::now();
+        runtime.Frame(dt);
+        profile.Add(Seconds(Clock::now() - frameStart));
+
+        if (screenshot && runtime.finished()) {
+            if (!GlScreenshot::SavePng(window.drawableWidth(), window.drawableHeight(), options.screenshotPath, error)) {
+                std::fprintf(stderr, "barbershop: --screenshot: %s\n", error.c_str());
+                status = 1;
+            }
+            break;
+        }
+        window.Swap();
+    }
+    engine.RemoveFrameHook(renderHook);
+    SceneRenderer::SetDevice(nullptr);
+    if (options.profile) {
+        profile.Print();
+    }
+    return status != 0 ? status : runtime.exitStatus();
+}
+
+} // namespace bd
+
+#endif

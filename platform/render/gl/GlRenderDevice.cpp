@@ -1,0 +1,312 @@
+#include "platform/render/gl/GlRenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/shaders/MeshShader.h"
+#include "platform/render/gl/shaders/ParticleShader.h"
+#include "platform/render/gl/shaders/SkyShader.h"
+
+namespace bd {
+namespace {
+
+constexpr int kParticleFloats = 9; // position 3, corner 2, colour 4
+
+// The upper 3x3 of the inverse transpose, so normals survive non-uniform scale.
+void NormalMatrix(const Matrix4x4& model, float out[9])
+{
+    const Matrix4x4 inv = model.inverse();
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            out[c * 3 + r] = inv.get(c, r); // transpose
+        }
+    }
+}
+
+const Mesh* MeshOf(Renderer& renderer)
+{
+    if (renderer.kind() == RendererKind::Mesh) {
+        return static_cast<MeshRenderer&>(renderer).mesh();
+    }
+    if (renderer.kind() == RendererKind::SkinnedMesh) {
+        return static_cast<SkinnedMeshRenderer&>(renderer).BakedMesh();
+    }
+    return nullptr;
+}
+
+bool IsBlended(Renderer& renderer)
+{
+    if (renderer.kind() == RendererKind::Particles) {
+        return true;
+    }
+    const Material* material = renderer.material();
+    return material != nullptr && material->shader() == ShaderKind::Transparent;
+}
+
+} // namespace
+
+bool GlRenderDevice::Init()
+{
+    if (!meshProgram_.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment)) {
+        error_ = meshProgram_.error();
+        return false;
+    }
+    if (!particleProgram_.Build("particle", glsl::kParticleVertex, glsl::kParticleFragment)) {
+        error_ = particleProgram_.error();
+        return false;
+    }
+    if (!skyProgram_.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment)) {
+        error_ = skyProgram_.error();
+        return false;
+    }
+    const GlProgram& m = meshProgram_;
+    mesh_ = {m.Uniform("u_model"),     m.Uniform("u_normalMatrix"), m.Uniform("u_viewProjection"),
+             m.Uniform("u_uvScaleOffset"), m.Uniform("u_projMatrix"), m.Uniform("u_kind"),
+             m.Uniform("u_color"),     m.Uniform("u_mainTex"),      m.Uniform("u_projTex"),
+             m.Uniform("u_lightDir"),  m.Uniform("u_lightColor"),   m.Uniform("u_ambient"),
+             m.Uniform("u_cameraPos"), m.Uniform("u_glossiness"),   m.Uniform("u_specular")};
+    meshProgram_.Use();
+    glUniform1i(mesh_.mainTex, 0);
+    glUniform1i(mesh_.projTex, 1);
+    particleViewProjection_ = particleProgram_.Uniform("u_viewProjection");
+    skyInverseViewProjection_ = skyProgram_.Uniform("u_inverseViewProjection");
+    skyZenith_ = skyProgram_.Uniform("u_zenith");
+    skyHorizon_ = skyProgram_.Uniform("u_horizon");
+    skyGround_ = skyProgram_.Uniform("u_ground");
+
+    glGenVertexArrays(1, &emptyVertexArray_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glGenBuffers(1, &particleEbo_);
+    blended_.reserve(256);
+    return true;
+}
+
+void GlRenderDevice::BindTarget(Camera& camera)
+{
+    if (camera.targetTexture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GlResources::RenderTargetFramebuffer(*camera.targetTexture));
+        glViewport(0, 0, camera.targetTexture->width(), camera.targetTexture->height());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, backbufferWidth_, backbufferHeight_);
+    }
+}
+
+void GlRenderDevice::Clear(const Camera& camera, const Matrix4x4& viewProjection)
+{
+    glDepthMask(GL_TRUE);
+    const Color bg = camera.backgroundColor;
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox: {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        skyProgram_.Use();
+        glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE, viewProjection.inverse().data());
+        glUniform3f(skyZenith_, 0.30f, 0.52f, 0.85f);
+        glUniform3f(skyHorizon_, 0.80f, 0.87f, 0.95f);
+        glUniform3f(skyGround_, 0.30f, 0.29f, 0.28f);
+        glBindVertexArray(emptyVertexArray_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++drawCalls_;
+        break;
+    }
+    case CameraClearFlags::SolidColor:
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+    }
+}
+
+void GlRenderDevice::SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition)
+{
+    meshProgram_.Use();
+    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, viewProjection.data());
+    const Light* light = Light::main();
+    const Vector3 direction = light != nullptr ? light->transform().forward() : Vector3::down();
+    const Color lightColor = light != nullptr ? light->color * light->intensity : Color::black();
+    glUniform3f(mesh_.lightDir, direction.x, direction.y, direction.z);
+    glUniform3f(mesh_.lightColor, lightColor.r, lightColor.g, lightColor.b);
+    const Color ambient = RenderSettings::ambientLight;
+    glUniform3f(mesh_.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3f(mesh_.cameraPos, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    glUniform1f(mesh_.specular, RenderSettings::pixelLightCount > 0 ? 1.0f : 0.0f);
+}
+
+void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visible)
+{
+    BindTarget(camera);
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
+    Clear(camera, viewProjection);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Our front faces are clockwise seen from the front; a mirrored view flips them.
+    glFrontFace(RenderSettings::invertCulling ? GL_CCW : GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    const Vector3 eye = camera.cameraToWorldMatrix().MultiplyPoint3x4(Vector3::zero());
+    SetFrameUniforms(viewProjection, eye);
+    blended_.clear();
+    for (Renderer* renderer : visible) {
+        if (IsBlended(*renderer)) {
+            const float distance = (renderer->transform().position() - eye).sqrMagnitude();
+            blended_.push_back({renderer, distance});
+            continue;
+        }
+        DrawSurface(*renderer);
+    }
+
+    // std::sort does not allocate; far to near so blending composes.
+    std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Blended& item : blended_) {
+        if (item.renderer->kind() == RendererKind::Particles) {
+            DrawParticles(static_cast<ParticleSystem&>(*item.renderer), view, viewProjection);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            meshProgram_.Use();
+            DrawSurface(*item.renderer);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    if (camera.targetTexture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GlRenderDevice::BindTexture(GLenum unit, const Texture* texture)
+{
+    glActiveTexture(unit);
+    glBindTexture(GL_TEXTURE_2D, GlResources::TextureName(texture != nullptr ? *texture : white_));
+}
+
+void GlRenderDevice::DrawSurface(Renderer& renderer)
+{
+    const Mesh* mesh = MeshOf(renderer);
+    if (mesh == nullptr || mesh->triangles().empty()) {
+        return;
+    }
+    GLsizei indexCount = 0;
+    const GLuint vao = GlResources::MeshVertexArray(*mesh, indexCount);
+    const Matrix4x4 model = renderer.transform().localToWorldMatrix();
+    for (const auto& material : renderer.materials()) {
+        if (material) {
+            DrawWithMaterial(*material, vao, indexCount, model);
+        }
+    }
+}
+
+void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, GLsizei indexCount, const Matrix4x4& model)
+{
+    float normal[9];
+    NormalMatrix(model, normal);
+    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, model.data());
+    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, normal);
+    const Vector2 scale = material.mainTextureScale();
+    const Vector2 offset = material.mainTextureOffset();
+    glUniform4f(mesh_.uvScaleOffset, scale.x, scale.y, offset.x, offset.y);
+    const int kind = static_cast<int>(material.shader());
+    glUniform1i(mesh_.kind, kind);
+    const Color color = material.color();
+    glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
+    glUniform1f(mesh_.glossiness, material.GetFloat("_Glossiness"));
+    BindTexture(GL_TEXTURE0, material.mainTexture());
+    if (material.shader() == ShaderKind::Projector) {
+        const Texture* projected = material.GetTexture("_ReflectionTex");
+        BindTexture(GL_TEXTURE1, projected != nullptr ? projected : material.mainTexture());
+        glUniformMatrix4fv(mesh_.projMatrix, 1, GL_FALSE, material.GetMatrix("_ProjMatrix").data());
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindVertexArray(vao);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+}
+
+void GlRenderDevice::DrawParticles(ParticleSystem& system, const Matrix4x4& view, const Matrix4x4& viewProjection)
+{
+    const int count = system.particleCount();
+    if (count == 0) {
+        return;
+    }
+    const size_t capacity = static_cast<size_t>(system.capacity());
+    if (capacity > particleQuadCapacity_) {
+        // Grows once per larger system; steady frames reuse the buffers.
+        particleQuadCapacity_ = capacity;
+        particleVertices_.resize(capacity * 4 * kParticleFloats);
+        std::vector<std::uint32_t> indices(capacity * 6);
+        for (size_t q = 0; q < capacity; ++q) {
+            const auto base = static_cast<std::uint32_t>(q * 4);
+            const std::uint32_t quad[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
+            std::copy(quad, quad + 6, &indices[q * 6]);
+        }
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)), nullptr,
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleEbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = kParticleFloats * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    }
+    // Camera right and up in world space: rows of the view matrix.
+    const Vector3 right{view.get(0, 0), view.get(0, 1), view.get(0, 2)};
+    const Vector3 up{view.get(1, 0), view.get(1, 1), view.get(1, 2)};
+    static constexpr float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    float* out = particleVertices_.data();
+    for (int i = 0; i < count; ++i) {
+        const Particle& p = system.particles()[i];
+        const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        const Color c = Color::Lerp(system.startColor, system.endColor, t);
+        const float size = p.size * (1.0f + (system.sizeOverLifetime - 1.0f) * t);
+        for (const auto& corner : corners) {
+            const Vector3 at = p.position + right * (corner[0] * size) + up * (corner[1] * size);
+            const float v[kParticleFloats] = {at.x, at.y, at.z, corner[0], corner[1], c.r, c.g, c.b, c.a};
+            std::copy(v, v + kParticleFloats, out);
+            out += kParticleFloats;
+        }
+    }
+    particleProgram_.Use();
+    glUniformMatrix4fv(particleViewProjection_, 1, GL_FALSE, viewProjection.data());
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * 4 * kParticleFloats * sizeof(float),
+                    particleVertices_.data());
+    if (system.additive) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDisable(GL_CULL_FACE);
+    glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, nullptr);
+    glEnable(GL_CULL_FACE);
+    ++drawCalls_;
+    meshProgram_.Use();
+}
+
+} // namespace bd

@@ -1,0 +1,77 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/gl/GlProgram.h"
+
+namespace bd {
+
+class Material;
+class ParticleSystem;
+
+// The OpenGL 3.3 core backend of SceneRenderer: draws one camera's renderers into the
+// window's framebuffer or the camera's render texture: clear or sky, opaque surfaces
+// in list order, then transparent surfaces and particles far to near. Made by the
+// window after the context is current; Init reports shader failures in error().
+class GlRenderDevice final : public RenderDevice {
+public:
+    GlRenderDevice() = default;
+    bool Init();
+    const std::string& error() const { return error_; }
+
+    // The window's drawable size in pixels, for cameras without a target texture.
+    void SetBackbufferSize(int width, int height)
+    {
+        backbufferWidth_ = width;
+        backbufferHeight_ = height;
+    }
+
+    void DrawCamera(Camera& camera, std::span<Renderer* const> visible) override;
+
+    // Draws reported by the last frames, for the profile.
+    int drawCalls() const { return drawCalls_; }
+    void ResetCounters() { drawCalls_ = 0; }
+
+private:
+    struct MeshUniforms {
+        GLint model, normalMatrix, viewProjection, uvScaleOffset, projMatrix, kind, color, mainTex, projTex, lightDir,
+            lightColor, ambient, cameraPos, glossiness, specular;
+    };
+    struct Blended {
+        Renderer* renderer;
+        float distance;
+    };
+
+    void BindTarget(Camera& camera);
+    void Clear(const Camera& camera, const Matrix4x4& viewProjection);
+    void SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition);
+    void DrawSurface(Renderer& renderer);
+    void DrawWithMaterial(const Material& material, GLuint vao, GLsizei indexCount, const Matrix4x4& model);
+    void DrawParticles(ParticleSystem& particles, const Matrix4x4& view, const Matrix4x4& viewProjection);
+    void BindTexture(GLenum unit, const class Texture* texture);
+
+    GlProgram meshProgram_;
+    GlProgram particleProgram_;
+    GlProgram skyProgram_;
+    MeshUniforms mesh_{};
+    GLint particleViewProjection_ = -1;
+    GLint skyInverseViewProjection_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGround_ = -1;
+    GLuint emptyVertexArray_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0, particleEbo_ = 0;
+    size_t particleQuadCapacity_ = 0;
+    std::vector<float> particleVertices_;
+    std::vector<Blended> blended_;
+    Texture2D white_{1, 1, Color::white()};
+    int backbufferWidth_ = 1280;
+    int backbufferHeight_ = 720;
+    int drawCalls_ = 0;
+    std::string error_;
+};
+
+} // namespace bd
