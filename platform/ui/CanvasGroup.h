@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/engine/Component.h"
+
+namespace bd {
+
+// Fades and locks a whole subtree: alpha multiplies every graphic below it (nested
+// groups multiply), interactable = false makes the buttons below non-interactable,
+// blocksRaycasts = false lets the pointer through. A subtree whose alpha comes to 0
+// takes no clicks at all, so a faded-out panel never eats a tap.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+
+} // namespace bd

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace bd {
+
+// The nine places a text sits in its rect; also where ui::RectSpec::At puts an
+// element inside its parent.
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+} // namespace bd

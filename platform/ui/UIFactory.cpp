@@ -1,0 +1,141 @@
+#include "platform/ui/UIFactory.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+
+namespace bd::ui {
+namespace {
+
+constexpr int kUILayer = 5;
+
+GameObject& MakeObject(Parent parent, std::string name, const RectSpec& rect)
+{
+    GameObject& object = parent.object->scene().CreateGameObject(std::move(name), &parent.object->transform());
+    object.setLayer(kUILayer);
+    rect.ApplyTo(*object.AddComponent<RectTransform>());
+    return object;
+}
+
+Button* ButtonNamedIn(const Scene& scene, std::string_view objectName)
+{
+    for (const auto& object : scene.objects()) {
+        if (object->isDestroyed() || !object->activeInHierarchy() || object->name() != objectName) {
+            continue;
+        }
+        for (const auto& component : object->components()) {
+            if (auto* button = dynamic_cast<Button*>(component.get()); button != nullptr && button->isActiveAndEnabled()) {
+                return button;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Canvas& MakeCanvas(Scene& scene, std::string name, int sortingOrder)
+{
+    GameObject& object = scene.CreateGameObject(std::move(name));
+    object.setLayer(kUILayer);
+    object.AddComponent<RectTransform>();
+    Canvas& canvas = *object.AddComponent<Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    if (scene.FindObjectOfType<EventSystem>(true) == nullptr) {
+        scene.CreateGameObject("EventSystem").AddComponent<EventSystem>();
+    }
+    return canvas;
+}
+
+RectTransform& MakeRect(Parent parent, std::string name, const RectSpec& rect)
+{
+    return *MakeObject(parent, std::move(name), rect).GetComponent<RectTransform>();
+}
+
+Image& MakePanel(Parent parent, std::string name, const RectSpec& rect, Color color, float cornerRadius)
+{
+    Image& image = *MakeObject(parent, std::move(name), rect).AddComponent<Image>();
+    image.color = color;
+    image.cornerRadius = cornerRadius;
+    return image;
+}
+
+Image& MakeImage(Parent parent, std::string name, std::string sprite, const RectSpec& rect, Color color)
+{
+    Image& image = *MakeObject(parent, std::move(name), rect).AddComponent<Image>();
+    image.sprite = std::move(sprite);
+    image.color = color;
+    return image;
+}
+
+Image& MakeFilledImage(Parent parent, std::string name, const RectSpec& rect, Color color, FillMethod method,
+                       float amount)
+{
+    Image& image = MakePanel(parent, std::move(name), rect, color);
+    image.type = ImageType::Filled;
+    image.fillMethod = method;
+    image.setFillAmount(amount);
+    image.raycastTarget = false;
+    return image;
+}
+
+Text& MakeText(Parent parent, std::string name, std::string text, const RectSpec& rect, TextStyle style)
+{
+    Text& label = *MakeObject(parent, std::move(name), rect).AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = style.fontSize;
+    label.color = style.color;
+    label.alignment = style.alignment;
+    label.bold = style.bold;
+    label.raycastTarget = false;
+    return label;
+}
+
+Button& MakeButton(Parent parent, std::string name, std::string label, const RectSpec& rect, Color color,
+                   TextStyle labelStyle)
+{
+    Image& image = MakePanel(parent, std::move(name), rect, color, 16.0f);
+    Button& button = *image.gameObject().AddComponent<Button>();
+    button.targetGraphic = &image;
+    if (!label.empty()) {
+        MakeText(image, "Text", std::move(label), RectSpec::Fill(8.0f), labelStyle);
+    }
+    return button;
+}
+
+CanvasGroup& AddCanvasGroup(Parent object, float alpha)
+{
+    CanvasGroup& group = *object.object->AddComponent<CanvasGroup>();
+    group.alpha = alpha;
+    return group;
+}
+
+Popup MakePopup(Parent parent, std::string name, const RectSpec& panelRect, Color panelColor, Color dimColor,
+                float cornerRadius)
+{
+    Image& dimmer = MakePanel(parent, std::move(name), RectSpec::Fill(), dimColor);
+    Image& panel = MakePanel(dimmer, "Panel", panelRect, panelColor, cornerRadius);
+    return Popup{dimmer.gameObject(), dimmer, panel};
+}
+
+Text* LabelOf(const Button& button)
+{
+    if (Transform* child = button.transform().Find("Text")) {
+        return child->gameObject().GetComponent<Text>();
+    }
+    return nullptr;
+}
+
+Button* FindButton(std::string_view objectName)
+{
+    if (!Engine::exists()) {
+        return nullptr;
+    }
+    Engine& engine = Engine::current();
+    if (Button* found = ButtonNamedIn(engine.activeScene(), objectName)) {
+        return found;
+    }
+    return ButtonNamedIn(engine.persistentScene(), objectName);
+}
+
+} // namespace bd::ui
