@@ -123,7 +123,9 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& file, std::
     if (first.problem == PreferenceFileProblem::None) {
         return std::move(first.store);
     }
-    if (first.problem != PreferenceFileProblem::Damaged && first.problem != PreferenceFileProblem::Unreadable) {
+    const bool setAsideHelps =
+        first.problem == PreferenceFileProblem::Damaged || first.problem == PreferenceFileProblem::Unreadable;
+    if (!setAsideHelps || !AnythingAt(file)) {
         return InMemory(Headline(file, first));
     }
 

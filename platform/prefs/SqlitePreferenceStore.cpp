@@ -30,6 +30,16 @@ constexpr const char* kSetFloat = "INSERT OR REPLACE INTO prefs (key, type, valu
 
 PreferenceFileProblem ProblemFromCode(int code)
 {
+    switch (code) {
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+    case SQLITE_IOERR_CORRUPTFS:
+        return PreferenceFileProblem::Unreadable;
+    default:
+        break;
+    }
+    // Other I/O errors (locks, shared memory, writes) come from the surroundings, not from
+    // the file, so they must not get a sound file set aside.
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -38,7 +48,6 @@ PreferenceFileProblem ProblemFromCode(int code)
     case SQLITE_CORRUPT:
         return PreferenceFileProblem::Damaged;
     case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
         return PreferenceFileProblem::Unreadable;
     case SQLITE_READONLY:
         return PreferenceFileProblem::ReadOnly;

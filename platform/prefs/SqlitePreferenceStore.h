@@ -15,11 +15,11 @@ namespace bd {
 enum class PreferenceFileProblem {
     None,
     Damaged,      // not a database, truncated, or failing SQLite's quick check
-    Unreadable,   // exists but cannot be opened or read (I/O error, not a regular file)
+    Unreadable,   // exists but cannot be opened or read (read error, not a regular file)
     Locked,       // another process holds it longer than the lock wait
     ReadOnly,     // the file or its folder is write-protected
     Foreign,      // a sound SQLite database, but some other program's
-    Unavailable,  // anything else (disk full, out of memory): nothing wrong with the file
+    Unavailable,  // anything else (disk full, lock or shared-memory I/O errors): the file is fine
 };
 
 // A PreferenceStore kept in one SQLite file: table `prefs` (key, type, value), WAL journal,

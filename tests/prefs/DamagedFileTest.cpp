@@ -173,7 +173,19 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-TEST(LockedFile, FallsBackToMemoryAndLeavesTheFileAlone)
+struct LockCase {
+    const char* name;
+    const char* sql;  // run by the other program, which then keeps its connection open
+};
+
+const LockCase kLockCases[] = {
+    {"ExclusiveLockingMode", "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"},
+    {"WriteTransactionHeld", "BEGIN IMMEDIATE;"},  // reads would work, saves would not
+};
+
+class LockedFile : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(LockedFile, FallsBackToMemoryAndLeavesTheFileAlone)
 {
     TempFolder folder;
     const fs::path file = folder / "prefs.db";
@@ -181,7 +193,7 @@ TEST(LockedFile, FallsBackToMemoryAndLeavesTheFileAlone)
     const std::string bytesBefore = ReadBytes(file);
     {
         RawConnection other(file);
-        other.Run("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+        other.Run(GetParam().sql);
 
         LogCapture capture;
         std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
@@ -196,7 +208,10 @@ TEST(LockedFile, FallsBackToMemoryAndLeavesTheFileAlone)
     EXPECT_EQ(OpenPreferenceStore(file)->GetInt("Day"), 3);
 }
 
-TEST(LockedFile, WriteFailuresAreLoggedOnceAndReadsGoOn)
+INSTANTIATE_TEST_SUITE_P(Locks, LockedFile, ::testing::ValuesIn(kLockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LockTakenAfterOpening, WriteFailuresAreLoggedOnceAndReadsGoOn)
 {
     TempFolder folder;
     const fs::path file = folder / "prefs.db";
