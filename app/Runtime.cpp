@@ -7,6 +7,7 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/kits/Tweens.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -57,6 +58,7 @@ void Runtime::InstallOutsideWorld()
     ads.setPlayerClosesAds(!options_.headless);
     // Ads are an outside service: their clock is real time, whatever the time scale.
     engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
+    Tweens::Install(*engine_);
 
     Device::ClearQuitRequest();
     Device::SetSimulatedOffline(options_.offline);

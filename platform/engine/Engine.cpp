@@ -119,6 +119,10 @@ void Engine::Step(float unscaledDeltaTime)
     RunHooks(FramePhase::EndOfFrame);
     inEndOfFrame_ = false;
     FlushDestroyed();
+    if (hooksRemoved_) {
+        hooksRemoved_ = false;
+        std::erase_if(hooks_, [](const Hook& hook) { return !hook.run; });
+    }
     if (pendingLoad_ >= 0) {
         const int target = pendingLoad_;
         pendingLoad_ = -1;
@@ -152,26 +156,37 @@ void Engine::RunStarts()
 
 void Engine::RunHooks(FramePhase phase)
 {
+    // Hooks added while hooks run wait here, so the list never moves under a running one.
+    if (!addedHooks_.empty()) {
+        for (Hook& hook : addedHooks_) {
+            hooks_.push_back(std::move(hook));
+        }
+        addedHooks_.clear();
+    }
+    runningHooks_ = true;
     for (size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase == phase && hooks_[i].run) {
             hooks_[i].run();
         }
     }
+    runningHooks_ = false;
 }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook)
 {
     const int id = nextHookId_++;
-    hooks_.push_back(Hook{id, phase, std::move(hook)});
+    (runningHooks_ ? addedHooks_ : hooks_).push_back(Hook{id, phase, std::move(hook)});
     return id;
 }
 
 void Engine::RemoveFrameHook(int id)
 {
+    std::erase_if(addedHooks_, [id](const Hook& hook) { return hook.id == id; });
     if (inFrame_) {
         for (Hook& hook : hooks_) {
             if (hook.id == id) {
                 hook.run = nullptr; // erased once the frame is over
+                hooksRemoved_ = true;
             }
         }
         return;

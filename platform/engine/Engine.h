@@ -149,6 +149,9 @@ private:
     bool routinesNeedCleanup_ = false;
 
     std::vector<Hook> hooks_;
+    std::vector<Hook> addedHooks_;
+    bool runningHooks_ = false;
+    bool hooksRemoved_ = false;
     int nextHookId_ = 1;
 
     double fixedAccumulator_ = 0.0;

@@ -243,3 +243,34 @@ TEST(Hierarchy, ReparentingKeepsTheWorldPose)
 
 } // namespace
 } // namespace bd
+
+namespace bd {
+namespace {
+
+TEST(FrameHooks, AHookAddedOrRemovedByAHookTakesEffectSafely)
+{
+    Engine engine;
+    std::vector<std::string> calls;
+    int late = 0;
+    int second = 0;
+    engine.AddFrameHook(FramePhase::Input, [&] {
+        calls.push_back("input");
+        if (late == 0) {
+            // Enough hooks to make the list grow while this one runs.
+            for (int i = 0; i < 64; ++i) {
+                late = engine.AddFrameHook(FramePhase::Update, [&calls] { calls.push_back("added"); });
+            }
+        }
+    });
+    second = engine.AddFrameHook(FramePhase::Update, [&] {
+        calls.push_back("removing");
+        engine.RemoveFrameHook(second);
+    });
+    engine.Step(test::kFrame);
+    engine.Step(test::kFrame);
+    EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "removing"));
+    EXPECT_EQ(128, std::count(calls.begin(), calls.end(), "added"));
+}
+
+} // namespace
+} // namespace bd
