@@ -18,6 +18,9 @@ public:
     virtual void DesignEvent(std::string_view eventId) = 0;
     virtual void ProgressionEvent(ProgressionStatus status, std::string_view level1, std::string_view level2) = 0;
     virtual void AdEvent(AdAction action, AdType type, std::string_view networkName, std::string_view placement) = 0;
+    // Play has ended. The game never sends it today; sinks that need no goodbye keep the
+    // default.
+    virtual void EndSession() {}
 };
 
 } // namespace bd

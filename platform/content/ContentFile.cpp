@@ -1,0 +1,159 @@
+#include "platform/content/ContentFile.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "platform/content/ContentDocument.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentPaths.h"
+
+namespace bd {
+namespace {
+
+using Json = nlohmann::json;
+
+// Tracks where the parser is, so a key written twice in one table (which the JSON
+// library would silently resolve to the last value) fails with its full path.
+class DuplicateKeyCheck {
+public:
+    explicit DuplicateKeyCheck(const std::string& fileName) : fileName_(fileName) {}
+
+    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed)
+    {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            CountElement();
+            frames_.push_back(Frame{true, {}, {}, 0});
+            break;
+        case Json::parse_event_t::array_start:
+            CountElement();
+            frames_.push_back(Frame{false, {}, {}, 0});
+            break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            frames_.pop_back();
+            break;
+        case Json::parse_event_t::key: {
+            Frame& frame = frames_.back();
+            frame.key = parsed.get<std::string>();
+            if (!frame.keys.insert(frame.key).second) {
+                throw ContentError(fileName_ + ": field \"" + Path() + "\" is written twice; keep one of them");
+            }
+            break;
+        }
+        case Json::parse_event_t::value:
+            CountElement();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool isObject;
+        std::set<std::string> keys;
+        std::string key;
+        std::size_t elements; // arrays: elements begun so far
+    };
+
+    void CountElement()
+    {
+        if (!frames_.empty() && !frames_.back().isObject) {
+            ++frames_.back().elements;
+        }
+    }
+
+    std::string Path() const
+    {
+        std::string path;
+        for (const Frame& frame : frames_) {
+            if (frame.isObject) {
+                path += (path.empty() ? "" : ".") + frame.key;
+            } else {
+                path += "[" + std::to_string(frame.elements - 1) + "]";
+            }
+        }
+        return path;
+    }
+
+    const std::string& fileName_;
+    std::vector<Frame> frames_;
+};
+
+// The library's message without its "[json.exception...]" prefix, its position (given
+// separately) and its "last read" echo, which could repeat a secret from the file.
+std::string ParseProblem(const std::string& what)
+{
+    std::string problem = what;
+    if (const auto position = problem.find(": "); problem.rfind("[json.exception", 0) == 0 &&
+                                                  position != std::string::npos) {
+        problem = problem.substr(position + 2);
+    }
+    if (const auto echo = problem.find("; last read:"); echo != std::string::npos) {
+        problem.erase(echo);
+    }
+    return problem;
+}
+
+std::string LineAndColumn(std::string_view text, std::size_t byte)
+{
+    // The library counts the byte after the offending one; clamp to the text.
+    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+} // namespace
+
+ContentFile ContentFile::Load(std::string_view fileName)
+{
+    return LoadFrom(ContentPaths::Resolve(fileName), ContentPaths::DisplayName(fileName));
+}
+
+ContentFile ContentFile::LoadFrom(const std::filesystem::path& path, std::string displayName)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw ContentError(displayName + ": cannot be read: there is no file " + path.string() + " (set " +
+                           ContentPaths::kOverrideVariable + " to the folder holding the content tables)");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) {
+        throw ContentError(displayName + ": cannot be read from " + path.string());
+    }
+    return Parse(text.str(), std::move(displayName));
+}
+
+ContentFile ContentFile::Parse(std::string_view text, std::string displayName)
+{
+    auto document = std::make_shared<ContentDocument>();
+    document->fileName = std::move(displayName);
+    try {
+        document->root = Json::parse(text.begin(), text.end(), DuplicateKeyCheck(document->fileName));
+    } catch (const Json::parse_error& error) {
+        const std::string where =
+            error.byte == 0 ? std::string("the start") : LineAndColumn(text, static_cast<std::size_t>(error.byte));
+        throw ContentError(document->fileName + ": is not valid JSON at " + where + ": " + ParseProblem(error.what()));
+    }
+    if (!document->root.is_object()) {
+        throw ContentError(document->fileName + ": the top level must be a table ({ ... })");
+    }
+    const void* root = &document->root;
+    return ContentFile(ContentTable(std::move(document), root, ""));
+}
+
+} // namespace bd

@@ -1,0 +1,229 @@
+#include "services/AdsManager.h"
+
+#include "platform/ads/Ads.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+
+namespace bd {
+namespace {
+
+constexpr float kInterstitialRetrySeconds = 3.0f;
+constexpr float kRewardGuardSeconds = 1.0f;
+constexpr std::string_view kStorePageUrl = "market://details?id=";
+
+// Runs a copy: the action may start a new rewarded request, which replaces the stored one.
+void Run(const AdsManager::RewardAction& stored)
+{
+    if (AdsManager::RewardAction action = stored) {
+        action();
+    }
+}
+
+} // namespace
+
+AdsManager* AdsManager::instance()
+{
+    if (_instance == nullptr && Engine::exists()) {
+        if (AdsManager* found = FindObjectOfType<AdsManager>()) {
+            found->RegisterInstance(_instance);
+            DontDestroyOnLoad(found->gameObject());
+        } else {
+            Debug::LogError("AdsManager::instance: no AdsManager in the loaded scenes; the first loading scene "
+                            "must create one (AddAdsManager) before anything shows an ad");
+        }
+    }
+    return _instance;
+}
+
+void AdsManager::Awake()
+{
+    // instance() may have registered this one before it woke; it is still the first.
+    if (_instance != nullptr && _instance != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    if (_instance == nullptr) {
+        RegisterInstance(_instance);
+    }
+    DontDestroyOnLoad(gameObject());
+
+    AdsSdk& sdk = Ads::sdk();
+    sdk.SetSdkKey(sdkKey);
+    sdk.Initialize();
+    subscribedSdk_ = &sdk;
+    Initialiaze();
+}
+
+void AdsManager::Initialiaze()
+{
+    AdsSdk& sdk = *subscribedSdk_;
+    sdk.LoadAppOpenAd(appOpenID);
+
+    AdUnitEvents& interstitial = sdk.interstitialEvents();
+    interstitialLoadFailed_ =
+        interstitial.onLoadFailed.Add([this](std::string_view unit, const AdError&) { OnInterstitialLoadFailed(unit); });
+    interstitialHidden_ = interstitial.onHidden.Add([this](std::string_view unit, const AdInfo&) { OnInterstitialHidden(unit); });
+    interstitialDisplayFailed_ = interstitial.onDisplayFailed.Add(
+        [this](std::string_view unit, const AdError&, const AdInfo&) { OnInterstitialDisplayFailed(unit); });
+    LoadInterstitial();
+
+    AdUnitEvents& rewarded = sdk.rewardedEvents();
+    rewardedLoadFailed_ =
+        rewarded.onLoadFailed.Add([this](std::string_view unit, const AdError&) { OnRewardedLoadFailed(unit); });
+    rewardedHidden_ = rewarded.onHidden.Add([this](std::string_view unit, const AdInfo&) { OnRewardedHidden(unit); });
+    rewardedDisplayFailed_ = rewarded.onDisplayFailed.Add(
+        [this](std::string_view unit, const AdError&, const AdInfo&) { OnRewardedDisplayFailed(unit); });
+    rewardReceived_ = rewarded.onRewardReceived.Add(
+        [this](std::string_view unit, const AdReward&, const AdInfo&) { OnRewardReceived(unit); });
+    LoadRewardedAd();
+
+    sdk.CreateBanner(bannerID, bannerPosition);
+    sdk.CreateMrec(rectbannerID, RectBannerPosition);
+}
+
+void AdsManager::OnDestroy()
+{
+    if (subscribedSdk_ == nullptr) {
+        return;
+    }
+    AdUnitEvents& interstitial = subscribedSdk_->interstitialEvents();
+    interstitial.onLoadFailed.Remove(interstitialLoadFailed_);
+    interstitial.onHidden.Remove(interstitialHidden_);
+    interstitial.onDisplayFailed.Remove(interstitialDisplayFailed_);
+    AdUnitEvents& rewarded = subscribedSdk_->rewardedEvents();
+    rewarded.onLoadFailed.Remove(rewardedLoadFailed_);
+    rewarded.onHidden.Remove(rewardedHidden_);
+    rewarded.onDisplayFailed.Remove(rewardedDisplayFailed_);
+    rewarded.onRewardReceived.Remove(rewardReceived_);
+    subscribedSdk_ = nullptr;
+}
+
+void AdsManager::OnApplicationPause(bool paused)
+{
+    if (!paused && isInitialised()) {
+        ShowAdIfReady();
+    }
+}
+
+void AdsManager::ShowBanner() { Ads::sdk().ShowBanner(bannerID); }
+void AdsManager::HideBanner() { Ads::sdk().HideBanner(bannerID); }
+void AdsManager::ShowMREC() { Ads::sdk().ShowMrec(rectbannerID); }
+void AdsManager::HideMREC() { Ads::sdk().HideMrec(rectbannerID); }
+
+void AdsManager::ShowInterstitial()
+{
+    AdsSdk& sdk = Ads::sdk();
+    if (sdk.IsInterstitialReady(interstitialID)) {
+        sdk.ShowInterstitial(interstitialID);
+    }
+}
+
+void AdsManager::ShowRewardedAd(RewardAction Success, RewardAction Fail)
+{
+    successAction = std::move(Success);
+    failAction = std::move(Fail);
+    AdsSdk& sdk = Ads::sdk();
+    if (sdk.IsRewardedAdReady(rewardedID)) {
+        sdk.ShowRewardedAd(rewardedID);
+        return;
+    }
+    LoadRewardedAd();
+    Run(failAction);
+}
+
+void AdsManager::ShowRewardedAd()
+{
+    AdsSdk& sdk = Ads::sdk();
+    if (sdk.IsRewardedAdReady(rewardedID)) {
+        sdk.ShowRewardedAd(rewardedID);
+    } else {
+        LoadRewardedAd();
+    }
+}
+
+void AdsManager::ShowAdIfReady()
+{
+    AdsSdk& sdk = Ads::sdk();
+    if (sdk.IsAppOpenAdReady(appOpenID)) {
+        sdk.ShowAppOpenAd(appOpenID);
+    } else {
+        sdk.LoadAppOpenAd(appOpenID);
+    }
+}
+
+void AdsManager::RateUs() { Device::OpenURL(std::string(kStorePageUrl) + PackageName); }
+
+void AdsManager::LoadInterstitial() { Ads::sdk().LoadInterstitial(interstitialID); }
+void AdsManager::LoadRewardedAd() { Ads::sdk().LoadRewardedAd(rewardedID); }
+
+Routine AdsManager::ResetBool()
+{
+    co_await WaitForSeconds{kRewardGuardSeconds};
+    once = false;
+}
+
+Routine AdsManager::LoadInterstitialLater()
+{
+    co_await WaitForSeconds{kInterstitialRetrySeconds};
+    LoadInterstitial();
+}
+
+// Notifications of units this gateway does not own (another SDK user, a stale id) are
+// not ours to answer.
+void AdsManager::OnInterstitialLoadFailed(std::string_view unitId)
+{
+    if (unitId == interstitialID) {
+        StartCoroutine(LoadInterstitialLater());
+    }
+}
+
+void AdsManager::OnInterstitialHidden(std::string_view unitId)
+{
+    if (unitId == interstitialID) {
+        LoadInterstitial();
+    }
+}
+
+void AdsManager::OnInterstitialDisplayFailed(std::string_view unitId)
+{
+    if (unitId == interstitialID) {
+        LoadInterstitial();
+    }
+}
+
+void AdsManager::OnRewardedLoadFailed(std::string_view unitId)
+{
+    if (unitId == rewardedID) {
+        LoadRewardedAd();
+    }
+}
+
+void AdsManager::OnRewardedHidden(std::string_view unitId)
+{
+    if (unitId == rewardedID) {
+        LoadRewardedAd();
+    }
+}
+
+void AdsManager::OnRewardedDisplayFailed(std::string_view unitId)
+{
+    if (unitId == rewardedID) {
+        LoadRewardedAd();
+        Run(failAction);
+    }
+}
+
+void AdsManager::OnRewardReceived(std::string_view unitId)
+{
+    if (unitId != rewardedID || once) {
+        return;
+    }
+    once = true;
+    Run(successAction);
+    LoadRewardedAd();
+    StartCoroutine(ResetBool());
+}
+
+} // namespace bd
