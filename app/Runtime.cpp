@@ -7,10 +7,13 @@
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/kits/Tweens.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/GameScenes.h"
 
 namespace bd {
@@ -20,6 +23,7 @@ Runtime::Runtime(const RunOptions& options) : options_(options)
     Engine::Settings settings;
     settings.seed = options_.seed;
     engine_ = std::make_unique<Engine>(settings);
+    Input::Install(*engine_); // first Input-phase hook: the frame's input is ready for every later one
     InstallOutsideWorld();
     RegisterGameScenes(*engine_);
 }
@@ -80,11 +84,30 @@ bool Runtime::Start()
         exitStatus_ = 2;
         return false;
     }
+    if (options_.headless) {
+        Canvas::SetScreenSize(options_.width, options_.height); // the window sets its drawable size itself
+    }
+    if (!options_.scriptPath.empty()) {
+        script_ = ScriptPlayer::FromFile(options_.scriptPath);
+        if (script_->failed()) {
+            Debug::LogError("--script: " + script_->errorMessage());
+            exitStatus_ = 2;
+            return false;
+        }
+        script_->Attach(*engine_);
+    }
     engine_->LoadNow(scene);
     return true;
 }
 
-void Runtime::Frame(float unscaledDeltaTime) { engine_->Step(unscaledDeltaTime); }
+void Runtime::Frame(float unscaledDeltaTime)
+{
+    engine_->Step(unscaledDeltaTime);
+    if (script_ && script_->failed() && exitStatus_ == 0) {
+        Debug::LogError("--script: " + script_->errorMessage());
+        exitStatus_ = 2;
+    }
+}
 
 bool Runtime::finished() const
 {

@@ -12,6 +12,7 @@ namespace bd {
 // analytics, ads, device, scripted input), registers the scenes and loads the first.
 class AnalyticsSdk;
 class PreferenceStore;
+class ScriptPlayer;
 
 class Runtime {
 public:
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<AnalyticsSdk> analytics_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<ScriptPlayer> script_;
     int exitStatus_ = 0;
 };
 

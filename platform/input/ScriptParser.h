@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/ScriptAction.h"
+
+namespace bd {
+
+// Reads an input script: one action per line, '#' starts a comment, names with spaces
+// go in double quotes. Each line begins with `at SECONDS` (real time since the start;
+// lines must not go back in time) or `after SECONDS` (since the previous action):
+//
+//   at 6.0 press PlayBtn              a UI button, by object name
+//   at 7.5 tap 640 360                reference 1280 x 720 pixels, origin bottom-left
+//   at 8.0 drag 100 100 300 300 0.5   from, to, seconds
+//   at 9.0 key down Escape            key down | up | tap, KeyCode names (Escape, A, Alpha1, Return)
+//   at 9.5 axis Horizontal 0.8        -1..1, held until set again (0 releases it)
+//   at 10 button Interact             virtual button tap; `button Interact down` / `up` to hold
+//   at 11 network off                 simulated network: off | on
+//
+// Every bad line is reported as "NAME:LINE: what is wrong", so a whole file is checked
+// before the run starts.
+class ScriptParser {
+public:
+    struct Result {
+        std::vector<ScriptAction> actions;
+        std::vector<std::string> errors;
+        bool ok() const { return errors.empty(); }
+    };
+
+    static Result Parse(std::string_view text, std::string_view name);
+};
+
+} // namespace bd
