@@ -1,0 +1,365 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/Log.h"
+
+namespace bd {
+
+namespace {
+float Clamp01(float value)
+{
+    if (!(value > 0.0f)) {
+        return 0.0f; // also NaN
+    }
+    return value < 1.0f ? value : 1.0f;
+}
+} // namespace
+
+AudioMixer& AudioMixer::Shared()
+{
+    static AudioMixer* mixer = new AudioMixer();
+    return *mixer;
+}
+
+// ---- output side ----------------------------------------------------------------
+
+void AudioMixer::Mix(float* out, int frames, int sampleRate)
+{
+    if (out == nullptr || frames <= 0) {
+        return;
+    }
+    std::fill(out, out + static_cast<std::size_t>(frames) * kOutputChannels, 0.0f);
+    if (sampleRate <= 0) {
+        return;
+    }
+    float master = 0.0f;
+    {
+        std::lock_guard lock(mutex_);
+        mixCopy_ = voices_;
+        master = muted_ ? 0.0f : masterGain_;
+    }
+    for (Voice& voice : mixCopy_) {
+        if (voice.active && !voice.paused) {
+            Render(voice, out, frames, sampleRate, voice.gain * voice.scale * master);
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        for (int i = 0; i < kVoiceCapacity; ++i) {
+            Voice& live = voices_[static_cast<std::size_t>(i)];
+            const Voice& mixed = mixCopy_[static_cast<std::size_t>(i)];
+            if (!mixed.active || mixed.paused || live.generation != mixed.generation) {
+                continue; // untouched here, or restarted/freed by the main thread meanwhile
+            }
+            live.position = mixed.position;
+            if (mixed.ended) {
+                live.active = false;
+                ++live.generation;
+            }
+        }
+    }
+    for (float* sample = out; sample != out + static_cast<std::size_t>(frames) * kOutputChannels; ++sample) {
+        *sample = std::clamp(*sample, -1.0f, 1.0f);
+    }
+}
+
+void AudioMixer::Render(Voice& voice, float* out, int frames, int sampleRate, float gain)
+{
+    const auto samples = voice.clip->samples();
+    const std::size_t count = samples.size();
+    if (count == 0) {
+        voice.ended = true;
+        return;
+    }
+    const double length = static_cast<double>(count);
+    const double step = static_cast<double>(voice.clip->frequency()) / sampleRate;
+    double position = voice.position;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (position >= length) {
+            if (!voice.loop) {
+                voice.ended = true;
+                break;
+            }
+            position = std::fmod(position, length);
+        }
+        const auto index = static_cast<std::size_t>(position);
+        const float fraction = static_cast<float>(position - static_cast<double>(index));
+        const float current = samples[index];
+        float next = current; // a clip's last sample is held, not faded to nothing
+        if (index + 1 < count) {
+            next = samples[index + 1];
+        } else if (voice.loop) {
+            next = samples[0]; // a loop's last sample leads into its first
+        }
+        const float value = (current + (next - current) * fraction) * gain;
+        out[frame * kOutputChannels] += value;
+        out[frame * kOutputChannels + 1] += value;
+        position += step;
+    }
+    if (!voice.loop && position >= length) {
+        voice.ended = true;
+    }
+    voice.position = position;
+}
+
+// ---- main thread ----------------------------------------------------------------
+
+void AudioMixer::Skip(Voice& voice, double seconds)
+{
+    const double length = static_cast<double>(voice.clip->sampleCount());
+    voice.position += seconds * voice.clip->frequency();
+    if (voice.position < length) {
+        return;
+    }
+    if (voice.loop && length > 0.0) {
+        voice.position = std::fmod(voice.position, length);
+    } else {
+        voice.active = false;
+        ++voice.generation;
+    }
+}
+
+void AudioMixer::Advance(double seconds)
+{
+    if (!(seconds > 0.0)) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    for (Voice& voice : voices_) {
+        if (voice.active && !voice.paused) {
+            Skip(voice, seconds);
+        }
+    }
+}
+
+void AudioMixer::SetMasterGain(float gain)
+{
+    std::lock_guard lock(mutex_);
+    masterGain_ = Clamp01(gain);
+}
+
+float AudioMixer::masterGain() const
+{
+    std::lock_guard lock(mutex_);
+    return masterGain_;
+}
+
+void AudioMixer::SetMuted(bool muted)
+{
+    std::lock_guard lock(mutex_);
+    muted_ = muted;
+}
+
+bool AudioMixer::muted() const
+{
+    std::lock_guard lock(mutex_);
+    return muted_;
+}
+
+void AudioMixer::SetDeviceDriven(bool driven)
+{
+    std::lock_guard lock(mutex_);
+    deviceDriven_ = driven;
+}
+
+bool AudioMixer::deviceDriven() const
+{
+    std::lock_guard lock(mutex_);
+    return deviceDriven_;
+}
+
+AudioSourceId AudioMixer::NewSourceId()
+{
+    std::lock_guard lock(mutex_);
+    AudioSourceId id = nextSourceId_++;
+    if (id == 0) {
+        id = nextSourceId_++; // wrapped after four billion sources: skip "no source"
+    }
+    return id;
+}
+
+int AudioMixer::FindMain(AudioSourceId source) const
+{
+    for (int i = 0; i < kVoiceCapacity; ++i) {
+        const Voice& voice = voices_[static_cast<std::size_t>(i)];
+        if (voice.active && !voice.oneShot && voice.source == source) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int AudioMixer::FreeSlot() const
+{
+    for (int i = 0; i < kVoiceCapacity; ++i) {
+        if (!voices_[static_cast<std::size_t>(i)].active) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int AudioMixer::OldestOneShot() const
+{
+    int oldest = -1;
+    for (int i = 0; i < kVoiceCapacity; ++i) {
+        const Voice& voice = voices_[static_cast<std::size_t>(i)];
+        if (voice.active && voice.oneShot &&
+            (oldest < 0 || voice.startSerial < voices_[static_cast<std::size_t>(oldest)].startSerial)) {
+            oldest = i;
+        }
+    }
+    return oldest;
+}
+
+void AudioMixer::Start(int slot, AudioSourceId source, const AudioClip& clip, float gain, float scale, bool loop,
+                       bool oneShot)
+{
+    Voice& voice = voices_[static_cast<std::size_t>(slot)];
+    const std::uint32_t generation = voice.generation + 1;
+    voice = Voice{};
+    voice.clip = &clip;
+    voice.gain = Clamp01(gain);
+    voice.scale = std::max(0.0f, std::isfinite(scale) ? scale : 0.0f);
+    voice.source = source;
+    voice.generation = generation;
+    voice.startSerial = nextSerial_++;
+    voice.active = true;
+    voice.oneShot = oneShot;
+    voice.loop = loop;
+}
+
+bool AudioMixer::PlayMain(AudioSourceId source, const AudioClip& clip, float gain, bool loop)
+{
+    std::unique_lock lock(mutex_);
+    int slot = FindMain(source);
+    if (slot < 0) {
+        slot = FreeSlot();
+    }
+    if (slot < 0) {
+        slot = OldestOneShot();
+        if (slot >= 0) {
+            ++stolen_;
+        }
+    }
+    if (slot < 0) {
+        lock.unlock();
+        Debug::LogWarning("AudioMixer: all " + std::to_string(kVoiceCapacity) +
+                          " voices are busy with sources' own clips; '" + clip.name() +
+                          "' was not played (stop sources that are no longer heard)");
+        return false;
+    }
+    Start(slot, source, clip, gain, 1.0f, loop, false);
+    return true;
+}
+
+bool AudioMixer::PlayOneShot(AudioSourceId source, const AudioClip& clip, float gain, float scale)
+{
+    std::unique_lock lock(mutex_);
+    int slot = FreeSlot();
+    if (slot < 0) {
+        slot = OldestOneShot();
+        if (slot >= 0) {
+            ++stolen_;
+        }
+    }
+    if (slot < 0) {
+        lock.unlock();
+        Debug::LogWarning("AudioMixer: all " + std::to_string(kVoiceCapacity) +
+                          " voices are busy with sources' own clips; the one-shot '" + clip.name() +
+                          "' was not played");
+        return false;
+    }
+    Start(slot, source, clip, gain, scale, false, true);
+    return true;
+}
+
+void AudioMixer::StopSource(AudioSourceId source)
+{
+    std::lock_guard lock(mutex_);
+    for (Voice& voice : voices_) {
+        if (voice.active && voice.source == source) {
+            voice.active = false;
+            ++voice.generation;
+        }
+    }
+}
+
+void AudioMixer::StopMain(AudioSourceId source)
+{
+    std::lock_guard lock(mutex_);
+    if (const int slot = FindMain(source); slot >= 0) {
+        Voice& voice = voices_[static_cast<std::size_t>(slot)];
+        voice.active = false;
+        ++voice.generation;
+    }
+}
+
+void AudioMixer::SetSourcePaused(AudioSourceId source, bool paused)
+{
+    std::lock_guard lock(mutex_);
+    for (Voice& voice : voices_) {
+        if (voice.active && voice.source == source) {
+            voice.paused = paused;
+        }
+    }
+}
+
+void AudioMixer::SetSourceGain(AudioSourceId source, float gain)
+{
+    const float clamped = Clamp01(gain);
+    std::lock_guard lock(mutex_);
+    for (Voice& voice : voices_) {
+        if (voice.active && voice.source == source) {
+            voice.gain = clamped;
+        }
+    }
+}
+
+void AudioMixer::SetSourceLoop(AudioSourceId source, bool loop)
+{
+    std::lock_guard lock(mutex_);
+    if (const int slot = FindMain(source); slot >= 0) {
+        voices_[static_cast<std::size_t>(slot)].loop = loop;
+    }
+}
+
+bool AudioMixer::IsSourcePlaying(AudioSourceId source) const
+{
+    std::lock_guard lock(mutex_);
+    for (const Voice& voice : voices_) {
+        if (voice.active && !voice.paused && voice.source == source) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double AudioMixer::SourceTime(AudioSourceId source) const
+{
+    std::lock_guard lock(mutex_);
+    const int slot = FindMain(source);
+    if (slot < 0) {
+        return 0.0;
+    }
+    const Voice& voice = voices_[static_cast<std::size_t>(slot)];
+    return voice.position / voice.clip->frequency();
+}
+
+int AudioMixer::activeVoiceCount() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+}
+
+std::uint64_t AudioMixer::stolenVoiceCount() const
+{
+    std::lock_guard lock(mutex_);
+    return stolen_;
+}
+
+} // namespace bd

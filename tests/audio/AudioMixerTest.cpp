@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Log.h"
+#include "tests/audio/AudioTestSupport.h"
+
+namespace bd {
+namespace {
+
+using test::ConstantClip;
+using test::kRate;
+using test::MixLeft;
+using test::RampClip;
+
+TEST(AudioMixerTest, OverlappingOneShotsMixToTheirSum)
+{
+    const AudioClip a = RampClip("a", 300, 0.01f, 0.001f);
+    const AudioClip b = RampClip("b", 200, -0.2f, 0.0005f);
+    std::vector<float> alone[2];
+    const AudioClip* clips[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        AudioMixer mixer;
+        mixer.PlayOneShot(mixer.NewSourceId(), *clips[i], 0.8f, 0.5f);
+        alone[i] = MixLeft(mixer, 400);
+    }
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    mixer.PlayOneShot(source, a, 0.8f, 0.5f);
+    mixer.PlayOneShot(source, b, 0.8f, 0.5f); // same source: overlaps, does not replace
+    std::vector<float> stereo(400 * 2);
+    mixer.Mix(stereo.data(), 400, kRate);
+
+    for (int i = 0; i < 400; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        ASSERT_FLOAT_EQ(stereo[k * 2], alone[0][k] + alone[1][k]) << "frame " << i;
+        ASSERT_FLOAT_EQ(stereo[k * 2 + 1], stereo[k * 2]) << "frame " << i;
+    }
+    EXPECT_FLOAT_EQ(alone[0][0], 0.01f * 0.4f);
+    EXPECT_EQ(alone[1][250], 0.0f); // b had ended
+    EXPECT_FALSE(mixer.IsSourcePlaying(source));
+}
+
+TEST(AudioMixerTest, LoopWrapsWithoutAGapOrStopping)
+{
+    const AudioClip clip = RampClip("loop", 100, 0.0f, 0.005f);
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    mixer.PlayMain(source, clip, 1.0f, true);
+    // Uneven buffers, so wraps fall inside buffers and on their edges.
+    std::vector<float> heard;
+    for (int frames : {37, 100, 63, 251, 50}) {
+        const std::vector<float> part = MixLeft(mixer, frames);
+        heard.insert(heard.end(), part.begin(), part.end());
+    }
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_FLOAT_EQ(heard[i], clip.samples()[i % 100]) << "frame " << i;
+    }
+    EXPECT_TRUE(mixer.IsSourcePlaying(source));
+    EXPECT_NEAR(mixer.SourceTime(source), (heard.size() % 100) / double(kRate), 1e-9);
+}
+
+TEST(AudioMixerTest, AClipThatEndsFreesItsVoice)
+{
+    const AudioClip clip = ConstantClip("tap", 0.25f, 100);
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    mixer.PlayMain(source, clip, 1.0f, false);
+    const std::vector<float> heard = MixLeft(mixer, 150);
+    EXPECT_FLOAT_EQ(heard[99], 0.25f);
+    EXPECT_EQ(heard[100], 0.0f);
+    EXPECT_FALSE(mixer.IsSourcePlaying(source));
+    EXPECT_EQ(mixer.activeVoiceCount(), 0);
+    EXPECT_EQ(mixer.SourceTime(source), 0.0);
+}
+
+struct RateCase {
+    int clipRate;
+    int outputRate;
+};
+
+class AudioMixerRateTest : public ::testing::TestWithParam<RateCase> {};
+
+// A clip lasts its own length whatever rate the device runs at.
+TEST_P(AudioMixerRateTest, ClipLastsItsLengthAtAnyOutputRate)
+{
+    const RateCase c = GetParam();
+    const AudioClip clip = ConstantClip("second", 0.5f, static_cast<std::size_t>(c.clipRate) / 10, c.clipRate);
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    mixer.PlayMain(source, clip, 1.0f, false);
+    const int expectedFrames = c.outputRate / 10;
+    const std::vector<float> heard = MixLeft(mixer, expectedFrames + 2, c.outputRate);
+    EXPECT_FLOAT_EQ(heard[static_cast<std::size_t>(expectedFrames - 2)], 0.5f);
+    EXPECT_EQ(heard[static_cast<std::size_t>(expectedFrames + 1)], 0.0f);
+    EXPECT_FALSE(mixer.IsSourcePlaying(source));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AudioMixerRateTest,
+                         ::testing::Values(RateCase{48000, 48000}, RateCase{48000, 44100}, RateCase{48000, 96000},
+                                           RateCase{22050, 48000}, RateCase{44100, 48000}));
+
+TEST(AudioMixerTest, UpsamplingInterpolatesBetweenSamples)
+{
+    const AudioClip clip = RampClip("ramp", 8, 0.0f, 0.1f, kRate / 2);
+    AudioMixer mixer;
+    mixer.PlayMain(mixer.NewSourceId(), clip, 1.0f, false);
+    const std::vector<float> heard = MixLeft(mixer, 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NEAR(heard[static_cast<std::size_t>(i)], 0.05f * static_cast<float>(i), 1e-6f) << "frame " << i;
+    }
+}
+
+TEST(AudioMixerTest, GainChangesReachVoicesAlreadyPlaying)
+{
+    const AudioClip clip = ConstantClip("dc", 0.25f, 1000);
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    const AudioSourceId other = mixer.NewSourceId();
+    mixer.PlayMain(source, clip, 1.0f, true);
+    mixer.PlayOneShot(source, clip, 1.0f, 0.5f);
+    mixer.PlayOneShot(other, clip, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 10)[9], 0.25f + 0.125f + 0.25f);
+    mixer.SetSourceGain(source, 0.2f); // the one-shot keeps its own half on top
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 10)[0], 0.05f + 0.025f + 0.25f);
+    mixer.SetSourceGain(source, 0.0f);
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 10)[0], 0.25f);
+    EXPECT_TRUE(mixer.IsSourcePlaying(source)); // silent is not stopped
+}
+
+TEST(AudioMixerTest, MutedMixerIsSilentButKeepsTime)
+{
+    const AudioClip clip = RampClip("ramp", 1000, 0.0f, 0.0005f);
+    AudioMixer mixer;
+    mixer.PlayMain(mixer.NewSourceId(), clip, 1.0f, false);
+    mixer.SetMuted(true);
+    for (float sample : MixLeft(mixer, 100)) {
+        ASSERT_EQ(sample, 0.0f);
+    }
+    mixer.SetMuted(false);
+    mixer.SetMasterGain(0.5f);
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 1)[0], clip.samples()[100] * 0.5f);
+}
+
+TEST(AudioMixerTest, PausedVoicesHoldTheirPlace)
+{
+    const AudioClip clip = RampClip("ramp", 1000, 0.0f, 0.0005f);
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    mixer.PlayMain(source, clip, 1.0f, false);
+    MixLeft(mixer, 10);
+    mixer.SetSourcePaused(source, true);
+    EXPECT_FALSE(mixer.IsSourcePlaying(source));
+    EXPECT_EQ(MixLeft(mixer, 50)[0], 0.0f);
+    mixer.Advance(1.0);
+    mixer.SetSourcePaused(source, false);
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 1)[0], clip.samples()[10]);
+}
+
+TEST(AudioMixerTest, AdvanceEndsClipsAndWrapsLoops)
+{
+    const AudioClip clip = ConstantClip("tenth", 0.1f, kRate / 10);
+    AudioMixer mixer;
+    const AudioSourceId once = mixer.NewSourceId();
+    const AudioSourceId looped = mixer.NewSourceId();
+    mixer.PlayMain(once, clip, 1.0f, false);
+    mixer.PlayMain(looped, clip, 1.0f, true);
+    mixer.Advance(0.099);
+    EXPECT_TRUE(mixer.IsSourcePlaying(once));
+    mixer.Advance(0.002);
+    EXPECT_FALSE(mixer.IsSourcePlaying(once));
+    EXPECT_TRUE(mixer.IsSourcePlaying(looped));
+    EXPECT_NEAR(mixer.SourceTime(looped), 0.001, 1e-9);
+}
+
+TEST(AudioMixerTest, FullPoolGivesUpItsOldestOneShot)
+{
+    const AudioClip music = ConstantClip("music", 0.0f, 10000);
+    const AudioClip tap = ConstantClip("tap", 0.0f, 10000);
+    AudioMixer mixer;
+    const AudioSourceId musicSource = mixer.NewSourceId();
+    ASSERT_TRUE(mixer.PlayMain(musicSource, music, 1.0f, true));
+    std::vector<AudioSourceId> taps;
+    for (int i = 0; i < AudioMixer::kVoiceCapacity - 1; ++i) {
+        taps.push_back(mixer.NewSourceId());
+        ASSERT_TRUE(mixer.PlayOneShot(taps.back(), tap, 1.0f, 1.0f));
+    }
+    ASSERT_EQ(mixer.activeVoiceCount(), AudioMixer::kVoiceCapacity);
+
+    const AudioSourceId late = mixer.NewSourceId();
+    EXPECT_TRUE(mixer.PlayOneShot(late, tap, 1.0f, 1.0f));
+    EXPECT_TRUE(mixer.PlayMain(mixer.NewSourceId(), music, 1.0f, false)); // a source's clip may take one too
+
+    EXPECT_EQ(mixer.stolenVoiceCount(), 2u);
+    EXPECT_FALSE(mixer.IsSourcePlaying(taps[0]));
+    EXPECT_FALSE(mixer.IsSourcePlaying(taps[1]));
+    EXPECT_TRUE(mixer.IsSourcePlaying(taps[2]));
+    EXPECT_TRUE(mixer.IsSourcePlaying(late));
+    EXPECT_TRUE(mixer.IsSourcePlaying(musicSource)); // a main clip is never stolen
+    EXPECT_EQ(mixer.activeVoiceCount(), AudioMixer::kVoiceCapacity);
+}
+
+TEST(AudioMixerTest, PoolFullOfSourceClipsRefusesWithAWarning)
+{
+    const AudioClip music = ConstantClip("music", 0.0f, 10000);
+    AudioMixer mixer;
+    for (int i = 0; i < AudioMixer::kVoiceCapacity; ++i) {
+        ASSERT_TRUE(mixer.PlayMain(mixer.NewSourceId(), music, 1.0f, true));
+    }
+    LogCapture log;
+    EXPECT_FALSE(mixer.PlayMain(mixer.NewSourceId(), music, 1.0f, true));
+    EXPECT_FALSE(mixer.PlayOneShot(mixer.NewSourceId(), music, 1.0f, 1.0f));
+    EXPECT_EQ(log.count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.contains("'music' was not played"));
+    EXPECT_EQ(mixer.activeVoiceCount(), AudioMixer::kVoiceCapacity);
+}
+
+TEST(AudioMixerTest, RestartingAMainClipKeepsOneVoice)
+{
+    const AudioClip clip = RampClip("ramp", 1000, 0.0f, 0.0005f);
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    mixer.PlayMain(source, clip, 1.0f, false);
+    MixLeft(mixer, 300);
+    mixer.PlayMain(source, clip, 1.0f, false);
+    EXPECT_EQ(mixer.activeVoiceCount(), 1);
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 2)[1], clip.samples()[1]);
+}
+
+// The device thread mixes while the main thread starts, stops and turns sources; no
+// voice may outlive its stop, whatever the interleaving (run under TSan to see races).
+TEST(AudioMixerTest, MainThreadChangesWhileTheDeviceMixes)
+{
+    const AudioClip clip = RampClip("ramp", 4800, 0.0f, 0.0001f);
+    AudioMixer mixer;
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        std::vector<float> buffer(256 * 2);
+        while (!done.load()) {
+            mixer.Mix(buffer.data(), 256, kRate);
+            for (float sample : buffer) {
+                ASSERT_LE(sample, 1.0f);
+                ASSERT_GE(sample, -1.0f);
+            }
+        }
+    });
+    std::vector<AudioSourceId> sources;
+    for (int i = 0; i < 8; ++i) {
+        sources.push_back(mixer.NewSourceId());
+    }
+    for (int round = 0; round < 3000; ++round) {
+        const AudioSourceId source = sources[static_cast<std::size_t>(round) % sources.size()];
+        switch (round % 5) {
+        case 0: mixer.PlayMain(source, clip, 0.5f, round % 2 == 0); break;
+        case 1: mixer.PlayOneShot(source, clip, 0.5f, 0.5f); break;
+        case 2: mixer.SetSourceGain(source, 0.1f); break;
+        case 3: mixer.SetSourcePaused(source, round % 3 == 0); break;
+        default: mixer.StopSource(source); break;
+        }
+    }
+    for (AudioSourceId source : sources) {
+        mixer.StopSource(source);
+    }
+    // A mix still in flight must not bring a stopped voice back when it writes back.
+    EXPECT_EQ(mixer.activeVoiceCount(), 0);
+    done = true;
+    device.join();
+    EXPECT_EQ(mixer.activeVoiceCount(), 0);
+}
+
+} // namespace
+} // namespace bd
