@@ -8,12 +8,18 @@
 
 #include "app/RunOptions.h"
 #include "app/Runtime.h"
+#include "platform/ads/Ads.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/GlRenderDevice.h"
+#include "platform/render/gl/GlAdOverlay.h"
 #include "platform/render/gl/GlScreenshot.h"
+#include "platform/render/gl/GlUiBatch.h"
+#include "platform/render/gl/GlUiPainter.h"
 #include "platform/window/sdl/SdlWindow.h"
 
 namespace bd {
@@ -25,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 // become one huge step.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr int kScreenshotDefaultFrames = 30;
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -78,19 +86,38 @@ int RunWindowed(const RunOptions& given)
         std::fprintf(stderr, "barbershop: the renderer cannot start: %s\n", device.error().c_str());
         return 1;
     }
+    GlUiBatch ui;
+    if (!ui.Init(kRegularFont, kBoldFont, error)) {
+        std::fprintf(stderr, "barbershop: the UI cannot start: %s\n", error.c_str());
+        return 1;
+    }
+    GlUiPainter uiPainter;
+    GlAdOverlay adOverlay;
 
     Runtime runtime(options);
     Engine& engine = runtime.engine();
     Input::Install(engine);
+    if (AudioSystem::Of(engine) == nullptr) {
+        AudioSystem::Install(engine);
+    }
+    // Nobody can press the close button in a screenshot run, so there ads end by themselves.
+    Ads::simulatedNetwork().setPlayerClosesAds(!screenshot);
     SceneRenderer::SetDevice(&device);
     const int renderHook = engine.AddFrameHook(FramePhase::Render, [&] {
-        device.SetBackbufferSize(window.drawableWidth(), window.drawableHeight());
+        const int w = window.drawableWidth();
+        const int h = window.drawableHeight();
+        device.SetBackbufferSize(w, h);
         SceneRenderer::RenderFrame();
+        ui.Begin(w, h);
+        uiPainter.Paint(ui);
+        adOverlay.Paint(ui, Ads::simulatedNetwork(), w, h);
+        ui.End();
     });
     if (!runtime.Start()) {
         SceneRenderer::SetDevice(nullptr);
         return runtime.exitStatus();
     }
+    const bool sound = !screenshot && StartSdlAudioOutput();
 
     FrameProfile profile;
     int status = 0;
@@ -125,6 +152,9 @@ int RunWindowed(const RunOptions& given)
             break;
         }
         window.Swap();
+    }
+    if (sound) {
+        StopSdlAudioOutput();
     }
     engine.RemoveFrameHook(renderHook);
     SceneRenderer::SetDevice(nullptr);

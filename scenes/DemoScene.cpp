@@ -1,6 +1,7 @@
 #include "scenes/DemoScene.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "platform/engine/Component.h"
@@ -15,6 +16,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/UIFactory.h"
 
 namespace bd {
 namespace {
@@ -24,9 +26,9 @@ class DemoOrbit : public Component {
 public:
     Vector3 center{0.0f, 1.0f, 0.0f};
     float radius = 6.0f;
-    float height = 3.6f;
+    float height = 4.0f;
     float degreesPerSecond = 12.0f;
-    float angle = 200.0f;
+    float angle = 180.0f;
 
     void Start() override { Place(); }
     void Update() override
@@ -107,7 +109,7 @@ std::shared_ptr<Material> Lit(Color color, float glossiness = 0.3f)
 void BuildRoom(Scene& scene)
 {
     auto floor = Material::Create(ShaderKind::Lit, Color::white(),
-                                  Checker(64, 2, Color::Hex(0xD8CFC4), Color::Hex(0x9C8E80)));
+                                  Checker(64, 2, Color::Hex(0xCFC5B8), Color::Hex(0x8C7E70)));
     floor->setMainTextureScale({6.0f, 6.0f});
     floor->SetFloat("_Glossiness", 0.6f);
     Shape(scene, "Floor", PrimitiveType::Plane, floor, {0, 0, 0}, {1.4f, 1.0f, 1.4f});
@@ -156,14 +158,14 @@ void BuildShapes(Scene& scene)
     }
     blob->AddBlendShape("Stretch", std::move(lift));
     GameObject& blobObject = scene.CreateGameObject("Blob");
-    blobObject.transform().setPosition({0.0f, 0.55f, -4.5f});
+    blobObject.transform().setPosition({-4.3f, 0.55f, 3.9f});
     auto* skin = blobObject.AddComponent<SkinnedMeshRenderer>();
     skin->setSharedMesh(blob);
     skin->setMaterial(Lit(Color::Hex(0xB45BC9), 0.8f));
     blobObject.AddComponent<DemoBreather>();
 }
 
-void BuildParticles(Scene& scene)
+ParticleSystem& BuildParticles(Scene& scene)
 {
     GameObject& fountain = scene.CreateGameObject("Sparkles");
     fountain.transform().setPosition({0.0f, 0.2f, 0.0f});
@@ -175,12 +177,13 @@ void BuildParticles(Scene& scene)
     sparks->burstInterval = 2.0f;
     sparks->startSpeed = 4.2f;
     sparks->startLifetime = 1.6f;
-    sparks->startSize = 0.09f;
+    sparks->startSize = 0.075f;
     sparks->coneAngle = 18.0f;
     sparks->gravityModifier = 0.45f;
-    sparks->startColor = Color(1.0f, 0.85f, 0.35f, 1.0f);
+    sparks->startColor = Color(1.0f, 0.8f, 0.3f, 0.8f);
     sparks->endColor = Color(1.0f, 0.35f, 0.15f, 0.0f);
     sparks->additive = true;
+    return *sparks;
 }
 
 // A second camera renders the room from a corner into a texture shown on a wall screen.
@@ -207,6 +210,85 @@ void BuildMonitor(Scene& scene)
     screen.transform().setRotation(Quaternion::identity());
 }
 
+// Drives the panel: the bar and ring fill and empty, the status line tells the time
+// and what the button switched. Text is rewritten in place, so frames stay allocation-free.
+class DemoPanel : public Component {
+public:
+    Image* bar = nullptr;
+    Image* ring = nullptr;
+    Text* status = nullptr;
+    Text* toggleLabel = nullptr;
+    ParticleSystem* sparkles = nullptr;
+
+    void Toggle()
+    {
+        if (sparkles->isPlaying()) {
+            sparkles->Stop();
+        } else {
+            sparkles->Play();
+        }
+        toggleLabel->text.assign(sparkles->isPlaying() ? "Stop sparkles" : "Start sparkles");
+    }
+
+    void Update() override
+    {
+        const float t = Time::time();
+        bar->setFillAmount(0.5f + 0.5f * std::sin(t * 0.9f));
+        ring->setFillAmount(std::fmod(t * 0.25f, 1.0f));
+        char line[64];
+        std::snprintf(line, sizeof line, "%.1f s  \xC2\xB7  %d sparks", static_cast<double>(t), sparkles->particleCount());
+        status->text.assign(line);
+    }
+};
+
+void BuildPanel(Scene& scene, ParticleSystem& sparkles)
+{
+    Canvas& canvas = ui::MakeCanvas(scene, "Demo Canvas");
+    Image& panel = ui::MakePanel(canvas, "Panel", ui::RectSpec::At(TextAnchor::UpperLeft, {420, 360}, {28, -28}),
+                                 Color(0.10f, 0.12f, 0.16f, 0.86f), 22.0f);
+    ui::AddCanvasGroup(panel, 0.95f);
+    ui::MakeText(panel, "Title", "Barber Day", ui::RectSpec::At(TextAnchor::UpperLeft, {380, 50}, {24, -18}),
+                 {38, Color::white(), TextAnchor::MiddleLeft, true});
+    ui::MakeText(panel, "Subtitle", "Light, particles, a render texture",
+                 ui::RectSpec::At(TextAnchor::UpperLeft, {380, 30}, {24, -66}),
+                 {19, Color(0.78f, 0.82f, 0.88f), TextAnchor::MiddleLeft, false});
+
+    ui::MakePanel(panel, "Bar Back", ui::RectSpec::At(TextAnchor::UpperLeft, {290, 26}, {24, -116}),
+                  Color(1, 1, 1, 0.12f), 13.0f);
+    Image& bar = ui::MakeFilledImage(panel, "Bar Fill", ui::RectSpec::At(TextAnchor::UpperLeft, {290, 26}, {24, -116}),
+                                     Color::Hex(0xF2B640), FillMethod::Horizontal, 0.6f);
+    bar.cornerRadius = 13.0f;
+    ui::MakePanel(panel, "Ring Back", ui::RectSpec::At(TextAnchor::UpperLeft, {56, 56}, {340, -101}),
+                  Color(1, 1, 1, 0.12f), 28.0f);
+    Image& ring = ui::MakeFilledImage(panel, "Ring", ui::RectSpec::At(TextAnchor::UpperLeft, {56, 56}, {340, -101}),
+                                      Color::Hex(0x58C98B), FillMethod::Radial360, 0.3f);
+    ring.cornerRadius = 28.0f;
+
+    Text& status = ui::MakeText(panel, "Status", "", ui::RectSpec::At(TextAnchor::UpperLeft, {380, 32}, {24, -172}),
+                                {22, Color(0.92f, 0.94f, 0.97f), TextAnchor::MiddleLeft, false});
+    Button& toggle = ui::MakeButton(panel, "ToggleBtn", "Stop sparkles",
+                                    ui::RectSpec::At(TextAnchor::LowerLeft, {372, 58}, {24, 84}),
+                                    Color::Hex(0x3F8CEB), {24, Color::white(), TextAnchor::MiddleCenter, true});
+    if (auto* image = toggle.GetComponent<Image>()) {
+        image->cornerRadius = 14.0f;
+    }
+    Button& locked = ui::MakeButton(panel, "LockedBtn", "Locked button",
+                                    ui::RectSpec::At(TextAnchor::LowerLeft, {372, 50}, {24, 22}),
+                                    Color::Hex(0x8A93A3), {21, Color::white(), TextAnchor::MiddleCenter, false});
+    locked.interactable = false;
+    if (auto* image = locked.GetComponent<Image>()) {
+        image->cornerRadius = 14.0f;
+    }
+
+    auto* driver = panel.gameObject().AddComponent<DemoPanel>();
+    driver->bar = &bar;
+    driver->ring = &ring;
+    driver->status = &status;
+    driver->toggleLabel = ui::LabelOf(toggle);
+    driver->sparkles = &sparkles;
+    toggle.onClick.AddListener([driver] { driver->Toggle(); });
+}
+
 } // namespace
 
 void BuildDemoScene(Scene& scene)
@@ -229,8 +311,9 @@ void BuildDemoScene(Scene& scene)
 
     BuildRoom(scene);
     BuildShapes(scene);
-    BuildParticles(scene);
+    ParticleSystem& sparkles = BuildParticles(scene);
     BuildMonitor(scene);
+    BuildPanel(scene, sparkles);
 }
 
 } // namespace bd
