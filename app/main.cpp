@@ -2,6 +2,7 @@
 
 #include "app/RunOptions.h"
 #include "app/Runtime.h"
+#include "platform/content/ContentError.h"
 
 namespace bd {
 int RunWindowed(const RunOptions& options);
@@ -34,14 +35,21 @@ int main(int argc, char** argv)
     if (auto status = bd::ParseCommandLine(argc, argv, options)) {
         return *status;
     }
-    if (!options.headless) {
+    // A bad content table stops the run when the scene that reads it is built; its
+    // message already names the file and the field.
+    try {
+        if (!options.headless) {
 #if BARBERSHOP_WINDOW
-        return bd::RunWindowed(options);
+            return bd::RunWindowed(options);
 #else
-        std::fprintf(stderr, "barbershop: this build has no window (built with BARBERSHOP_WINDOW=OFF); "
-                             "run it with --headless\n");
-        return 2;
+            std::fprintf(stderr, "barbershop: this build has no window (built with BARBERSHOP_WINDOW=OFF); "
+                                 "run it with --headless\n");
+            return 2;
 #endif
+        }
+        return bd::RunHeadless(options);
+    } catch (const bd::ContentError& error) {
+        std::fprintf(stderr, "barbershop: %s\n", error.what());
+        return 2;
     }
-    return bd::RunHeadless(options);
 }
