@@ -107,9 +107,10 @@ bool InputState::ApplyTouch(std::int64_t sourceId, bool fromMouse, TouchPhase ph
             if (touchCount_ == kMaxTouches) {
                 return true;
             }
+            const int fingerId = FreeFingerId();
             TrackedTouch& added = touches_[static_cast<size_t>(touchCount_++)];
             added = TrackedTouch{};
-            added.touch.fingerId = FreeFingerId();
+            added.touch.fingerId = fingerId;
             added.touch.phase = TouchPhase::Began;
             added.touch.position = position;
             added.sourceId = sourceId;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr float kReferenceWidth = 1280.0f;
 constexpr float kReferenceHeight = 720.0f;
+constexpr double kNoUpperLimit = 1e7; // times and durations: any sane length
 
 struct Tokens {
     std::vector<std::string> words;
@@ -99,6 +100,10 @@ public:
             Fail(std::string(what) + " must be a number, not '" + *word + "'");
             return std::nullopt;
         }
+        if (*value < min && max >= kNoUpperLimit) {
+            Fail(std::string(what) + " " + *word + " must be at least " + Format(min));
+            return std::nullopt;
+        }
         if (*value < min || *value > max) {
             Fail(std::string(what) + " " + *word + " is outside " + Format(min) + ".." + Format(max));
             return std::nullopt;
@@ -126,7 +131,7 @@ private:
     std::string error_;
 };
 
-constexpr double kMaxSeconds = 1e7;
+constexpr double kMaxSeconds = kNoUpperLimit;
 
 void ParseAction(LineReader& in, ScriptAction& action)
 {
