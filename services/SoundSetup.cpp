@@ -1,0 +1,98 @@
+#include "services/SoundSetup.h"
+
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/engine/Engine.h"
+#include "services/BgSoundController.h"
+
+namespace bd {
+
+namespace {
+// Components added together wake together, after their fields are set, whether or
+// not a scene load is under way.
+class AwakeTogether {
+public:
+    AwakeTogether() { Engine::current().BeginAwakeGroup(); }
+    ~AwakeTogether() { Engine::current().EndAwakeGroup(); }
+    AwakeTogether(const AwakeTogether&) = delete;
+    AwakeTogether& operator=(const AwakeTogether&) = delete;
+};
+
+struct EffectClip {
+    const AudioClip* SoundManager::*field;
+    std::string_view clip;
+};
+// Each clip field of the SoundManager and the SoundBank clip it plays.
+constexpr EffectClip kEffectClips[] = {
+    {&SoundManager::buttonClick, "buttonClick"},
+    {&SoundManager::NormalTap, "NormalTap"},
+    {&SoundManager::CustomerTap, "CustomerTap"},
+    {&SoundManager::CompleteSound, "CompleteSound"},
+    {&SoundManager::DoorOpenSound, "DoorOpenSound"},
+    {&SoundManager::DoorCloseSound, "DoorCloseSound"},
+    {&SoundManager::cashButtonSound, "cashButtonSound"},
+    {&SoundManager::wrongButtonSound, "wrongButtonSound"},
+    {&SoundManager::CashAdded, "CashAdded"},
+    {&SoundManager::TapOnOk, "TapOnOk"},
+    {&SoundManager::LetsPlay, "LetsPlay"},
+};
+
+AudioSource& AddSource(Scene& scene, Transform* parent, std::string name, const AudioClip* clip, bool loop,
+                       bool playOnAwake)
+{
+    GameObject& object = scene.CreateGameObject(std::move(name), parent);
+    AudioSource& source = *object.AddComponent<AudioSource>();
+    source.setClip(clip);
+    source.setLoop(loop);
+    source.setPlayOnAwake(playOnAwake);
+    source.setVolume(0.0f);
+    return source;
+}
+} // namespace
+
+SoundManager& AddSoundManager(Scene& scene, bool insideShop)
+{
+    // Looked up before anything is created, so a missing clip leaves the scene untouched.
+    const SoundBank& bank = SoundBank::Shared();
+    const AudioClip* clips[std::size(kEffectClips)];
+    for (std::size_t i = 0; i < std::size(kEffectClips); ++i) {
+        clips[i] = &bank.Get(kEffectClips[i].clip);
+    }
+    const AudioClip& ambience = bank.Get("ShopAmbience");
+
+    AwakeTogether group;
+    GameObject& object = scene.CreateGameObject("SoundManager");
+    SoundManager& manager = *object.AddComponent<SoundManager>();
+    manager.effectSource = &AddSource(scene, &object.transform(), "EffectSource", nullptr, false, false);
+    manager.loopSource = &AddSource(scene, &object.transform(), "LoopSource", nullptr, true, false);
+    if (insideShop) {
+        manager.BGSourceShop = &AddSource(scene, &object.transform(), "BgSoundShop", &ambience, true, true);
+    }
+    for (std::size_t i = 0; i < std::size(kEffectClips); ++i) {
+        manager.*kEffectClips[i].field = clips[i];
+    }
+    manager.isInsideShop = insideShop;
+    return manager;
+}
+
+GameObject& AddBackgroundMusic(Scene& scene)
+{
+    const AudioClip& music = SoundBank::Shared().Get("MainMusic");
+    AwakeTogether group;
+    GameObject& object = scene.CreateGameObject(std::string(SoundManager::kBackgroundMusicObject));
+    // The controller goes first: a copy switches its object off in its Awake, before
+    // the source beside it would start playing.
+    object.AddComponent<BgSoundController>();
+    AudioSource& source = *object.AddComponent<AudioSource>();
+    source.setClip(&music);
+    source.setLoop(true);
+    source.setPlayOnAwake(true);
+    source.setVolume(0.0f);
+    return object;
+}
+
+} // namespace bd
