@@ -70,8 +70,9 @@ constexpr SynthVoice kDoorOpenSound[] = {
 constexpr SynthVoice kDoorCloseSound[] = {
     {.wave = Wave::NoiseBand, .hold = 0.38f, .freq = 1400, .freqEnd = 380, .gain = 0.6f, .attack = 0.1f, .decay = 0.3f, .release = 0.12f, .q = 1.2f},
     {.wave = Wave::NoiseLow, .hold = 0.35f, .freq = 250, .gain = 0.3f, .attack = 0.08f, .release = 0.1f},
-    {.wave = Wave::Sine, .start = 0.40f, .hold = 0.12f, .freq = 110, .freqEnd = 55, .glide = 0.08f, .gain = 0.4f, .attack = 0.002f, .decay = 0.06f, .release = 0.1f},
-    {.wave = Wave::NoiseLow, .start = 0.40f, .hold = 0.03f, .freq = 400, .gain = 0.3f, .attack = 0.001f, .decay = 0.015f, .release = 0.04f},
+    {.wave = Wave::Sine, .start = 0.40f, .hold = 0.10f, .freq = 160, .freqEnd = 70, .glide = 0.06f, .gain = 0.3f, .attack = 0.002f, .decay = 0.05f, .release = 0.1f},
+    {.wave = Wave::NoiseLow, .start = 0.40f, .hold = 0.03f, .freq = 700, .gain = 0.35f, .attack = 0.001f, .decay = 0.015f, .release = 0.04f},
+    {.wave = Wave::Sine, .start = 0.40f, .hold = 0.04f, .freq = 320, .freqEnd = 260, .gain = 0.15f, .attack = 0.001f, .decay = 0.025f, .release = 0.04f},
 };
 
 // A register key: mechanical tick plus a short rounded beep.

@@ -64,7 +64,7 @@ void AddSpeaker(std::vector<float>& murmur, int rate, const Speaker& speaker, No
                 float envelope = FastSine::Sin(0.5f * x);
                 formant1 += (vowel.first - formant1) * glide;
                 formant2 += (vowel.second - formant2) * glide;
-                if (i % 8 == 0) {
+                if (i % 32 == 0) {
                     first.SetCutoff(formant1, 6.0f, rate);
                     second.SetCutoff(formant2, 8.0f, rate);
                 }
