@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIFactory.h"
+
+namespace bd {
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    int screenWidth;
+    int screenHeight;
+    CanvasScaleMode mode;
+    ui::RectSpec parent; // under the canvas
+    ui::RectSpec child;  // under the parent
+    float parentScale;
+    Rect expected;       // the child's screen rect
+};
+
+TEST(RectTransform, ScreenRectsFollowAnchorsPivotsScaleAndTheCanvasFactor)
+{
+    using ui::RectSpec;
+    const RectSpec full = RectSpec::Fill();
+    const LayoutCase cases[] = {
+        {"centred box", 1280, 720, CanvasScaleMode::Shrink, full, RectSpec::Center({300, 100}), 1, {490, 310, 300, 100}},
+        {"twice the reference screen", 2560, 1440, CanvasScaleMode::Shrink, full, RectSpec::Center({300, 100}), 1,
+         {980, 620, 600, 200}},
+        {"wider screen keeps the reference height", 1920, 720, CanvasScaleMode::Shrink, full,
+         RectSpec::Center({300, 100}), 1, {810, 310, 300, 100}},
+        {"taller screen shrinks to fit the width", 640, 720, CanvasScaleMode::Shrink, full,
+         RectSpec::Center({300, 100}), 1, {245, 335, 150, 50}},
+        {"match height on a taller screen", 640, 720, CanvasScaleMode::MatchHeight, full,
+         RectSpec::Center({300, 100}), 1, {170, 310, 300, 100}},
+        {"pinned to the upper right corner", 1280, 720, CanvasScaleMode::Shrink, full,
+         RectSpec::At(TextAnchor::UpperRight, {100, 100}, {-20, -20}), 1, {1160, 600, 100, 100}},
+        {"filled with an inset", 1280, 720, CanvasScaleMode::Shrink, full, RectSpec::Fill(40), 1, {40, 40, 1200, 640}},
+        {"four different margins", 1280, 720, CanvasScaleMode::Shrink, full, RectSpec::Insets(10, 20, 30, 40), 1,
+         {10, 20, 1240, 660}},
+        {"a band across the top fifth", 1280, 720, CanvasScaleMode::Shrink, full, RectSpec::Band(0.8f, 1.0f), 1,
+         {0, 576, 1280, 144}},
+        {"inside a corner box", 1280, 720, CanvasScaleMode::Shrink,
+         RectSpec::At(TextAnchor::LowerLeft, {200, 100}), RectSpec::Center({50, 50}), 1, {75, 25, 50, 50}},
+        {"a parent scaled about its centre scales its children", 1280, 720, CanvasScaleMode::Shrink,
+         RectSpec::Center({300, 100}), RectSpec::At(TextAnchor::LowerLeft, {50, 50}), 2, {340, 260, 100, 100}},
+    };
+    for (const LayoutCase& c : cases) {
+        Engine engine;
+        Canvas::SetScreenSize(c.screenWidth, c.screenHeight);
+        Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "Canvas");
+        canvas.scaleMode = c.mode;
+        RectTransform& parent = ui::MakeRect(canvas, "Parent", c.parent);
+        parent.transform().setLocalScale({c.parentScale, c.parentScale, 1});
+        RectTransform& child = ui::MakeRect(parent, "Child", c.child);
+        const Rect r = child.GetWorldRect();
+        EXPECT_FLOAT_EQ(c.expected.x, r.x) << c.name;
+        EXPECT_FLOAT_EQ(c.expected.y, r.y) << c.name;
+        EXPECT_FLOAT_EQ(c.expected.width, r.width) << c.name;
+        EXPECT_FLOAT_EQ(c.expected.height, r.height) << c.name;
+        EXPECT_EQ(&canvas, child.rootCanvas());
+    }
+    Canvas::SetScreenSize(1280, 720);
+}
+
+TEST(UIDrawList, DrawsCanvasesBySortingOrderAndChildrenAfterParentsWithGroupAlpha)
+{
+    Engine engine;
+    Canvas::SetScreenSize(1280, 720);
+    Scene& scene = engine.activeScene();
+    Canvas& top = ui::MakeCanvas(scene, "Top", 3);
+    Canvas& bottom = ui::MakeCanvas(scene, "Bottom", -1);
+    ui::MakePanel(top, "TopPanel", ui::RectSpec::Fill(), Color::white());
+    Image& outer = ui::MakePanel(bottom, "Outer", ui::RectSpec::Fill(), Color(1, 1, 1, 0.8f));
+    ui::AddCanvasGroup(outer, 0.5f);
+    RectTransform& holder = ui::MakeRect(outer, "Holder", ui::RectSpec::Fill());
+    ui::AddCanvasGroup(holder, 0.5f);
+    Image& inner = ui::MakePanel(holder, "Inner", ui::RectSpec::Center({10, 10}), Color::white());
+    ui::MakePanel(outer, "Sibling", ui::RectSpec::Center({10, 10}), Color::white()).gameObject().SetActive(false);
+
+    std::vector<UIDrawItem> items;
+    UIDrawList::Collect(items);
+    std::vector<std::string> names;
+    for (const UIDrawItem& item : items) {
+        names.push_back(item.graphic->name());
+    }
+    EXPECT_EQ((std::vector<std::string>{"Outer", "Inner", "TopPanel"}), names);
+    EXPECT_FLOAT_EQ(0.4f, items[0].color.a);  // 0.8 x 0.5
+    EXPECT_FLOAT_EQ(0.25f, items[1].color.a); // nested groups multiply
+    EXPECT_EQ(&inner, items[1].graphic);
+}
+
+TEST(Image, FillAmountStaysWithinZeroAndOne)
+{
+    Engine engine;
+    Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "Canvas");
+    Image& bar = ui::MakeFilledImage(canvas, "Bar", ui::RectSpec::Fill(), Color::green(), FillMethod::Radial360, 0.3f);
+    EXPECT_FLOAT_EQ(0.3f, bar.fillAmount());
+    EXPECT_EQ(ImageType::Filled, bar.type);
+    const float cases[][2] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.55f, 0.55f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const auto& c : cases) {
+        bar.setFillAmount(c[0]);
+        EXPECT_FLOAT_EQ(c[1], bar.fillAmount()) << c[0];
+    }
+}
+
+} // namespace
+} // namespace bd
