@@ -146,6 +146,18 @@ const ClipRecipe kRecipes[] = {
     {.name = "ShopAmbience", .kind = ClipKind::Ambience, .loudnessDb = -32.0f, .render = synth::RenderShopAmbience},
 };
 
+void CheckVoices(const ClipRecipe& recipe)
+{
+    for (std::size_t i = 0; i < recipe.voices.size(); ++i) {
+        const SynthVoice& voice = recipe.voices[i];
+        if (!(voice.freq > 0.0f) || voice.freqEnd < 0.0f || voice.start < 0.0f || voice.hold < 0.0f || voice.attack < 0.0f ||
+            voice.decay < 0.0f || voice.release < 0.0f || voice.fmDecay < 0.0f || !(voice.q > 0.0f)) {
+            throw std::invalid_argument("clip recipe '" + std::string(recipe.name) + "', voice " + std::to_string(i) +
+                                        ": freq and q must be positive, times and freqEnd not negative");
+        }
+    }
+}
+
 std::vector<float> RenderVoices(std::span<const SynthVoice> voices, int rate, synth::NoiseGenerator& noise)
 {
     float seconds = 0.0f;
@@ -169,6 +181,7 @@ AudioClip SynthesizeClip(const ClipRecipe& recipe, int rate)
     if (recipe.voices.empty() == (recipe.render == nullptr)) {
         throw std::invalid_argument("clip recipe '" + name + "' must have either voices or a render function, not both or neither");
     }
+    CheckVoices(recipe);
     synth::NoiseGenerator noise = synth::NoiseGenerator::ForName(recipe.name);
     std::vector<float> samples = recipe.render ? recipe.render(rate, noise) : RenderVoices(recipe.voices, rate, noise);
     if (samples.empty()) {

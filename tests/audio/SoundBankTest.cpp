@@ -181,6 +181,14 @@ TEST(SoundBank, UnknownNamesAndBadRecipesFailWithTheName)
     EXPECT_THROW(SoundBank{twice}, std::invalid_argument);
     const ClipRecipe empty[] = {{.name = "Nothing"}};
     EXPECT_THROW(SoundBank{empty}, std::invalid_argument);
+    const synth::SynthVoice silentPitch[] = {{.hold = 0.05f, .freq = 0.0f}};
+    const ClipRecipe badVoice[] = {{.name = "Broken", .voices = silentPitch}};
+    try {
+        SoundBank bank{badVoice};
+        FAIL() << "expected std::invalid_argument";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("'Broken', voice 0"), std::string::npos) << error.what();
+    }
 }
 
 // Set BD_CLIP_DUMP_DIR to keep the WAV files for listening.
