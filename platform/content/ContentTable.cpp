@@ -17,7 +17,7 @@ const Json& NodeOf(const void* node) { return *static_cast<const Json*>(node); }
 std::string_view KindOf(const Json& value)
 {
     switch (value.type()) {
-    case Json::value_t::string: return "a text";
+    case Json::value_t::string: return "a string";
     case Json::value_t::boolean: return "true/false";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
@@ -98,7 +98,7 @@ std::string ContentTable::GetString(std::string_view field) const
 {
     const Json& value = Require(*this, node_, field);
     if (!value.is_string()) {
-        WrongKind(*this, field, "a text in quotes", value);
+        WrongKind(*this, field, "a string", value);
     }
     return value.get<std::string>();
 }
@@ -190,13 +190,13 @@ std::vector<std::string> ContentTable::GetStrings(std::string_view field) const
 {
     const Json& value = Require(*this, node_, field);
     if (!value.is_array()) {
-        WrongKind(*this, field, "a list ([ ... ]) of texts", value);
+        WrongKind(*this, field, "a list ([ ... ]) of strings", value);
     }
     std::vector<std::string> texts;
     texts.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_string()) {
-            WrongKind(*this, std::string(field) + "[" + std::to_string(i) + "]", "a text in quotes", value[i]);
+            WrongKind(*this, std::string(field) + "[" + std::to_string(i) + "]", "a string", value[i]);
         }
         texts.push_back(value[i].get<std::string>());
     }

@@ -11,8 +11,9 @@ struct ContentDocument;
 
 // One table ({ ... }) of a loaded content file: the whole file, a nested table or one
 // entry of a list. Typed getters return a field's value or throw ContentError naming
-// the file and the field's full path ("ads.bannerID", "styles[2].price"); values of
-// text fields never appear in messages, so a secret in a table stays out of the log.
+// the file and the field's full path ("ads.bannerID", "styles[2].price"). The getters
+// never echo a string's value, so a secret in a table stays out of the log; callers'
+// own checks (Fail) decide what they show.
 // Cheap to copy: it shares the parsed file. Scene builders and settings loaders use it.
 class ContentTable {
 public:

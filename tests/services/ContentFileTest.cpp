@@ -46,12 +46,12 @@ TEST(ContentFileTest, BadTablesNameTheFileTheEntryAndTheField)
          R"(content/t.json: field "ads.bannerID" is missing)"},
         {"number where a text belongs", R"({"ads": {"bannerID": 5}})",
          [](const ContentTable& t) { t.GetTable("ads").GetString("bannerID"); },
-         R"(content/t.json: field "ads.bannerID" must be a text in quotes, not a number)"},
+         R"(content/t.json: field "ads.bannerID" must be a string, not a number)"},
         {"blank text", R"({"name": "  "})", [](const ContentTable& t) { t.GetNonEmptyString("name"); },
          R"(content/t.json: field "name" must not be empty)"},
         {"list entry", R"({"styles": [{"price": 1}, {"price": "12"}]})",
          [](const ContentTable& t) { t.GetEntries("styles")[1].GetFloat("price"); },
-         R"(content/t.json: field "styles[1].price" must be a number, not a text)"},
+         R"(content/t.json: field "styles[1].price" must be a number, not a string)"},
         {"entry that is not a table", R"({"styles": [{"price": 1}, 7]})",
          [](const ContentTable& t) { t.GetEntries("styles"); },
          R"(content/t.json: field "styles[1]" must be a table ({ ... }), not a number)"},
@@ -60,9 +60,9 @@ TEST(ContentFileTest, BadTablesNameTheFileTheEntryAndTheField)
         {"count out of range", R"({"count": 3000000000})", [](const ContentTable& t) { t.GetInt("count"); },
          R"(content/t.json: field "count" must be a whole number up to 2147483647, not 3000000000)"},
         {"flag as text", R"({"on": "true"})", [](const ContentTable& t) { t.GetBool("on"); },
-         R"(content/t.json: field "on" must be true or false, not a text)"},
+         R"(content/t.json: field "on" must be true or false, not a string)"},
         {"text list with a number", R"({"names": ["a", 2]})", [](const ContentTable& t) { t.GetStrings("names"); },
-         R"(content/t.json: field "names[1]" must be a text in quotes, not a number)"},
+         R"(content/t.json: field "names[1]" must be a string, not a number)"},
         {"misspelt field", R"({"ads": {"bannerId": "b"}})",
          [](const ContentTable& t) { t.GetTable("ads").RejectUnknownFields({"bannerID"}); },
          R"(content/t.json: field "ads.bannerId" is not a known field here (known: bannerID); check its spelling and case)"},
@@ -119,7 +119,7 @@ TEST(ContentFileTest, FilesAreFoundThroughTheOverrideFolderOrTheSourceTree)
                       "/absent.json (set BD_CONTENT_DIR to the folder holding the content tables)");
         folder.Write("t.json", R"({"ads": {"x": 1}})");
         EXPECT_EQ(ErrorOf([] { ContentFile::Load("t.json").root().GetTable("ads").GetString("x"); }),
-                  folder.path() + "/t.json: field \"ads.x\" must be a text in quotes, not a number");
+                  folder.path() + "/t.json: field \"ads.x\" must be a string, not a number");
     }
     ::unsetenv(ContentPaths::kOverrideVariable);
     EXPECT_EQ(ContentPaths::DisplayName("deployment.json"), "content/deployment.json");
@@ -173,7 +173,7 @@ TEST(DeploymentSettingsTest, AMissingOrMalformedSettingFailsWithFileAndField)
         {"unit id missing", DeploymentWith(Replaced(good, R"("interstitialID": "i", )", "")),
          R"(content/deployment.json: field "ads.interstitialID" is missing)"},
         {"unit id not a text", DeploymentWith(Replaced(good, R"("rewardedID": "r")", R"("rewardedID": 4)")),
-         R"(content/deployment.json: field "ads.rewardedID" must be a text in quotes, not a number)"},
+         R"(content/deployment.json: field "ads.rewardedID" must be a string, not a number)"},
         {"sdk key empty", DeploymentWith(Replaced(good, R"("sdkKey": "k-1")", R"("sdkKey": "")")),
          R"(content/deployment.json: field "ads.sdkKey" must not be empty)"},
         {"unknown anchor", DeploymentWith(Replaced(good, R"("bottom-center")", R"("Middle")")),
