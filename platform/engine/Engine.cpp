@@ -285,8 +285,15 @@ void Engine::SwitchTo(const RegisteredScene& target)
     DestroyAllIn(*activeScene_);
     activeScene_ = std::make_unique<Scene>(target.name, target.buildIndex);
     BeginAwakeGroup();
-    if (target.builder) {
-        target.builder(*activeScene_);
+    try {
+        if (target.builder) {
+            target.builder(*activeScene_);
+        }
+    } catch (...) {
+        // A builder that fails (a bad content table) leaves no half-open group behind.
+        awakeGroupDepth_ = 0;
+        awakeGroup_.clear();
+        throw;
     }
     EndAwakeGroup();
 }
