@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -102,6 +103,7 @@ struct MissingMusicCase {
     std::function<void(Scene&)> build;
     const char* logged;
 };
+void PrintTo(const MissingMusicCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundManagerMissingMusicTest : public test::SoundServiceTest,
                                      public ::testing::WithParamInterface<MissingMusicCase> {};
