@@ -1,0 +1,32 @@
+// Start-up cost of the synthesised clips: the whole bank (clips in parallel) and
+// each clip alone, so a slow recipe shows up by name.
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/SynthClips.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_SoundBankBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        bd::SoundBank bank(bd::SynthClipRecipes());
+        benchmark::DoNotOptimize(bank.clips().data());
+    }
+}
+BENCHMARK(BM_SoundBankBuild)->Unit(benchmark::kMillisecond);
+
+void BM_SynthesizeClip(benchmark::State& state)
+{
+    const bd::ClipRecipe& recipe = bd::SynthClipRecipes()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(std::string(recipe.name));
+    for (auto _ : state) {
+        bd::AudioClip clip = bd::SynthesizeClip(recipe);
+        benchmark::DoNotOptimize(clip.samples().data());
+    }
+}
+BENCHMARK(BM_SynthesizeClip)->DenseRange(0, static_cast<int>(bd::SynthClipRecipes().size()) - 1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
