@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
 #include "platform/ui/UIDrawList.h"
 
 namespace bd {
@@ -59,6 +60,8 @@ void EventSystem::Update()
             PointerUp(touch.fingerId, touch.position, true);
             break;
         case TouchPhase::Moved:
+            PointerMoved(touch.fingerId, touch.position);
+            break;
         case TouchPhase::Stationary:
             break;
         }
@@ -66,6 +69,8 @@ void EventSystem::Update()
     if (!Input::mouseActsAsTouch()) {
         if (Input::GetMouseButtonDown(0)) {
             PointerDown(kMousePointer, Input::mousePosition());
+        } else if (Input::GetMouseButton(0)) {
+            PointerMoved(kMousePointer, Input::mousePosition());
         }
         if (Input::GetMouseButtonUp(0)) {
             PointerUp(kMousePointer, Input::mousePosition(), false);
@@ -75,29 +80,34 @@ void EventSystem::Update()
 
 void EventSystem::PointerDown(int id, Vector2 position)
 {
-    Button* button = ButtonAbove(UIDrawList::Raycast(position));
+    const Target target = TargetAbove(UIDrawList::Raycast(position));
+    if (target.handler != nullptr) {
+        if (Pointer* slot = FreeSlot(id)) {
+            slot->handler = target.handler;
+            slot->pressPosition = position;
+            target.handler->OnPointerDown(PointerEvent{id, position, position});
+        }
+        selected_ = nullptr;
+        return;
+    }
+    Button* button = target.button;
     if (button == nullptr || !button->IsInteractable()) {
         selected_ = nullptr; // down on empty screen, a panel or a locked button
         return;
     }
-    Pointer* slot = FindPointer(id);
-    if (slot == nullptr) {
-        for (Pointer& p : pointers_) {
-            if (!p.used) {
-                slot = &p;
-                break;
-            }
-        }
+    if (Pointer* slot = FreeSlot(id)) {
+        slot->pressed = button;
+        slot->pressPosition = position;
+        ++button->pressCount_;
     }
-    if (slot == nullptr) {
-        return;
-    }
-    Release(*slot);
-    slot->used = true;
-    slot->id = id;
-    slot->pressed = button;
-    ++button->pressCount_;
     selected_ = &button->gameObject();
+}
+
+void EventSystem::PointerMoved(int id, Vector2 position)
+{
+    if (Pointer* slot = FindPointer(id); slot != nullptr && slot->handler != nullptr) {
+        slot->handler->OnDrag(PointerEvent{id, position, slot->pressPosition});
+    }
 }
 
 void EventSystem::PointerUp(int id, Vector2 position, bool canceled)
@@ -107,13 +117,35 @@ void EventSystem::PointerUp(int id, Vector2 position, bool canceled)
         return;
     }
     Button* pressed = slot->pressed;
+    PointerHandler* handler = slot->handler;
+    const Vector2 pressPosition = slot->pressPosition;
     Release(*slot);
+    if (handler != nullptr) {
+        handler->OnPointerUp(PointerEvent{id, position, pressPosition}); // a cancelled hold ends too
+        return;
+    }
     if (canceled || pressed == nullptr) {
         return;
     }
-    if (ButtonAbove(UIDrawList::Raycast(position)) == pressed && pressed->IsInteractable()) {
+    if (TargetAbove(UIDrawList::Raycast(position)).button == pressed && pressed->IsInteractable()) {
         pressed->onClick.Invoke();
     }
+}
+
+EventSystem::Pointer* EventSystem::FreeSlot(int id)
+{
+    Pointer* slot = FindPointer(id);
+    for (size_t i = 0; slot == nullptr && i < pointers_.size(); ++i) {
+        if (!pointers_[i].used) {
+            slot = &pointers_[i];
+        }
+    }
+    if (slot != nullptr) {
+        Release(*slot);
+        slot->used = true;
+        slot->id = id;
+    }
+    return slot;
 }
 
 EventSystem::Pointer* EventSystem::FindPointer(int id)
@@ -134,19 +166,25 @@ void EventSystem::Release(Pointer& pointer)
     pointer = Pointer{};
 }
 
-Button* EventSystem::ButtonAbove(Graphic* graphic)
+EventSystem::Target EventSystem::TargetAbove(Graphic* graphic)
 {
     if (graphic == nullptr) {
-        return nullptr;
+        return {};
     }
     for (const Transform* t = &graphic->transform(); t != nullptr; t = t->parent()) {
         for (const auto& component : t->gameObject().components()) {
-            if (auto* button = dynamic_cast<Button*>(component.get()); button != nullptr && button->isActiveAndEnabled()) {
-                return button;
+            if (!component->isActiveAndEnabled()) {
+                continue;
+            }
+            if (auto* button = dynamic_cast<Button*>(component.get())) {
+                return {button, nullptr};
+            }
+            if (auto* handler = dynamic_cast<PointerHandler*>(component.get())) {
+                return {nullptr, handler};
             }
         }
     }
-    return nullptr;
+    return {};
 }
 
 void EventSystem::ForgetButton(Button& button, bool destroyed)
@@ -162,6 +200,17 @@ void EventSystem::ForgetButton(Button& button, bool destroyed)
         }
     }
     button.pressCount_ = 0;
+}
+
+void EventSystem::ForgetHandler(PointerHandler& handler)
+{
+    for (EventSystem* system : all_) {
+        for (Pointer& p : system->pointers_) {
+            if (p.handler == &handler) {
+                system->Release(p);
+            }
+        }
+    }
 }
 
 bool EventSystem::IsScreenPointOverUI(Vector2 screenPoint) { return UIDrawList::Raycast(screenPoint) != nullptr; }

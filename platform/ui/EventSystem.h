@@ -10,13 +10,15 @@ namespace bd {
 class Button;
 class GameObject;
 class Graphic;
+class PointerHandler;
 
 // Turns pointer presses (touches, and the mouse when it does not already act as a
 // touch) into button clicks. Each frame it hit-tests new presses front to back; the
 // topmost raycast-target graphic wins, and the press goes to the first enabled Button
 // on that graphic's object or above it, if that button is interactable. A click is a
 // down and an up on the same button; a graphic that is no button (a popup's panel)
-// takes the press and blocks whatever lies below. `current` is the first enabled one;
+// takes the press and blocks whatever lies below. A PointerHandler found first (the
+// joystick) gets the press, its moves and its release instead. `current` is the first enabled one;
 // one per scene is usual (ui::MakeCanvas adds it).
 class EventSystem : public Component {
 public:
@@ -40,6 +42,8 @@ public:
 
     // A button went away: pointers holding it let go, and a destroyed one is deselected.
     static void ForgetButton(Button& button, bool destroyed);
+    // A pointer handler went away: pointers holding it let go without telling it.
+    static void ForgetHandler(PointerHandler& handler);
 
 private:
     static constexpr int kMaxPointers = 12;
@@ -47,14 +51,23 @@ private:
     struct Pointer {
         int id = 0;
         Button* pressed = nullptr;
+        PointerHandler* handler = nullptr;
+        Vector2 pressPosition{};
         bool used = false;
     };
 
     void PointerDown(int id, Vector2 position);
+    void PointerMoved(int id, Vector2 position);
     void PointerUp(int id, Vector2 position, bool canceled);
     Pointer* FindPointer(int id);
     void Release(Pointer& pointer);
-    static Button* ButtonAbove(Graphic* graphic);
+    // The first enabled Button or PointerHandler on the graphic's object or above it.
+    struct Target {
+        Button* button = nullptr;
+        PointerHandler* handler = nullptr;
+    };
+    static Target TargetAbove(Graphic* graphic);
+    Pointer* FreeSlot(int id);
 
     std::array<Pointer, kMaxPointers> pointers_{};
     GameObject* selected_ = nullptr;

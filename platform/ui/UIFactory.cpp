@@ -1,5 +1,7 @@
 #include "platform/ui/UIFactory.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -108,6 +110,30 @@ CanvasGroup& AddCanvasGroup(Parent object, float alpha)
     CanvasGroup& group = *object.object->AddComponent<CanvasGroup>();
     group.alpha = alpha;
     return group;
+}
+
+OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectSpec& rect, Color base, Color knob)
+{
+    Image& ring = MakePanel(parent, std::move(name), rect, base, 0.5f * std::min(rect.size.x, rect.size.y));
+    OnScreenJoystick& stick = *ring.gameObject().AddComponent<OnScreenJoystick>();
+    const float knobSize = 0.45f * std::min(rect.size.x, rect.size.y);
+    Image& handle = MakePanel(ring, "Knob", RectSpec::Center({knobSize, knobSize}), knob, 0.5f * knobSize);
+    handle.raycastTarget = false;
+    stick.knob = handle.rectTransform();
+    stick.movementRange = 0.5f * std::min(rect.size.x, rect.size.y);
+    return stick;
+}
+
+OnScreenButton& MakeOnScreenButton(Parent parent, std::string name, std::string buttonName, std::string label,
+                                   const RectSpec& rect, Color color, TextStyle labelStyle)
+{
+    Image& image = MakePanel(parent, std::move(name), rect, color, 0.5f * std::min(rect.size.x, rect.size.y));
+    OnScreenButton& button = *image.gameObject().AddComponent<OnScreenButton>();
+    button.buttonName = std::move(buttonName);
+    if (!label.empty()) {
+        MakeText(image, "Text", std::move(label), RectSpec::Fill(8.0f), labelStyle);
+    }
+    return button;
 }
 
 Popup MakePopup(Parent parent, std::string name, const RectSpec& panelRect, Color panelColor, Color dimColor,

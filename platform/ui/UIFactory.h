@@ -8,6 +8,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/RectSpec.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -60,6 +62,13 @@ Text& MakeText(Parent parent, std::string name, std::string text, const RectSpec
 Button& MakeButton(Parent parent, std::string name, std::string label, const RectSpec& rect, Color color,
                    TextStyle labelStyle = {});
 CanvasGroup& AddCanvasGroup(Parent object, float alpha = 1.0f);
+
+// The virtual controls: a round stick with a "Knob" child writing the "Horizontal" and
+// "Vertical" axes, and a hold-to-press button writing the named virtual button.
+OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectSpec& rect,
+                               Color base = Color(1.0f, 1.0f, 1.0f, 0.25f), Color knob = Color(1.0f, 1.0f, 1.0f, 0.6f));
+OnScreenButton& MakeOnScreenButton(Parent parent, std::string name, std::string buttonName, std::string label,
+                                   const RectSpec& rect, Color color, TextStyle labelStyle = {});
 
 // A popup: a full-screen dimmer that blocks the screen behind it, holding a panel.
 // Switch it with root.SetActive.
