@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/input/InputFeed.h"
 #include "platform/render/Screen.h"
@@ -73,14 +74,29 @@ bool SdlWindow::DisplayReachable()
 {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool named = (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-    if (!named) {
+    const bool hasX11 = x11 != nullptr && *x11 != '\0';
+    const bool hasWayland = wayland != nullptr && *wayland != '\0';
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool explicitDriver = chosen != nullptr && *chosen != '\0';
+    if (!hasX11 && !hasWayland && !explicitDriver) {
         return false;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // Only the servers the environment names: SDL would otherwise fall back to its
+    // offscreen driver and "open" a window nobody sees. SDL_VIDEODRIVER still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland ? (hasX11 ? "wayland,x11" : "wayland") : "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (!real && !explicitDriver) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
 }
 
 bool SdlWindow::Open(const char* title, int width, int height, bool vsync, std::string& error)
