@@ -1,0 +1,192 @@
+// CPU cost of a frame of the demo scene: headless (game, culling, renderer callbacks),
+// and in the windowed build with the OpenGL backend, with and without the monitor's
+// render-texture pass, reported as a ratio. Allocations per steady frame are counted
+// (C++ allocations of this process; the GL driver's own mallocs are not seen).
+// The windowed cases need a display: run under xvfb-run -a.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SceneRenderer.h"
+#include "scenes/GameScenes.h"
+
+#if BARBERSHOP_WINDOW
+#include <memory>
+#include <string>
+
+#include "platform/input/Input.h"
+#include "platform/render/gl/GlRenderDevice.h"
+#include "platform/render/gl/GlUiBatch.h"
+#include "platform/render/gl/GlUiPainter.h"
+#include "platform/window/sdl/SdlWindow.h"
+#endif
+
+namespace {
+std::atomic<long> allocations{0};
+// Out of line so the compiler does not pair a visible malloc with the delete below.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+
+namespace bd {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 120;
+
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Camera* MonitorCamera()
+{
+    GameObject* object = FindGameObject("Monitor Camera");
+    return object != nullptr ? object->GetComponent<Camera>() : nullptr;
+}
+
+void BM_DemoFrameHeadless(benchmark::State& state)
+{
+    Engine engine;
+    RegisterGameScenes(engine);
+    if (!engine.LoadNow("demo")) {
+        state.SkipWithError("the build has no 'demo' scene");
+        return;
+    }
+    engine.AddFrameHook(FramePhase::Render, [] { SceneRenderer::RenderFrame(); });
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        engine.Step(kFrame);
+    }
+    const long before = allocations.load();
+    for (auto _ : state) {
+        engine.Step(kFrame);
+    }
+    const long allocated = allocations.load() - before;
+    state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DemoFrameHeadless)->Unit(benchmark::kMillisecond);
+
+#if BARBERSHOP_WINDOW
+
+// One window, renderer and UI for every windowed case.
+struct WindowedDemo {
+    SdlWindow window;
+    GlRenderDevice device;
+    GlUiBatch ui;
+    GlUiPainter painter;
+    std::string error;
+    bool ready = false;
+
+    WindowedDemo()
+    {
+        if (!SdlWindow::DisplayReachable()) {
+            error = "no display: run this benchmark under xvfb-run -a";
+            return;
+        }
+        ready = window.Open("render_bench", 1280, 720, false, error) && device.Init() &&
+                ui.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error);
+        if (!ready && error.empty()) {
+            error = device.error();
+        }
+    }
+
+    void Hook(Engine& engine)
+    {
+        SceneRenderer::SetDevice(&device);
+        engine.AddFrameHook(FramePhase::Render, [this] {
+            device.SetBackbufferSize(window.drawableWidth(), window.drawableHeight());
+            SceneRenderer::RenderFrame();
+            ui.Begin(window.drawableWidth(), window.drawableHeight());
+            painter.Paint(ui);
+            ui.End();
+        });
+    }
+};
+
+WindowedDemo& Demo()
+{
+    static auto* demo = new WindowedDemo(); // lives to exit: GL objects outlast the benchmarks
+    return *demo;
+}
+
+// Frames alternate between the full scene and the scene without the monitor's camera,
+// so both see the same machine state; the ratio is with / without.
+void BM_DemoFrameRenderTextureRatio(benchmark::State& state)
+{
+    WindowedDemo& demo = Demo();
+    if (!demo.ready) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    Engine engine;
+    RegisterGameScenes(engine);
+    Input::Install(engine);
+    engine.LoadNow("demo");
+    demo.Hook(engine);
+    Camera* monitor = MonitorCamera();
+    if (monitor == nullptr) {
+        state.SkipWithError("the demo scene has no 'Monitor Camera'");
+        return;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        monitor->setEnabled(i % 2 == 0);
+        engine.Step(kFrame);
+        demo.window.Swap();
+    }
+    double with = 0.0, without = 0.0;
+    long frames = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        for (const bool on : {true, false}) {
+            monitor->setEnabled(on);
+            const double start = ThreadSeconds();
+            engine.Step(kFrame);
+            demo.window.Swap();
+            (on ? with : without) += ThreadSeconds() - start;
+        }
+        ++frames;
+    }
+    const long allocated = allocations.load() - before; // before the counters map allocates
+    SceneRenderer::SetDevice(nullptr);
+    state.counters["with_ms"] = with / static_cast<double>(frames) * 1000.0;
+    state.counters["without_ms"] = without / static_cast<double>(frames) * 1000.0;
+    state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
+    state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(frames * 2);
+}
+BENCHMARK(BM_DemoFrameRenderTextureRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+#else
+
+void BM_DemoFrameRenderTextureRatio(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    state.SetLabel("skipped: headless-only build (BARBERSHOP_WINDOW=OFF)");
+}
+BENCHMARK(BM_DemoFrameRenderTextureRatio)->Iterations(1);
+
+#endif
+
+} // namespace
+} // namespace bd
+
+BENCHMARK_MAIN();
