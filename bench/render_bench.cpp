@@ -50,19 +50,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
 
-double ThreadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-Camera* MonitorCamera()
-{
-    GameObject* object = FindGameObject("Monitor Camera");
-    return object != nullptr ? object->GetComponent<Camera>() : nullptr;
-}
-
 void BM_DemoFrameHeadless(benchmark::State& state)
 {
     Engine engine;
@@ -85,6 +72,19 @@ void BM_DemoFrameHeadless(benchmark::State& state)
 BENCHMARK(BM_DemoFrameHeadless)->Unit(benchmark::kMillisecond);
 
 #if BARBERSHOP_WINDOW
+
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Camera* MonitorCamera()
+{
+    GameObject* object = FindGameObject("Monitor Camera");
+    return object != nullptr ? object->GetComponent<Camera>() : nullptr;
+}
 
 // One window, renderer and UI for every windowed case.
 struct WindowedDemo {
