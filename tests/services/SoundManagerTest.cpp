@@ -181,16 +181,17 @@ protected:
 TEST_F(SoundManagerPlayTest, ButtonTargetsPlayTheirClipsOnTheEffectSource)
 {
     struct Target {
-        void (SoundManager::*call)();
+        void (*call)(SoundManager&);
         const char* clip;
     };
+    // Plain functions rather than member pointers: GCC's vptr check misfires on the latter.
     const Target targets[] = {
-        {&SoundManager::ButtonSound, "buttonClick"},
-        {&SoundManager::PlayNormalTap, "NormalTap"},
-        {&SoundManager::PlayTapOnTutorial, "TapOnOk"},
+        {[](SoundManager& m) { m.ButtonSound(); }, "buttonClick"},
+        {[](SoundManager& m) { m.PlayNormalTap(); }, "NormalTap"},
+        {[](SoundManager& m) { m.PlayTapOnTutorial(); }, "TapOnOk"},
     };
     for (const Target& t : targets) {
-        (manager->*t.call)();
+        t.call(*manager);
     }
     ASSERT_EQ(recorder.records().size(), std::size(targets));
     for (std::size_t i = 0; i < std::size(targets); ++i) {
