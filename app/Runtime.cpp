@@ -84,6 +84,13 @@ bool Runtime::Start()
         exitStatus_ = 2;
         return false;
     }
+    // A bad content table stops the run here, naming the file and field, before a scene
+    // builder would meet it half-way through a load.
+    if (const std::string problem = CheckGameContent(); !problem.empty()) {
+        Debug::LogError(problem);
+        exitStatus_ = 2;
+        return false;
+    }
     if (options_.headless) {
         Canvas::SetScreenSize(options_.width, options_.height); // the window sets its drawable size itself
     }

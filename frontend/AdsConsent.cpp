@@ -1,0 +1,35 @@
+#include "frontend/AdsConsent.h"
+
+#include "frontend/_1MainMenu.h"
+#include "game/PrefKeys.h"
+#include "platform/engine/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+
+namespace bd {
+
+void AdsConsent::Start()
+{
+    PlayerPrefs::SetInt(PrefKeys::ConsentSet, PrefKeys::kFlagOn);
+    if (PolicyButton != nullptr) {
+        PolicyButton->onClick.AddListener([this] { ButtonTapped(); });
+    }
+    if (PlayerPrefs::GetInt(PrefKeys::PolicyOff) == PrefKeys::kPolicyAccepted) {
+        gameObject().SetActive(false);
+        _1MainMenu::isPolicy = false;
+    } else {
+        _1MainMenu::isPolicy = true;
+    }
+}
+
+void AdsConsent::ButtonTapped()
+{
+    if (PlayerPrefs::GetInt(PrefKeys::PolicyOff) == PrefKeys::kPolicyAccepted) {
+        return;
+    }
+    PlayerPrefs::SetInt(PrefKeys::PolicyOff, PrefKeys::kPolicyAccepted);
+    gameObject().SetActive(false);
+    _1MainMenu::isPolicy = false;
+}
+
+} // namespace bd

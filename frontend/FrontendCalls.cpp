@@ -1,0 +1,24 @@
+#include "frontend/FrontendCalls.h"
+
+#include "services/AdsManager.h"
+#include "services/SoundManager.h"
+
+namespace bd::frontend {
+
+void PlayButtonClick()
+{
+    if (SoundManager* sound = SoundManager::instance) {
+        sound->PlayEffect(sound->buttonClick);
+    }
+}
+
+void PlayEffect(const AudioClip* clip)
+{
+    if (SoundManager* sound = SoundManager::instance) {
+        sound->PlayEffect(clip);
+    }
+}
+
+AdsManager* Ads() { return AdsManager::instance(); }
+
+} // namespace bd::frontend

@@ -1,0 +1,74 @@
+#include "frontend/Loading.h"
+
+#include <algorithm>
+
+#include "frontend/FrontendCalls.h"
+#include "frontend/GameManager.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/kits/Tween.h"
+#include "platform/ui/Image.h"
+#include "services/AdsManager.h"
+
+namespace bd {
+
+void Loading::LoadingScene(int sceneNumber)
+{
+    SceneToLoad = sceneNumber;
+    SceneManager::LoadScene(kSceneName);
+    ++CounterforDisplayAds;
+    if (CounterforDisplayAds == 2) {
+        CounterforDisplayAds = 0;
+        LoadingAd = true;
+    } else {
+        LoadingAd = false;
+    }
+}
+
+void Loading::Start()
+{
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->ShowMREC();
+    }
+    const bool adCaption = Device::isOnline() && LoadingAd;
+    if (LoadingAdText != nullptr) {
+        LoadingAdText->SetActive(adCaption);
+    }
+    if (LoadingText != nullptr) {
+        LoadingText->SetActive(!adCaption);
+    }
+    AdsDisplayed = false;
+    isLoading = true;
+}
+
+void Loading::Update()
+{
+    if (!isLoading || Bar == nullptr) {
+        return;
+    }
+    if (Bar->fillAmount() < 1.0f) {
+        Bar->setFillAmount(std::min(1.0f, Bar->fillAmount() + kFillPerSecond * Time::deltaTime()));
+    }
+    if (Bar->fillAmount() >= kAdThreshold && !AdsDisplayed) {
+        AdsDisplayed = true;
+        if (LoadingAd) {
+            if (AdsManager* ads = frontend::Ads()) {
+                ads->ShowInterstitial();
+            }
+        }
+    }
+    if (Bar->fillAmount() == 1.0f) {
+        isLoading = false;
+        if (AdsManager* ads = frontend::Ads()) {
+            ads->HideMREC();
+            ads->ShowBanner();
+        }
+        Tween::CancelAll();
+        GameManager::Instance().ForUI = false;
+        SceneManager::LoadScene(SceneToLoad);
+    }
+}
+
+} // namespace bd

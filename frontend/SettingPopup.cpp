@@ -1,0 +1,219 @@
+#include "frontend/SettingPopup.h"
+
+#include "frontend/FrontendCalls.h"
+#include "frontend/GameManager.h"
+#include "frontend/Loading.h"
+#include "game/PrefKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/kits/Haptics.h"
+#include "platform/kits/MovementSoundSwitch.h"
+#include "platform/kits/Tween.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "services/AdsManager.h"
+#include "services/SoundManager.h"
+
+namespace bd {
+namespace {
+
+void Wire(Button* button, SettingPopup* popup, void (SettingPopup::*handler)())
+{
+    if (button != nullptr) {
+        button->onClick.AddListener([popup, handler] { (popup->*handler)(); });
+    }
+}
+
+void ShowFace(Button* on, Button* off, bool isOn)
+{
+    if (on != nullptr) {
+        on->gameObject().SetActive(isOn);
+    }
+    if (off != nullptr) {
+        off->gameObject().SetActive(!isOn);
+    }
+}
+
+void SetVolume(AudioSource* source, bool audible)
+{
+    if (source != nullptr) {
+        source->setVolume(audible ? 1.0f : 0.0f);
+    }
+}
+
+bool IsOn(std::string_view key) { return PlayerPrefs::GetInt(key) == PrefKeys::kFlagOn; }
+
+// The background music as the "Volume" setting wants it: in the shop its ambience
+// replaces the main music.
+void SetMusicAudible(bool audible)
+{
+    SoundManager* sound = SoundManager::instance;
+    if (sound == nullptr) {
+        return;
+    }
+    if (audible) {
+        if (sound->isInsideShop) {
+            SetVolume(sound->BGSourceMain, false);
+            SetVolume(sound->BGSourceShop, true);
+        } else {
+            SetVolume(sound->BGSourceMain, true);
+        }
+    } else {
+        SetVolume(sound->BGSourceMain, false);
+        if (sound->isInsideShop) {
+            SetVolume(sound->BGSourceShop, false);
+        }
+    }
+}
+
+} // namespace
+
+void SettingPopup::Start()
+{
+    Wire(MusicButtonOn, this, &SettingPopup::MusicBtn);
+    Wire(MusicButtonOff, this, &SettingPopup::MusicBtn);
+    Wire(VolumeButtonOn, this, &SettingPopup::VolumeBtn);
+    Wire(VolumeButtonOff, this, &SettingPopup::VolumeBtn);
+    Wire(VibrationButtonOn, this, &SettingPopup::VibrationBtn);
+    Wire(VibrationButtonOff, this, &SettingPopup::VibrationBtn);
+    Wire(HomeButton, this, &SettingPopup::HomeBtn);
+    Wire(SettingOpenButton, this, &SettingPopup::settingPanelOpen);
+    Wire(SettingCloseButton, this, &SettingPopup::settingPanelClose);
+
+    if (IsOn(PrefKeys::IsFirstTime)) {
+        ApplyStoredSettings();
+    } else {
+        // First start of the game: everything on; the toggle faces stay as the scene set them.
+        PlayerPrefs::SetInt(PrefKeys::IsFirstTime, PrefKeys::kFlagOn);
+        PlayerPrefs::SetInt(PrefKeys::Music, PrefKeys::kFlagOn);
+        PlayerPrefs::SetInt(PrefKeys::Volume, PrefKeys::kFlagOn);
+        PlayerPrefs::SetInt(PrefKeys::Vibration, PrefKeys::kFlagOn);
+        if (SoundManager* sound = SoundManager::instance) {
+            SetVolume(sound->effectSource, true);
+            SetVolume(sound->loopSource, true);
+            SetVolume(sound->BGSourceMain, true);
+        }
+    }
+    GameManager::Instance().ForUI = false;
+}
+
+void SettingPopup::ApplyStoredSettings()
+{
+    const bool effects = IsOn(PrefKeys::Music);
+    SetEffectsAudible(effects);
+    ShowFace(MusicButtonOn, MusicButtonOff, effects);
+
+    const bool music = IsOn(PrefKeys::Volume);
+    SetMusicAudible(music);
+    ShowFace(VolumeButtonOn, VolumeButtonOff, music);
+
+    ShowFace(VibrationButtonOn, VibrationButtonOff, IsOn(PrefKeys::Vibration));
+}
+
+void SettingPopup::SetEffectsAudible(bool audible)
+{
+    if (SoundManager* sound = SoundManager::instance) {
+        SetVolume(sound->effectSource, audible);
+        SetVolume(sound->loopSource, audible);
+    }
+    if (myCharacter != nullptr) {
+        myCharacter->SetMovementSoundsEnabled(audible);
+    }
+}
+
+void SettingPopup::settingPanelOpen()
+{
+    GameManager& game = GameManager::Instance();
+    if (game.ForUI) {
+        return;
+    }
+    if (SettingPanelPopup != nullptr) {
+        SettingPanelPopup->SetActive(true);
+    }
+    frontend::PlayButtonClick();
+    if (SoundManager* sound = SoundManager::instance) {
+        SetVolume(sound->loopSource, false); // the tool's buzz pauses with the game
+    }
+    game.ForUI = true;
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->ShowMREC();
+    }
+    Time::SetTimeScale(0.0f);
+}
+
+void SettingPopup::settingPanelClose()
+{
+    frontend::PlayButtonClick();
+    if (SoundManager* sound = SoundManager::instance) {
+        SetVolume(sound->loopSource, IsOn(PrefKeys::Music));
+    }
+    GameManager::Instance().ForUI = false;
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->HideMREC();
+    }
+    if (SettingPanelPopup != nullptr) {
+        SettingPanelPopup->SetActive(false);
+    }
+    Time::SetTimeScale(1.0f);
+}
+
+void SettingPopup::MusicBtn()
+{
+    frontend::PlayButtonClick();
+    if (IsOn(PrefKeys::Music)) {
+        PlayerPrefs::SetInt(PrefKeys::Music, 0);
+        SetEffectsAudible(false);
+        ShowFace(MusicButtonOn, MusicButtonOff, false);
+    } else {
+        PlayerPrefs::SetInt(PrefKeys::Music, PrefKeys::kFlagOn);
+        SetEffectsAudible(true);
+        ShowFace(MusicButtonOn, MusicButtonOff, true);
+    }
+}
+
+void SettingPopup::VolumeBtn()
+{
+    frontend::PlayButtonClick();
+    if (IsOn(PrefKeys::Volume)) {
+        PlayerPrefs::SetInt(PrefKeys::Volume, 0);
+        SetMusicAudible(false);
+        ShowFace(VolumeButtonOn, VolumeButtonOff, false);
+    } else {
+        PlayerPrefs::SetInt(PrefKeys::Volume, PrefKeys::kFlagOn);
+        SetMusicAudible(true);
+        ShowFace(VolumeButtonOn, VolumeButtonOff, true);
+    }
+}
+
+void SettingPopup::VibrationBtn()
+{
+    frontend::PlayButtonClick();
+    if (IsOn(PrefKeys::Vibration)) {
+        PlayerPrefs::SetInt(PrefKeys::Vibration, 0);
+        ShowFace(VibrationButtonOn, VibrationButtonOff, false);
+    } else {
+        PlayerPrefs::SetInt(PrefKeys::Vibration, PrefKeys::kFlagOn);
+        Haptics::Play(HapticPattern::Selection); // a sample of what was switched on
+        ShowFace(VibrationButtonOn, VibrationButtonOff, true);
+    }
+}
+
+void SettingPopup::HomeBtn()
+{
+    frontend::PlayButtonClick();
+    Time::SetTimeScale(1.0f);
+    GameManager::Instance().ForUI = false;
+    StartCoroutine(waitingforSound());
+}
+
+Routine SettingPopup::waitingforSound()
+{
+    // Lets the click be heard before the scene goes.
+    co_await WaitForSeconds{kHomeDelaySeconds};
+    GameManager::Instance().ForUI = false;
+    Tween::CancelAll();
+    Loading::LoadingScene(kMainMenuBuildIndex);
+}
+
+} // namespace bd

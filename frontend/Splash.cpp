@@ -1,0 +1,15 @@
+#include "frontend/Splash.h"
+
+#include "platform/engine/Engine.h"
+
+namespace bd {
+
+void Splash::Start() { StartCoroutine(LoadNext()); }
+
+Routine Splash::LoadNext()
+{
+    co_await WaitForSeconds{kShowSeconds};
+    SceneManager::LoadScene(kNextScene);
+}
+
+} // namespace bd

@@ -1,0 +1,251 @@
+#include "frontend/_1MainMenu.h"
+
+#include <cstdio>
+
+#include "frontend/FrontendCalls.h"
+#include "frontend/GameManager.h"
+#include "frontend/Loading.h"
+#include "game/PrefKeys.h"
+#include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/kits/Tween.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "services/AdsManager.h"
+#include "services/G_Analytics.h"
+#include "services/SoundManager.h"
+
+namespace bd {
+namespace {
+
+constexpr const char* kScreen = "MainMenu";
+constexpr const char* kCashPlacement = "Cash";
+
+void Wire(Button* button, _1MainMenu* menu, void (_1MainMenu::*handler)())
+{
+    if (button != nullptr) {
+        button->onClick.AddListener([menu, handler] { (menu->*handler)(); });
+    }
+}
+
+void SetActive(GameObject* object, bool active)
+{
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
+
+void ShowMrec(bool shown)
+{
+    if (AdsManager* ads = frontend::Ads()) {
+        shown ? ads->ShowMREC() : ads->HideMREC();
+    }
+}
+
+} // namespace
+
+std::string _1MainMenu::FormatCash(float cash)
+{
+    // Seven significant digits, trailing zeros dropped: 0 -> "0", 12.5 -> "12.5".
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(cash));
+    return text;
+}
+
+void _1MainMenu::Start()
+{
+    GameManager::Instance().ForUI = false;
+    Device::SetSleepTimeout(SleepTimeout::NeverSleep);
+    G_Analytics::LogScreen("MainMenu_Started");
+
+    Wire(PlayBtn, this, &_1MainMenu::PlayBtnPress);
+    Wire(PolicyBtn, this, &_1MainMenu::PolicyBtnPress);
+    Wire(PolicyOkBtn, this, &_1MainMenu::PolicyOkBtnPress);
+    Wire(VisitWebBtn, this, &_1MainMenu::VisitWebsite);
+    Wire(RateusBtn, this, &_1MainMenu::RateUs);
+    Wire(YesBtn, this, &_1MainMenu::YesBtnPress);
+    Wire(NoBtn, this, &_1MainMenu::NoBtnPress);
+
+    updateCashValue(0.0f);
+    if (PlayBtn != nullptr) {
+        Tween::ScaleTo(PlayBtn->gameObject(), Vector3::one(), kPlayPulseSeconds).setLoopPingPong();
+    }
+    toSetSomeFirstRunValues();
+}
+
+void _1MainMenu::Update()
+{
+    if (Input::GetKeyUp(KeyCode::Escape) && !GameManager::Instance().ForUI && !isPolicy) {
+        GameManager::Instance().ForUI = true;
+        frontend::PlayButtonClick();
+        G_Analytics::LogEvent(kScreen, "ExitPopup_Open");
+        ShowMrec(true);
+        SetActive(ExitPopup, true);
+    }
+}
+
+void _1MainMenu::OnDestroy() { *self_ = nullptr; }
+
+void _1MainMenu::updateCashValue(float value)
+{
+    const float cash = PlayerPrefs::GetFloat(PrefKeys::Cash) + value;
+    if (CashText != nullptr) {
+        CashText->text = FormatCash(cash);
+    }
+    PlayerPrefs::SetFloat(PrefKeys::Cash, cash);
+}
+
+void _1MainMenu::toSetSomeFirstRunValues()
+{
+    if (PlayerPrefs::GetInt(PrefKeys::IsFirst) == 0) {
+        PlayerPrefs::SetInt(PrefKeys::IsFirst, 1);
+        PlayerPrefs::SetInt(PrefKeys::Day, 1);
+    }
+}
+
+void _1MainMenu::PlayBtnPress()
+{
+    GameManager& game = GameManager::Instance();
+    if (game.ForUI) {
+        return;
+    }
+    game.ForUI = true;
+    if (SoundManager* sound = SoundManager::instance) {
+        sound->PlayEffect(sound->LetsPlay);
+    }
+    G_Analytics::LogEvent(kScreen, "To_Gameplay");
+    StartCoroutine(StartGameAfterClick());
+}
+
+Routine _1MainMenu::StartGameAfterClick()
+{
+    co_await WaitForSeconds{kPlayDelaySeconds};
+    GameManager::Instance().ForUI = false;
+    Tween::CancelAll();
+    Loading::LoadingScene(kShopBuildIndex);
+}
+
+void _1MainMenu::PolicyBtnPress()
+{
+    GameManager& game = GameManager::Instance();
+    if (game.ForUI) {
+        return;
+    }
+    game.ForUI = true;
+    ShowMrec(true);
+    frontend::PlayButtonClick();
+    SetActive(PrivacyPopup, true);
+}
+
+void _1MainMenu::PolicyOkBtnPress()
+{
+    GameManager::Instance().ForUI = false;
+    ShowMrec(false);
+    frontend::PlayButtonClick();
+    SetActive(PrivacyPopup, false);
+}
+
+void _1MainMenu::VisitWebsitePolicy()
+{
+    frontend::PlayButtonClick();
+    Device::OpenURL(privacyPolicyURL);
+}
+
+void _1MainMenu::VisitWebsite()
+{
+    frontend::PlayButtonClick();
+    Device::OpenURL(websiteURL);
+}
+
+void _1MainMenu::RateUs()
+{
+    G_Analytics::LogEvent(kScreen, "Rateus");
+    frontend::PlayButtonClick();
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->RateUs();
+    }
+}
+
+void _1MainMenu::YesBtnPress()
+{
+    frontend::PlayButtonClick();
+    G_Analytics::LogEvent(kScreen, "Exit_Yes_Press");
+    Device::Quit();
+}
+
+void _1MainMenu::NoBtnPress()
+{
+    ShowMrec(false);
+    frontend::PlayButtonClick();
+    SetActive(ExitPopup, false);
+    G_Analytics::LogEvent(kScreen, "Exit_No_Press");
+    GameManager::Instance().ForUI = false;
+}
+
+void _1MainMenu::ShowWatchAdCashPopup()
+{
+    frontend::PlayButtonClick();
+    ShowMrec(true);
+    G_Analytics::LogEvent(kScreen, "WatchAd_Cash_Open");
+    SetActive(WatchAdCash, true);
+}
+
+void _1MainMenu::YesWatchAdCash()
+{
+    frontend::PlayButtonClick();
+    if (!Device::isOnline()) {
+        G_Analytics::rewardedVideoFailed(kScreen, kCashPlacement);
+        SetActive(NoInternetPopup, true);
+        return;
+    }
+    G_Analytics::rewardedAdShow(kScreen, kCashPlacement);
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->ShowRewardedAd(
+            [self = self_] {
+                if (*self != nullptr) {
+                    (*self)->SuccessAdCash();
+                }
+            },
+            [self = self_] {
+                if (*self != nullptr) {
+                    (*self)->FailAdCash();
+                }
+            });
+    }
+}
+
+void _1MainMenu::SuccessAdCash()
+{
+    updateCashValue(kRewardCash);
+    SetActive(WatchAdCash, false);
+    SetActive(gotCashPopup, true);
+    G_Analytics::rewardGivenToUser(kScreen, kCashPlacement);
+}
+
+void _1MainMenu::FailAdCash()
+{
+    SetActive(AdNotAvailblePopup, true);
+    G_Analytics::rewardedVideoFailed(kScreen, kCashPlacement);
+}
+
+void _1MainMenu::CloseExtraPopup()
+{
+    ShowMrec(false);
+    frontend::PlayButtonClick();
+    SetActive(WatchAdCash, false);
+    SetActive(NoInternetPopup, false);
+    SetActive(AdNotAvailblePopup, false);
+    SetActive(gotCashPopup, false);
+}
+
+void _1MainMenu::NoWatchAdCash()
+{
+    frontend::PlayButtonClick();
+    ShowMrec(false);
+    SetActive(WatchAdCash, false);
+    G_Analytics::LogEvent(kScreen, "WatchAd_Cash_Closed");
+}
+
+} // namespace bd

@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace bd {
+
+class Button;
+class GameObject;
+class Text;
+
+// The main menu screen: shows the player's cash, pulses the play button and answers the
+// play, privacy-policy, website, rate-us, exit (back key) and watch-ad-for-cash buttons.
+// On the first start it writes the starting progress. The menu scene's builder sets the
+// fields (and copies the studio's links from the deployment settings); play leads
+// through the loading screen into the shop.
+class _1MainMenu final : public Component {
+public:
+    static constexpr float kPlayDelaySeconds = 0.2f;
+    static constexpr float kPlayPulseSeconds = 0.8f;
+    static constexpr float kRewardCash = 100.0f;
+    static constexpr int kShopBuildIndex = 2;
+
+    Button* PlayBtn = nullptr;
+    GameObject* PrivacyPopup = nullptr;
+    Button* PolicyBtn = nullptr;
+    Button* PolicyOkBtn = nullptr;
+    Button* VisitWebBtn = nullptr;
+    Button* RateusBtn = nullptr;
+    GameObject* ExitPopup = nullptr;
+    Button* YesBtn = nullptr;
+    Button* NoBtn = nullptr;
+    Text* CashText = nullptr;
+    GameObject* WatchAdCash = nullptr;
+    GameObject* AdNotAvailblePopup = nullptr;
+    GameObject* NoInternetPopup = nullptr;
+    GameObject* gotCashPopup = nullptr;
+
+    // Deployment settings (content/deployment.json), copied on by the scene builder.
+    std::string websiteURL;
+    std::string privacyPolicyURL;
+
+    // True while the consent panel shows; only AdsConsent sets it.
+    static inline bool isPolicy = false;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void PolicyBtnPress();
+    void PolicyOkBtnPress();
+    void VisitWebsite();
+    void RateUs();
+    void YesBtnPress();
+    void NoBtnPress();
+    void VisitWebsitePolicy();
+    void ShowWatchAdCashPopup();
+    void YesWatchAdCash();
+    void NoWatchAdCash();
+    void CloseExtraPopup();
+
+    // Adds `value` to the stored cash (no rounding) and shows the total.
+    void updateCashValue(float value);
+    void toSetSomeFirstRunValues();
+    void SuccessAdCash();
+    void FailAdCash();
+
+    // The cash text: the number in its shortest general form, no sign, no fixed decimals.
+    static std::string FormatCash(float cash);
+
+private:
+    void PlayBtnPress();
+    Routine StartGameAfterClick();
+
+    // The rewarded actions outlive this menu on the persistent gateway; they reach the
+    // menu through this slot, which is emptied when the menu goes.
+    std::shared_ptr<_1MainMenu*> self_ = std::make_shared<_1MainMenu*>(this);
+};
+
+} // namespace bd

@@ -1,0 +1,52 @@
+#include "scenes/AdsTestScene.h"
+
+#include "frontend/SampleScene.h"
+#include "platform/engine/GameObject.h"
+#include "scenes/FrontendLook.h"
+#include "scenes/PersistentServices.h"
+
+namespace bd {
+
+using look::Palette;
+
+void BuildAdsTestScene(Scene& scene)
+{
+    EnsureAdsManager(scene);
+    look::AddScreenCamera(scene);
+
+    GameObject& object = scene.CreateGameObject("SampleScene");
+    SampleScene& screen = *object.AddComponent<SampleScene>();
+
+    Canvas& canvas = ui::MakeCanvas(scene, "AdsTestCanvas", 0);
+    look::AddBackdrop(canvas);
+    look::AddShadowedText(canvas, "Heading", "Ads test screen", ui::RectSpec::At(TextAnchor::UpperCenter, {800, 80}, {0, -30}),
+                          {56, Palette::cream, TextAnchor::MiddleCenter, true});
+
+    Image& card = ui::MakePanel(canvas, "Card", ui::RectSpec::Center({560, 580}, {330, -20}), Palette::cream, 30);
+    struct Entry {
+        const char* name;
+        const char* label;
+        void (SampleScene::*call)();
+        Color color;
+    };
+    const Entry entries[] = {
+        {"ShowTestBannerBtn", "SHOW BANNER", &SampleScene::ShowTestBanner, Palette::orange},
+        {"ShowRectBannerBtn", "SHOW MREC", &SampleScene::ShowRectBanner, Palette::orange},
+        {"ShowInterstitialBtn", "INTERSTITIAL", &SampleScene::ShowInterstitial, Palette::caramel},
+        {"ShowRewardedBtn", "REWARDED", &SampleScene::ShowRewarded, Palette::green},
+        {"HideBannerBtn", "HIDE BANNERS", &SampleScene::HideBanner, Palette::red},
+    };
+    float y = -30.0f;
+    for (const Entry& entry : entries) {
+        Button& button = look::AddButton(card, entry.name, entry.label,
+                                         ui::RectSpec::At(TextAnchor::UpperCenter, {440, 74}, {0, y}), entry.color, 32);
+        button.onClick.AddListener([&screen, call = entry.call] { (screen.*call)(); });
+        y -= 86.0f;
+    }
+    ui::MakeText(card, "RewardLabel", "Rewards", ui::RectSpec::At(TextAnchor::LowerLeft, {240, 50}, {60, 22}),
+                 {32, Palette::ink, TextAnchor::MiddleLeft, true});
+    screen.rewardText = &ui::MakeText(card, "rewardText", "0", ui::RectSpec::At(TextAnchor::LowerRight, {160, 50}, {-60, 22}),
+                                      {40, Palette::caramel, TextAnchor::MiddleRight, true});
+}
+
+} // namespace bd

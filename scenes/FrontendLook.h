@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/Scene.h"
+#include "platform/math/Color.h"
+#include "platform/ui/UIFactory.h"
+
+// The front end's shared look, as a designer's style sheet: one warm palette (barber
+// red, orange, caramel and cream on a dark espresso backdrop) and the few composite
+// widgets every screen is built from. Screens keep clear of where the ads service puts
+// its test views: the 300 x 250 MREC at the middle of the left edge and the 320 x 50
+// banner at the bottom centre (content/deployment.json), so popups sit right of centre
+// and bottom-centre stays free of buttons.
+namespace bd::look {
+
+struct Palette {
+    static constexpr Color backdrop = Color::Hex(0x3A2326);
+    static constexpr Color backdropLight = Color::Hex(0x553234);
+    static constexpr Color cream = Color::Hex(0xFFF3DF);
+    static constexpr Color creamShade = Color::Hex(0xE9CFA8);
+    static constexpr Color ink = Color::Hex(0x4A2B22);
+    static constexpr Color inkSoft = Color::Hex(0x7A5646);
+    static constexpr Color red = Color::Hex(0xD94A3D);
+    static constexpr Color orange = Color::Hex(0xF39237);
+    static constexpr Color gold = Color::Hex(0xF6C143);
+    static constexpr Color caramel = Color::Hex(0xC77D43);
+    static constexpr Color green = Color::Hex(0x4CAF6A);
+    static constexpr Color blue = Color::Hex(0x3C6FB4);
+    static constexpr Color grey = Color::Hex(0x9A8A80);
+};
+
+// Where popups sit: right of the MREC, which is shown while most of them are open.
+inline constexpr float kPopupOffsetX = 170.0f;
+
+Color Darker(Color color, float factor = 0.7f);
+
+// A camera that clears the screen to the backdrop colour, for screens without a 3D room.
+void AddScreenCamera(Scene& scene, Color background = Palette::backdrop);
+
+// The warm backdrop: base colour, soft light circles and a checkered barber-shop floor
+// strip along the bottom.
+void AddBackdrop(ui::Parent parent);
+// A striped barber pole, `height` tall, centred at `center` (reference units from the
+// parent's middle).
+void AddBarberPole(ui::Parent parent, std::string name, Vector2 center, float height);
+// The "Barber Day" title on a red ribbon.
+RectTransform& AddTitleRibbon(ui::Parent parent, const ui::RectSpec& rect, int fontSize);
+// Text with a soft dark copy under it, so it reads on any background.
+Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, const ui::RectSpec& rect,
+                      ui::TextStyle style, Vector2 shadowOffset = {0.0f, -3.0f});
+
+// A rounded casual button: a darker lip under a coloured face with a gloss, and a bold
+// label (child "Text"). The face is the tinted graphic, so presses darken it.
+Button& AddButton(ui::Parent parent, std::string name, std::string label, const ui::RectSpec& rect, Color face,
+                  int fontSize = 38, float cornerRadius = -1.0f);
+
+// A popup as every screen shows it: a dimmer over the screen, a cream card with a red
+// title ribbon on its top edge, and a `body` area for its content. Switch it with
+// root.SetActive.
+struct Dialog {
+    GameObject& root;
+    Image& card;
+    RectTransform& body;
+};
+Dialog AddDialog(ui::Parent parent, std::string name, std::string title, Vector2 size,
+                 Vector2 offset = {kPopupOffsetX, 0.0f});
+// A line (or lines, split by '\n') of ink text in a dialog's body.
+Text& AddBodyText(ui::Parent parent, std::string name, std::string text, const ui::RectSpec& rect, int fontSize = 32);
+
+// A progress bar: a dark frame, a track and a Filled orange fill starting empty; returns the fill.
+Image& AddProgressBar(ui::Parent parent, std::string name, const ui::RectSpec& rect);
+
+// The settings icon (three sliders) drawn on a button's face.
+void AddSlidersIcon(Button& button, Color ink);
+
+} // namespace bd::look

@@ -1,0 +1,172 @@
+#include "scenes/MainMenuScene.h"
+
+#include <functional>
+#include <string>
+
+#include "frontend/AdsConsent.h"
+#include "frontend/_1MainMenu.h"
+#include "platform/engine/GameObject.h"
+#include "scenes/FrontendLook.h"
+#include "scenes/PersistentServices.h"
+#include "scenes/SettingsPanel.h"
+#include "services/SoundSetup.h"
+#include "services/StudioLinks.h"
+
+namespace bd {
+namespace {
+
+using look::Palette;
+
+constexpr float kPlayStartScale = 0.9f;
+
+void OnClick(Button& button, std::function<void()> action) { button.onClick.AddListener(std::move(action)); }
+
+// A one-button message popup: title, body lines and a close button named `closeName`.
+look::Dialog AddMessagePopup(Canvas& canvas, const char* name, const char* title, const char* headline,
+                             const char* message, const char* closeName, const char* closeLabel,
+                             std::function<void()> onClose)
+{
+    look::Dialog dialog = look::AddDialog(canvas, name, title, {660, 420});
+    if (headline != nullptr) {
+        ui::MakeText(dialog.body, "Headline", headline, ui::RectSpec::At(TextAnchor::UpperCenter, {560, 80}, {0, 0}),
+                     {64, Palette::caramel, TextAnchor::MiddleCenter, true});
+    }
+    look::AddBodyText(dialog.body, "Message", message,
+                      ui::RectSpec::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
+    Button& close = look::AddButton(dialog.body, closeName, closeLabel,
+                                    ui::RectSpec::At(TextAnchor::LowerCenter, {260, 84}), Palette::green);
+    OnClick(close, std::move(onClose));
+    return dialog;
+}
+
+void AddCashDisplay(Canvas& canvas, _1MainMenu& menu)
+{
+    Image& pill = ui::MakePanel(canvas, "CashPanel", ui::RectSpec::At(TextAnchor::UpperRight, {250, 76}, {-28, -28}),
+                                Color(0.08f, 0.03f, 0.02f, 0.45f), 38);
+    pill.raycastTarget = false;
+    Image& coin = ui::MakePanel(pill, "Coin", ui::RectSpec::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}),
+                                look::Darker(Palette::gold, 0.8f), 30);
+    coin.raycastTarget = false;
+    Image& coinFace = ui::MakePanel(coin, "Face", ui::RectSpec::Fill(5), Palette::gold, 25);
+    coinFace.raycastTarget = false;
+    ui::MakeText(coinFace, "Sign", "$", ui::RectSpec::Fill(), {36, look::Darker(Palette::caramel, 0.8f), TextAnchor::MiddleCenter, true});
+    menu.CashText = &look::AddShadowedText(pill, "CashText", "0", ui::RectSpec::Insets(80, 0, 20, 0),
+                                           {40, Palette::cream, TextAnchor::MiddleLeft, true});
+}
+
+} // namespace
+
+
+void BuildMainMenuScene(Scene& scene)
+{
+    const StudioLinks links = StudioLinks::Load();
+    EnsureAdsManager(scene);
+    EnsureBackgroundMusic(scene);
+    AddSoundManager(scene, false);
+    look::AddScreenCamera(scene);
+
+    GameObject& menuObject = scene.CreateGameObject("MainMenu");
+    _1MainMenu& menu = *menuObject.AddComponent<_1MainMenu>();
+    menu.websiteURL = links.websiteURL;
+    menu.privacyPolicyURL = links.privacyPolicyURL;
+
+    Canvas& canvas = ui::MakeCanvas(scene, "MenuCanvas", 0);
+    look::AddBackdrop(canvas);
+    look::AddBarberPole(canvas, "Pole Left", {-560, -20}, 330);
+    look::AddBarberPole(canvas, "Pole Right", {560, -20}, 330);
+    look::AddTitleRibbon(canvas, ui::RectSpec::At(TextAnchor::UpperCenter, {600, 132}, {0, -40}), 92);
+    look::AddShadowedText(canvas, "Tagline", "Run your own barber shop, one day at a time",
+                          ui::RectSpec::At(TextAnchor::UpperCenter, {900, 44}, {0, -196}),
+                          {30, Palette::cream.withAlpha(0.9f), TextAnchor::MiddleCenter, false});
+
+    Button& play = look::AddButton(canvas, "PlayBtn", "PLAY", ui::RectSpec::Center({380, 140}, {0, -10}), Palette::orange, 72);
+    play.transform().setLocalScale({kPlayStartScale, kPlayStartScale, 1.0f});
+    menu.PlayBtn = &play;
+
+    const ui::RectSpec linkSize = ui::RectSpec::Center({230, 80});
+    auto linkAt = [&](float x) {
+        ui::RectSpec rect = linkSize;
+        rect.position = {x, -190};
+        return rect;
+    };
+    menu.RateusBtn = &look::AddButton(canvas, "RateusBtn", "RATE US", linkAt(-260), Palette::caramel, 32);
+    menu.VisitWebBtn = &look::AddButton(canvas, "VisitWebBtn", "WEBSITE", linkAt(0), Palette::caramel, 32);
+    menu.PolicyBtn = &look::AddButton(canvas, "PolicyBtn", "PRIVACY", linkAt(260), Palette::caramel, 32);
+
+    Button& settingsOpen = look::AddButton(canvas, "SettingOpenButton", "",
+                                           ui::RectSpec::At(TextAnchor::UpperLeft, {96, 96}, {28, -28}), Palette::gold, 0, 30);
+    look::AddSlidersIcon(settingsOpen, Palette::ink);
+
+    AddCashDisplay(canvas, menu);
+    Button& watchAd = look::AddButton(canvas, "WatchAdCashBtn", "+100 $",
+                                      ui::RectSpec::At(TextAnchor::UpperRight, {250, 84}, {-28, -122}), Palette::green, 38);
+    Image& badge = ui::MakePanel(watchAd, "AdBadge", ui::RectSpec::At(TextAnchor::UpperLeft, {66, 36}, {-14, 14}),
+                                 Palette::red, 18);
+    badge.raycastTarget = false;
+    ui::MakeText(badge, "Text", "AD", ui::RectSpec::Fill(), {24, Palette::cream, TextAnchor::MiddleCenter, true});
+    OnClick(watchAd, [&menu] { menu.ShowWatchAdCashPopup(); });
+
+    // Popups, in drawing order: the exit popup lies over the watch-ad offer.
+    look::Dialog privacy = look::AddDialog(canvas, "PrivacyPopup", "Privacy Policy", {720, 460});
+    look::AddBodyText(privacy.body, "Message",
+                      "We care about your privacy.\nRead how Barber Day uses data to show\nads and to make the game better.",
+                      ui::RectSpec::At(TextAnchor::UpperCenter, {620, 140}, {0, -6}), 30);
+    Button& policyLink = look::AddButton(privacy.body, "PolicyLinkBtn", "READ THE POLICY",
+                                         ui::RectSpec::Center({360, 76}, {0, -48}), Palette::caramel, 30);
+    OnClick(policyLink, [&menu] { menu.VisitWebsitePolicy(); });
+    menu.PolicyOkBtn = &look::AddButton(privacy.body, "PolicyOkBtn", "OK",
+                                        ui::RectSpec::At(TextAnchor::LowerCenter, {240, 84}), Palette::green);
+    menu.PrivacyPopup = &privacy.root;
+
+    look::Dialog offer = look::AddDialog(canvas, "WatchAdCash", "Free Cash", {700, 440});
+    ui::MakeText(offer.body, "Headline", "+100 $", ui::RectSpec::At(TextAnchor::UpperCenter, {560, 90}),
+                 {76, Palette::caramel, TextAnchor::MiddleCenter, true});
+    look::AddBodyText(offer.body, "Message", "Watch a short video\nand the cash is yours.",
+                      ui::RectSpec::Center({560, 90}, {0, 0}), 30);
+    Button& offerNo = look::AddButton(offer.body, "WatchAdNoBtn", "NO THANKS",
+                                      ui::RectSpec::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}), Palette::grey, 32);
+    Button& offerYes = look::AddButton(offer.body, "WatchAdYesBtn", "WATCH",
+                                       ui::RectSpec::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}), Palette::green, 36);
+    OnClick(offerNo, [&menu] { menu.NoWatchAdCash(); });
+    OnClick(offerYes, [&menu] { menu.YesWatchAdCash(); });
+    menu.WatchAdCash = &offer.root;
+
+    auto close = [&menu] { menu.CloseExtraPopup(); };
+    menu.NoInternetPopup = &AddMessagePopup(canvas, "NoInternetPopup", "No Internet", nullptr,
+                                            "Please check your connection\nand try again.", "NoInternetCloseBtn", "OK", close)
+                                .root;
+    menu.AdNotAvailblePopup = &AddMessagePopup(canvas, "AdNotAvailblePopup", "No Video Yet", nullptr,
+                                               "No video is ready right now.\nPlease try again in a moment.",
+                                               "AdNotAvailbleCloseBtn", "OK", close)
+                                   .root;
+    menu.gotCashPopup = &AddMessagePopup(canvas, "gotCashPopup", "Well Done!", "+100 $",
+                                         "The cash is yours. Happy cutting!", "GotCashCloseBtn", "COLLECT", close)
+                             .root;
+
+    look::Dialog exit = look::AddDialog(canvas, "ExitPopup", "Leaving?", {660, 400});
+    look::AddBodyText(exit.body, "Message", "Do you really want to close\nthe shop and quit?",
+                      ui::RectSpec::Center({560, 100}, {0, 40}), 32);
+    menu.NoBtn = &look::AddButton(exit.body, "NoBtn", "NO", ui::RectSpec::At(TextAnchor::LowerCenter, {230, 84}, {-135, 0}),
+                                  Palette::green);
+    menu.YesBtn = &look::AddButton(exit.body, "YesBtn", "YES", ui::RectSpec::At(TextAnchor::LowerCenter, {230, 84}, {135, 0}),
+                                   Palette::red);
+    menu.ExitPopup = &exit.root;
+
+    AddSettingsPanel(scene, &settingsOpen, 10);
+
+    // The consent panel covers everything until accepted; it hides itself once accepted.
+    Canvas& consentCanvas = ui::MakeCanvas(scene, "ConsentCanvas", 20);
+    look::Dialog consent = look::AddDialog(consentCanvas, "AdsConsent", "Before You Play", {800, 500}, {0, 0});
+    consent.root.SetActive(true);
+    look::AddBodyText(consent.body, "Message",
+                      "Barber Day is free because it shows ads.\nWe and our partners use data from your\n"
+                      "device to show ads and to learn how\nthe game is played.",
+                      ui::RectSpec::At(TextAnchor::UpperCenter, {700, 170}, {0, -4}), 30);
+    ui::MakeText(consent.body, "Terms", "By tapping Accept you agree to our Privacy Policy.",
+                 ui::RectSpec::Center({700, 40}, {0, -50}), {26, Palette::inkSoft, TextAnchor::MiddleCenter, false});
+    AdsConsent& panel = *consent.root.AddComponent<AdsConsent>();
+    panel.PolicyButton = &look::AddButton(consent.body, "PolicyButton", "ACCEPT",
+                                          ui::RectSpec::At(TextAnchor::LowerCenter, {300, 88}), Palette::green, 40);
+}
+
+} // namespace bd

@@ -1,0 +1,273 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "frontend/AdsConsent.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/kits/Tween.h"
+#include "platform/ui/Text.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace bd::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using MainMenuTest = FrontendTest;
+
+std::string CashShown(const FrontendTest&, GameObject* cashText)
+{
+    return cashText != nullptr ? cashText->GetComponent<Text>()->text : "<no CashText>";
+}
+
+TEST_F(MainMenuTest, FirstStartWritesProgressAfterTheCashAndLaterStartsRewriteNothing)
+{
+    Load(GameSceneNames::MainMenu);
+    Step();
+    // Cash first (shown, then written back), then the first-run pair; the settings popup
+    // and the consent panel do their own first-run writes.
+    EXPECT_THAT(prefs.writes, ::testing::IsSupersetOf({"Cash=0.000000", "IsFirst=1", "Day=1", "IsFirstTime=1", "Music=1",
+                                                       "Volume=1", "Vibration=1", "ConsentSet=1"}));
+    const auto& w = prefs.writes;
+    const auto at = [&](const std::string& write) { return std::find(w.begin(), w.end(), write) - w.begin(); };
+    EXPECT_LT(at("Cash=0.000000"), at("IsFirst=1"));
+    EXPECT_LT(at("IsFirst=1"), at("Day=1"));
+
+    prefs.SetInt("Day", 4); // a few days played since
+    prefs.writes.clear();
+    Load(GameSceneNames::MainMenu);
+    Step();
+    EXPECT_THAT(prefs.keysWritten(), ::testing::UnorderedElementsAre("Cash", "ConsentSet"))
+        << "a later start only writes back the unchanged cash and marks the consent panel";
+    EXPECT_EQ(prefs.GetInt("Day"), 4);
+    EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f);
+}
+
+TEST_F(MainMenuTest, CashTextShowsThePlainNumber)
+{
+    struct Case {
+        float stored;
+        const char* shown;
+    } cases[] = {{0.0f, "0"}, {12.5f, "12.5"}, {100.0f, "100"}, {1234.56f, "1234.56"}};
+    for (const Case& c : cases) {
+        prefs.SetFloat("Cash", c.stored);
+        OpenAcceptedMenu();
+        EXPECT_EQ(CashShown(*this, Find("CashText")), c.shown);
+    }
+}
+
+TEST_F(MainMenuTest, PlayButtonPulsesFromItsSceneScale)
+{
+    OpenAcceptedMenu();
+    GameObject* play = Find("PlayBtn");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(Tween::IsTweening(*play));
+    const float start = play->transform().localScale().x;
+    Run(0.8);
+    EXPECT_NEAR(play->transform().localScale().x, 1.0f, 0.01f);
+    Run(0.8);
+    EXPECT_NEAR(play->transform().localScale().x, start, 0.01f) << "and back, forever";
+}
+
+TEST_F(MainMenuTest, SecondPlayPressDuringTheWaitDoesNothing)
+{
+    OpenAcceptedMenu();
+    Press("PlayBtn");
+    EXPECT_TRUE(GameManager::Instance().ForUI);
+    Run(0.1);
+    Press("PlayBtn");
+    RunUntilScene(GameSceneNames::Loading);
+    EXPECT_EQ(Loading::CounterforDisplayAds, 1) << "one call of LoadingScene";
+    EXPECT_EQ(Loading::SceneToLoad, 2);
+    EXPECT_FALSE(GameManager::Instance().ForUI);
+    EXPECT_EQ(std::count(analytics.log().begin(), analytics.log().end(), "design MainMenu:To_Gameplay"), 1);
+}
+
+TEST_F(MainMenuTest, PlayWaitsForGameTime)
+{
+    OpenAcceptedMenu();
+    Press("PlayBtn");
+    Time::SetTimeScale(0.0f);
+    Run(1.0);
+    EXPECT_EQ(sceneName(), GameSceneNames::MainMenu) << "a frozen game holds the 0.2 s wait";
+    Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(RunUntilScene(GameSceneNames::Loading), 0.2, 2.5 / 60.0);
+}
+
+// When the back key opens the exit popup, and when it is ignored.
+TEST_F(MainMenuTest, BackKeyOpensTheExitPopupOnlyWhenNothingElseOwnsTheScreen)
+{
+    struct Case {
+        const char* situation;
+        int policyOff;
+        const char* pressFirst; // a button pressed before the back key, or null
+        bool opens;
+    } cases[] = {
+        {"menu alone", 100, nullptr, true},
+        {"consent panel showing", 0, nullptr, false},
+        {"privacy popup open", 100, "PolicyBtn", false},
+        {"settings open", 100, "SettingOpenButton", false},
+        {"during the play wait", 100, "PlayBtn", false},
+        {"watch-ad offer open", 100, "WatchAdCashBtn", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        prefs.SetInt("PolicyOff", c.policyOff);
+        Time::SetTimeScale(1.0f);
+        Load(GameSceneNames::MainMenu);
+        Step();
+        if (c.pressFirst != nullptr) {
+            Press(c.pressFirst);
+        }
+        analytics.Clear();
+        PressBack();
+        EXPECT_EQ(Shown("ExitPopup"), c.opens);
+        EXPECT_EQ(LogHas("design MainMenu:ExitPopup_Open"), c.opens);
+    }
+}
+
+TEST_F(MainMenuTest, ExitPopupNoClosesItAndYesQuits)
+{
+    OpenAcceptedMenu();
+    PressBack();
+    ASSERT_TRUE(Shown("ExitPopup"));
+    EXPECT_TRUE(Ads::simulatedNetwork().mrecState().shown);
+    PressBack();
+    EXPECT_EQ(std::count(analytics.log().begin(), analytics.log().end(), "design MainMenu:ExitPopup_Open"), 1)
+        << "a second back key while it is open does nothing";
+
+    Press("NoBtn");
+    EXPECT_FALSE(Shown("ExitPopup"));
+    EXPECT_FALSE(GameManager::Instance().ForUI);
+    EXPECT_FALSE(Ads::simulatedNetwork().mrecState().shown);
+    EXPECT_FALSE(Device::quitRequested());
+
+    PressBack();
+    Press("YesBtn");
+    EXPECT_TRUE(Device::quitRequested());
+    EXPECT_TRUE(LogHas("design MainMenu:Exit_Yes_Press"));
+}
+
+TEST_F(MainMenuTest, LinksOpenTheDeploymentAddressesAndTheStorePage)
+{
+    OpenAcceptedMenu();
+    Press("VisitWebBtn");
+    Press("PolicyBtn");
+    Press("PolicyLinkBtn");
+    Press("PolicyOkBtn");
+    Press("RateusBtn");
+    EXPECT_THAT(Device::urlRecorder().opened(),
+                ElementsAre("https://seedstudio.example/", "https://seedstudio.example/barberday/privacy",
+                            "market://details?id=com.seedstudio.barberday"));
+    EXPECT_FALSE(Shown("PrivacyPopup"));
+    EXPECT_FALSE(GameManager::Instance().ForUI);
+    EXPECT_TRUE(LogHas("design MainMenu:Rateus"));
+}
+
+// The watch-ad-for-cash offer and its three endings.
+TEST_F(MainMenuTest, WatchAdForCashOutcomes)
+{
+    struct Case {
+        const char* situation;
+        bool online;
+        float fillRate;
+        const char* popup;      // the result popup left open
+        float cashAfter;
+        std::vector<std::string> adEvents;
+    } cases[] = {
+        {"no network", false, 1.0f, "NoInternetPopup", 0.0f, {"ad FailedShow RewardedVideo MainMenu Cash"}},
+        {"no ad loaded", true, 0.0f, "AdNotAvailblePopup", 0.0f,
+         {"ad Show RewardedVideo MainMenu Cash", "ad FailedShow RewardedVideo MainMenu Cash"}},
+        {"watched", true, 1.0f, "gotCashPopup", 100.0f,
+         {"ad Show RewardedVideo MainMenu Cash", "ad RewardReceived RewardedVideo MainMenu Cash"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        Restart();
+        Ads::simulatedNetwork().setDefaultFillRate(c.fillRate);
+        Ads::simulatedNetwork().ForceNextOutcome(AdOutcome::WatchedToEnd);
+        Device::SetSimulatedOffline(!c.online);
+        prefs.SetFloat("Cash", 0.0f);
+        OpenAcceptedMenu();
+        Run(1.5); // the rewarded ad loads (or fails to)
+        analytics.Clear();
+
+        Press("WatchAdCashBtn");
+        EXPECT_TRUE(Shown("WatchAdCash"));
+        Press("WatchAdYesBtn");
+        Run(40.0); // a shown video plays to its end
+        EXPECT_TRUE(Shown(c.popup));
+        EXPECT_EQ(prefs.GetFloat("Cash"), c.cashAfter);
+        EXPECT_EQ(CashShown(*this, Find("CashText")), c.cashAfter == 100.0f ? "100" : "0");
+        std::vector<std::string> ads;
+        for (const std::string& entry : analytics.log()) {
+            if (entry.starts_with("ad ")) {
+                ads.push_back(entry);
+            }
+        }
+        EXPECT_EQ(ads, c.adEvents);
+
+        Press(c.popup == std::string("gotCashPopup") ? "GotCashCloseBtn"
+                                                     : (c.online ? "AdNotAvailbleCloseBtn" : "NoInternetCloseBtn"));
+        for (const char* popup : {"WatchAdCash", "NoInternetPopup", "AdNotAvailblePopup", "gotCashPopup"}) {
+            EXPECT_FALSE(Shown(popup)) << popup;
+        }
+        EXPECT_FALSE(Ads::simulatedNetwork().mrecState().shown);
+    }
+}
+
+TEST_F(MainMenuTest, RewardArrivingAfterTheMenuIsGoneIsDropped)
+{
+    Ads::simulatedNetwork().ForceNextOutcome(AdOutcome::WatchedToEnd);
+    OpenAcceptedMenu();
+    Run(1.5);
+    Press("WatchAdCashBtn");
+    Press("WatchAdYesBtn");
+    Load(GameSceneNames::Loading); // the menu goes while the video still plays
+    Run(40.0);
+    EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f);
+}
+
+// The consent panel: "PolicyOff" 100 means accepted; anything else shows the panel, which
+// blocks the back key until accepted.
+TEST_F(MainMenuTest, ConsentPanelFollowsThePolicyValue)
+{
+    struct Case {
+        int stored;
+        bool shown;
+        int afterTap; // "PolicyOff" after tapping the accept button (when shown)
+    } cases[] = {{0, true, 100}, {100, false, 100}, {7, true, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("PolicyOff " + std::to_string(c.stored));
+        prefs.SetInt("PolicyOff", c.stored);
+        prefs.SetInt("ConsentSet", 0);
+        Load(GameSceneNames::MainMenu);
+        Step();
+        EXPECT_EQ(prefs.GetInt("ConsentSet"), 1) << "written on every start";
+        EXPECT_EQ(Shown("AdsConsent"), c.shown);
+        EXPECT_EQ(_1MainMenu::isPolicy, c.shown);
+        if (!c.shown) {
+            continue;
+        }
+        Press("PolicyButton");
+        EXPECT_EQ(prefs.GetInt("PolicyOff"), c.afterTap);
+        EXPECT_FALSE(Shown("AdsConsent"));
+        EXPECT_FALSE(_1MainMenu::isPolicy);
+        PressBack();
+        EXPECT_TRUE(Shown("ExitPopup")) << "the back key works once consent is given";
+    }
+}
+
+TEST_F(MainMenuTest, SecondConsentTapWritesNothing)
+{
+    Load(GameSceneNames::MainMenu);
+    Step();
+    AdsConsent* consent = Find("AdsConsent")->GetComponent<AdsConsent>();
+    consent->ButtonTapped();
+    prefs.writes.clear();
+    consent->ButtonTapped();
+    EXPECT_THAT(prefs.writes, IsEmpty());
+}
+
+} // namespace
+} // namespace bd::test

@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "frontend/SettingPopup.h"
+#include "platform/audio/AudioSource.h"
+#include "services/SoundManager.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace bd::test {
+namespace {
+
+using SettingPopupTest = FrontendTest;
+
+float VolumeOf(const AudioSource* source) { return source != nullptr ? source->volume() : -1.0f; }
+
+// Stored settings as a later start finds them.
+void StoreSettings(WriteLogStore& prefs, int music, int volume, int vibration)
+{
+    prefs.SetInt("IsFirstTime", 1);
+    prefs.SetInt("Music", music);
+    prefs.SetInt("Volume", volume);
+    prefs.SetInt("Vibration", vibration);
+    prefs.SetInt("PolicyOff", 100);
+}
+
+TEST_F(SettingPopupTest, FirstStartSwitchesEverythingOnButLeavesTheFaces)
+{
+    Load(GameSceneNames::MainMenu);
+    SoundManager* sound = SoundManager::instance;
+    ASSERT_NE(sound, nullptr);
+    // The faces as the scene made them: the off faces hidden.
+    Find("MusicButtonOn")->SetActive(false);
+    Find("MusicButtonOff")->SetActive(true);
+    Step();
+    for (const char* key : {"IsFirstTime", "Music", "Volume", "Vibration"}) {
+        EXPECT_EQ(prefs.GetInt(key), 1) << key;
+    }
+    EXPECT_EQ(VolumeOf(sound->effectSource), 1.0f);
+    EXPECT_EQ(VolumeOf(sound->loopSource), 1.0f);
+    EXPECT_EQ(VolumeOf(sound->BGSourceMain), 1.0f);
+    EXPECT_FALSE(Find("MusicButtonOn")->activeSelf()) << "the first start does not touch the faces";
+    EXPECT_TRUE(Find("MusicButtonOff")->activeSelf());
+}
+
+// A stored value other than 0 or 1 counts as off, and its toggle writes 1.
+TEST_F(SettingPopupTest, TogglesTreatEveryValueButOneAsOff)
+{
+    struct Case {
+        const char* key;
+        const char* face;
+        int stored;
+        int afterPress;
+    } cases[] = {
+        {"Music", "MusicButton", 2, 1},         {"Music", "MusicButton", 1, 0},
+        {"Volume", "VolumeButton", -1, 1},      {"Volume", "VolumeButton", 1, 0},
+        {"Vibration", "VibrationButton", 5, 1}, {"Vibration", "VibrationButton", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " stored " + std::to_string(c.stored));
+        StoreSettings(prefs, 1, 1, 1);
+        prefs.SetInt(c.key, c.stored);
+        Load(GameSceneNames::MainMenu);
+        Step();
+        const bool wasOn = c.stored == 1;
+        const std::string on = std::string(c.face) + "On";
+        const std::string off = std::string(c.face) + "Off";
+        EXPECT_EQ(Find(on)->activeSelf(), wasOn);
+        EXPECT_EQ(Find(off)->activeSelf(), !wasOn);
+        haptics.Clear();
+
+        Press("SettingOpenButton");
+        Press(wasOn ? on : off);
+        EXPECT_EQ(prefs.GetInt(c.key), c.afterPress);
+        EXPECT_EQ(Shown(on), c.afterPress == 1);
+        EXPECT_EQ(Shown(off), c.afterPress != 1);
+        const int samples = std::string(c.key) == "Vibration" && c.afterPress == 1 ? 1 : 0;
+        EXPECT_EQ(haptics.count(HapticPattern::Selection), samples) << "a haptic sample only when switched on";
+    }
+}
+
+TEST_F(SettingPopupTest, StoredSettingsReachTheSourcesAtSceneStart)
+{
+    struct Case {
+        std::string_view scene;
+        int music;
+        int volume;
+        float effects, loop, main, shop; // -1: no such source
+    } cases[] = {
+        {GameSceneNames::MainMenu, 1, 1, 1, 1, 1, -1},
+        {GameSceneNames::MainMenu, 0, 0, 0, 0, 0, -1},
+        {GameSceneNames::Shop, 1, 1, 1, 1, 0, 1},
+        {GameSceneNames::Shop, 3, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " Music " + std::to_string(c.music) + " Volume " + std::to_string(c.volume));
+        StoreSettings(prefs, c.music, c.volume, 1);
+        Load(c.scene);
+        Step();
+        SoundManager* sound = SoundManager::instance;
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(VolumeOf(sound->effectSource), c.effects);
+        EXPECT_EQ(VolumeOf(sound->loopSource), c.loop);
+        EXPECT_EQ(VolumeOf(sound->BGSourceMain), c.main);
+        EXPECT_EQ(VolumeOf(sound->BGSourceShop), c.shop);
+    }
+}
+
+TEST_F(SettingPopupTest, MusicOnInTheShopWakesOnlyTheAmbience)
+{
+    StoreSettings(prefs, 1, 0, 1);
+    Load(GameSceneNames::Shop);
+    Step();
+    Press("SettingOpenButton");
+    Press("VolumeButtonOff");
+    EXPECT_EQ(prefs.GetInt("Volume"), 1);
+    EXPECT_EQ(VolumeOf(SoundManager::instance->BGSourceShop), 1.0f);
+    EXPECT_EQ(VolumeOf(SoundManager::instance->BGSourceMain), 0.0f);
+}
+
+TEST_F(SettingPopupTest, OpenPanelFreezesTheGameAndSilencesTheToolLoop)
+{
+    StoreSettings(prefs, 1, 1, 1);
+    Load(GameSceneNames::Shop);
+    Step();
+    SoundManager* sound = SoundManager::instance;
+
+    Press("SettingOpenButton");
+    EXPECT_TRUE(Shown("SettingPanelPopup"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(GameManager::Instance().ForUI);
+    EXPECT_EQ(VolumeOf(sound->loopSource), 0.0f);
+    EXPECT_TRUE(Ads::simulatedNetwork().mrecState().shown);
+    const float frozenAt = Time::time();
+    Run(1.0);
+    EXPECT_EQ(Time::time(), frozenAt);
+
+    // Sound effects switched off and on again while open: the close sets the loop from "Music".
+    Press("MusicButtonOn");
+    Press("MusicButtonOff");
+    Press("SettingCloseButton");
+    EXPECT_FALSE(Shown("SettingPanelPopup"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(GameManager::Instance().ForUI);
+    EXPECT_EQ(VolumeOf(sound->loopSource), 1.0f);
+    EXPECT_FALSE(Ads::simulatedNetwork().mrecState().shown);
+}
+
+TEST_F(SettingPopupTest, OpenIsIgnoredWhileAnotherPopupOwnsTheScreen)
+{
+    StoreSettings(prefs, 1, 1, 1);
+    Load(GameSceneNames::MainMenu);
+    Step();
+    Press("PolicyBtn");
+    Press("SettingOpenButton");
+    EXPECT_FALSE(Shown("SettingPanelPopup"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(SettingPopupTest, HomeFromAPausedGameRestoresTimeThenGoesHome)
+{
+    StoreSettings(prefs, 1, 1, 1);
+    Load(GameSceneNames::Shop);
+    Step();
+    Press("SettingOpenButton");
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    Press("HomeButton");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(GameManager::Instance().ForUI);
+    EXPECT_NEAR(RunUntilScene(GameSceneNames::Loading), 0.25, 2.5 / 60.0);
+    EXPECT_EQ(Loading::SceneToLoad, 1);
+    RunUntilScene(GameSceneNames::MainMenu);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+} // namespace
+} // namespace bd::test
