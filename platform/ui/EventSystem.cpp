@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ads/Ads.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -46,6 +48,9 @@ void EventSystem::Update()
 {
     if (current != this) {
         return; // a second event system stays idle so no press is handled twice
+    }
+    if (Ads::sdk().isShowingFullscreen()) {
+        return; // a full-screen ad covers the game: its close button is not the game's press
     }
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch& touch = Input::GetTouch(i);

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "platform/engine/Engine.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "tests/ui/UITestSupport.h"
 
 namespace bd {
@@ -196,6 +198,36 @@ TEST(FindButton, FindsActiveButtonsByObjectNameInEitherScene)
     DontDestroyOnLoad(menu.overlay->gameObject());
     menu.popup->SetActive(true);
     EXPECT_EQ(menu.close, ui::FindButton("CloseBtn"));
+}
+
+} // namespace
+} // namespace bd
+
+namespace bd {
+namespace {
+
+TEST(EventSystemClicks, AFullScreenAdTakesThePressesMeantForItsCloseButton)
+{
+    test::MenuFixture menu;
+    SimulatedAdNetwork& ads = Ads::simulatedNetwork();
+    ads.Reset(7);
+    ads.setDefaultLoadDelay(0.0f);
+    ads.setPlayerClosesAds(true);
+    ads.Initialize();
+    ads.LoadInterstitial("unit");
+    ads.Pump(0.1f);
+    ads.ShowInterstitial("unit");
+    ads.Pump(0.1f);
+    ASSERT_TRUE(ads.isShowingFullscreen());
+
+    menu.Tap(test::kPlayPoint);
+    EXPECT_TRUE(menu.clicks.empty());
+
+    ads.CloseCurrentAd();
+    ads.Pump(0.1f);
+    menu.Tap(test::kPlayPoint);
+    EXPECT_EQ(std::vector<std::string>{"PlayBtn"}, menu.clicks);
+    ads.Reset(1);
 }
 
 } // namespace
