@@ -131,6 +131,9 @@ int RunWindowed(const RunOptions& given)
         if (window.backgrounded() != paused) {
             paused = window.backgrounded();
             engine.SetApplicationPaused(paused);
+            if (sound) {
+                PauseSdlAudioOutput(paused);
+            }
         }
         const Clock::time_point now = Clock::now();
         float dt = static_cast<float>(Seconds(now - last));

@@ -75,6 +75,13 @@ void StopSdlAudioOutput()
 
 bool SdlAudioOutputRunning() { return output.device != 0; }
 
+void PauseSdlAudioOutput(bool paused)
+{
+    if (output.device != 0) {
+        SDL_PauseAudioDevice(output.device, paused ? 1 : 0);
+    }
+}
+
 int SdlAudioOutputSampleRate() { return output.sampleRate; }
 
 } // namespace bd

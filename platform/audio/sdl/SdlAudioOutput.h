@@ -14,6 +14,8 @@ bool StartSdlAudioOutput();
 // Closes the device (waiting for a callback in progress) and hands the clock back to the frames.
 void StopSdlAudioOutput();
 bool SdlAudioOutputRunning();
+// Holds the device while the game is in the background (the mixer's clock stops with it).
+void PauseSdlAudioOutput(bool paused);
 // The rate the device runs at (0 while stopped).
 int SdlAudioOutputSampleRate();
 
