@@ -4,33 +4,11 @@
 // inside the timed loop (it must stay 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// GCC sees the inlined free() behind a delete of new'd memory and calls it a
-// mismatch; here both sides are malloc/free, so it is not.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 namespace bd {
 namespace {
@@ -59,12 +37,12 @@ void BM_MixBuffer(benchmark::State& state)
     }
     std::vector<float> out(kFrames * AudioMixer::kOutputChannels);
     mixer.Mix(out.data(), kFrames, rate);
-    const long before = allocations.load();
+    const long before = test::AllocationCount();
     for (auto _ : state) {
         mixer.Mix(out.data(), kFrames, rate);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["allocs"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocs"] = static_cast<double>(test::AllocationCount() - before);
     state.SetItemsProcessed(state.iterations() * kFrames);
 }
 BENCHMARK(BM_MixBuffer)
@@ -85,12 +63,12 @@ void BM_PlayOneShot(benchmark::State& state)
         mixer.PlayMain(mixer.NewSourceId(), clip, 0.5f, true);
     }
     const AudioSourceId source = mixer.NewSourceId();
-    const long before = allocations.load();
+    const long before = test::AllocationCount();
     for (auto _ : state) {
         mixer.PlayOneShot(source, clip, 1.0f, 1.0f);
         mixer.StopSource(source);
     }
-    state.counters["allocs"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocs"] = static_cast<double>(test::AllocationCount() - before);
 }
 BENCHMARK(BM_PlayOneShot);
 

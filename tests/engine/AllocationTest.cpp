@@ -1,28 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/engine/Time.h"
 #include "tests/engine/EngineTestSupport.h"
-
-// Counts every allocation of this test binary so a test can assert that a running
-// frame makes none.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingAllocator.h"
 
 namespace bd {
 namespace {
@@ -53,9 +33,9 @@ TEST(FrameAllocation, ARunningFrameAllocatesNothing)
     engine.AddFrameHook(FramePhase::Update, [] {});
     test::StepFrames(engine, 30); // warm up: starts, first list growth
 
-    const long before = allocations.load();
+    const long before = test::AllocationCount();
     test::StepFrames(engine, 600);
-    EXPECT_EQ(before, allocations.load());
+    EXPECT_EQ(before, test::AllocationCount());
 }
 
 } // namespace
