@@ -19,8 +19,11 @@ void BuildAdsTestScene(Scene& scene)
 
     Canvas& canvas = ui::MakeCanvas(scene, "AdsTestCanvas", 0);
     look::AddBackdrop(canvas);
-    look::AddShadowedText(canvas, "Heading", "Ads test screen", ui::RectSpec::At(TextAnchor::UpperCenter, {800, 80}, {0, -30}),
-                          {56, Palette::cream, TextAnchor::MiddleCenter, true});
+    look::AddShadowedText(canvas, "Heading", "Ads test screen", ui::RectSpec::At(TextAnchor::UpperLeft, {560, 80}, {48, -40}),
+                          {56, Palette::cream, TextAnchor::MiddleLeft, true});
+    ui::MakeText(canvas, "Hint", "Each button asks the ads service for one format.",
+                 ui::RectSpec::At(TextAnchor::UpperLeft, {600, 40}, {48, -120}),
+                 {26, Palette::cream.withAlpha(0.75f), TextAnchor::MiddleLeft, false});
 
     Image& card = ui::MakePanel(canvas, "Card", ui::RectSpec::Center({560, 580}, {330, -20}), Palette::cream, 30);
     struct Entry {

@@ -97,13 +97,13 @@ RectTransform& AddTitleRibbon(ui::Parent parent, const ui::RectSpec& rect, int f
 {
     RectTransform& ribbon = ui::MakeRect(parent, "TitleRibbon", rect);
     const float h = rect.size.y;
-    Decoration(ribbon, "Tail Left", ui::RectSpec::At(TextAnchor::MiddleLeft, {140, h * 0.74f}, {-70, -22}),
-               Darker(Palette::red, 0.62f), 14);
-    Decoration(ribbon, "Tail Right", ui::RectSpec::At(TextAnchor::MiddleRight, {140, h * 0.74f}, {70, -22}),
-               Darker(Palette::red, 0.62f), 14);
+    Decoration(ribbon, "Tail Left", ui::RectSpec::At(TextAnchor::MiddleLeft, {120, h * 0.62f}, {-58, -26}),
+               Darker(Palette::red, 0.6f), 12);
+    Decoration(ribbon, "Tail Right", ui::RectSpec::At(TextAnchor::MiddleRight, {120, h * 0.62f}, {58, -26}),
+               Darker(Palette::red, 0.6f), 12);
     Image& lip = Decoration(ribbon, "Lip", ui::RectSpec::Fill(), Darker(Palette::red, 0.72f), 24);
     Image& face = Decoration(lip, "Face", ui::RectSpec::Insets(0, 10, 0, 0), Palette::red, 24);
-    Decoration(face, "Shine", ui::RectSpec::Insets(24, h * 0.5f, 24, 8), Color(1, 1, 1, 0.14f), 14);
+    Decoration(face, "Shine", ui::RectSpec::Insets(28, h * 0.62f, 28, 7), Color(1, 1, 1, 0.09f), 12);
     AddShadowedText(face, "Title", "Barber Day", ui::RectSpec::Fill(), {fontSize, Palette::cream, TextAnchor::MiddleCenter, true},
                     {0, -5});
     return ribbon;
@@ -119,10 +119,10 @@ Button& AddButton(ui::Parent parent, std::string name, std::string label, const 
     Button& button = *lip.gameObject().AddComponent<Button>();
     Image& faceImage = ui::MakePanel(lip, "Face", ui::RectSpec::Insets(0, kButtonLip, 0, 0), face, radius);
     button.targetGraphic = &faceImage;
-    if (!stretched) {
+    if (!stretched && rect.size.x > rect.size.y * 1.4f) {
         const float glossInset = std::max(radius * 0.55f, 10.0f);
-        Decoration(faceImage, "Gloss", ui::RectSpec::Insets(glossInset, rect.size.y * 0.5f, glossInset, 6),
-                   Color(1, 1, 1, 0.2f), std::max(radius * 0.6f, 6.0f));
+        Decoration(faceImage, "Gloss", ui::RectSpec::Insets(glossInset, rect.size.y * 0.6f, glossInset, 5),
+                   Color(1, 1, 1, 0.13f), std::max(radius * 0.5f, 6.0f));
     }
     if (!label.empty()) {
         AddShadowedText(lip, "Text", std::move(label), ui::RectSpec::Insets(10, kButtonLip + 2, 10, 2),

@@ -50,7 +50,8 @@ Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, con
                       ui::TextStyle style, Vector2 shadowOffset = {0.0f, -3.0f});
 
 // A rounded casual button: a darker lip under a coloured face with a gloss, and a bold
-// label (child "Text"). The face is the tinted graphic, so presses darken it.
+// label (child "Text", drawn over its soft shadow "TextShadow": change both to relabel).
+// The face is the tinted graphic, so presses darken it.
 Button& AddButton(ui::Parent parent, std::string name, std::string label, const ui::RectSpec& rect, Color face,
                   int fontSize = 38, float cornerRadius = -1.0f);
 

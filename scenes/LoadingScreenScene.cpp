@@ -32,8 +32,8 @@ void BuildLoadingScreenScene(Scene& scene)
     look::AddBarberPole(canvas, "Pole Right", {575, 0}, 300);
     look::AddTitleRibbon(canvas, ui::RectSpec::At(TextAnchor::UpperCenter, {520, 118}, {0, -40}), 80);
 
-    Text& percent = look::AddShadowedText(canvas, "Percent", "0%", ui::RectSpec::Center({400, 90}, {kColumn, 80}),
-                                          {76, Palette::cream, TextAnchor::MiddleCenter, true}, {0, -4});
+    Text& percent = ui::MakeText(canvas, "Percent", "0%", ui::RectSpec::Center({400, 90}, {kColumn, 80}),
+                                 {76, Palette::cream, TextAnchor::MiddleCenter, true});
     Image& bar = look::AddProgressBar(canvas, "Bar", ui::RectSpec::Center({640, 54}, {kColumn, 0}));
     GameObject& plain = AddCaption(canvas, "LoadingText", "Loading...", {kColumn, -64}, Palette::cream);
     GameObject& withAd = AddCaption(canvas, "LoadingAdText", "Loading... an ad is coming up", {kColumn, -64}, Palette::gold);

@@ -50,8 +50,8 @@ void AddCashDisplay(Canvas& canvas, _1MainMenu& menu)
     Image& coinFace = ui::MakePanel(coin, "Face", ui::RectSpec::Fill(5), Palette::gold, 25);
     coinFace.raycastTarget = false;
     ui::MakeText(coinFace, "Sign", "$", ui::RectSpec::Fill(), {36, look::Darker(Palette::caramel, 0.8f), TextAnchor::MiddleCenter, true});
-    menu.CashText = &look::AddShadowedText(pill, "CashText", "0", ui::RectSpec::Insets(80, 0, 20, 0),
-                                           {40, Palette::cream, TextAnchor::MiddleLeft, true});
+    menu.CashText = &ui::MakeText(pill, "CashText", "0", ui::RectSpec::Insets(80, 0, 20, 0),
+                                  {40, Palette::cream, TextAnchor::MiddleLeft, true});
 }
 
 } // namespace
@@ -72,8 +72,8 @@ void BuildMainMenuScene(Scene& scene)
 
     Canvas& canvas = ui::MakeCanvas(scene, "MenuCanvas", 0);
     look::AddBackdrop(canvas);
-    look::AddBarberPole(canvas, "Pole Left", {-560, -20}, 330);
-    look::AddBarberPole(canvas, "Pole Right", {560, -20}, 330);
+    look::AddBarberPole(canvas, "Pole Left", {-560, -50}, 280);
+    look::AddBarberPole(canvas, "Pole Right", {560, -50}, 280);
     look::AddTitleRibbon(canvas, ui::RectSpec::At(TextAnchor::UpperCenter, {600, 132}, {0, -40}), 92);
     look::AddShadowedText(canvas, "Tagline", "Run your own barber shop, one day at a time",
                           ui::RectSpec::At(TextAnchor::UpperCenter, {900, 44}, {0, -196}),
@@ -112,7 +112,7 @@ void BuildMainMenuScene(Scene& scene)
                       "We care about your privacy.\nRead how Barber Day uses data to show\nads and to make the game better.",
                       ui::RectSpec::At(TextAnchor::UpperCenter, {620, 140}, {0, -6}), 30);
     Button& policyLink = look::AddButton(privacy.body, "PolicyLinkBtn", "READ THE POLICY",
-                                         ui::RectSpec::Center({360, 76}, {0, -48}), Palette::caramel, 30);
+                                         ui::RectSpec::Center({360, 76}, {0, -26}), Palette::caramel, 30);
     OnClick(policyLink, [&menu] { menu.VisitWebsitePolicy(); });
     menu.PolicyOkBtn = &look::AddButton(privacy.body, "PolicyOkBtn", "OK",
                                         ui::RectSpec::At(TextAnchor::LowerCenter, {240, 84}), Palette::green);

@@ -77,7 +77,7 @@ void BuildRoom(Scene& scene)
     camera.backgroundColor = Palette::backdrop;
 
     auto floor = Material::Create(ShaderKind::Lit, Color::white(), FloorTiles());
-    floor->setMainTextureScale({8.0f, 8.0f});
+    floor->setMainTextureScale({14.0f, 14.0f});
     floor->SetFloat("_Glossiness", 0.55f);
     Box(scene, "Floor", PrimitiveType::Plane, floor, {0, 0, 0}, {1.4f, 1.0f, 1.4f});
 
@@ -86,6 +86,8 @@ void BuildRoom(Scene& scene)
     Box(scene, "Wall Back", PrimitiveType::Cube, wall, {0, 2.0f, 7.0f}, {14.0f, 4.0f, 0.2f});
     Box(scene, "Wall Left", PrimitiveType::Cube, wall, {-7.0f, 2.0f, 0}, {0.2f, 4.0f, 14.0f});
     Box(scene, "Wall Right", PrimitiveType::Cube, wall, {7.0f, 2.0f, 0}, {0.2f, 4.0f, 14.0f});
+    Box(scene, "Ceiling", PrimitiveType::Cube, Material::Create(ShaderKind::Unlit, Color::Hex(0xB89E80)), {0, 4.05f, 0}, {14.0f, 0.1f, 14.0f});
+    Box(scene, "Wall Front", PrimitiveType::Cube, wall, {0, 2.0f, -7.0f}, {14.0f, 4.0f, 0.2f});
     Box(scene, "Wainscot Back", PrimitiveType::Cube, wainscot, {0, 0.55f, 6.85f}, {14.0f, 1.1f, 0.1f});
     Box(scene, "Wainscot Left", PrimitiveType::Cube, wainscot, {-6.85f, 0.55f, 0}, {0.1f, 1.1f, 14.0f});
     Box(scene, "Wainscot Right", PrimitiveType::Cube, wainscot, {6.85f, 0.55f, 0}, {0.1f, 1.1f, 14.0f});
@@ -98,7 +100,8 @@ void BuildRoom(Scene& scene)
     for (float x : {-2.2f, 2.2f}) {
         Box(scene, "Chair Base", PrimitiveType::Cylinder, chrome, {x, 0.25f, 4.2f}, {0.7f, 0.25f, 0.7f});
         Box(scene, "Chair Seat", PrimitiveType::Cube, leather, {x, 0.75f, 4.2f}, {0.9f, 0.3f, 0.9f});
-        Box(scene, "Chair Back", PrimitiveType::Cube, leather, {x, 1.35f, 4.6f}, {0.9f, 1.0f, 0.2f});
+        Box(scene, "Chair Back", PrimitiveType::Cube, leather, {x, 1.35f, 3.8f}, {0.9f, 1.0f, 0.2f});
+        Box(scene, "Chair Headrest", PrimitiveType::Cube, leather, {x, 2.0f, 3.8f}, {0.5f, 0.25f, 0.18f});
         Box(scene, "Chair Arm", PrimitiveType::Cube, chrome, {x - 0.5f, 1.0f, 4.2f}, {0.1f, 0.1f, 0.8f});
         Box(scene, "Chair Arm", PrimitiveType::Cube, chrome, {x + 0.5f, 1.0f, 4.2f}, {0.1f, 0.1f, 0.8f});
         Box(scene, "Mirror Frame", PrimitiveType::Cube, frame, {x, 2.1f, 6.86f}, {1.5f, 1.9f, 0.06f});

@@ -25,7 +25,7 @@ Image& Shape(ui::Parent parent, const char* name, const ui::RectSpec& rect, Colo
 void AddSeedMark(ui::Parent parent)
 {
     RectTransform& mark = ui::MakeRect(parent, "SeedMark", ui::RectSpec::Center({240, 260}, {0, 70}));
-    Shape(mark, "Glow", ui::RectSpec::Center({250, 250}, {0, -20}), Palette::gold.withAlpha(0.22f), 125);
+    Shape(mark, "Glow", ui::RectSpec::Center({250, 250}, {0, -40}), Palette::gold.withAlpha(0.22f), 125);
     Shape(mark, "Stem", ui::RectSpec::Center({14, 70}, {0, 70}), look::Darker(kLeaf, 0.85f), 7);
     Shape(mark, "Leaf Left", ui::RectSpec::Center({82, 38}, {-42, 104}), kLeaf, 19);
     Shape(mark, "Leaf Right", ui::RectSpec::Center({82, 38}, {42, 118}), look::Darker(kLeaf, 1.12f), 19);
