@@ -14,7 +14,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
                  "with a fixed frame time, for tests and simulated days.",
                  "barbershop"};
     app.option_defaults()->always_capture_default();
-    app.footer("Scenes: the game currently opens on its demo scene (--scene demo); the shop scenes are on the way.");
+    app.footer("Scenes: Splash (the start), SampleScene (first loading screen), MainMenu, Loading, Shop,\n"
+               "ads-test (the ads test screen) and demo (the renderer's demo room).");
     app.add_flag("--headless", options.headless, "Run without a window or sound device");
     app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::Range(1, 100000000));
     app.add_option("--seconds", options.seconds, "Stop after S seconds of simulated time")

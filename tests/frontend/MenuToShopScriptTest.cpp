@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/input/ScriptPlayer.h"
+#include "tests/frontend/FrontendFixture.h"
+
+namespace bd::test {
+namespace {
+
+using MenuToShopScriptTest = FrontendTest;
+
+// The sample script from a fresh store, through the real scenes: splash, first loading
+// screen, consent, menu, loading screen, shop; the first-run values end up stored.
+TEST_F(MenuToShopScriptTest, SampleScriptPlaysIntoTheShop)
+{
+    std::unique_ptr<ScriptPlayer> script = ScriptPlayer::FromFile(std::string(BD_SOURCE_DIR) + "/scripts/menu-to-shop.txt");
+    ASSERT_FALSE(script->failed()) << script->errorMessage();
+    script->Attach(*engine);
+    Load(GameSceneNames::Splash);
+    Run(30.0);
+    EXPECT_FALSE(script->failed()) << script->errorMessage();
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(sceneName(), GameSceneNames::Shop);
+    for (const char* key : {"IsFirst", "Day", "ConsentSet", "IsFirstTime", "Music", "Volume", "Vibration"}) {
+        EXPECT_EQ(prefs.GetInt(key), 1) << key;
+    }
+    EXPECT_EQ(prefs.GetInt("PolicyOff"), 100);
+    EXPECT_TRUE(LogHas("design MainMenu:To_Gameplay"));
+    script->Detach();
+}
+
+} // namespace
+} // namespace bd::test
