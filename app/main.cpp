@@ -3,6 +3,7 @@
 #include "app/RunOptions.h"
 #include "app/Runtime.h"
 #include "platform/content/ContentError.h"
+#include "platform/engine/Time.h"
 
 namespace bd {
 int RunWindowed(const RunOptions& options);
@@ -23,6 +24,8 @@ int RunHeadless(RunOptions options)
     while (!runtime.finished()) {
         runtime.Frame(options.fixedDeltaTime);
     }
+    std::printf("barbershop: headless run over after %.1f s of game play (%d frames), in scene '%s'\n",
+                Time::unscaledTimeAsDouble(), Time::frameCount(), runtime.engine().activeScene().name().c_str());
     return runtime.exitStatus();
 }
 
