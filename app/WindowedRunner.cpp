@@ -11,8 +11,12 @@
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
+#include "platform/device/Device.h"
+#include "platform/device/SystemUrlOpener.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/kits/Haptics.h"
+#include "platform/kits/sdl/SdlRumbleHaptics.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/gl/GlRenderDevice.h"
@@ -102,6 +106,22 @@ int RunWindowed(const RunOptions& given)
     }
     // Nobody can press the close button in a screenshot run, so there ads end by themselves.
     Ads::simulatedNetwork().setPlayerClosesAds(!screenshot);
+    // Links open in the desktop's browser and haptics rumble a controller, except in
+    // screenshot runs, which must not start programs.
+    SystemUrlOpener browser;
+    SdlRumbleHaptics rumble;
+    struct DesktopServices {
+        DesktopServices(UrlOpener* opener, HapticsBackend* haptics)
+        {
+            Device::SetUrlOpener(opener);
+            Haptics::InstallBackend(haptics);
+        }
+        ~DesktopServices()
+        {
+            Device::SetUrlOpener(nullptr);
+            Haptics::InstallBackend(nullptr);
+        }
+    } desktop(screenshot ? nullptr : &browser, screenshot ? nullptr : &rumble);
     SceneRenderer::SetDevice(&device);
     const int renderHook = engine.AddFrameHook(FramePhase::Render, [&] {
         const int w = window.drawableWidth();
@@ -154,6 +174,7 @@ int RunWindowed(const RunOptions& given)
             }
             break;
         }
+        window.SetKeepAwake(Device::sleepTimeout() == SleepTimeout::NeverSleep);
         window.Swap();
     }
     if (sound) {

@@ -235,4 +235,16 @@ void SdlWindow::PumpEvents(InputFeed& feed, int waitMilliseconds)
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::SetKeepAwake(bool keepAwake)
+{
+    if (keepAwake == (SDL_IsScreenSaverEnabled() == SDL_FALSE)) {
+        return;
+    }
+    if (keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
 } // namespace bd

@@ -36,6 +36,8 @@ public:
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     void Swap();
+    // Lets the desktop dim and lock the screen, or keeps it awake while the game runs.
+    void SetKeepAwake(bool keepAwake);
 
 private:
     void UpdateDrawableSize();
