@@ -45,6 +45,7 @@ Engine::~Engine()
 {
     DestroyAllIn(*activeScene_);
     DestroyAllIn(*persistentScene_);
+    DestroyAllIn(*activeScene_); // anything the persistent objects made on their way out
     for (RoutineEntry& entry : routines_) {
         entry.handle.destroy();
     }
@@ -121,7 +122,7 @@ void Engine::Step(float unscaledDeltaTime)
     FlushDestroyed();
     if (hooksRemoved_) {
         hooksRemoved_ = false;
-        std::erase_if(hooks_, [](const Hook& hook) { return !hook.run; });
+        std::erase_if(hooks_, [](const Hook& hook) { return hook.removed; });
     }
     if (pendingLoad_ >= 0) {
         const int target = pendingLoad_;
@@ -165,7 +166,7 @@ void Engine::RunHooks(FramePhase phase)
     }
     runningHooks_ = true;
     for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase == phase && hooks_[i].run) {
+        if (hooks_[i].phase == phase && !hooks_[i].removed && hooks_[i].run) {
             hooks_[i].run();
         }
     }
@@ -175,7 +176,7 @@ void Engine::RunHooks(FramePhase phase)
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook)
 {
     const int id = nextHookId_++;
-    (runningHooks_ ? addedHooks_ : hooks_).push_back(Hook{id, phase, std::move(hook)});
+    (runningHooks_ ? addedHooks_ : hooks_).push_back(Hook{id, phase, std::move(hook), false});
     return id;
 }
 
@@ -185,7 +186,7 @@ void Engine::RemoveFrameHook(int id)
     if (inFrame_) {
         for (Hook& hook : hooks_) {
             if (hook.id == id) {
-                hook.run = nullptr; // erased once the frame is over
+                hook.removed = true; // freed once the frame is over: it may be the one running now
                 hooksRemoved_ = true;
             }
         }
@@ -435,11 +436,18 @@ void Engine::DestroyTree(GameObject& object)
         return;
     }
     object.destroyed_ = true;
+    anythingDestroyed_ = true; // an object without components must be swept too
     for (size_t k = 0; k < object.components_.size(); ++k) {
         DestroyNow(*object.components_[k]);
     }
-    for (size_t i = 0; i < object.transform_.children_.size(); ++i) {
-        DestroyTree(object.transform_.children_[i]->gameObject());
+    // A child may leave in its OnDisable or OnDestroy, shifting its siblings: when the
+    // list changed under it, walk it again (destroyed children return at once).
+    std::vector<Transform*>& children = object.transform_.children_;
+    for (size_t i = 0; i < children.size();) {
+        Transform* child = children[i];
+        DestroyTree(child->gameObject());
+        const bool unchanged = i < children.size() && children[i] == child;
+        i = unchanged ? i + 1 : 0;
     }
 }
 
@@ -485,12 +493,21 @@ void Engine::FlushDestroyed()
 
 void Engine::DestroyAllIn(Scene& scene)
 {
-    for (const auto& object : scene.objects_) {
-        if (object->transform_.parent_ == nullptr) {
-            QueueDestroy(*object);
+    // OnDestroy may make new objects in the scene being emptied; they go with it, or they
+    // would be freed with the scene without OnDestroy, leaving dangling pointers behind.
+    constexpr int kMaxPasses = 16;
+    for (int pass = 0; pass < kMaxPasses && !scene.objects_.empty(); ++pass) {
+        for (const auto& object : scene.objects_) {
+            if (object->transform_.parent_ == nullptr) {
+                QueueDestroy(*object);
+            }
         }
+        FlushDestroyed();
     }
-    FlushDestroyed();
+    if (!scene.objects_.empty()) {
+        Debug::LogError("Scene '" + scene.name() + "': objects kept making new objects in OnDestroy while the scene was "
+                        "unloaded; stop creating objects from OnDestroy");
+    }
 }
 
 // ---- routines -----------------------------------------------------------------

@@ -97,6 +97,7 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> run;
+        bool removed;
     };
 
     // Object lifecycle, called by GameObject and Component.

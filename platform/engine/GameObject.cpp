@@ -30,9 +30,13 @@ void GameObject::RefreshHierarchyActivity()
     if (Engine::exists()) {
         Engine::current().OnHierarchyActivityChanged(*this);
     }
-    // Callbacks may re-parent children, so walk by index.
-    for (size_t i = 0; i < transform_.children_.size(); ++i) {
-        transform_.children_[i]->gameObject_->RefreshHierarchyActivity();
+    // Callbacks may re-parent children (one leaving in its OnDisable shifts the rest), so
+    // when the list changed under a child, walk it again: done children return at once.
+    for (size_t i = 0; i < transform_.children_.size();) {
+        Transform* child = transform_.children_[i];
+        child->gameObject_->RefreshHierarchyActivity();
+        const bool unchanged = i < transform_.children_.size() && transform_.children_[i] == child;
+        i = unchanged ? i + 1 : 0;
     }
 }
 

@@ -16,7 +16,7 @@ public:
     static float fixedDeltaTime() { return fixedDeltaTime_; }
     static int frameCount() { return frameCount_; }
     static float timeScale() { return timeScale_; }
-    static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    static void SetTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; } // NaN stops time too
 
 private:
     friend class Engine;

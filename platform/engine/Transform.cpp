@@ -102,6 +102,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (parent == parent_) {
         return;
     }
+    if (parent != nullptr && parent->gameObject_->isDestroyed()) {
+        Debug::LogError("Transform::SetParent: '" + gameObject_->name() + "' cannot become a child of '" +
+                        parent->gameObject().name() + "', which has been destroyed.");
+        return;
+    }
     if (parent != nullptr && parent->IsChildOf(*this)) {
         Debug::LogError("Transform::SetParent: '" + gameObject_->name() + "' cannot become a child of '" +
                         parent->gameObject().name() + "', which is inside its own hierarchy.");
