@@ -6,6 +6,7 @@
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
 #include "game/PrefKeys.h"
+#include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -77,7 +78,10 @@ void _1MainMenu::Start()
 
 void _1MainMenu::Update()
 {
-    if (Input::GetKeyUp(KeyCode::Escape) && !GameManager::Instance().ForUI && !isPolicy) {
+    // A full-screen ad owns the back key, as on the phone; the exit popup must not
+    // open unseen under it.
+    if (Input::GetKeyUp(KeyCode::Escape) && !GameManager::Instance().ForUI && !isPolicy &&
+        !Ads::sdk().isShowingFullscreen()) {
         GameManager::Instance().ForUI = true;
         frontend::PlayButtonClick();
         G_Analytics::LogEvent(kScreen, "ExitPopup_Open");

@@ -126,6 +126,24 @@ TEST_F(MainMenuTest, BackKeyOpensTheExitPopupOnlyWhenNothingElseOwnsTheScreen)
     }
 }
 
+TEST_F(MainMenuTest, BackKeyBelongsToAFullScreenAdCoveringTheMenu)
+{
+    Ads::simulatedNetwork().ForceNextOutcome(AdOutcome::WatchedToEnd);
+    OpenAcceptedMenu();
+    Run(1.5); // the rewarded ad loads
+    Press("WatchAdCashBtn");
+    Press("WatchAdYesBtn");
+    Step();
+    ASSERT_TRUE(Ads::sdk().isShowingFullscreen());
+    PressBack();
+    EXPECT_FALSE(Shown("ExitPopup")) << "nothing may open unseen under the video";
+    EXPECT_FALSE(LogHas("design MainMenu:ExitPopup_Open"));
+
+    RunUntil([] { return !Ads::sdk().isShowingFullscreen(); });
+    PressBack();
+    EXPECT_TRUE(Shown("ExitPopup")) << "once the video is gone the back key is the menu's again";
+}
+
 TEST_F(MainMenuTest, ExitPopupNoClosesItAndYesQuits)
 {
     OpenAcceptedMenu();
