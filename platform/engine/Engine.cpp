@@ -341,6 +341,13 @@ void Engine::OnObjectCreated(GameObject& object)
 
 void Engine::OnComponentAttached(Component& component)
 {
+    if (component.gameObject_->destroyed_) {
+        // Freed with its object at the end of this flush: it must never wake or be queued.
+        component.destroyed_ = true;
+        Debug::LogError("AddComponent: '" + component.gameObject_->name() +
+                        "' has been destroyed, so the new component never runs. Add components to live objects.");
+        return;
+    }
     if (awakeGroupDepth_ > 0) {
         GameObject* object = component.gameObject_;
         if (std::find(awakeGroup_.begin(), awakeGroup_.end(), object) == awakeGroup_.end()) {
