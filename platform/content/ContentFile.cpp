@@ -1,6 +1,7 @@
 #include "platform/content/ContentFile.h"
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -16,28 +17,33 @@ namespace {
 using Json = nlohmann::json;
 
 // Tracks where the parser is, so a key written twice in one table (which the JSON
-// library would silently resolve to the last value) fails with its full path.
+// library would silently resolve to the last value) fails with its full path. The
+// parser keeps a copy of this check; copies share the position, so the caller can
+// still name the field the parser stopped in.
 class DuplicateKeyCheck {
 public:
     explicit DuplicateKeyCheck(const std::string& fileName) : fileName_(fileName) {}
+
+    // The value the parser is reading now: in a list it is not counted until read.
+    std::string PathOfValueBeingRead() const { return Path(true); }
 
     bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed)
     {
         switch (event) {
         case Json::parse_event_t::object_start:
             CountElement();
-            frames_.push_back(Frame{true, {}, {}, 0});
+            frames_->push_back(Frame{true, {}, {}, 0});
             break;
         case Json::parse_event_t::array_start:
             CountElement();
-            frames_.push_back(Frame{false, {}, {}, 0});
+            frames_->push_back(Frame{false, {}, {}, 0});
             break;
         case Json::parse_event_t::object_end:
         case Json::parse_event_t::array_end:
-            frames_.pop_back();
+            frames_->pop_back();
             break;
         case Json::parse_event_t::key: {
-            Frame& frame = frames_.back();
+            Frame& frame = frames_->back();
             frame.key = parsed.get<std::string>();
             if (!frame.keys.insert(frame.key).second) {
                 throw ContentError(fileName_ + ": field \"" + Path() + "\" is written twice; keep one of them");
@@ -61,26 +67,28 @@ private:
 
     void CountElement()
     {
-        if (!frames_.empty() && !frames_.back().isObject) {
-            ++frames_.back().elements;
+        if (!frames_->empty() && !frames_->back().isObject) {
+            ++frames_->back().elements;
         }
     }
 
-    std::string Path() const
+    std::string Path(bool readingValue = false) const
     {
         std::string path;
-        for (const Frame& frame : frames_) {
+        for (std::size_t i = 0; i < frames_->size(); ++i) {
+            const Frame& frame = (*frames_)[i];
             if (frame.isObject) {
                 path += (path.empty() ? "" : ".") + frame.key;
             } else {
-                path += "[" + std::to_string(frame.elements - 1) + "]";
+                const bool pending = readingValue && i + 1 == frames_->size();
+                path += "[" + std::to_string(pending ? frame.elements : frame.elements - 1) + "]";
             }
         }
         return path;
     }
 
     const std::string& fileName_;
-    std::vector<Frame> frames_;
+    std::shared_ptr<std::vector<Frame>> frames_ = std::make_shared<std::vector<Frame>>();
 };
 
 // The library's message without its "[json.exception...]" prefix, its position (given
@@ -142,12 +150,19 @@ ContentFile ContentFile::Parse(std::string_view text, std::string displayName)
 {
     auto document = std::make_shared<ContentDocument>();
     document->fileName = std::move(displayName);
+    const DuplicateKeyCheck check(document->fileName);
     try {
-        document->root = Json::parse(text.begin(), text.end(), DuplicateKeyCheck(document->fileName));
+        document->root = Json::parse(text.begin(), text.end(), check);
     } catch (const Json::parse_error& error) {
         const std::string where =
             error.byte == 0 ? std::string("the start") : LineAndColumn(text, static_cast<std::size_t>(error.byte));
         throw ContentError(document->fileName + ": is not valid JSON at " + where + ": " + ParseProblem(error.what()));
+    } catch (const Json::out_of_range&) {
+        // A number beyond what a double holds (1e999). The library's message echoes the
+        // text and names no file, so it is not passed on.
+        const std::string path = check.PathOfValueBeingRead();
+        throw ContentError(document->fileName + ": " + (path.empty() ? std::string("a number") : "field \"" + path + "\"") +
+                           " is a number too large to read; write a smaller one");
     }
     if (!document->root.is_object()) {
         throw ContentError(document->fileName + ": the top level must be a table ({ ... })");

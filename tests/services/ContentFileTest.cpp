@@ -76,6 +76,10 @@ TEST(ContentFileTest, BadTablesNameTheFileTheEntryAndTheField)
          "of input; expected '[', '{', or a literal"},
         {"top level is a list", "[1, 2]", [](const ContentTable&) {},
          "content/t.json: the top level must be a table ({ ... })"},
+        {"number beyond a double", R"({"ads": {"bannerID": "b", "x": 1e999}})", [](const ContentTable&) {},
+         R"(content/t.json: field "ads.x" is a number too large to read; write a smaller one)"},
+        {"number beyond a double in a list", R"({"prices": [[1], [2, -1e400]]})", [](const ContentTable&) {},
+         R"(content/t.json: field "prices[1][1]" is a number too large to read; write a smaller one)"},
     };
     for (const BadTable& c : cases) {
         SCOPED_TRACE(c.name);
