@@ -19,7 +19,9 @@
 namespace bd {
 namespace {
 
-constexpr double kTimeEpsilon = 1e-9;
+// The clock adds up float frame times, so 50 frames of 0.02 s come to just under 1 s;
+// a tenth of a millisecond absorbs that drift over hours and is far below one frame.
+constexpr double kTimeEpsilon = 1e-4;
 
 Vector2 ToScreen(Vector2 reference)
 {
