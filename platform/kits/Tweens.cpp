@@ -13,6 +13,9 @@ namespace bd {
 
 namespace {
 constexpr std::size_t kReservedTweens = 64;
+// Elapsed time sums float frame times, which can fall a hair short of the length (30
+// frames of 0.02 s); without this a tween would end a frame after a wait of the same length.
+constexpr float kEndTolerance = 1e-4f;
 
 // Runners alive now, one per engine. Looked up by id, never by engine address: a new
 // engine on the stack of a finished test often reuses the old one's address.
@@ -234,7 +237,7 @@ bool Tweens::Advance(TweenState& tween)
 {
     const float d = tween.duration;
     if (!tween.pingPong || d <= 0.0f) {
-        if (tween.elapsed >= d) {
+        if (tween.elapsed + kEndTolerance >= d) {
             Apply(tween, tween.to);
             return true;
         }
