@@ -7,6 +7,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "game/PrefKeys.h"
 #include "services/BgSoundController.h"
 
 namespace bd {
@@ -91,7 +93,10 @@ GameObject& AddBackgroundMusic(Scene& scene)
     source.setClip(&music);
     source.setLoop(true);
     source.setPlayOnAwake(true);
-    source.setVolume(0.0f);
+    // The first screens carry no settings popup, so the music starts as the stored
+    // setting (or the all-on first start) would have it; every later popup reapplies it.
+    const bool musicOn = PlayerPrefs::GetInt(PrefKeys::Volume) == 1 || PlayerPrefs::GetInt(PrefKeys::IsFirstTime) != 1;
+    source.setVolume(musicOn ? 1.0f : 0.0f);
     return object;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "services/BgSoundController.h"
 #include "services/SoundManager.h"
 #include "services/SoundSetup.h"
@@ -80,6 +82,36 @@ TEST_F(BgSoundControllerTest, AScenePlayedFirstKeepsItsOwnMusic)
     Step(2);
     EXPECT_EQ(BgSoundController::instance, first);
     EXPECT_EQ(MusicObjects(), 1);
+}
+
+} // namespace
+} // namespace bd
+
+namespace bd {
+namespace {
+
+// The first screens have no settings popup to switch the music on, so it starts as the
+// stored setting would have it.
+TEST(BackgroundMusicStart, StartsAtTheVolumeTheStoredSettingImplies)
+{
+    struct Case {
+        int isFirstTime;
+        int volume;
+        float heard;
+    };
+    for (Case c : {Case{0, 0, 1.0f}, Case{1, 1, 1.0f}, Case{1, 0, 0.0f}, Case{1, 7, 0.0f}}) {
+        MemoryPreferenceStore store;
+        PreferenceStore* previous = PlayerPrefs::Install(&store);
+        store.SetInt("IsFirstTime", c.isFirstTime);
+        store.SetInt("Volume", c.volume);
+        {
+            Engine engine;
+            GameObject& music = AddBackgroundMusic(engine.activeScene());
+            EXPECT_EQ(c.heard, music.GetComponent<AudioSource>()->volume())
+                << "IsFirstTime " << c.isFirstTime << ", Volume " << c.volume;
+        }
+        PlayerPrefs::Install(previous);
+    }
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using SoundManagerTest = test::SoundServiceTest;
 
 const AudioClip* Clip(std::string_view name) { return &SoundBank::Shared().Get(name); }
 
-TEST_F(SoundManagerTest, SetupFillsEveryClipAndStartsEverySourceSilent)
+TEST_F(SoundManagerTest, SetupFillsEveryClipAndStartsTheEffectsSilent)
 {
     struct Field {
         const AudioClip* SoundManager::*field;
@@ -54,8 +54,8 @@ TEST_F(SoundManagerTest, SetupFillsEveryClipAndStartsEverySourceSilent)
         EXPECT_EQ(manager.effectSource->volume(), 0.0f);
         EXPECT_EQ(manager.loopSource->volume(), 0.0f);
         EXPECT_TRUE(manager.loopSource->loop());
-        EXPECT_EQ(manager.BGSourceMain->volume(), 0.0f);
-        EXPECT_TRUE(manager.BGSourceMain->isPlaying()); // silent until the settings switch it on
+        EXPECT_EQ(manager.BGSourceMain->volume(), 1.0f); // a fresh start has music on
+        EXPECT_TRUE(manager.BGSourceMain->isPlaying());
         if (insideShop) {
             ASSERT_NE(manager.BGSourceShop, nullptr);
             EXPECT_EQ(manager.BGSourceShop->clip()->name(), "ShopAmbience");

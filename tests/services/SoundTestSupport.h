@@ -6,6 +6,8 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "services/BgSoundController.h"
 #include "services/SoundManager.h"
 
@@ -20,6 +22,7 @@ protected:
 
     void SetUp() override
     {
+        previousPrefs_ = PlayerPrefs::Install(&prefs_); // a fresh player every test
         AudioMixer::Shared().SetMuted(false);
         AudioMixer::Shared().SetDeviceDriven(false);
     }
@@ -29,6 +32,7 @@ protected:
         EXPECT_EQ(SoundManager::instance, nullptr);
         EXPECT_EQ(BgSoundController::instance, nullptr);
         EXPECT_EQ(AudioMixer::Shared().activeVoiceCount(), 0);
+        PlayerPrefs::Install(previousPrefs_);
     }
     void Step(int frames = 1)
     {
@@ -37,6 +41,8 @@ protected:
         }
     }
 
+    MemoryPreferenceStore prefs_;
+    PreferenceStore* previousPrefs_ = nullptr;
     AudioRecorder recorder;
     std::unique_ptr<Engine> engineHolder_ = std::make_unique<Engine>();
     Engine& engine = *engineHolder_;
