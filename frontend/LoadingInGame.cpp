@@ -1,12 +1,10 @@
 #include "frontend/LoadingInGame.h"
 
-#include <algorithm>
-
 #include "frontend/FrontendCalls.h"
+#include "frontend/LoadingBar.h"
 #include "frontend/GameManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
 #include "platform/kits/Tween.h"
 #include "platform/ui/Image.h"
 #include "services/AdsManager.h"
@@ -55,18 +53,7 @@ void LoadingInGame::Update()
     if (!isLoading || Bar == nullptr) {
         return;
     }
-    if (Bar->fillAmount() < 1.0f) {
-        Bar->setFillAmount(std::min(1.0f, Bar->fillAmount() + kFillPerSecond * Time::deltaTime()));
-    }
-    if (Bar->fillAmount() >= kAdThreshold && !AdsDisplayed) {
-        AdsDisplayed = true;
-        if (LoadingAd) {
-            if (AdsManager* ads = frontend::Ads()) {
-                ads->ShowInterstitial();
-            }
-        }
-    }
-    if (Bar->fillAmount() == 1.0f) {
+    if (StepLoadingBar(*Bar, kFillPerSecond, kAdThreshold, LoadingAd, AdsDisplayed)) {
         isLoading = false;
         if (AdsManager* ads = frontend::Ads()) {
             ads->HideMREC();

@@ -1,0 +1,28 @@
+#include "frontend/LoadingBar.h"
+
+#include <algorithm>
+
+#include "frontend/FrontendCalls.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Image.h"
+#include "services/AdsManager.h"
+
+namespace bd {
+
+bool StepLoadingBar(Image& bar, float fillPerSecond, float adThreshold, bool withAd, bool& adRequested)
+{
+    if (bar.fillAmount() < 1.0f) {
+        bar.setFillAmount(std::min(1.0f, bar.fillAmount() + fillPerSecond * Time::deltaTime()));
+    }
+    if (bar.fillAmount() >= adThreshold && !adRequested) {
+        adRequested = true;
+        if (withAd) {
+            if (AdsManager* ads = frontend::Ads()) {
+                ads->ShowInterstitial();
+            }
+        }
+    }
+    return bar.fillAmount() == 1.0f;
+}
+
+} // namespace bd
