@@ -3,7 +3,6 @@
 #include "frontend/FrontendCalls.h"
 #include "frontend/LoadingBar.h"
 #include "frontend/GameManager.h"
-#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/Tween.h"
@@ -30,13 +29,7 @@ void Loading::Start()
     if (AdsManager* ads = frontend::Ads()) {
         ads->ShowMREC();
     }
-    const bool adCaption = Device::isOnline() && LoadingAd;
-    if (LoadingAdText != nullptr) {
-        LoadingAdText->SetActive(adCaption);
-    }
-    if (LoadingText != nullptr) {
-        LoadingText->SetActive(!adCaption);
-    }
+    ShowLoadingCaption(LoadingText, LoadingAdText, LoadingAd);
     AdsDisplayed = false;
     isLoading = true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "frontend/FrontendCalls.h"
+#include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "services/AdsManager.h"
@@ -23,6 +25,17 @@ bool StepLoadingBar(Image& bar, float fillPerSecond, float adThreshold, bool wit
         }
     }
     return bar.fillAmount() == 1.0f;
+}
+
+void ShowLoadingCaption(GameObject* plainCaption, GameObject* adCaption, bool withAd)
+{
+    const bool adComing = Device::isOnline() && withAd;
+    if (adCaption != nullptr) {
+        adCaption->SetActive(adComing);
+    }
+    if (plainCaption != nullptr) {
+        plainCaption->SetActive(!adComing);
+    }
 }
 
 } // namespace bd

@@ -2,6 +2,7 @@
 
 namespace bd {
 
+class GameObject;
 class Image;
 
 // One frame of a loading screen's bar, shared by the loading scene and the in-game
@@ -9,5 +10,9 @@ class Image;
 // interstitial request is made when it first reaches `adThreshold` (shown only when
 // `withAd`; `adRequested` remembers that the request was made). True once the bar is full.
 bool StepLoadingBar(Image& bar, float fillPerSecond, float adThreshold, bool withAd, bool& adRequested);
+
+// Shows the "ad is coming" caption when an ad follows and the network is reachable,
+// else the plain one. Either caption may be missing from the scene.
+void ShowLoadingCaption(GameObject* plainCaption, GameObject* adCaption, bool withAd);
 
 } // namespace bd

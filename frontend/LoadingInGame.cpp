@@ -3,7 +3,6 @@
 #include "frontend/FrontendCalls.h"
 #include "frontend/LoadingBar.h"
 #include "frontend/GameManager.h"
-#include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/Tween.h"
 #include "platform/ui/Image.h"
@@ -28,13 +27,7 @@ void LoadingInGame::StartBar()
     if (Bar != nullptr) {
         Bar->setFillAmount(0.0f);
     }
-    const bool adCaption = Device::isOnline() && LoadingAd;
-    if (LoadingAdText != nullptr) {
-        LoadingAdText->SetActive(adCaption);
-    }
-    if (LoadingText != nullptr) {
-        LoadingText->SetActive(!adCaption);
-    }
+    ShowLoadingCaption(LoadingText, LoadingAdText, LoadingAd);
     AdsDisplayed = false;
     isLoading = true;
     StartCoroutine(ShowMrecLater());
