@@ -22,14 +22,14 @@ void BuildMenu(Engine& engine, int panels)
 {
     Canvas::SetScreenSize(1280, 720);
     Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "Menu");
-    ui::MakePanel(canvas, "Background", ui::RectSpec::Fill(), Color::gray());
+    ui::MakePanel(canvas, "Background", ui::RectPlacement::Fill(), Color::gray());
     for (int p = 0; p < panels; ++p) {
-        ui::Popup popup = ui::MakePopup(canvas, "Popup" + std::to_string(p), ui::RectSpec::Center({700, 500}),
+        ui::Popup popup = ui::MakePopup(canvas, "Popup" + std::to_string(p), ui::RectPlacement::Center({700, 500}),
                                         Color::white());
-        ui::MakeText(popup.panel, "Title", "Settings", ui::RectSpec::Band(0.8f, 1.0f));
+        ui::MakeText(popup.panel, "Title", "Settings", ui::RectPlacement::Band(0.8f, 1.0f));
         for (int b = 0; b < 4; ++b) {
             ui::MakeButton(popup.panel, "Btn" + std::to_string(b), "OK",
-                           ui::RectSpec::Center({300, 80}, {0, 120.0f - 80.0f * static_cast<float>(b)}),
+                           ui::RectPlacement::Center({300, 80}, {0, 120.0f - 80.0f * static_cast<float>(b)}),
                            Color::green());
         }
     }

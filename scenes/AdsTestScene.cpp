@@ -19,13 +19,13 @@ void BuildAdsTestScene(Scene& scene)
 
     Canvas& canvas = ui::MakeCanvas(scene, "AdsTestCanvas", 0);
     look::AddBackdrop(canvas);
-    look::AddShadowedText(canvas, "Heading", "Ads test screen", ui::RectSpec::At(TextAnchor::UpperLeft, {560, 80}, {48, -40}),
+    look::AddShadowedText(canvas, "Heading", "Ads test screen", ui::RectPlacement::At(TextAnchor::UpperLeft, {560, 80}, {48, -40}),
                           {56, Palette::cream, TextAnchor::MiddleLeft, true});
     ui::MakeText(canvas, "Hint", "Each button asks the ads service for one format.",
-                 ui::RectSpec::At(TextAnchor::UpperLeft, {600, 40}, {48, -120}),
+                 ui::RectPlacement::At(TextAnchor::UpperLeft, {600, 40}, {48, -120}),
                  {26, Palette::cream.withAlpha(0.75f), TextAnchor::MiddleLeft, false});
 
-    Image& card = ui::MakePanel(canvas, "Card", ui::RectSpec::Center({560, 580}, {330, -20}), Palette::cream, 30);
+    Image& card = ui::MakePanel(canvas, "Card", ui::RectPlacement::Center({560, 580}, {330, -20}), Palette::cream, 30);
     struct Entry {
         const char* name;
         const char* label;
@@ -42,13 +42,13 @@ void BuildAdsTestScene(Scene& scene)
     float y = -30.0f;
     for (const Entry& entry : entries) {
         Button& button = look::AddButton(card, entry.name, entry.label,
-                                         ui::RectSpec::At(TextAnchor::UpperCenter, {440, 74}, {0, y}), entry.color, 32);
+                                         ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 74}, {0, y}), entry.color, 32);
         button.onClick.AddListener([&screen, call = entry.call] { (screen.*call)(); });
         y -= 86.0f;
     }
-    ui::MakeText(card, "RewardLabel", "Rewards", ui::RectSpec::At(TextAnchor::LowerLeft, {240, 50}, {60, 22}),
+    ui::MakeText(card, "RewardLabel", "Rewards", ui::RectPlacement::At(TextAnchor::LowerLeft, {240, 50}, {60, 22}),
                  {32, Palette::ink, TextAnchor::MiddleLeft, true});
-    screen.rewardText = &ui::MakeText(card, "rewardText", "0", ui::RectSpec::At(TextAnchor::LowerRight, {160, 50}, {-60, 22}),
+    screen.rewardText = &ui::MakeText(card, "rewardText", "0", ui::RectPlacement::At(TextAnchor::LowerRight, {160, 50}, {-60, 22}),
                                       {40, Palette::caramel, TextAnchor::MiddleRight, true});
 }
 

@@ -244,36 +244,36 @@ public:
 void BuildPanel(Scene& scene, ParticleSystem& sparkles)
 {
     Canvas& canvas = ui::MakeCanvas(scene, "Demo Canvas");
-    Image& panel = ui::MakePanel(canvas, "Panel", ui::RectSpec::At(TextAnchor::UpperLeft, {420, 360}, {28, -28}),
+    Image& panel = ui::MakePanel(canvas, "Panel", ui::RectPlacement::At(TextAnchor::UpperLeft, {420, 360}, {28, -28}),
                                  Color(0.10f, 0.12f, 0.16f, 0.86f), 22.0f);
     ui::AddCanvasGroup(panel, 0.95f);
-    ui::MakeText(panel, "Title", "Barber Day", ui::RectSpec::At(TextAnchor::UpperLeft, {380, 50}, {24, -18}),
+    ui::MakeText(panel, "Title", "Barber Day", ui::RectPlacement::At(TextAnchor::UpperLeft, {380, 50}, {24, -18}),
                  {38, Color::white(), TextAnchor::MiddleLeft, true});
     ui::MakeText(panel, "Subtitle", "Light, particles, a render texture",
-                 ui::RectSpec::At(TextAnchor::UpperLeft, {380, 30}, {24, -66}),
+                 ui::RectPlacement::At(TextAnchor::UpperLeft, {380, 30}, {24, -66}),
                  {19, Color(0.78f, 0.82f, 0.88f), TextAnchor::MiddleLeft, false});
 
-    ui::MakePanel(panel, "Bar Back", ui::RectSpec::At(TextAnchor::UpperLeft, {290, 26}, {24, -116}),
+    ui::MakePanel(panel, "Bar Back", ui::RectPlacement::At(TextAnchor::UpperLeft, {290, 26}, {24, -116}),
                   Color(1, 1, 1, 0.12f), 13.0f);
-    Image& bar = ui::MakeFilledImage(panel, "Bar Fill", ui::RectSpec::At(TextAnchor::UpperLeft, {290, 26}, {24, -116}),
+    Image& bar = ui::MakeFilledImage(panel, "Bar Fill", ui::RectPlacement::At(TextAnchor::UpperLeft, {290, 26}, {24, -116}),
                                      Color::Hex(0xF2B640), FillMethod::Horizontal, 0.6f);
     bar.cornerRadius = 13.0f;
-    ui::MakePanel(panel, "Ring Back", ui::RectSpec::At(TextAnchor::UpperLeft, {56, 56}, {340, -101}),
+    ui::MakePanel(panel, "Ring Back", ui::RectPlacement::At(TextAnchor::UpperLeft, {56, 56}, {340, -101}),
                   Color(1, 1, 1, 0.12f), 28.0f);
-    Image& ring = ui::MakeFilledImage(panel, "Ring", ui::RectSpec::At(TextAnchor::UpperLeft, {56, 56}, {340, -101}),
+    Image& ring = ui::MakeFilledImage(panel, "Ring", ui::RectPlacement::At(TextAnchor::UpperLeft, {56, 56}, {340, -101}),
                                       Color::Hex(0x58C98B), FillMethod::Radial360, 0.3f);
     ring.cornerRadius = 28.0f;
 
-    Text& status = ui::MakeText(panel, "Status", "", ui::RectSpec::At(TextAnchor::UpperLeft, {380, 32}, {24, -172}),
+    Text& status = ui::MakeText(panel, "Status", "", ui::RectPlacement::At(TextAnchor::UpperLeft, {380, 32}, {24, -172}),
                                 {22, Color(0.92f, 0.94f, 0.97f), TextAnchor::MiddleLeft, false});
     Button& toggle = ui::MakeButton(panel, "ToggleBtn", "Stop sparkles",
-                                    ui::RectSpec::At(TextAnchor::LowerLeft, {372, 58}, {24, 84}),
+                                    ui::RectPlacement::At(TextAnchor::LowerLeft, {372, 58}, {24, 84}),
                                     Color::Hex(0x3F8CEB), {24, Color::white(), TextAnchor::MiddleCenter, true});
     if (auto* image = toggle.GetComponent<Image>()) {
         image->cornerRadius = 14.0f;
     }
     Button& locked = ui::MakeButton(panel, "LockedBtn", "Locked button",
-                                    ui::RectSpec::At(TextAnchor::LowerLeft, {372, 50}, {24, 22}),
+                                    ui::RectPlacement::At(TextAnchor::LowerLeft, {372, 50}, {24, 22}),
                                     Color::Hex(0x8A93A3), {21, Color::white(), TextAnchor::MiddleCenter, false});
     locked.interactable = false;
     if (auto* image = locked.GetComponent<Image>()) {

@@ -11,13 +11,13 @@ namespace {
 
 constexpr float kButtonLip = 8.0f;
 
-ui::RectSpec Shifted(ui::RectSpec rect, Vector2 by)
+ui::RectPlacement Shifted(ui::RectPlacement rect, Vector2 by)
 {
     rect.position = rect.position + by;
     return rect;
 }
 
-Image& Decoration(ui::Parent parent, std::string name, const ui::RectSpec& rect, Color color, float radius = 0.0f)
+Image& Decoration(ui::Parent parent, std::string name, const ui::RectPlacement& rect, Color color, float radius = 0.0f)
 {
     Image& image = ui::MakePanel(parent, std::move(name), rect, color, radius);
     image.raycastTarget = false;
@@ -39,23 +39,23 @@ void AddScreenCamera(Scene& scene, Color background)
 
 void AddBackdrop(ui::Parent parent)
 {
-    Image& base = ui::MakePanel(parent, "Backdrop", ui::RectSpec::Fill(), Palette::backdrop);
-    Decoration(base, "Glow", ui::RectSpec::Center({980, 980}, {0, 40}), Palette::backdropLight.withAlpha(0.55f), 490);
-    Decoration(base, "Glow Left", ui::RectSpec::At(TextAnchor::UpperLeft, {460, 460}, {-150, 170}),
+    Image& base = ui::MakePanel(parent, "Backdrop", ui::RectPlacement::Fill(), Palette::backdrop);
+    Decoration(base, "Glow", ui::RectPlacement::Center({980, 980}, {0, 40}), Palette::backdropLight.withAlpha(0.55f), 490);
+    Decoration(base, "Glow Left", ui::RectPlacement::At(TextAnchor::UpperLeft, {460, 460}, {-150, 170}),
                Palette::orange.withAlpha(0.07f), 230);
-    Decoration(base, "Glow Right", ui::RectSpec::At(TextAnchor::LowerRight, {560, 560}, {190, -170}),
+    Decoration(base, "Glow Right", ui::RectPlacement::At(TextAnchor::LowerRight, {560, 560}, {190, -170}),
                Palette::red.withAlpha(0.08f), 280);
 
     // A checkered floor along the bottom, like a barber shop's tiles.
-    RectTransform& floor = ui::MakeRect(base, "Floor", ui::RectSpec::Band(0.0f, 0.0f));
+    RectTransform& floor = ui::MakeRect(base, "Floor", ui::RectPlacement::Band(0.0f, 0.0f));
     floor.sizeDelta.y = 84.0f;
     floor.pivot = {0.5f, 0.0f};
-    Decoration(floor, "Skirting", ui::RectSpec::Insets(0, 80, 0, -6), Palette::caramel.withAlpha(0.8f));
+    Decoration(floor, "Skirting", ui::RectPlacement::Insets(0, 80, 0, -6), Palette::caramel.withAlpha(0.8f));
     constexpr float kTile = 40.0f;
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 40; ++column) {
             const bool light = (row + column) % 2 == 0;
-            Decoration(floor, "Tile", ui::RectSpec::At(TextAnchor::LowerLeft, {kTile, kTile}, {column * kTile, row * kTile}),
+            Decoration(floor, "Tile", ui::RectPlacement::At(TextAnchor::LowerLeft, {kTile, kTile}, {column * kTile, row * kTile}),
                        light ? Color::Hex(0x5C3B38) : Color::Hex(0x2A181A));
         }
     }
@@ -64,11 +64,11 @@ void AddBackdrop(ui::Parent parent)
 void AddBarberPole(ui::Parent parent, std::string name, Vector2 center, float height)
 {
     constexpr float kWidth = 54.0f;
-    RectTransform& pole = ui::MakeRect(parent, std::move(name), ui::RectSpec::Center({kWidth, height}, center));
-    Decoration(pole, "Knob", ui::RectSpec::At(TextAnchor::UpperCenter, {34, 34}, {0, 46}), Palette::gold, 17);
-    Decoration(pole, "Cap Top", ui::RectSpec::At(TextAnchor::UpperCenter, {kWidth + 20, 26}, {0, 20}),
+    RectTransform& pole = ui::MakeRect(parent, std::move(name), ui::RectPlacement::Center({kWidth, height}, center));
+    Decoration(pole, "Knob", ui::RectPlacement::At(TextAnchor::UpperCenter, {34, 34}, {0, 46}), Palette::gold, 17);
+    Decoration(pole, "Cap Top", ui::RectPlacement::At(TextAnchor::UpperCenter, {kWidth + 20, 26}, {0, 20}),
                Darker(Palette::gold, 0.85f), 10);
-    Image& glass = Decoration(pole, "Glass", ui::RectSpec::Fill(), Palette::cream, 8);
+    Image& glass = Decoration(pole, "Glass", ui::RectPlacement::Fill(), Palette::cream, 8);
     constexpr int kStripes = 11;
     const float stripe = height / kStripes;
     for (int i = 0; i < kStripes; ++i) {
@@ -76,15 +76,15 @@ void AddBarberPole(ui::Parent parent, std::string name, Vector2 center, float he
         if (color == Palette::cream) {
             continue;
         }
-        Decoration(glass, "Stripe", ui::RectSpec::At(TextAnchor::LowerCenter, {kWidth - 8, stripe * 0.9f}, {0, i * stripe}),
+        Decoration(glass, "Stripe", ui::RectPlacement::At(TextAnchor::LowerCenter, {kWidth - 8, stripe * 0.9f}, {0, i * stripe}),
                    color, 4);
     }
-    Decoration(glass, "Shine", ui::RectSpec::Insets(8, 4, kWidth - 20, 4), Color(1, 1, 1, 0.35f), 5);
-    Decoration(pole, "Cap Bottom", ui::RectSpec::At(TextAnchor::LowerCenter, {kWidth + 20, 26}, {0, -20}),
+    Decoration(glass, "Shine", ui::RectPlacement::Insets(8, 4, kWidth - 20, 4), Color(1, 1, 1, 0.35f), 5);
+    Decoration(pole, "Cap Bottom", ui::RectPlacement::At(TextAnchor::LowerCenter, {kWidth + 20, 26}, {0, -20}),
                Darker(Palette::gold, 0.85f), 10);
 }
 
-Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, const ui::RectSpec& rect,
+Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, const ui::RectPlacement& rect,
                       ui::TextStyle style, Vector2 shadowOffset)
 {
     ui::TextStyle shadow = style;
@@ -93,23 +93,23 @@ Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, con
     return ui::MakeText(parent, std::move(name), std::move(text), rect, style);
 }
 
-RectTransform& AddTitleRibbon(ui::Parent parent, const ui::RectSpec& rect, int fontSize)
+RectTransform& AddTitleRibbon(ui::Parent parent, const ui::RectPlacement& rect, int fontSize)
 {
     RectTransform& ribbon = ui::MakeRect(parent, "TitleRibbon", rect);
     const float h = rect.size.y;
-    Decoration(ribbon, "Tail Left", ui::RectSpec::At(TextAnchor::MiddleLeft, {120, h * 0.62f}, {-58, -26}),
+    Decoration(ribbon, "Tail Left", ui::RectPlacement::At(TextAnchor::MiddleLeft, {120, h * 0.62f}, {-58, -26}),
                Darker(Palette::red, 0.6f), 12);
-    Decoration(ribbon, "Tail Right", ui::RectSpec::At(TextAnchor::MiddleRight, {120, h * 0.62f}, {58, -26}),
+    Decoration(ribbon, "Tail Right", ui::RectPlacement::At(TextAnchor::MiddleRight, {120, h * 0.62f}, {58, -26}),
                Darker(Palette::red, 0.6f), 12);
-    Image& lip = Decoration(ribbon, "Lip", ui::RectSpec::Fill(), Darker(Palette::red, 0.72f), 24);
-    Image& face = Decoration(lip, "Face", ui::RectSpec::Insets(0, 10, 0, 0), Palette::red, 24);
-    Decoration(face, "Shine", ui::RectSpec::Insets(28, h * 0.62f, 28, 7), Color(1, 1, 1, 0.09f), 12);
-    AddShadowedText(face, "Title", "Barber Day", ui::RectSpec::Fill(), {fontSize, Palette::cream, TextAnchor::MiddleCenter, true},
+    Image& lip = Decoration(ribbon, "Lip", ui::RectPlacement::Fill(), Darker(Palette::red, 0.72f), 24);
+    Image& face = Decoration(lip, "Face", ui::RectPlacement::Insets(0, 10, 0, 0), Palette::red, 24);
+    Decoration(face, "Shine", ui::RectPlacement::Insets(28, h * 0.62f, 28, 7), Color(1, 1, 1, 0.09f), 12);
+    AddShadowedText(face, "Title", "Barber Day", ui::RectPlacement::Fill(), {fontSize, Palette::cream, TextAnchor::MiddleCenter, true},
                     {0, -5});
     return ribbon;
 }
 
-Button& AddButton(ui::Parent parent, std::string name, std::string label, const ui::RectSpec& rect, Color face,
+Button& AddButton(ui::Parent parent, std::string name, std::string label, const ui::RectPlacement& rect, Color face,
                   int fontSize, float cornerRadius)
 {
     const bool stretched = rect.anchorMin.x != rect.anchorMax.x || rect.anchorMin.y != rect.anchorMax.y;
@@ -117,15 +117,15 @@ Button& AddButton(ui::Parent parent, std::string name, std::string label, const 
                                               : (stretched ? 22.0f : std::min(rect.size.x, rect.size.y) * 0.5f);
     Image& lip = ui::MakePanel(parent, std::move(name), rect, Darker(face, 0.68f), radius);
     Button& button = *lip.gameObject().AddComponent<Button>();
-    Image& faceImage = ui::MakePanel(lip, "Face", ui::RectSpec::Insets(0, kButtonLip, 0, 0), face, radius);
+    Image& faceImage = ui::MakePanel(lip, "Face", ui::RectPlacement::Insets(0, kButtonLip, 0, 0), face, radius);
     button.targetGraphic = &faceImage;
     if (!stretched && rect.size.x > rect.size.y * 1.4f) {
         const float glossInset = std::max(radius * 0.55f, 10.0f);
-        Decoration(faceImage, "Gloss", ui::RectSpec::Insets(glossInset, rect.size.y * 0.6f, glossInset, 5),
+        Decoration(faceImage, "Gloss", ui::RectPlacement::Insets(glossInset, rect.size.y * 0.6f, glossInset, 5),
                    Color(1, 1, 1, 0.13f), std::max(radius * 0.5f, 6.0f));
     }
     if (!label.empty()) {
-        AddShadowedText(lip, "Text", std::move(label), ui::RectSpec::Insets(10, kButtonLip + 2, 10, 2),
+        AddShadowedText(lip, "Text", std::move(label), ui::RectPlacement::Insets(10, kButtonLip + 2, 10, 2),
                         {fontSize, Palette::cream, TextAnchor::MiddleCenter, true}, {0, -3});
     }
     return button;
@@ -133,34 +133,34 @@ Button& AddButton(ui::Parent parent, std::string name, std::string label, const 
 
 Dialog AddDialog(ui::Parent parent, std::string name, std::string title, Vector2 size, Vector2 offset)
 {
-    Image& dimmer = ui::MakePanel(parent, std::move(name), ui::RectSpec::Fill(), Color(0.09f, 0.04f, 0.03f, 0.72f));
-    Decoration(dimmer, "CardShadow", ui::RectSpec::Center(size, offset + Vector2{0, -12}), Color(0, 0, 0, 0.35f), 36);
-    Image& card = ui::MakePanel(dimmer, "Card", ui::RectSpec::Center(size, offset), Palette::creamShade, 34);
-    Image& inner = ui::MakePanel(card, "Inner", ui::RectSpec::Insets(10, 14, 10, 10), Palette::cream, 28);
+    Image& dimmer = ui::MakePanel(parent, std::move(name), ui::RectPlacement::Fill(), Color(0.09f, 0.04f, 0.03f, 0.72f));
+    Decoration(dimmer, "CardShadow", ui::RectPlacement::Center(size, offset + Vector2{0, -12}), Color(0, 0, 0, 0.35f), 36);
+    Image& card = ui::MakePanel(dimmer, "Card", ui::RectPlacement::Center(size, offset), Palette::creamShade, 34);
+    Image& inner = ui::MakePanel(card, "Inner", ui::RectPlacement::Insets(10, 14, 10, 10), Palette::cream, 28);
 
     const float ribbonWidth = std::min(size.x * 0.74f, 520.0f);
-    Image& lip = Decoration(card, "TitleRibbon", ui::RectSpec::At(TextAnchor::UpperCenter, {ribbonWidth, 84}, {0, 40}),
+    Image& lip = Decoration(card, "TitleRibbon", ui::RectPlacement::At(TextAnchor::UpperCenter, {ribbonWidth, 84}, {0, 40}),
                             Darker(Palette::red, 0.72f), 22);
-    Image& face = Decoration(lip, "Face", ui::RectSpec::Insets(0, 8, 0, 0), Palette::red, 22);
-    AddShadowedText(face, "Title", std::move(title), ui::RectSpec::Fill(4), {42, Palette::cream, TextAnchor::MiddleCenter, true});
+    Image& face = Decoration(lip, "Face", ui::RectPlacement::Insets(0, 8, 0, 0), Palette::red, 22);
+    AddShadowedText(face, "Title", std::move(title), ui::RectPlacement::Fill(4), {42, Palette::cream, TextAnchor::MiddleCenter, true});
 
-    RectTransform& body = ui::MakeRect(inner, "Body", ui::RectSpec::Insets(36, 28, 36, 58));
+    RectTransform& body = ui::MakeRect(inner, "Body", ui::RectPlacement::Insets(36, 28, 36, 58));
     dimmer.gameObject().SetActive(false);
     return Dialog{dimmer.gameObject(), card, body};
 }
 
-Text& AddBodyText(ui::Parent parent, std::string name, std::string text, const ui::RectSpec& rect, int fontSize)
+Text& AddBodyText(ui::Parent parent, std::string name, std::string text, const ui::RectPlacement& rect, int fontSize)
 {
     return ui::MakeText(parent, std::move(name), std::move(text), rect,
                         {fontSize, Palette::ink, TextAnchor::MiddleCenter, false});
 }
 
-Image& AddProgressBar(ui::Parent parent, std::string name, const ui::RectSpec& rect)
+Image& AddProgressBar(ui::Parent parent, std::string name, const ui::RectPlacement& rect)
 {
     const float radius = rect.size.y * 0.5f;
     Image& frame = Decoration(parent, name + "Frame", rect, Darker(Palette::ink, 0.8f), radius);
-    Image& track = Decoration(frame, "Track", ui::RectSpec::Fill(7), Color::Hex(0x24151A), radius - 7);
-    Image& fill = ui::MakeFilledImage(track, std::move(name), ui::RectSpec::Fill(4), Palette::orange, FillMethod::Horizontal,
+    Image& track = Decoration(frame, "Track", ui::RectPlacement::Fill(7), Color::Hex(0x24151A), radius - 7);
+    Image& fill = ui::MakeFilledImage(track, std::move(name), ui::RectPlacement::Fill(4), Palette::orange, FillMethod::Horizontal,
                                       0.0f);
     fill.cornerRadius = radius - 11;
     return fill;
@@ -173,8 +173,8 @@ void AddSlidersIcon(Button& button, Color ink)
     const float rows[] = {16.0f, 0.0f, -16.0f};
     const float knobs[] = {-11.0f, 12.0f, -3.0f};
     for (int i = 0; i < 3; ++i) {
-        Decoration(parent, "Slider", ui::RectSpec::Center({50, 7}, {0, rows[i]}), ink, 3.5f);
-        Decoration(parent, "Knob", ui::RectSpec::Center({17, 17}, {knobs[i], rows[i]}), ink, 8.5f);
+        Decoration(parent, "Slider", ui::RectPlacement::Center({50, 7}, {0, rows[i]}), ink, 3.5f);
+        Decoration(parent, "Knob", ui::RectPlacement::Center({17, 17}, {knobs[i], rows[i]}), ink, 8.5f);
     }
 }
 

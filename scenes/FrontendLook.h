@@ -44,15 +44,15 @@ void AddBackdrop(ui::Parent parent);
 // parent's middle).
 void AddBarberPole(ui::Parent parent, std::string name, Vector2 center, float height);
 // The "Barber Day" title on a red ribbon.
-RectTransform& AddTitleRibbon(ui::Parent parent, const ui::RectSpec& rect, int fontSize);
+RectTransform& AddTitleRibbon(ui::Parent parent, const ui::RectPlacement& rect, int fontSize);
 // Text with a soft dark copy under it, so it reads on any background.
-Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, const ui::RectSpec& rect,
+Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, const ui::RectPlacement& rect,
                       ui::TextStyle style, Vector2 shadowOffset = {0.0f, -3.0f});
 
 // A rounded casual button: a darker lip under a coloured face with a gloss, and a bold
 // label (child "Text", drawn over its soft shadow "TextShadow": change both to relabel).
 // The face is the tinted graphic, so presses darken it.
-Button& AddButton(ui::Parent parent, std::string name, std::string label, const ui::RectSpec& rect, Color face,
+Button& AddButton(ui::Parent parent, std::string name, std::string label, const ui::RectPlacement& rect, Color face,
                   int fontSize = 38, float cornerRadius = -1.0f);
 
 // A popup as every screen shows it: a dimmer over the screen, a cream card with a red
@@ -66,10 +66,10 @@ struct Dialog {
 Dialog AddDialog(ui::Parent parent, std::string name, std::string title, Vector2 size,
                  Vector2 offset = {kPopupOffsetX, 0.0f});
 // A line (or lines, split by '\n') of ink text in a dialog's body.
-Text& AddBodyText(ui::Parent parent, std::string name, std::string text, const ui::RectSpec& rect, int fontSize = 32);
+Text& AddBodyText(ui::Parent parent, std::string name, std::string text, const ui::RectPlacement& rect, int fontSize = 32);
 
 // A progress bar: a dark frame, a track and a Filled orange fill starting empty; returns the fill.
-Image& AddProgressBar(ui::Parent parent, std::string name, const ui::RectSpec& rect);
+Image& AddProgressBar(ui::Parent parent, std::string name, const ui::RectPlacement& rect);
 
 // The settings icon (three sliders) drawn on a button's face.
 void AddSlidersIcon(Button& button, Color ink);

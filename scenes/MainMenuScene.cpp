@@ -28,29 +28,29 @@ look::Dialog AddMessagePopup(Canvas& canvas, const char* name, const char* title
 {
     look::Dialog dialog = look::AddDialog(canvas, name, title, {660, 420});
     if (headline != nullptr) {
-        ui::MakeText(dialog.body, "Headline", headline, ui::RectSpec::At(TextAnchor::UpperCenter, {560, 80}, {0, 0}),
+        ui::MakeText(dialog.body, "Headline", headline, ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, 0}),
                      {64, Palette::caramel, TextAnchor::MiddleCenter, true});
     }
     look::AddBodyText(dialog.body, "Message", message,
-                      ui::RectSpec::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
+                      ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
     Button& close = look::AddButton(dialog.body, closeName, closeLabel,
-                                    ui::RectSpec::At(TextAnchor::LowerCenter, {260, 84}), Palette::green);
+                                    ui::RectPlacement::At(TextAnchor::LowerCenter, {260, 84}), Palette::green);
     OnClick(close, std::move(onClose));
     return dialog;
 }
 
 void AddCashDisplay(Canvas& canvas, _1MainMenu& menu)
 {
-    Image& pill = ui::MakePanel(canvas, "CashPanel", ui::RectSpec::At(TextAnchor::UpperRight, {250, 76}, {-28, -28}),
+    Image& pill = ui::MakePanel(canvas, "CashPanel", ui::RectPlacement::At(TextAnchor::UpperRight, {250, 76}, {-28, -28}),
                                 Color(0.08f, 0.03f, 0.02f, 0.45f), 38);
     pill.raycastTarget = false;
-    Image& coin = ui::MakePanel(pill, "Coin", ui::RectSpec::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}),
+    Image& coin = ui::MakePanel(pill, "Coin", ui::RectPlacement::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}),
                                 look::Darker(Palette::gold, 0.8f), 30);
     coin.raycastTarget = false;
-    Image& coinFace = ui::MakePanel(coin, "Face", ui::RectSpec::Fill(5), Palette::gold, 25);
+    Image& coinFace = ui::MakePanel(coin, "Face", ui::RectPlacement::Fill(5), Palette::gold, 25);
     coinFace.raycastTarget = false;
-    ui::MakeText(coinFace, "Sign", "$", ui::RectSpec::Fill(), {36, look::Darker(Palette::caramel, 0.8f), TextAnchor::MiddleCenter, true});
-    menu.CashText = &ui::MakeText(pill, "CashText", "0", ui::RectSpec::Insets(80, 0, 20, 0),
+    ui::MakeText(coinFace, "Sign", "$", ui::RectPlacement::Fill(), {36, look::Darker(Palette::caramel, 0.8f), TextAnchor::MiddleCenter, true});
+    menu.CashText = &ui::MakeText(pill, "CashText", "0", ui::RectPlacement::Insets(80, 0, 20, 0),
                                   {40, Palette::cream, TextAnchor::MiddleLeft, true});
 }
 
@@ -74,18 +74,18 @@ void BuildMainMenuScene(Scene& scene)
     look::AddBackdrop(canvas);
     look::AddBarberPole(canvas, "Pole Left", {-560, -50}, 280);
     look::AddBarberPole(canvas, "Pole Right", {560, -50}, 280);
-    look::AddTitleRibbon(canvas, ui::RectSpec::At(TextAnchor::UpperCenter, {600, 132}, {0, -40}), 92);
+    look::AddTitleRibbon(canvas, ui::RectPlacement::At(TextAnchor::UpperCenter, {600, 132}, {0, -40}), 92);
     look::AddShadowedText(canvas, "Tagline", "Run your own barber shop, one day at a time",
-                          ui::RectSpec::At(TextAnchor::UpperCenter, {900, 44}, {0, -196}),
+                          ui::RectPlacement::At(TextAnchor::UpperCenter, {900, 44}, {0, -196}),
                           {30, Palette::cream.withAlpha(0.9f), TextAnchor::MiddleCenter, false});
 
-    Button& play = look::AddButton(canvas, "PlayBtn", "PLAY", ui::RectSpec::Center({380, 140}, {0, -10}), Palette::orange, 72);
+    Button& play = look::AddButton(canvas, "PlayBtn", "PLAY", ui::RectPlacement::Center({380, 140}, {0, -10}), Palette::orange, 72);
     play.transform().setLocalScale({kPlayStartScale, kPlayStartScale, 1.0f});
     menu.PlayBtn = &play;
 
-    const ui::RectSpec linkSize = ui::RectSpec::Center({230, 80});
+    const ui::RectPlacement linkSize = ui::RectPlacement::Center({230, 80});
     auto linkAt = [&](float x) {
-        ui::RectSpec rect = linkSize;
+        ui::RectPlacement rect = linkSize;
         rect.position = {x, -190};
         return rect;
     };
@@ -94,39 +94,39 @@ void BuildMainMenuScene(Scene& scene)
     menu.PolicyBtn = &look::AddButton(canvas, "PolicyBtn", "PRIVACY", linkAt(260), Palette::caramel, 32);
 
     Button& settingsOpen = look::AddButton(canvas, "SettingOpenButton", "",
-                                           ui::RectSpec::At(TextAnchor::UpperLeft, {96, 96}, {28, -28}), Palette::gold, 0, 30);
+                                           ui::RectPlacement::At(TextAnchor::UpperLeft, {96, 96}, {28, -28}), Palette::gold, 0, 30);
     look::AddSlidersIcon(settingsOpen, Palette::ink);
 
     AddCashDisplay(canvas, menu);
     Button& watchAd = look::AddButton(canvas, "WatchAdCashBtn", "+100 $",
-                                      ui::RectSpec::At(TextAnchor::UpperRight, {250, 84}, {-28, -122}), Palette::green, 38);
-    Image& badge = ui::MakePanel(watchAd, "AdBadge", ui::RectSpec::At(TextAnchor::UpperLeft, {66, 36}, {-14, 14}),
+                                      ui::RectPlacement::At(TextAnchor::UpperRight, {250, 84}, {-28, -122}), Palette::green, 38);
+    Image& badge = ui::MakePanel(watchAd, "AdBadge", ui::RectPlacement::At(TextAnchor::UpperLeft, {66, 36}, {-14, 14}),
                                  Palette::red, 18);
     badge.raycastTarget = false;
-    ui::MakeText(badge, "Text", "AD", ui::RectSpec::Fill(), {24, Palette::cream, TextAnchor::MiddleCenter, true});
+    ui::MakeText(badge, "Text", "AD", ui::RectPlacement::Fill(), {24, Palette::cream, TextAnchor::MiddleCenter, true});
     OnClick(watchAd, [&menu] { menu.ShowWatchAdCashPopup(); });
 
     // Popups, in drawing order: the exit popup lies over the watch-ad offer.
     look::Dialog privacy = look::AddDialog(canvas, "PrivacyPopup", "Privacy Policy", {720, 460});
     look::AddBodyText(privacy.body, "Message",
                       "We care about your privacy.\nRead how Barber Day uses data to show\nads and to make the game better.",
-                      ui::RectSpec::At(TextAnchor::UpperCenter, {620, 140}, {0, -6}), 30);
+                      ui::RectPlacement::At(TextAnchor::UpperCenter, {620, 140}, {0, -6}), 30);
     Button& policyLink = look::AddButton(privacy.body, "PolicyLinkBtn", "READ THE POLICY",
-                                         ui::RectSpec::Center({360, 76}, {0, -26}), Palette::caramel, 30);
+                                         ui::RectPlacement::Center({360, 76}, {0, -26}), Palette::caramel, 30);
     OnClick(policyLink, [&menu] { menu.VisitWebsitePolicy(); });
     menu.PolicyOkBtn = &look::AddButton(privacy.body, "PolicyOkBtn", "OK",
-                                        ui::RectSpec::At(TextAnchor::LowerCenter, {240, 84}), Palette::green);
+                                        ui::RectPlacement::At(TextAnchor::LowerCenter, {240, 84}), Palette::green);
     menu.PrivacyPopup = &privacy.root;
 
     look::Dialog offer = look::AddDialog(canvas, "WatchAdCash", "Free Cash", {700, 440});
-    ui::MakeText(offer.body, "Headline", "+100 $", ui::RectSpec::At(TextAnchor::UpperCenter, {560, 90}),
+    ui::MakeText(offer.body, "Headline", "+100 $", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 90}),
                  {76, Palette::caramel, TextAnchor::MiddleCenter, true});
     look::AddBodyText(offer.body, "Message", "Watch a short video\nand the cash is yours.",
-                      ui::RectSpec::Center({560, 90}, {0, 0}), 30);
+                      ui::RectPlacement::Center({560, 90}, {0, 0}), 30);
     Button& offerNo = look::AddButton(offer.body, "WatchAdNoBtn", "NO THANKS",
-                                      ui::RectSpec::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}), Palette::grey, 32);
+                                      ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}), Palette::grey, 32);
     Button& offerYes = look::AddButton(offer.body, "WatchAdYesBtn", "WATCH",
-                                       ui::RectSpec::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}), Palette::green, 36);
+                                       ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}), Palette::green, 36);
     OnClick(offerNo, [&menu] { menu.NoWatchAdCash(); });
     OnClick(offerYes, [&menu] { menu.YesWatchAdCash(); });
     menu.WatchAdCash = &offer.root;
@@ -145,10 +145,10 @@ void BuildMainMenuScene(Scene& scene)
 
     look::Dialog exit = look::AddDialog(canvas, "ExitPopup", "Leaving?", {660, 400});
     look::AddBodyText(exit.body, "Message", "Do you really want to close\nthe shop and quit?",
-                      ui::RectSpec::Center({560, 100}, {0, 40}), 32);
-    menu.NoBtn = &look::AddButton(exit.body, "NoBtn", "NO", ui::RectSpec::At(TextAnchor::LowerCenter, {230, 84}, {-135, 0}),
+                      ui::RectPlacement::Center({560, 100}, {0, 40}), 32);
+    menu.NoBtn = &look::AddButton(exit.body, "NoBtn", "NO", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 84}, {-135, 0}),
                                   Palette::green);
-    menu.YesBtn = &look::AddButton(exit.body, "YesBtn", "YES", ui::RectSpec::At(TextAnchor::LowerCenter, {230, 84}, {135, 0}),
+    menu.YesBtn = &look::AddButton(exit.body, "YesBtn", "YES", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 84}, {135, 0}),
                                    Palette::red);
     menu.ExitPopup = &exit.root;
 
@@ -161,12 +161,12 @@ void BuildMainMenuScene(Scene& scene)
     look::AddBodyText(consent.body, "Message",
                       "Barber Day is free because it shows ads.\nWe and our partners use data from your\n"
                       "device to show ads and to learn how\nthe game is played.",
-                      ui::RectSpec::At(TextAnchor::UpperCenter, {700, 170}, {0, -4}), 30);
+                      ui::RectPlacement::At(TextAnchor::UpperCenter, {700, 170}, {0, -4}), 30);
     ui::MakeText(consent.body, "Terms", "By tapping Accept you agree to our Privacy Policy.",
-                 ui::RectSpec::Center({700, 40}, {0, -50}), {26, Palette::inkSoft, TextAnchor::MiddleCenter, false});
+                 ui::RectPlacement::Center({700, 40}, {0, -50}), {26, Palette::inkSoft, TextAnchor::MiddleCenter, false});
     AdsConsent& panel = *consent.root.AddComponent<AdsConsent>();
     panel.PolicyButton = &look::AddButton(consent.body, "PolicyButton", "ACCEPT",
-                                          ui::RectSpec::At(TextAnchor::LowerCenter, {300, 88}), Palette::green, 40);
+                                          ui::RectPlacement::At(TextAnchor::LowerCenter, {300, 88}), Palette::green, 40);
 }
 
 } // namespace bd

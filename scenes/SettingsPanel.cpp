@@ -15,15 +15,15 @@ struct ToggleFaces {
 
 ToggleFaces AddToggleRow(RectTransform& body, const std::string& prefix, const char* label, float y)
 {
-    RectTransform& row = ui::MakeRect(body, prefix + "Row", ui::RectSpec::Insets(0, 0, 0, 0));
+    RectTransform& row = ui::MakeRect(body, prefix + "Row", ui::RectPlacement::Insets(0, 0, 0, 0));
     row.anchorMin = {0.0f, 0.5f};
     row.anchorMax = {1.0f, 0.5f};
     row.sizeDelta = {0.0f, 86.0f};
     row.anchoredPosition = {0.0f, y};
-    ui::MakePanel(row, "Stripe", ui::RectSpec::Fill(), look::Palette::creamShade.withAlpha(0.45f), 20).raycastTarget = false;
-    ui::MakeText(row, "Label", label, ui::RectSpec::Insets(28, 0, 200, 0),
+    ui::MakePanel(row, "Stripe", ui::RectPlacement::Fill(), look::Palette::creamShade.withAlpha(0.45f), 20).raycastTarget = false;
+    ui::MakeText(row, "Label", label, ui::RectPlacement::Insets(28, 0, 200, 0),
                  {36, look::Palette::ink, TextAnchor::MiddleLeft, true});
-    const ui::RectSpec faceRect = ui::RectSpec::At(TextAnchor::MiddleRight, {170, 70}, {-10, 0});
+    const ui::RectPlacement faceRect = ui::RectPlacement::At(TextAnchor::MiddleRight, {170, 70}, {-10, 0});
     Button& on = look::AddButton(row, prefix + "On", "ON", faceRect, look::Palette::green, 34);
     Button& off = look::AddButton(row, prefix + "Off", "OFF", faceRect, look::Palette::grey, 34);
     off.gameObject().SetActive(false);
@@ -35,7 +35,7 @@ ToggleFaces AddToggleRow(RectTransform& body, const std::string& prefix, const c
 SettingPopup& AddSettingsPanel(Scene& scene, Button* openButton, int sortingOrder)
 {
     Canvas& canvas = ui::MakeCanvas(scene, "SettingsCanvas", sortingOrder);
-    RectTransform& holder = ui::MakeRect(canvas, "SettingPopup", ui::RectSpec::Fill());
+    RectTransform& holder = ui::MakeRect(canvas, "SettingPopup", ui::RectPlacement::Fill());
     SettingPopup& popup = *holder.gameObject().AddComponent<SettingPopup>();
 
     look::Dialog dialog = look::AddDialog(holder, "SettingPanelPopup", "Settings", {700, 500});
@@ -43,10 +43,10 @@ SettingPopup& AddSettingsPanel(Scene& scene, Button* openButton, int sortingOrde
     const ToggleFaces volume = AddToggleRow(dialog.body, "VolumeButton", "Music", 45);
     const ToggleFaces vibration = AddToggleRow(dialog.body, "VibrationButton", "Vibration", -50);
 
-    Button& home = look::AddButton(dialog.body, "HomeButton", "HOME", ui::RectSpec::At(TextAnchor::LowerCenter, {300, 84}),
+    Button& home = look::AddButton(dialog.body, "HomeButton", "HOME", ui::RectPlacement::At(TextAnchor::LowerCenter, {300, 84}),
                                    look::Palette::orange, 38);
     Button& close = look::AddButton(dialog.card, "SettingCloseButton", "X",
-                                    ui::RectSpec::At(TextAnchor::UpperRight, {84, 84}, {26, 26}), look::Palette::red, 40);
+                                    ui::RectPlacement::At(TextAnchor::UpperRight, {84, 84}, {26, 26}), look::Palette::red, 40);
 
     popup.SettingPanelPopup = &dialog.root;
     popup.SettingOpenButton = openButton;

@@ -126,18 +126,18 @@ void BuildRoom(Scene& scene)
 void AddLoadingOverlay(Scene& scene)
 {
     Canvas& canvas = ui::MakeCanvas(scene, "LoadingInGameCanvas", 15);
-    RectTransform& holder = ui::MakeRect(canvas, "LoadingInGame", ui::RectSpec::Fill());
+    RectTransform& holder = ui::MakeRect(canvas, "LoadingInGame", ui::RectPlacement::Fill());
     LoadingInGame& overlay = *holder.gameObject().AddComponent<LoadingInGame>();
 
-    Image& popup = ui::MakePanel(holder, "LoadingPopup", ui::RectSpec::Fill(), Palette::backdrop.withAlpha(0.96f));
-    look::AddTitleRibbon(popup, ui::RectSpec::At(TextAnchor::UpperCenter, {520, 118}, {0, -40}), 80);
+    Image& popup = ui::MakePanel(holder, "LoadingPopup", ui::RectPlacement::Fill(), Palette::backdrop.withAlpha(0.96f));
+    look::AddTitleRibbon(popup, ui::RectPlacement::At(TextAnchor::UpperCenter, {520, 118}, {0, -40}), 80);
     constexpr float kColumn = look::kPopupOffsetX;
-    Image& bar = look::AddProgressBar(popup, "Bar", ui::RectSpec::Center({640, 54}, {kColumn, 0}));
-    RectTransform& plain = ui::MakeRect(popup, "LoadingText", ui::RectSpec::Center({700, 46}, {kColumn, -64}));
-    look::AddShadowedText(plain, "Label", "Closing up the shop...", ui::RectSpec::Fill(),
+    Image& bar = look::AddProgressBar(popup, "Bar", ui::RectPlacement::Center({640, 54}, {kColumn, 0}));
+    RectTransform& plain = ui::MakeRect(popup, "LoadingText", ui::RectPlacement::Center({700, 46}, {kColumn, -64}));
+    look::AddShadowedText(plain, "Label", "Closing up the shop...", ui::RectPlacement::Fill(),
                           {32, Palette::cream, TextAnchor::MiddleCenter, true});
-    RectTransform& withAd = ui::MakeRect(popup, "LoadingAdText", ui::RectSpec::Center({700, 46}, {kColumn, -64}));
-    look::AddShadowedText(withAd, "Label", "Closing up... an ad is coming up", ui::RectSpec::Fill(),
+    RectTransform& withAd = ui::MakeRect(popup, "LoadingAdText", ui::RectPlacement::Center({700, 46}, {kColumn, -64}));
+    look::AddShadowedText(withAd, "Label", "Closing up... an ad is coming up", ui::RectPlacement::Fill(),
                           {32, Palette::gold, TextAnchor::MiddleCenter, true});
     popup.gameObject().SetActive(false);
 
@@ -158,15 +158,15 @@ void BuildShopRoomScene(Scene& scene)
 
     Canvas& hud = ui::MakeCanvas(scene, "ShopCanvas", 0);
     Button& settingsOpen = look::AddButton(hud, "SettingOpenButton", "",
-                                           ui::RectSpec::At(TextAnchor::UpperLeft, {96, 96}, {28, -28}), Palette::gold, 0, 30);
+                                           ui::RectPlacement::At(TextAnchor::UpperLeft, {96, 96}, {28, -28}), Palette::gold, 0, 30);
     look::AddSlidersIcon(settingsOpen, Palette::ink);
-    Image& dayPill = ui::MakePanel(hud, "DayPanel", ui::RectSpec::At(TextAnchor::UpperCenter, {300, 76}, {0, -28}),
+    Image& dayPill = ui::MakePanel(hud, "DayPanel", ui::RectPlacement::At(TextAnchor::UpperCenter, {300, 76}, {0, -28}),
                                    Color(0.08f, 0.03f, 0.02f, 0.55f), 38);
     dayPill.raycastTarget = false;
     look::AddShadowedText(dayPill, "DayText", "DAY " + std::to_string(PlayerPrefs::GetInt(PrefKeys::Day)),
-                          ui::RectSpec::Fill(), {40, Palette::cream, TextAnchor::MiddleCenter, true});
+                          ui::RectPlacement::Fill(), {40, Palette::cream, TextAnchor::MiddleCenter, true});
     Button& overlayTest = look::AddButton(hud, "LoadingInGameBtn", "LOADING TEST",
-                                          ui::RectSpec::At(TextAnchor::UpperRight, {280, 84}, {-28, -28}), Palette::caramel, 30);
+                                          ui::RectPlacement::At(TextAnchor::UpperRight, {280, 84}, {-28, -28}), Palette::caramel, 30);
     overlayTest.onClick.AddListener([] {
         if (LoadingInGame::instance != nullptr) {
             LoadingInGame::instance->ShowLoadingInGame(true);

@@ -21,14 +21,14 @@ void BuildStartingLoadingScene(Scene& scene)
     look::AddBackdrop(canvas);
     look::AddBarberPole(canvas, "Pole Left", {-470, 40}, 300);
     look::AddBarberPole(canvas, "Pole Right", {470, 40}, 300);
-    look::AddTitleRibbon(canvas, ui::RectSpec::Center({680, 150}, {0, 110}), 104);
-    look::AddShadowedText(canvas, "Tagline", "Run your own barber shop", ui::RectSpec::Center({800, 50}, {0, -10}),
+    look::AddTitleRibbon(canvas, ui::RectPlacement::Center({680, 150}, {0, 110}), 104);
+    look::AddShadowedText(canvas, "Tagline", "Run your own barber shop", ui::RectPlacement::Center({800, 50}, {0, -10}),
                           {34, Palette::cream.withAlpha(0.9f), TextAnchor::MiddleCenter, false});
 
-    Image& bar = look::AddProgressBar(canvas, "Bar", ui::RectSpec::Center({640, 54}, {0, -150}));
-    Text& percent = ui::MakeText(canvas, "Percent", "0%", ui::RectSpec::Center({640, 54}, {0, -150}),
+    Image& bar = look::AddProgressBar(canvas, "Bar", ui::RectPlacement::Center({640, 54}, {0, -150}));
+    Text& percent = ui::MakeText(canvas, "Percent", "0%", ui::RectPlacement::Center({640, 54}, {0, -150}),
                                  {28, Palette::cream, TextAnchor::MiddleCenter, true});
-    look::AddShadowedText(canvas, "LoadingText", "Opening the shop...", ui::RectSpec::Center({640, 44}, {0, -212}),
+    look::AddShadowedText(canvas, "LoadingText", "Opening the shop...", ui::RectPlacement::Center({640, 44}, {0, -212}),
                           {30, Palette::cream, TextAnchor::MiddleCenter, false});
 
     GameObject& loading = scene.CreateGameObject("LoadingStarting");

@@ -2,7 +2,7 @@
 
 namespace bd {
 
-// The nine places a text sits in its rect; also where ui::RectSpec::At puts an
+// The nine places a text sits in its rect; also where ui::RectPlacement::At puts an
 // element inside its parent.
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kUILayer = 5;
 
-GameObject& MakeObject(Parent parent, std::string name, const RectSpec& rect)
+GameObject& MakeObject(Parent parent, std::string name, const RectPlacement& rect)
 {
     GameObject& object = parent.object->scene().CreateGameObject(std::move(name), &parent.object->transform());
     object.setLayer(kUILayer);
@@ -49,12 +49,12 @@ Canvas& MakeCanvas(Scene& scene, std::string name, int sortingOrder)
     return canvas;
 }
 
-RectTransform& MakeRect(Parent parent, std::string name, const RectSpec& rect)
+RectTransform& MakeRect(Parent parent, std::string name, const RectPlacement& rect)
 {
     return *MakeObject(parent, std::move(name), rect).GetComponent<RectTransform>();
 }
 
-Image& MakePanel(Parent parent, std::string name, const RectSpec& rect, Color color, float cornerRadius)
+Image& MakePanel(Parent parent, std::string name, const RectPlacement& rect, Color color, float cornerRadius)
 {
     Image& image = *MakeObject(parent, std::move(name), rect).AddComponent<Image>();
     image.color = color;
@@ -62,7 +62,7 @@ Image& MakePanel(Parent parent, std::string name, const RectSpec& rect, Color co
     return image;
 }
 
-Image& MakeImage(Parent parent, std::string name, std::string sprite, const RectSpec& rect, Color color)
+Image& MakeImage(Parent parent, std::string name, std::string sprite, const RectPlacement& rect, Color color)
 {
     Image& image = *MakeObject(parent, std::move(name), rect).AddComponent<Image>();
     image.sprite = std::move(sprite);
@@ -70,7 +70,7 @@ Image& MakeImage(Parent parent, std::string name, std::string sprite, const Rect
     return image;
 }
 
-Image& MakeFilledImage(Parent parent, std::string name, const RectSpec& rect, Color color, FillMethod method,
+Image& MakeFilledImage(Parent parent, std::string name, const RectPlacement& rect, Color color, FillMethod method,
                        float amount)
 {
     Image& image = MakePanel(parent, std::move(name), rect, color);
@@ -81,7 +81,7 @@ Image& MakeFilledImage(Parent parent, std::string name, const RectSpec& rect, Co
     return image;
 }
 
-Text& MakeText(Parent parent, std::string name, std::string text, const RectSpec& rect, TextStyle style)
+Text& MakeText(Parent parent, std::string name, std::string text, const RectPlacement& rect, TextStyle style)
 {
     Text& label = *MakeObject(parent, std::move(name), rect).AddComponent<Text>();
     label.text = std::move(text);
@@ -93,14 +93,14 @@ Text& MakeText(Parent parent, std::string name, std::string text, const RectSpec
     return label;
 }
 
-Button& MakeButton(Parent parent, std::string name, std::string label, const RectSpec& rect, Color color,
+Button& MakeButton(Parent parent, std::string name, std::string label, const RectPlacement& rect, Color color,
                    TextStyle labelStyle)
 {
     Image& image = MakePanel(parent, std::move(name), rect, color, 16.0f);
     Button& button = *image.gameObject().AddComponent<Button>();
     button.targetGraphic = &image;
     if (!label.empty()) {
-        MakeText(image, "Text", std::move(label), RectSpec::Fill(8.0f), labelStyle);
+        MakeText(image, "Text", std::move(label), RectPlacement::Fill(8.0f), labelStyle);
     }
     return button;
 }
@@ -112,12 +112,12 @@ CanvasGroup& AddCanvasGroup(Parent object, float alpha)
     return group;
 }
 
-OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectSpec& rect, Color base, Color knob)
+OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectPlacement& rect, Color base, Color knob)
 {
     Image& ring = MakePanel(parent, std::move(name), rect, base, 0.5f * std::min(rect.size.x, rect.size.y));
     OnScreenJoystick& stick = *ring.gameObject().AddComponent<OnScreenJoystick>();
     const float knobSize = 0.45f * std::min(rect.size.x, rect.size.y);
-    Image& handle = MakePanel(ring, "Knob", RectSpec::Center({knobSize, knobSize}), knob, 0.5f * knobSize);
+    Image& handle = MakePanel(ring, "Knob", RectPlacement::Center({knobSize, knobSize}), knob, 0.5f * knobSize);
     handle.raycastTarget = false;
     stick.knob = handle.rectTransform();
     stick.movementRange = 0.5f * std::min(rect.size.x, rect.size.y);
@@ -125,21 +125,21 @@ OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectSpec& 
 }
 
 OnScreenButton& MakeOnScreenButton(Parent parent, std::string name, std::string buttonName, std::string label,
-                                   const RectSpec& rect, Color color, TextStyle labelStyle)
+                                   const RectPlacement& rect, Color color, TextStyle labelStyle)
 {
     Image& image = MakePanel(parent, std::move(name), rect, color, 0.5f * std::min(rect.size.x, rect.size.y));
     OnScreenButton& button = *image.gameObject().AddComponent<OnScreenButton>();
     button.buttonName = std::move(buttonName);
     if (!label.empty()) {
-        MakeText(image, "Text", std::move(label), RectSpec::Fill(8.0f), labelStyle);
+        MakeText(image, "Text", std::move(label), RectPlacement::Fill(8.0f), labelStyle);
     }
     return button;
 }
 
-Popup MakePopup(Parent parent, std::string name, const RectSpec& panelRect, Color panelColor, Color dimColor,
+Popup MakePopup(Parent parent, std::string name, const RectPlacement& panelRect, Color panelColor, Color dimColor,
                 float cornerRadius)
 {
-    Image& dimmer = MakePanel(parent, std::move(name), RectSpec::Fill(), dimColor);
+    Image& dimmer = MakePanel(parent, std::move(name), RectPlacement::Fill(), dimColor);
     Image& panel = MakePanel(dimmer, "Panel", panelRect, panelColor, cornerRadius);
     return Popup{dimmer.gameObject(), dimmer, panel};
 }

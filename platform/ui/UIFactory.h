@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/OnScreenJoystick.h"
-#include "platform/ui/RectSpec.h"
+#include "platform/ui/RectPlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -21,13 +21,13 @@ class Scene;
 
 // Short scene building for menus and popups. Every helper makes one named object
 // under `parent` (any UI object or one of its components) with a RectTransform laid
-// out by a RectSpec, and returns its main component:
+// out by a RectPlacement, and returns its main component:
 //
 //   Canvas& canvas = ui::MakeCanvas(scene, "MenuCanvas");
-//   ui::MakePanel(canvas, "Background", ui::RectSpec::Fill(), Color::Hex(0x20232A));
-//   Button& play = ui::MakeButton(canvas, "PlayBtn", "PLAY", ui::RectSpec::Center({360, 110}), Color::Hex(0x3FA34D));
+//   ui::MakePanel(canvas, "Background", ui::RectPlacement::Fill(), Color::Hex(0x20232A));
+//   Button& play = ui::MakeButton(canvas, "PlayBtn", "PLAY", ui::RectPlacement::Center({360, 110}), Color::Hex(0x3FA34D));
 //   play.onClick.AddListener([this] { PlayBtn(); });
-//   ui::Popup settings = ui::MakePopup(canvas, "SettingsPopup", ui::RectSpec::Center({700, 500}), Color::white());
+//   ui::Popup settings = ui::MakePopup(canvas, "SettingsPopup", ui::RectPlacement::Center({700, 500}), Color::white());
 //   settings.root.SetActive(false);
 namespace bd::ui {
 
@@ -48,27 +48,27 @@ struct TextStyle {
 // A root canvas, plus the scene's EventSystem object if the scene has none yet.
 Canvas& MakeCanvas(Scene& scene, std::string name, int sortingOrder = 0);
 // An empty container (no graphic), for grouping and switching a set on and off.
-RectTransform& MakeRect(Parent parent, std::string name, const RectSpec& rect);
+RectTransform& MakeRect(Parent parent, std::string name, const RectPlacement& rect);
 // A coloured rectangle that blocks clicks to what lies behind it.
-Image& MakePanel(Parent parent, std::string name, const RectSpec& rect, Color color, float cornerRadius = 0.0f);
-Image& MakeImage(Parent parent, std::string name, std::string sprite, const RectSpec& rect,
+Image& MakePanel(Parent parent, std::string name, const RectPlacement& rect, Color color, float cornerRadius = 0.0f);
+Image& MakeImage(Parent parent, std::string name, std::string sprite, const RectPlacement& rect,
                  Color color = Color::white());
 // A Filled image (progress bar, timer) starting at `amount`.
-Image& MakeFilledImage(Parent parent, std::string name, const RectSpec& rect, Color color, FillMethod method,
+Image& MakeFilledImage(Parent parent, std::string name, const RectPlacement& rect, Color color, FillMethod method,
                        float amount = 1.0f);
 // Text ignores the pointer, so labels never hide what they sit on.
-Text& MakeText(Parent parent, std::string name, std::string text, const RectSpec& rect, TextStyle style = {});
+Text& MakeText(Parent parent, std::string name, std::string text, const RectPlacement& rect, TextStyle style = {});
 // An image with a Button (tinting the image) and, for a non-empty label, a child "Text".
-Button& MakeButton(Parent parent, std::string name, std::string label, const RectSpec& rect, Color color,
+Button& MakeButton(Parent parent, std::string name, std::string label, const RectPlacement& rect, Color color,
                    TextStyle labelStyle = {});
 CanvasGroup& AddCanvasGroup(Parent object, float alpha = 1.0f);
 
 // The virtual controls: a round stick with a "Knob" child writing the "Horizontal" and
 // "Vertical" axes, and a hold-to-press button writing the named virtual button.
-OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectSpec& rect,
+OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectPlacement& rect,
                                Color base = Color(1.0f, 1.0f, 1.0f, 0.25f), Color knob = Color(1.0f, 1.0f, 1.0f, 0.6f));
 OnScreenButton& MakeOnScreenButton(Parent parent, std::string name, std::string buttonName, std::string label,
-                                   const RectSpec& rect, Color color, TextStyle labelStyle = {});
+                                   const RectPlacement& rect, Color color, TextStyle labelStyle = {});
 
 // A popup: a full-screen dimmer that blocks the screen behind it, holding a panel.
 // Switch it with root.SetActive.
@@ -77,7 +77,7 @@ struct Popup {
     Image& dimmer;
     Image& panel;
 };
-Popup MakePopup(Parent parent, std::string name, const RectSpec& panelRect, Color panelColor,
+Popup MakePopup(Parent parent, std::string name, const RectPlacement& panelRect, Color panelColor,
                 Color dimColor = Color(0.0f, 0.0f, 0.0f, 0.6f), float cornerRadius = 24.0f);
 
 // The button's label made by MakeButton, or null.

@@ -83,7 +83,7 @@ protected:
         Canvas::SetScreenSize(1280, 720);
         Input::Install(engine);
         Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "Canvas");
-        play = &ui::MakeButton(canvas, "PlayBtn", "PLAY", ui::RectSpec::Center({300, 100}), Color::white());
+        play = &ui::MakeButton(canvas, "PlayBtn", "PLAY", ui::RectPlacement::Center({300, 100}), Color::white());
         play->onClick.AddListener([this] { clickFrames.push_back(Time::frameCount()); });
     }
     void TearDown() override { Canvas::SetScreenSize(1280, 720); }
@@ -145,7 +145,7 @@ TEST_F(ScriptRun, PressingAMissingOrLockedButtonFailsTheRunAndStopsIt)
         Engine fresh;
         Input::Install(fresh);
         Canvas& canvas = ui::MakeCanvas(fresh.activeScene(), "Canvas");
-        ui::MakeButton(canvas, "PlayBtn", "", ui::RectSpec::Center({10, 10}), Color::white()).interactable = !c.lock;
+        ui::MakeButton(canvas, "PlayBtn", "", ui::RectPlacement::Center({10, 10}), Color::white()).interactable = !c.lock;
         auto p = ScriptPlayer::FromText(c.script, "run.script");
         p->Attach(fresh);
         bool escapeSeen = false;

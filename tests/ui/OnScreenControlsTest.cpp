@@ -23,9 +23,9 @@ protected:
         Canvas::SetScreenSize(1280, 720);
         Input::Install(engine);
         Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "Controls");
-        stick = &ui::MakeJoystick(canvas, "Joystick", ui::RectSpec::At(TextAnchor::LowerLeft, {200, 200}, {40, 40}));
+        stick = &ui::MakeJoystick(canvas, "Joystick", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 200}, {40, 40}));
         interact = &ui::MakeOnScreenButton(canvas, "InteractBtn", "Interact", "USE",
-                                           ui::RectSpec::At(TextAnchor::LowerRight, {160, 160}, {-40, 40}),
+                                           ui::RectPlacement::At(TextAnchor::LowerRight, {160, 160}, {-40, 40}),
                                            Color::white());
         engine.Step(test::kFrame);
     }

@@ -15,37 +15,37 @@ struct LayoutCase {
     int screenWidth;
     int screenHeight;
     CanvasScaleMode mode;
-    ui::RectSpec parent; // under the canvas
-    ui::RectSpec child;  // under the parent
+    ui::RectPlacement parent; // under the canvas
+    ui::RectPlacement child;  // under the parent
     float parentScale;
     Rect expected;       // the child's screen rect
 };
 
 TEST(RectTransform, ScreenRectsFollowAnchorsPivotsScaleAndTheCanvasFactor)
 {
-    using ui::RectSpec;
-    const RectSpec full = RectSpec::Fill();
+    using ui::RectPlacement;
+    const RectPlacement full = RectPlacement::Fill();
     const LayoutCase cases[] = {
-        {"centred box", 1280, 720, CanvasScaleMode::Shrink, full, RectSpec::Center({300, 100}), 1, {490, 310, 300, 100}},
-        {"twice the reference screen", 2560, 1440, CanvasScaleMode::Shrink, full, RectSpec::Center({300, 100}), 1,
+        {"centred box", 1280, 720, CanvasScaleMode::Shrink, full, RectPlacement::Center({300, 100}), 1, {490, 310, 300, 100}},
+        {"twice the reference screen", 2560, 1440, CanvasScaleMode::Shrink, full, RectPlacement::Center({300, 100}), 1,
          {980, 620, 600, 200}},
         {"wider screen keeps the reference height", 1920, 720, CanvasScaleMode::Shrink, full,
-         RectSpec::Center({300, 100}), 1, {810, 310, 300, 100}},
+         RectPlacement::Center({300, 100}), 1, {810, 310, 300, 100}},
         {"taller screen shrinks to fit the width", 640, 720, CanvasScaleMode::Shrink, full,
-         RectSpec::Center({300, 100}), 1, {245, 335, 150, 50}},
+         RectPlacement::Center({300, 100}), 1, {245, 335, 150, 50}},
         {"match height on a taller screen", 640, 720, CanvasScaleMode::MatchHeight, full,
-         RectSpec::Center({300, 100}), 1, {170, 310, 300, 100}},
+         RectPlacement::Center({300, 100}), 1, {170, 310, 300, 100}},
         {"pinned to the upper right corner", 1280, 720, CanvasScaleMode::Shrink, full,
-         RectSpec::At(TextAnchor::UpperRight, {100, 100}, {-20, -20}), 1, {1160, 600, 100, 100}},
-        {"filled with an inset", 1280, 720, CanvasScaleMode::Shrink, full, RectSpec::Fill(40), 1, {40, 40, 1200, 640}},
-        {"four different margins", 1280, 720, CanvasScaleMode::Shrink, full, RectSpec::Insets(10, 20, 30, 40), 1,
+         RectPlacement::At(TextAnchor::UpperRight, {100, 100}, {-20, -20}), 1, {1160, 600, 100, 100}},
+        {"filled with an inset", 1280, 720, CanvasScaleMode::Shrink, full, RectPlacement::Fill(40), 1, {40, 40, 1200, 640}},
+        {"four different margins", 1280, 720, CanvasScaleMode::Shrink, full, RectPlacement::Insets(10, 20, 30, 40), 1,
          {10, 20, 1240, 660}},
-        {"a band across the top fifth", 1280, 720, CanvasScaleMode::Shrink, full, RectSpec::Band(0.8f, 1.0f), 1,
+        {"a band across the top fifth", 1280, 720, CanvasScaleMode::Shrink, full, RectPlacement::Band(0.8f, 1.0f), 1,
          {0, 576, 1280, 144}},
         {"inside a corner box", 1280, 720, CanvasScaleMode::Shrink,
-         RectSpec::At(TextAnchor::LowerLeft, {200, 100}), RectSpec::Center({50, 50}), 1, {75, 25, 50, 50}},
+         RectPlacement::At(TextAnchor::LowerLeft, {200, 100}), RectPlacement::Center({50, 50}), 1, {75, 25, 50, 50}},
         {"a parent scaled about its centre scales its children", 1280, 720, CanvasScaleMode::Shrink,
-         RectSpec::Center({300, 100}), RectSpec::At(TextAnchor::LowerLeft, {50, 50}), 2, {340, 260, 100, 100}},
+         RectPlacement::Center({300, 100}), RectPlacement::At(TextAnchor::LowerLeft, {50, 50}), 2, {340, 260, 100, 100}},
     };
     for (const LayoutCase& c : cases) {
         Engine engine;
@@ -72,13 +72,13 @@ TEST(UIDrawList, DrawsCanvasesBySortingOrderAndChildrenAfterParentsWithGroupAlph
     Scene& scene = engine.activeScene();
     Canvas& top = ui::MakeCanvas(scene, "Top", 3);
     Canvas& bottom = ui::MakeCanvas(scene, "Bottom", -1);
-    ui::MakePanel(top, "TopPanel", ui::RectSpec::Fill(), Color::white());
-    Image& outer = ui::MakePanel(bottom, "Outer", ui::RectSpec::Fill(), Color(1, 1, 1, 0.8f));
+    ui::MakePanel(top, "TopPanel", ui::RectPlacement::Fill(), Color::white());
+    Image& outer = ui::MakePanel(bottom, "Outer", ui::RectPlacement::Fill(), Color(1, 1, 1, 0.8f));
     ui::AddCanvasGroup(outer, 0.5f);
-    RectTransform& holder = ui::MakeRect(outer, "Holder", ui::RectSpec::Fill());
+    RectTransform& holder = ui::MakeRect(outer, "Holder", ui::RectPlacement::Fill());
     ui::AddCanvasGroup(holder, 0.5f);
-    Image& inner = ui::MakePanel(holder, "Inner", ui::RectSpec::Center({10, 10}), Color::white());
-    ui::MakePanel(outer, "Sibling", ui::RectSpec::Center({10, 10}), Color::white()).gameObject().SetActive(false);
+    Image& inner = ui::MakePanel(holder, "Inner", ui::RectPlacement::Center({10, 10}), Color::white());
+    ui::MakePanel(outer, "Sibling", ui::RectPlacement::Center({10, 10}), Color::white()).gameObject().SetActive(false);
 
     std::vector<UIDrawItem> items;
     UIDrawList::Collect(items);
@@ -96,7 +96,7 @@ TEST(Image, FillAmountStaysWithinZeroAndOne)
 {
     Engine engine;
     Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "Canvas");
-    Image& bar = ui::MakeFilledImage(canvas, "Bar", ui::RectSpec::Fill(), Color::green(), FillMethod::Radial360, 0.3f);
+    Image& bar = ui::MakeFilledImage(canvas, "Bar", ui::RectPlacement::Fill(), Color::green(), FillMethod::Radial360, 0.3f);
     EXPECT_FLOAT_EQ(0.3f, bar.fillAmount());
     EXPECT_EQ(ImageType::Filled, bar.type);
     const float cases[][2] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.55f, 0.55f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};

@@ -39,18 +39,18 @@ struct MenuFixture {
         overlay = &ui::MakeCanvas(scene, "Overlay", 5);
         menu = &ui::MakeCanvas(scene, "Menu", 0);
 
-        play = &Recorded(ui::MakeButton(*menu, "PlayBtn", "PLAY", ui::RectSpec::Center({300, 100}), Color::white()));
+        play = &Recorded(ui::MakeButton(*menu, "PlayBtn", "PLAY", ui::RectPlacement::Center({300, 100}), Color::white()));
         settings = &Recorded(ui::MakeButton(*menu, "SettingsBtn", "",
-                                            ui::RectSpec::At(TextAnchor::UpperRight, {100, 100}, {-20, -20}),
+                                            ui::RectPlacement::At(TextAnchor::UpperRight, {100, 100}, {-20, -20}),
                                             Color::white()));
-        const ui::RectSpec lowerLeft = ui::RectSpec::At(TextAnchor::LowerLeft, {200, 100}, {20, 20});
+        const ui::RectPlacement lowerLeft = ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 100}, {20, 20});
         back = &Recorded(ui::MakeButton(*menu, "Back", "", lowerLeft, Color::white()));
         front = &Recorded(ui::MakeButton(*menu, "Front", "", lowerLeft, Color::white()));
 
-        ui::Popup made = ui::MakePopup(*overlay, "SettingsPopup", ui::RectSpec::Center({600, 400}), Color::white());
+        ui::Popup made = ui::MakePopup(*overlay, "SettingsPopup", ui::RectPlacement::Center({600, 400}), Color::white());
         popup = &made.root;
         popupGroup = &ui::AddCanvasGroup(made.root);
-        close = &Recorded(ui::MakeButton(made.panel, "CloseBtn", "X", ui::RectSpec::Center({200, 80}, {0, -120}),
+        close = &Recorded(ui::MakeButton(made.panel, "CloseBtn", "X", ui::RectPlacement::Center({200, 80}, {0, -120}),
                                          Color::white()));
         popup->SetActive(false);
         engine.Step(kFrame); // Start everything

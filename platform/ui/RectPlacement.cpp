@@ -1,4 +1,4 @@
-#include "platform/ui/RectSpec.h"
+#include "platform/ui/RectPlacement.h"
 
 #include "platform/ui/RectTransform.h"
 
@@ -15,28 +15,28 @@ Vector2 PointOf(TextAnchor place)
 
 } // namespace
 
-RectSpec RectSpec::Center(Vector2 size, Vector2 offset)
+RectPlacement RectPlacement::Center(Vector2 size, Vector2 offset)
 {
-    RectSpec spec;
+    RectPlacement spec;
     spec.size = size;
     spec.position = offset;
     return spec;
 }
 
-RectSpec RectSpec::At(TextAnchor place, Vector2 size, Vector2 offset)
+RectPlacement RectPlacement::At(TextAnchor place, Vector2 size, Vector2 offset)
 {
-    RectSpec spec;
+    RectPlacement spec;
     spec.anchorMin = spec.anchorMax = spec.pivot = PointOf(place);
     spec.size = size;
     spec.position = offset;
     return spec;
 }
 
-RectSpec RectSpec::Fill(float inset) { return Insets(inset, inset, inset, inset); }
+RectPlacement RectPlacement::Fill(float inset) { return Insets(inset, inset, inset, inset); }
 
-RectSpec RectSpec::Insets(float left, float bottom, float right, float top)
+RectPlacement RectPlacement::Insets(float left, float bottom, float right, float top)
 {
-    RectSpec spec;
+    RectPlacement spec;
     spec.anchorMin = {0.0f, 0.0f};
     spec.anchorMax = {1.0f, 1.0f};
     // With stretched anchors the size is what is added to the parent's size and the
@@ -46,16 +46,16 @@ RectSpec RectSpec::Insets(float left, float bottom, float right, float top)
     return spec;
 }
 
-RectSpec RectSpec::Band(float fromY, float toY, float insetX)
+RectPlacement RectPlacement::Band(float fromY, float toY, float insetX)
 {
-    RectSpec spec;
+    RectPlacement spec;
     spec.anchorMin = {0.0f, fromY};
     spec.anchorMax = {1.0f, toY};
     spec.size = {-2.0f * insetX, 0.0f};
     return spec;
 }
 
-void RectSpec::ApplyTo(RectTransform& rect) const
+void RectPlacement::ApplyTo(RectTransform& rect) const
 {
     rect.anchorMin = anchorMin;
     rect.anchorMax = anchorMax;
