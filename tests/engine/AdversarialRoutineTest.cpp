@@ -11,13 +11,9 @@
 namespace bd {
 namespace {
 using test::kFrame;
+using test::Count;
 using test::StepFrames;
 using Journal = std::vector<std::string>;
-
-long Count(const Journal& journal, const std::string& entry)
-{
-    return std::count(journal.begin(), journal.end(), entry);
-}
 
 class Worker : public test::Journaled {
 public:

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@
 namespace bd::test {
 
 constexpr float kFrame = 1.0f / 60.0f;
+
+// How often `entry` was journaled.
+inline long Count(const std::vector<std::string>& journal, const std::string& entry)
+{
+    return static_cast<long>(std::count(journal.begin(), journal.end(), entry));
+}
 
 inline void StepFrames(Engine& engine, int frames, float dt = kFrame)
 {
