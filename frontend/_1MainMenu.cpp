@@ -1,10 +1,9 @@
 #include "frontend/_1MainMenu.h"
 
-#include <cstdio>
-
 #include "frontend/FrontendCalls.h"
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
+#include "game/CashFormat.h"
 #include "game/PrefKeys.h"
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
@@ -46,14 +45,6 @@ void ShowMrec(bool shown)
 }
 
 } // namespace
-
-std::string _1MainMenu::FormatCash(float cash)
-{
-    // Seven significant digits, trailing zeros dropped: 0 -> "0", 12.5 -> "12.5".
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(cash));
-    return text;
-}
 
 void _1MainMenu::Start()
 {

@@ -67,9 +67,6 @@ public:
     void SuccessAdCash();
     void FailAdCash();
 
-    // The cash text: the number in its shortest general form, no sign, no fixed decimals.
-    static std::string FormatCash(float cash);
-
 private:
     void PlayBtnPress();
     Routine StartGameAfterClick();

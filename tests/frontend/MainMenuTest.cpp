@@ -48,7 +48,7 @@ TEST_F(MainMenuTest, CashTextShowsThePlainNumber)
     struct Case {
         float stored;
         const char* shown;
-    } cases[] = {{0.0f, "0"}, {12.5f, "12.5"}, {100.0f, "100"}, {1234.56f, "1234.56"}};
+    } cases[] = {{0.0f, "0"}, {12.5f, "12.5"}, {100.0f, "100"}, {1234.56f, "1234.56"}, {12345678.0f, "12345678"}};
     for (const Case& c : cases) {
         prefs.SetFloat("Cash", c.stored);
         OpenAcceptedMenu();
