@@ -14,6 +14,42 @@ Texture2D::Texture2D(int width, int height, Color fill) : Texture(std::max(width
     pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     Fill(fill);
     dirty_ = false;
+    pendingUpload_ = {0, 0, width_, height_};
+}
+
+PixelRect PixelRect::Union(const PixelRect& other) const
+{
+    if (empty()) {
+        return other;
+    }
+    if (other.empty()) {
+        return *this;
+    }
+    const int left = std::min(x, other.x);
+    const int bottom = std::min(y, other.y);
+    const int right = std::max(x + width, other.x + other.width);
+    const int top = std::max(y + height, other.y + other.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
+void Texture2D::Apply()
+{
+    pendingUpload_ = {0, 0, width_, height_};
+    MarkChanged();
+    dirty_ = false;
+}
+
+void Texture2D::ApplyRegion(PixelRect changed)
+{
+    const int left = std::max(changed.x, 0);
+    const int bottom = std::max(changed.y, 0);
+    const int right = std::min(changed.x + changed.width, width_);
+    const int top = std::min(changed.y + changed.height, height_);
+    if (right > left && top > bottom) {
+        pendingUpload_ = pendingUpload_.Union({left, bottom, right - left, top - bottom});
+        MarkChanged();
+    }
+    dirty_ = false;
 }
 
 void Texture2D::SetPixel(int x, int y, Color color)

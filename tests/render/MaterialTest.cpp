@@ -63,5 +63,27 @@ TEST(Texture2D, PixelEditsAreDirtyUntilApplied)
     EXPECT_EQ(texture.GetPixel(0, 0), Color::black());
 }
 
+TEST(Texture2D, RegionApplyQueuesOnlyTheChangedRectangleForUpload)
+{
+    Texture2D texture(8, 8, Color::black());
+    EXPECT_EQ(texture.TakePendingUpload(), (PixelRect{0, 0, 8, 8})) << "a new image uploads whole";
+    EXPECT_TRUE(texture.pendingUpload().empty()) << "taking it leaves nothing pending";
+
+    const auto version = texture.version();
+    texture.MutablePixels()[(2 * 8 + 1) * 4] = 255;
+    EXPECT_TRUE(texture.dirty());
+    texture.ApplyRegion({1, 2, 1, 1});
+    texture.ApplyRegion({5, 6, 6, 6}); // runs off the edge: clipped
+    EXPECT_FALSE(texture.dirty());
+    EXPECT_GT(texture.version(), version);
+    EXPECT_EQ(texture.pendingUpload(), (PixelRect{1, 2, 7, 6})) << "both rectangles, joined and clipped";
+
+    const auto before = texture.version();
+    texture.ApplyRegion({20, 20, 2, 2});
+    EXPECT_EQ(texture.version(), before) << "a rectangle wholly outside changes nothing";
+    texture.Apply();
+    EXPECT_EQ(texture.TakePendingUpload(), (PixelRect{0, 0, 8, 8}));
+}
+
 } // namespace
 } // namespace bd

@@ -50,6 +50,8 @@ public:
     GLuint framebuffer = 0;
     GLuint depth = 0;
     std::uint64_t version = 0;
+    int width = 0; // size of the allocated image; 0 until the first upload
+    int height = 0;
 };
 
 // Interleaved position, normal, uv; the scratch buffer is kept between uploads.
@@ -99,6 +101,32 @@ void Upload(const Mesh& mesh, GlMesh& gl)
     gl.version = mesh.version();
 }
 
+// Sends what the image's copy lacks: everything on first use, else only the pending
+// rectangle (a brush's few changed rows), so painting stays cheap per frame.
+void Upload(const Texture2D& image, GlTexture& gl)
+{
+    const PixelRect region = image.TakePendingUpload();
+    const bool allocated = gl.width == image.width() && gl.height == image.height();
+    const bool whole = region == PixelRect{0, 0, image.width(), image.height()};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (!allocated || whole) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels().data());
+        gl.width = image.width();
+        gl.height = image.height();
+    } else if (!region.empty()) {
+        const size_t first = (static_cast<size_t>(region.y) * static_cast<size_t>(image.width()) +
+                              static_cast<size_t>(region.x)) * 4;
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.pixels().data() + first);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    } else {
+        return; // only the sampling modes changed
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 void ApplySampling(const Texture& texture, bool mipmaps)
 {
     const bool linear = texture.filterMode() == FilterMode::Bilinear;
@@ -123,10 +151,7 @@ GlTexture& Prepare(const Texture& texture)
     }
     glBindTexture(GL_TEXTURE_2D, gl->texture);
     if (const auto* image = dynamic_cast<const Texture2D*>(&texture)) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width(), image->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image->pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        Upload(*image, *gl);
         ApplySampling(texture, true);
     } else if (const auto* target = dynamic_cast<const RenderTexture*>(&texture)) {
         const GLint format = target->format() == RenderTextureFormat::ARGBHalf ? GL_RGBA16F : GL_RGBA8;
