@@ -8,7 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/input/ScriptPlayer.h"
+#include "platform/script/ScriptPlayer.h"
 #include "platform/kits/Tweens.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/OpenPreferenceStore.h"

@@ -14,7 +14,7 @@ void AdsConsent::Start()
     if (PolicyButton != nullptr) {
         PolicyButton->onClick.AddListener([this] { ButtonTapped(); });
     }
-    if (PlayerPrefs::GetInt(PrefKeys::PolicyOff) == PrefKeys::kPolicyAccepted) {
+    if (PlayerPrefs::GetInt(PrefKeys::PolicyConsent) == PrefKeys::kPolicyAccepted) {
         gameObject().SetActive(false);
         _1MainMenu::isPolicy = false;
     } else {
@@ -24,10 +24,10 @@ void AdsConsent::Start()
 
 void AdsConsent::ButtonTapped()
 {
-    if (PlayerPrefs::GetInt(PrefKeys::PolicyOff) == PrefKeys::kPolicyAccepted) {
+    if (PlayerPrefs::GetInt(PrefKeys::PolicyConsent) == PrefKeys::kPolicyAccepted) {
         return;
     }
-    PlayerPrefs::SetInt(PrefKeys::PolicyOff, PrefKeys::kPolicyAccepted);
+    PlayerPrefs::SetInt(PrefKeys::PolicyConsent, PrefKeys::kPolicyAccepted);
     gameObject().SetActive(false);
     _1MainMenu::isPolicy = false;
 }

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/kits/Tween.h"
 #include "platform/ui/Image.h"
+#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 
 namespace bd {
@@ -14,7 +15,7 @@ namespace bd {
 void Loading::LoadingScene(int sceneNumber)
 {
     SceneToLoad = sceneNumber;
-    SceneManager::LoadScene(kSceneName);
+    SceneManager::LoadScene(SceneTable::Loading.name);
     ++CounterforDisplayAds;
     if (CounterforDisplayAds == 2) {
         CounterforDisplayAds = 0;

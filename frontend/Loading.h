@@ -14,7 +14,6 @@ class Image;
 // through the class-wide LoadingScene; the class-wide counters last for the whole run.
 class Loading final : public Component {
 public:
-    static constexpr std::string_view kSceneName = "Loading";
     static constexpr float kFillPerSecond = 0.2f;
     static constexpr float kAdThreshold = 0.4f;
 

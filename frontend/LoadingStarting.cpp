@@ -4,6 +4,7 @@
 #include "frontend/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/Tween.h"
+#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
 
@@ -26,7 +27,7 @@ Routine LoadingStarting::OpenMenu()
     co_await WaitForSeconds{kSecondsAfterAd};
     Tween::CancelAll();
     GameManager::Instance().ForUI = false;
-    SceneManager::LoadScene(kMainMenuBuildIndex);
+    SceneManager::LoadScene(SceneTable::MainMenu.buildIndex);
 }
 
 } // namespace bd

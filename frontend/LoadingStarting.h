@@ -14,7 +14,6 @@ class LoadingStarting final : public Component {
 public:
     static constexpr float kSecondsBeforeAd = 7.0f;
     static constexpr float kSecondsAfterAd = 1.0f;
-    static constexpr int kMainMenuBuildIndex = 1;
 
     void Start() override;
 

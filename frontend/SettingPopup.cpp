@@ -12,6 +12,7 @@
 #include "platform/kits/Tween.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
 
@@ -81,13 +82,13 @@ void SettingPopup::Start()
     Wire(SettingOpenButton, this, &SettingPopup::settingPanelOpen);
     Wire(SettingCloseButton, this, &SettingPopup::settingPanelClose);
 
-    if (IsOn(PrefKeys::IsFirstTime)) {
+    if (IsOn(PrefKeys::SettingsSetUpDone)) {
         ApplyStoredSettings();
     } else {
         // First start of the game: everything on; the toggle faces stay as the scene set them.
-        PlayerPrefs::SetInt(PrefKeys::IsFirstTime, PrefKeys::kFlagOn);
-        PlayerPrefs::SetInt(PrefKeys::Music, PrefKeys::kFlagOn);
-        PlayerPrefs::SetInt(PrefKeys::Volume, PrefKeys::kFlagOn);
+        PlayerPrefs::SetInt(PrefKeys::SettingsSetUpDone, PrefKeys::kFlagOn);
+        PlayerPrefs::SetInt(PrefKeys::SoundEffects, PrefKeys::kFlagOn);
+        PlayerPrefs::SetInt(PrefKeys::BackgroundMusic, PrefKeys::kFlagOn);
         PlayerPrefs::SetInt(PrefKeys::Vibration, PrefKeys::kFlagOn);
         if (SoundManager* sound = SoundManager::instance) {
             SetVolume(sound->effectSource, true);
@@ -100,11 +101,11 @@ void SettingPopup::Start()
 
 void SettingPopup::ApplyStoredSettings()
 {
-    const bool effects = IsOn(PrefKeys::Music);
+    const bool effects = IsOn(PrefKeys::SoundEffects);
     SetEffectsAudible(effects);
     ShowFace(MusicButtonOn, MusicButtonOff, effects);
 
-    const bool music = IsOn(PrefKeys::Volume);
+    const bool music = IsOn(PrefKeys::BackgroundMusic);
     SetMusicAudible(music);
     ShowFace(VolumeButtonOn, VolumeButtonOff, music);
 
@@ -146,7 +147,7 @@ void SettingPopup::settingPanelClose()
 {
     frontend::PlayButtonClick();
     if (SoundManager* sound = SoundManager::instance) {
-        SetVolume(sound->loopSource, IsOn(PrefKeys::Music));
+        SetVolume(sound->loopSource, IsOn(PrefKeys::SoundEffects));
     }
     GameManager::Instance().ForUI = false;
     if (AdsManager* ads = frontend::Ads()) {
@@ -161,12 +162,12 @@ void SettingPopup::settingPanelClose()
 void SettingPopup::MusicBtn()
 {
     frontend::PlayButtonClick();
-    if (IsOn(PrefKeys::Music)) {
-        PlayerPrefs::SetInt(PrefKeys::Music, 0);
+    if (IsOn(PrefKeys::SoundEffects)) {
+        PlayerPrefs::SetInt(PrefKeys::SoundEffects, 0);
         SetEffectsAudible(false);
         ShowFace(MusicButtonOn, MusicButtonOff, false);
     } else {
-        PlayerPrefs::SetInt(PrefKeys::Music, PrefKeys::kFlagOn);
+        PlayerPrefs::SetInt(PrefKeys::SoundEffects, PrefKeys::kFlagOn);
         SetEffectsAudible(true);
         ShowFace(MusicButtonOn, MusicButtonOff, true);
     }
@@ -175,12 +176,12 @@ void SettingPopup::MusicBtn()
 void SettingPopup::VolumeBtn()
 {
     frontend::PlayButtonClick();
-    if (IsOn(PrefKeys::Volume)) {
-        PlayerPrefs::SetInt(PrefKeys::Volume, 0);
+    if (IsOn(PrefKeys::BackgroundMusic)) {
+        PlayerPrefs::SetInt(PrefKeys::BackgroundMusic, 0);
         SetMusicAudible(false);
         ShowFace(VolumeButtonOn, VolumeButtonOff, false);
     } else {
-        PlayerPrefs::SetInt(PrefKeys::Volume, PrefKeys::kFlagOn);
+        PlayerPrefs::SetInt(PrefKeys::BackgroundMusic, PrefKeys::kFlagOn);
         SetMusicAudible(true);
         ShowFace(VolumeButtonOn, VolumeButtonOff, true);
     }
@@ -213,7 +214,7 @@ Routine SettingPopup::waitingforSound()
     co_await WaitForSeconds{kHomeDelaySeconds};
     GameManager::Instance().ForUI = false;
     Tween::CancelAll();
-    Loading::LoadingScene(kMainMenuBuildIndex);
+    Loading::LoadingScene(SceneTable::MainMenu.buildIndex);
 }
 
 } // namespace bd

@@ -16,7 +16,6 @@ class MovementSoundSwitch;
 class SettingPopup final : public Component {
 public:
     static constexpr float kHomeDelaySeconds = 0.25f;
-    static constexpr int kMainMenuBuildIndex = 1;
 
     GameObject* SettingPanelPopup = nullptr;
     Button* SettingOpenButton = nullptr; // optional

@@ -1,6 +1,7 @@
 #include "frontend/Splash.h"
 
 #include "platform/engine/Engine.h"
+#include "scenes/SceneTable.h"
 
 namespace bd {
 
@@ -9,7 +10,7 @@ void Splash::Start() { StartCoroutine(LoadNext()); }
 Routine Splash::LoadNext()
 {
     co_await WaitForSeconds{kShowSeconds};
-    SceneManager::LoadScene(kNextScene);
+    SceneManager::LoadScene(SceneTable::StartingLoading.name);
 }
 
 } // namespace bd

@@ -11,7 +11,6 @@ namespace bd {
 class Splash final : public Component {
 public:
     static constexpr float kShowSeconds = 5.0f;
-    static constexpr std::string_view kNextScene = "SampleScene";
 
     void Start() override;
 

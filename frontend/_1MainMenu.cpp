@@ -5,7 +5,6 @@
 #include "frontend/Loading.h"
 #include "game/CashFormat.h"
 #include "game/PrefKeys.h"
-#include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -13,6 +12,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
 #include "services/SoundManager.h"
@@ -72,7 +72,7 @@ void _1MainMenu::Update()
     // A full-screen ad owns the back key, as on the phone; the exit popup must not
     // open unseen under it.
     if (Input::GetKeyUp(KeyCode::Escape) && !GameManager::Instance().ForUI && !isPolicy &&
-        !Ads::sdk().isShowingFullscreen()) {
+        !Input::IsCovered()) {
         GameManager::Instance().ForUI = true;
         frontend::PlayButtonClick();
         G_Analytics::LogEvent(kScreen, "ExitPopup_Open");
@@ -94,8 +94,8 @@ void _1MainMenu::updateCashValue(float value)
 
 void _1MainMenu::toSetSomeFirstRunValues()
 {
-    if (PlayerPrefs::GetInt(PrefKeys::IsFirst) == 0) {
-        PlayerPrefs::SetInt(PrefKeys::IsFirst, 1);
+    if (PlayerPrefs::GetInt(PrefKeys::ProgressSetUpDone) == 0) {
+        PlayerPrefs::SetInt(PrefKeys::ProgressSetUpDone, 1);
         PlayerPrefs::SetInt(PrefKeys::Day, 1);
     }
 }
@@ -119,7 +119,7 @@ Routine _1MainMenu::StartGameAfterClick()
     co_await WaitForSeconds{kPlayDelaySeconds};
     GameManager::Instance().ForUI = false;
     Tween::CancelAll();
-    Loading::LoadingScene(kShopBuildIndex);
+    Loading::LoadingScene(SceneTable::Shop.buildIndex);
 }
 
 void _1MainMenu::PolicyBtnPress()

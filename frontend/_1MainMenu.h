@@ -21,7 +21,6 @@ public:
     static constexpr float kPlayDelaySeconds = 0.2f;
     static constexpr float kPlayPulseSeconds = 0.8f;
     static constexpr float kRewardCash = 100.0f;
-    static constexpr int kShopBuildIndex = 2;
 
     Button* PlayBtn = nullptr;
     GameObject* PrivacyPopup = nullptr;

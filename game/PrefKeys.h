@@ -4,8 +4,10 @@
 
 namespace bd {
 
-// Every key the game keeps in the preference store (PlayerPrefs). Keys are case-sensitive
-// and a key never written reads 0, which is the "not yet / off" state of every flag here.
+// Every key the game keeps in the preference store (PlayerPrefs). Each constant is named
+// for what it means; its text is the key saved games already hold, so it never changes.
+// Keys are case-sensitive and a key never written reads 0, which is the "not yet / off"
+// state of every flag here.
 // Flags are ints and readers test one exact value; anything else means "no".
 struct PrefKeys {
     // float: the player's total cash; the shop day stores it rounded to cents, the menu the plain sum.
@@ -15,17 +17,17 @@ struct PrefKeys {
     // int: 1 = the first-day tutorial is over (finished or skipped); otherwise today is the tutorial day.
     static constexpr std::string_view Tutorial = "Tutorial";
     // int: 1 = the first-run progress set-up ("Day" = 1) has been done.
-    static constexpr std::string_view IsFirst = "IsFirst";
-    // int: 1 = the first-run set-up of "Music", "Volume" and "Vibration" has been done.
-    static constexpr std::string_view IsFirstTime = "IsFirstTime";
+    static constexpr std::string_view ProgressSetUpDone = "IsFirst";
+    // int: 1 = the first-run set-up of the sound, music and vibration settings has been done.
+    static constexpr std::string_view SettingsSetUpDone = "IsFirstTime";
     // int: 1 = sound effects on (effect and loop sources, player movement, tool sounds); not the music.
-    static constexpr std::string_view Music = "Music";
+    static constexpr std::string_view SoundEffects = "Music";
     // int: 1 = background music on.
-    static constexpr std::string_view Volume = "Volume";
+    static constexpr std::string_view BackgroundMusic = "Volume";
     // int: 1 = haptic feedback on.
     static constexpr std::string_view Vibration = "Vibration";
     // int: 100 = the player accepted the privacy-policy consent panel (never shown again); 0 = not yet.
-    static constexpr std::string_view PolicyOff = "PolicyOff";
+    static constexpr std::string_view PolicyConsent = "PolicyOff";
     // int: set to 1 each time the consent panel starts; nothing reads it.
     static constexpr std::string_view ConsentSet = "ConsentSet";
 

@@ -1,5 +1,7 @@
 #include "scenes/GameScenes.h"
 
+#include <array>
+
 #include "platform/content/ContentError.h"
 #include "scenes/AdsTestScene.h"
 #include "scenes/DemoScene.h"
@@ -13,18 +15,33 @@
 
 namespace bd {
 
+namespace {
+
+struct SceneBuild {
+    GameScene scene;
+    void (*build)(Scene&);
+};
+
+constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
+    {SceneTable::Splash, BuildSplashScene},
+    {SceneTable::MainMenu, BuildMainMenuScene},
+    {SceneTable::Shop, BuildShopRoomScene},
+    {SceneTable::StartingLoading, BuildStartingLoadingScene},
+    {SceneTable::Loading, BuildLoadingScreenScene},
+    {SceneTable::AdsTest, BuildAdsTestScene},
+    {SceneTable::Demo, BuildDemoScene},
+}};
+
+} // namespace
+
 void RegisterGameScenes(Engine& engine)
 {
-    engine.RegisterScene(std::string(GameSceneNames::Splash), 0, BuildSplashScene);
-    engine.RegisterScene(std::string(GameSceneNames::MainMenu), 1, BuildMainMenuScene);
-    engine.RegisterScene(std::string(GameSceneNames::Shop), 2, BuildShopRoomScene);
-    engine.RegisterScene(std::string(GameSceneNames::StartingLoading), -1, BuildStartingLoadingScene);
-    engine.RegisterScene(std::string(GameSceneNames::Loading), -1, BuildLoadingScreenScene);
-    engine.RegisterScene(std::string(GameSceneNames::AdsTest), -1, BuildAdsTestScene);
-    engine.RegisterScene(std::string(GameSceneNames::Demo), -1, BuildDemoScene);
+    for (const SceneBuild& entry : kBuilders) {
+        engine.RegisterScene(std::string(entry.scene.name), entry.scene.buildIndex, entry.build);
+    }
 }
 
-std::string_view FirstScene() { return GameSceneNames::Splash; }
+std::string_view FirstScene() { return SceneTable::Splash.name; }
 
 std::string CheckGameContent()
 {

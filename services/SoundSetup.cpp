@@ -95,7 +95,7 @@ GameObject& AddBackgroundMusic(Scene& scene)
     source.setPlayOnAwake(true);
     // The first screens carry no settings popup, so the music starts as the stored
     // setting (or the all-on first start) would have it; every later popup reapplies it.
-    const bool musicOn = PlayerPrefs::GetInt(PrefKeys::Volume) == 1 || PlayerPrefs::GetInt(PrefKeys::IsFirstTime) != 1;
+    const bool musicOn = PlayerPrefs::GetInt(PrefKeys::BackgroundMusic) == 1 || PlayerPrefs::GetInt(PrefKeys::SettingsSetUpDone) != 1;
     source.setVolume(musicOn ? 1.0f : 0.0f);
     return object;
 }

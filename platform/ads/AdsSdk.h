@@ -42,7 +42,8 @@ public:
     virtual void ShowMrec(std::string_view unitId) = 0;
     virtual void HideMrec(std::string_view unitId) = 0;
 
-    // True from a successful show until the ad is closed: the game's audio stays silent.
+    // True from a successful show until the ad is closed. For that time the SDK raises
+    // ScreenCover (Input::IsCovered()), which is what the game reads.
     virtual bool isShowingFullscreen() const = 0;
 
     // Advances the SDK's own clocks and delivers queued notifications.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/input/ScreenCover.h"
 
 namespace bd {
 namespace {
@@ -49,6 +50,8 @@ SimulatedAdNetwork::SimulatedAdNetwork(std::uint32_t seed)
     Reset(seed);
 }
 
+SimulatedAdNetwork::~SimulatedAdNetwork() { ScreenCover::Lower(this); }
+
 void SimulatedAdNetwork::Reset(std::uint32_t seed)
 {
     if (isDelivering_) {
@@ -64,6 +67,7 @@ void SimulatedAdNetwork::Reset(std::uint32_t seed)
     delivering_.reserve(32);
     showing_.reset();
     showingUnit_ = nullptr;
+    ScreenCover::Lower(this);
     banner_ = nullptr;
     mrec_ = nullptr;
     sdkKey_.clear();
@@ -143,6 +147,7 @@ void SimulatedAdNetwork::Show(AdFormat format, std::string_view unitId)
     const float duration = ShowDurationFor(unit);
     showing_ = ShowingAd{format, unit.id, duration, duration, outcome};
     showingUnit_ = &unit;
+    ScreenCover::Raise(this, "full-screen ad");
     Queue(NoticeKind::Displayed, unit);
 }
 
@@ -259,6 +264,7 @@ void SimulatedAdNetwork::EndShowing(bool watched)
     Queue(NoticeKind::Hidden, unit);
     showing_.reset();
     showingUnit_ = nullptr;
+    ScreenCover::Lower(this);
 }
 
 void SimulatedAdNetwork::Queue(NoticeKind kind, Unit& unit, AdErrorCode error)

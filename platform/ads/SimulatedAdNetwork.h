@@ -44,7 +44,9 @@ struct AdViewState {
 // load fills with the unit's fill rate after the unit's load delay; each shown
 // full-screen ad ends with a drawn (or forced) outcome after its show duration. All
 // clocks advance only in Pump. It records every call as text ("load interstitial ID")
-// for tests. Installed by default behind Ads::sdk(); tests and the command line tune it.
+// for tests. While a full-screen ad shows it raises the ScreenCover, so the game's
+// input, sound and back key stand aside. Installed by default behind Ads::sdk(); tests
+// and the command line tune it.
 class SimulatedAdNetwork final : public AdsSdk {
 public:
     static constexpr std::string_view kNetworkName = "Simulated";
@@ -54,6 +56,7 @@ public:
     static constexpr float kViewRetrySeconds = 10.0f;
 
     explicit SimulatedAdNetwork(std::uint32_t seed = 1);
+    ~SimulatedAdNetwork() override;
 
     void SetSdkKey(std::string_view key) override;
     void Initialize() override;
@@ -96,7 +99,7 @@ public:
     // ending by their outcome.
     void setPlayerClosesAds(bool playerCloses) { playerClosesAds_ = playerCloses; }
 
-    // State for drawing and for muting the game while an ad covers it.
+    // State for drawing the ad.
     const ShowingAd* currentFullscreenAd() const { return showing_ ? &*showing_ : nullptr; }
     bool isShowingFullscreen() const override { return showing_.has_value(); }
     // The close button: after the countdown the ad counts as watched, before it as

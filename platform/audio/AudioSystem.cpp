@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ads/Ads.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Input.h"
 
 namespace bd {
 
@@ -46,7 +46,7 @@ AudioSystem::AudioSystem(const Engine& engine) : engine_(&engine) { liveSystems(
 
 AudioSystem::~AudioSystem()
 {
-    if (adShowing_) {
+    if (covered_) {
         AudioMixer::Shared().SetMuted(false); // our mute must not outlive our engine
     }
     auto& systems = liveSystems();
@@ -59,11 +59,11 @@ void AudioSystem::BeginFrame()
     if (!mixer.deviceDriven()) {
         mixer.Advance(Time::unscaledDeltaTime());
     }
-    // Follows the ad's edges only, so a mute set elsewhere is not undone every frame.
-    const bool showing = Ads::sdk().isShowingFullscreen();
-    if (showing != adShowing_) {
-        adShowing_ = showing;
-        mixer.SetMuted(showing);
+    // Follows the cover's edges only, so a mute set elsewhere is not undone every frame.
+    const bool covered = Input::IsCovered();
+    if (covered != covered_) {
+        covered_ = covered;
+        mixer.SetMuted(covered);
     }
 }
 

@@ -7,8 +7,8 @@ class Engine;
 // Ties the shared AudioMixer to one Engine's frames. At the start of every frame it
 // moves playback on by the frame's real time when no output device is the clock
 // (headless runs, or no device could be opened), so sounds end and isPlaying turns
-// false in step with the game; and it mutes the mixer while the ads SDK shows a
-// full-screen ad, unmuting when it closes. The first AudioSource of an engine
+// false in step with the game; and it mutes the mixer while the screen is covered
+// (Input::IsCovered(): a full-screen ad), unmuting when it clears. The first AudioSource of an engine
 // installs it; the engine's hook owns it, so it lives exactly as long as the engine.
 class AudioSystem {
 public:
@@ -26,7 +26,7 @@ private:
     void BeginFrame();
 
     const Engine* engine_;
-    bool adShowing_ = false;
+    bool covered_ = false;
 };
 
 } // namespace bd

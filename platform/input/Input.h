@@ -4,6 +4,7 @@
 #include "platform/input/InputFeed.h"
 #include "platform/input/InputState.h"
 #include "platform/input/KeyCode.h"
+#include "platform/input/ScreenCover.h"
 #include "platform/input/Touch.h"
 
 namespace bd {
@@ -47,6 +48,10 @@ public:
     // The left mouse button is also a touch (the smallest free fingerId, so 0 alone); on by default.
     static bool mouseActsAsTouch() { return state_.mouseActsAsTouch; }
     static void SetMouseActsAsTouch(bool on) { state_.mouseActsAsTouch = on; }
+
+    // Something outside the game (a full-screen ad) takes the whole screen: presses,
+    // back keys and look input belong to it, not to the game. See ScreenCover.
+    static bool IsCovered() { return ScreenCover::covered(); }
 
     // The whole frame step the hook runs; public for tools that drive input without an engine.
     static void RunFrame();

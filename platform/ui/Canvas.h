@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Screen.h"
 
 namespace bd {
 
@@ -23,7 +24,7 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::Shrink;
-    Vector2 referenceResolution{1280.0f, 720.0f};
+    Vector2 referenceResolution{static_cast<float>(Screen::kReferenceWidth), static_cast<float>(Screen::kReferenceHeight)};
 
     float scaleFactor() const;
     // No enabled Canvas above it: it owns a screen of its own.

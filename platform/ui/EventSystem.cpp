@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ads/Ads.h"
-#include "platform/ads/AdsSdk.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -49,7 +47,7 @@ void EventSystem::Update()
     if (current != this) {
         return; // a second event system stays idle so no press is handled twice
     }
-    if (Ads::sdk().isShowingFullscreen()) {
+    if (Input::IsCovered()) {
         return; // a full-screen ad covers the game: its close button is not the game's press
     }
     for (int i = 0; i < Input::touchCount(); ++i) {

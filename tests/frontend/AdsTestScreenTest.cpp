@@ -12,7 +12,7 @@ using AdsTestScreenTest = FrontendTest;
 
 TEST_F(AdsTestScreenTest, JoinsTheRewardListOnlyWhileEnabled)
 {
-    Load(GameSceneNames::AdsTest);
+    Load(SceneTable::AdsTest.name);
     Step();
     GameObject* screen = Find("SampleScene");
     ASSERT_NE(screen, nullptr);
@@ -29,7 +29,7 @@ TEST_F(AdsTestScreenTest, JoinsTheRewardListOnlyWhileEnabled)
 
 TEST_F(AdsTestScreenTest, ButtonsDriveTheViewsAndHideTakesBoth)
 {
-    Load(GameSceneNames::AdsTest);
+    Load(SceneTable::AdsTest.name);
     Run(1.5);
     Press("ShowTestBannerBtn");
     Press("ShowRectBannerBtn");

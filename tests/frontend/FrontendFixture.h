@@ -190,7 +190,7 @@ protected:
     void OpenAcceptedMenu()
     {
         prefs.SetInt("PolicyOff", 100);
-        Load(GameSceneNames::MainMenu);
+        Load(SceneTable::MainMenu.name);
         Step();
     }
 

@@ -22,7 +22,7 @@ std::string CashShown(const FrontendTest&, GameObject* cashText)
 
 TEST_F(MainMenuTest, FirstStartWritesProgressAfterTheCashAndLaterStartsRewriteNothing)
 {
-    Load(GameSceneNames::MainMenu);
+    Load(SceneTable::MainMenu.name);
     Step();
     // Cash first (shown, then written back), then the first-run pair; the settings popup
     // and the consent panel do their own first-run writes.
@@ -35,7 +35,7 @@ TEST_F(MainMenuTest, FirstStartWritesProgressAfterTheCashAndLaterStartsRewriteNo
 
     prefs.SetInt("Day", 4); // a few days played since
     prefs.writes.clear();
-    Load(GameSceneNames::MainMenu);
+    Load(SceneTable::MainMenu.name);
     Step();
     EXPECT_THAT(prefs.keysWritten(), ::testing::UnorderedElementsAre("Cash", "ConsentSet"))
         << "a later start only writes back the unchanged cash and marks the consent panel";
@@ -76,7 +76,7 @@ TEST_F(MainMenuTest, SecondPlayPressDuringTheWaitDoesNothing)
     EXPECT_TRUE(GameManager::Instance().ForUI);
     Run(0.1);
     Press("PlayBtn");
-    RunUntilScene(GameSceneNames::Loading);
+    RunUntilScene(SceneTable::Loading.name);
     EXPECT_EQ(Loading::CounterforDisplayAds, 1) << "one call of LoadingScene";
     EXPECT_EQ(Loading::SceneToLoad, 2);
     EXPECT_FALSE(GameManager::Instance().ForUI);
@@ -89,9 +89,9 @@ TEST_F(MainMenuTest, PlayWaitsForGameTime)
     Press("PlayBtn");
     Time::SetTimeScale(0.0f);
     Run(1.0);
-    EXPECT_EQ(sceneName(), GameSceneNames::MainMenu) << "a frozen game holds the 0.2 s wait";
+    EXPECT_EQ(sceneName(), SceneTable::MainMenu.name) << "a frozen game holds the 0.2 s wait";
     Time::SetTimeScale(1.0f);
-    EXPECT_NEAR(RunUntilScene(GameSceneNames::Loading), 0.2, 2.5 / 60.0);
+    EXPECT_NEAR(RunUntilScene(SceneTable::Loading.name), 0.2, 2.5 / 60.0);
 }
 
 // When the back key opens the exit popup, and when it is ignored.
@@ -114,7 +114,7 @@ TEST_F(MainMenuTest, BackKeyOpensTheExitPopupOnlyWhenNothingElseOwnsTheScreen)
         SCOPED_TRACE(c.situation);
         prefs.SetInt("PolicyOff", c.policyOff);
         Time::SetTimeScale(1.0f);
-        Load(GameSceneNames::MainMenu);
+        Load(SceneTable::MainMenu.name);
         Step();
         if (c.pressFirst != nullptr) {
             Press(c.pressFirst);
@@ -241,7 +241,7 @@ TEST_F(MainMenuTest, RewardArrivingAfterTheMenuIsGoneIsDropped)
     Run(1.5);
     Press("WatchAdCashBtn");
     Press("WatchAdYesBtn");
-    Load(GameSceneNames::Loading); // the menu goes while the video still plays
+    Load(SceneTable::Loading.name); // the menu goes while the video still plays
     Run(40.0);
     EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f);
 }
@@ -259,7 +259,7 @@ TEST_F(MainMenuTest, ConsentPanelFollowsThePolicyValue)
         SCOPED_TRACE("PolicyOff " + std::to_string(c.stored));
         prefs.SetInt("PolicyOff", c.stored);
         prefs.SetInt("ConsentSet", 0);
-        Load(GameSceneNames::MainMenu);
+        Load(SceneTable::MainMenu.name);
         Step();
         EXPECT_EQ(prefs.GetInt("ConsentSet"), 1) << "written on every start";
         EXPECT_EQ(Shown("AdsConsent"), c.shown);
@@ -278,7 +278,7 @@ TEST_F(MainMenuTest, ConsentPanelFollowsThePolicyValue)
 
 TEST_F(MainMenuTest, SecondConsentTapWritesNothing)
 {
-    Load(GameSceneNames::MainMenu);
+    Load(SceneTable::MainMenu.name);
     Step();
     AdsConsent* consent = Find("AdsConsent")->GetComponent<AdsConsent>();
     consent->ButtonTapped();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/input/ScriptPlayer.h"
+#include "platform/script/ScriptPlayer.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace bd::test {
@@ -17,11 +17,11 @@ TEST_F(MenuToShopScriptTest, SampleScriptPlaysIntoTheShop)
     std::unique_ptr<ScriptPlayer> script = ScriptPlayer::FromFile(std::string(BD_SOURCE_DIR) + "/scripts/menu-to-shop.txt");
     ASSERT_FALSE(script->failed()) << script->errorMessage();
     script->Attach(*engine);
-    Load(GameSceneNames::Splash);
+    Load(SceneTable::Splash.name);
     Run(30.0);
     EXPECT_FALSE(script->failed()) << script->errorMessage();
     EXPECT_TRUE(script->finished());
-    EXPECT_EQ(sceneName(), GameSceneNames::Shop);
+    EXPECT_EQ(sceneName(), SceneTable::Shop.name);
     for (const char* key : {"IsFirst", "Day", "ConsentSet", "IsFirstTime", "Music", "Volume", "Vibration"}) {
         EXPECT_EQ(prefs.GetInt(key), 1) << key;
     }

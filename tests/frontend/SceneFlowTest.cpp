@@ -25,10 +25,10 @@ using SceneFlowTest = FrontendTest;
 
 TEST_F(SceneFlowTest, SplashThenFirstLoadingScreenThenMenuOnTime)
 {
-    Load(GameSceneNames::Splash);
+    Load(SceneTable::Splash.name);
     EXPECT_EQ(analytics.initializeCount(), 0) << "nothing may start analytics before the first loading screen";
 
-    EXPECT_NEAR(RunUntilScene(GameSceneNames::StartingLoading), 5.0, kSlack);
+    EXPECT_NEAR(RunUntilScene(SceneTable::StartingLoading.name), 5.0, kSlack);
     Step();
     EXPECT_EQ(analytics.initializeCount(), 1);
     ASSERT_NE(Find("AdsManager"), nullptr);
@@ -37,7 +37,7 @@ TEST_F(SceneFlowTest, SplashThenFirstLoadingScreenThenMenuOnTime)
     const double toAd = RunUntil([&] { return !analytics.adEvents().empty(); }) + kFrame;
     EXPECT_NEAR(toAd, 7.0, kSlack);
     EXPECT_EQ(AdCalls("show app-open"), 1) << "the app-open ad loaded meanwhile, so it is shown";
-    EXPECT_NEAR(RunUntilScene(GameSceneNames::MainMenu), 1.0, kSlack);
+    EXPECT_NEAR(RunUntilScene(SceneTable::MainMenu.name), 1.0, kSlack);
     Step();
 
     // Both services survived the loads, and the first events came in this order.
@@ -50,8 +50,8 @@ TEST_F(SceneFlowTest, SplashThenFirstLoadingScreenThenMenuOnTime)
 TEST_F(SceneFlowTest, AppOpenEventIsSentAlsoWhenNoAdIsLoaded)
 {
     Ads::simulatedNetwork().setDefaultFillRate(0.0f);
-    Load(GameSceneNames::StartingLoading);
-    RunUntilScene(GameSceneNames::MainMenu);
+    Load(SceneTable::StartingLoading.name);
+    RunUntilScene(SceneTable::MainMenu.name);
     EXPECT_TRUE(LogHas("ad Show Interstitial StartingLoading OpenApp_AdShown"));
     EXPECT_EQ(AdCalls("show app-open"), 0);
     EXPECT_GE(AdCalls("load app-open"), 2) << "no ad was ready, so a new one was asked for";
@@ -68,10 +68,10 @@ TEST_F(SceneFlowTest, EverySecondLoadingScreenAsksForAnInterstitialAtTwoSeconds)
         bool withAd;
     };
     const Pass passes[] = {
-        {{"PlayBtn"}, GameSceneNames::Shop, false},
-        {{"SettingOpenButton", "HomeButton"}, GameSceneNames::MainMenu, true},
-        {{"PlayBtn"}, GameSceneNames::Shop, false},
-        {{"SettingOpenButton", "HomeButton"}, GameSceneNames::MainMenu, true},
+        {{"PlayBtn"}, SceneTable::Shop.name, false},
+        {{"SettingOpenButton", "HomeButton"}, SceneTable::MainMenu.name, true},
+        {{"PlayBtn"}, SceneTable::Shop.name, false},
+        {{"SettingOpenButton", "HomeButton"}, SceneTable::MainMenu.name, true},
     };
     int pass = 0;
     for (const Pass& p : passes) {
@@ -79,7 +79,7 @@ TEST_F(SceneFlowTest, EverySecondLoadingScreenAsksForAnInterstitialAtTwoSeconds)
         for (const char* button : p.presses) {
             Press(button);
         }
-        RunUntilScene(GameSceneNames::Loading);
+        RunUntilScene(SceneTable::Loading.name);
         Step();
         EXPECT_EQ(Shown("LoadingAdText"), p.withAd);
         EXPECT_EQ(Shown("LoadingText"), !p.withAd);
@@ -91,7 +91,7 @@ TEST_F(SceneFlowTest, EverySecondLoadingScreenAsksForAnInterstitialAtTwoSeconds)
             if (askedAt < 0.0 && AdCalls("show interstitial") > before) {
                 askedAt = Time::unscaledTimeAsDouble() - start;
             }
-            return sceneName() != GameSceneNames::Loading;
+            return sceneName() != SceneTable::Loading.name;
         }) + kFrame;
         EXPECT_EQ(sceneName(), p.destination);
         EXPECT_NEAR(took, 5.0, kSlack);
@@ -110,11 +110,11 @@ TEST_F(SceneFlowTest, OfflineAdPassShowsThePlainCaptionButStillAsks)
     Loading::CounterforDisplayAds = 1; // the next pass is the second of the run
     Device::SetSimulatedOffline(true);
     Press("PlayBtn");
-    RunUntilScene(GameSceneNames::Loading);
+    RunUntilScene(SceneTable::Loading.name);
     Step();
     EXPECT_TRUE(Shown("LoadingText"));
     EXPECT_FALSE(Shown("LoadingAdText"));
-    RunUntilScene(GameSceneNames::Shop);
+    RunUntilScene(SceneTable::Shop.name);
     EXPECT_EQ(AdCalls("show interstitial"), 1) << "the ad was loaded before the network went";
 }
 
@@ -128,7 +128,7 @@ TEST_F(SceneFlowTest, EveryLoadingSceneCallCountsEvenBeforeTheSwitch)
     EXPECT_EQ(Loading::CounterforDisplayAds, 0);
     EXPECT_EQ(Loading::SceneToLoad, 1) << "the later call decides where the bar leads";
     Step();
-    EXPECT_EQ(sceneName(), GameSceneNames::Loading);
+    EXPECT_EQ(sceneName(), SceneTable::Loading.name);
     Loading::LoadingScene(2);
     EXPECT_FALSE(Loading::LoadingAd);
     EXPECT_EQ(Loading::CounterforDisplayAds, 1);
@@ -138,11 +138,11 @@ TEST_F(SceneFlowTest, LoadingScreenHandsOverToTheBanner)
 {
     OpenAcceptedMenu();
     Press("PlayBtn");
-    RunUntilScene(GameSceneNames::Loading);
+    RunUntilScene(SceneTable::Loading.name);
     Step();
     EXPECT_TRUE(Ads::simulatedNetwork().mrecState().shown);
     EXPECT_FALSE(Ads::simulatedNetwork().bannerState().shown);
-    RunUntilScene(GameSceneNames::Shop);
+    RunUntilScene(SceneTable::Shop.name);
     EXPECT_FALSE(Ads::simulatedNetwork().mrecState().shown);
     EXPECT_TRUE(Ads::simulatedNetwork().bannerState().shown);
 }
@@ -153,7 +153,7 @@ TEST_F(SceneFlowTest, InGameOverlayRunsFiveSecondsAndAsksAtFourAndAHalf)
 {
     for (const bool showAd : {true, false}) {
         SCOPED_TRACE(showAd ? "with ad" : "without ad");
-        Load(GameSceneNames::Shop);
+        Load(SceneTable::Shop.name);
         Step();
         ASSERT_NE(LoadingInGame::instance, nullptr);
         const int asksBefore = AdCalls("show interstitial");
@@ -185,14 +185,14 @@ TEST_F(SceneFlowTest, InGameOverlayRunsFiveSecondsAndAsksAtFourAndAHalf)
         }
         EXPECT_FALSE(GameManager::Instance().ForUI);
         EXPECT_FALSE(Ads::simulatedNetwork().mrecState().shown);
-        EXPECT_EQ(sceneName(), GameSceneNames::Shop) << "the overlay loads no scene";
+        EXPECT_EQ(sceneName(), SceneTable::Shop.name) << "the overlay loads no scene";
     }
 }
 
 TEST_F(SceneFlowTest, ScenesStartedOnTheirOwnBringTheirServices)
 {
-    for (std::string_view scene : {GameSceneNames::MainMenu, GameSceneNames::Loading, GameSceneNames::Shop,
-                                   GameSceneNames::AdsTest}) {
+    for (std::string_view scene : {SceneTable::MainMenu.name, SceneTable::Loading.name, SceneTable::Shop.name,
+                                   SceneTable::AdsTest.name}) {
         SCOPED_TRACE(scene);
         Load(scene);
         Step();

@@ -25,7 +25,7 @@ void StoreSettings(WriteLogStore& prefs, int music, int volume, int vibration)
 
 TEST_F(SettingPopupTest, FirstStartSwitchesEverythingOnButLeavesTheFaces)
 {
-    Load(GameSceneNames::MainMenu);
+    Load(SceneTable::MainMenu.name);
     SoundManager* sound = SoundManager::instance;
     ASSERT_NE(sound, nullptr);
     // The faces as the scene made them: the off faces hidden.
@@ -59,7 +59,7 @@ TEST_F(SettingPopupTest, TogglesTreatEveryValueButOneAsOff)
         SCOPED_TRACE(std::string(c.key) + " stored " + std::to_string(c.stored));
         StoreSettings(prefs, 1, 1, 1);
         prefs.SetInt(c.key, c.stored);
-        Load(GameSceneNames::MainMenu);
+        Load(SceneTable::MainMenu.name);
         Step();
         const bool wasOn = c.stored == 1;
         const std::string on = std::string(c.face) + "On";
@@ -86,10 +86,10 @@ TEST_F(SettingPopupTest, StoredSettingsReachTheSourcesAtSceneStart)
         int volume;
         float effects, loop, main, shop; // -1: no such source
     } cases[] = {
-        {GameSceneNames::MainMenu, 1, 1, 1, 1, 1, -1},
-        {GameSceneNames::MainMenu, 0, 0, 0, 0, 0, -1},
-        {GameSceneNames::Shop, 1, 1, 1, 1, 0, 1},
-        {GameSceneNames::Shop, 3, 0, 0, 0, 0, 0},
+        {SceneTable::MainMenu.name, 1, 1, 1, 1, 1, -1},
+        {SceneTable::MainMenu.name, 0, 0, 0, 0, 0, -1},
+        {SceneTable::Shop.name, 1, 1, 1, 1, 0, 1},
+        {SceneTable::Shop.name, 3, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " Music " + std::to_string(c.music) + " Volume " + std::to_string(c.volume));
@@ -108,7 +108,7 @@ TEST_F(SettingPopupTest, StoredSettingsReachTheSourcesAtSceneStart)
 TEST_F(SettingPopupTest, MusicOnInTheShopWakesOnlyTheAmbience)
 {
     StoreSettings(prefs, 1, 0, 1);
-    Load(GameSceneNames::Shop);
+    Load(SceneTable::Shop.name);
     Step();
     Press("SettingOpenButton");
     Press("VolumeButtonOff");
@@ -120,7 +120,7 @@ TEST_F(SettingPopupTest, MusicOnInTheShopWakesOnlyTheAmbience)
 TEST_F(SettingPopupTest, OpenPanelFreezesTheGameAndSilencesTheToolLoop)
 {
     StoreSettings(prefs, 1, 1, 1);
-    Load(GameSceneNames::Shop);
+    Load(SceneTable::Shop.name);
     Step();
     SoundManager* sound = SoundManager::instance;
 
@@ -148,7 +148,7 @@ TEST_F(SettingPopupTest, OpenPanelFreezesTheGameAndSilencesTheToolLoop)
 TEST_F(SettingPopupTest, OpenIsIgnoredWhileAnotherPopupOwnsTheScreen)
 {
     StoreSettings(prefs, 1, 1, 1);
-    Load(GameSceneNames::MainMenu);
+    Load(SceneTable::MainMenu.name);
     Step();
     Press("PolicyBtn");
     Press("SettingOpenButton");
@@ -159,16 +159,16 @@ TEST_F(SettingPopupTest, OpenIsIgnoredWhileAnotherPopupOwnsTheScreen)
 TEST_F(SettingPopupTest, HomeFromAPausedGameRestoresTimeThenGoesHome)
 {
     StoreSettings(prefs, 1, 1, 1);
-    Load(GameSceneNames::Shop);
+    Load(SceneTable::Shop.name);
     Step();
     Press("SettingOpenButton");
     ASSERT_EQ(Time::timeScale(), 0.0f);
     Press("HomeButton");
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(GameManager::Instance().ForUI);
-    EXPECT_NEAR(RunUntilScene(GameSceneNames::Loading), 0.25, 2.5 / 60.0);
+    EXPECT_NEAR(RunUntilScene(SceneTable::Loading.name), 0.25, 2.5 / 60.0);
     EXPECT_EQ(Loading::SceneToLoad, 1);
-    RunUntilScene(GameSceneNames::MainMenu);
+    RunUntilScene(SceneTable::MainMenu.name);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/render/gl/GlUiBatch.h"
 
 namespace bd {
@@ -65,7 +66,7 @@ void GlAdOverlay::Paint(GlUiBatch& batch, SimulatedAdNetwork& network, int scree
 {
     const float w = static_cast<float>(screenWidth);
     const float h = static_cast<float>(screenHeight);
-    const float scale = std::fmin(w / 1280.0f, h / 720.0f);
+    const float scale = std::fmin(w / static_cast<float>(Screen::kReferenceWidth), h / static_cast<float>(Screen::kReferenceHeight));
     if (network.bannerVisible()) {
         PaintView(batch, Place(network.bannerAnchor(), {320 * scale, 50 * scale}, w, h), "Test banner 320 x 50", scale);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlProgram.h"
 
@@ -68,8 +69,8 @@ private:
     std::vector<float> particleVertices_;
     std::vector<Blended> blended_;
     Texture2D white_{1, 1, Color::white()};
-    int backbufferWidth_ = 1280;
-    int backbufferHeight_ = 720;
+    int backbufferWidth_ = Screen::kReferenceWidth;
+    int backbufferHeight_ = Screen::kReferenceHeight;
     int drawCalls_ = 0;
     std::string error_;
 };

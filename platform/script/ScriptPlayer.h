@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/ScriptAction.h"
+#include "platform/script/ScriptAction.h"
 
 namespace bd {
 

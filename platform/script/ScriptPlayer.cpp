@@ -1,4 +1,4 @@
-#include "platform/input/ScriptPlayer.h"
+#include "platform/script/ScriptPlayer.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +10,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/input/ScriptParser.h"
 #include "platform/input/VirtualInput.h"
+#include "platform/render/Screen.h"
+#include "platform/script/ScriptParser.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
@@ -26,7 +27,8 @@ constexpr double kTimeEpsilon = 1e-4;
 Vector2 ToScreen(Vector2 reference)
 {
     const Vector2 screen = Canvas::screenSize();
-    return {reference.x * screen.x / 1280.0f, reference.y * screen.y / 720.0f};
+    return {reference.x * screen.x / static_cast<float>(Screen::kReferenceWidth),
+            reference.y * screen.y / static_cast<float>(Screen::kReferenceHeight)};
 }
 
 std::string Seconds(double t)

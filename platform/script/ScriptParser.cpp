@@ -1,14 +1,16 @@
-#include "platform/input/ScriptParser.h"
+#include "platform/script/ScriptParser.h"
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "platform/render/Screen.h"
+
 namespace bd {
 namespace {
 
-constexpr float kReferenceWidth = 1280.0f;
-constexpr float kReferenceHeight = 720.0f;
+constexpr double kReferenceWidth = Screen::kReferenceWidth;
+constexpr double kReferenceHeight = Screen::kReferenceHeight;
 constexpr double kNoUpperLimit = 1e7; // times and durations: any sane length
 
 struct Tokens {

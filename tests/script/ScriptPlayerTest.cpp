@@ -7,8 +7,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
-#include "platform/input/ScriptParser.h"
-#include "platform/input/ScriptPlayer.h"
+#include "platform/script/ScriptParser.h"
+#include "platform/script/ScriptPlayer.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/UIFactory.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/ScriptAction.h"
+#include "platform/script/ScriptAction.h"
 
 namespace bd {
 

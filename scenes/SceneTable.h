@@ -1,0 +1,31 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+namespace bd {
+
+// One scene of the game: the name it is loaded by and its place in the build list
+// (-1: loaded by name only).
+struct GameScene {
+    std::string_view name;
+    int buildIndex = -1;
+};
+
+// Every scene of the game, in one table: the registry (RegisterGameScenes), the menu,
+// the settings popup, the loading screens and the tests read names and build indices
+// here. The build list is splash (0), main menu (1) and shop (2); the first loading
+// screen, the loading screen, the ads test screen and the renderer's demo room are
+// loaded by name only. Kept free of includes so any layer of the game can read it.
+struct SceneTable {
+    static constexpr GameScene Splash{"Splash", 0};
+    static constexpr GameScene MainMenu{"MainMenu", 1};
+    static constexpr GameScene Shop{"Shop", 2};
+    static constexpr GameScene StartingLoading{"SampleScene", -1};
+    static constexpr GameScene Loading{"Loading", -1};
+    static constexpr GameScene AdsTest{"ads-test", -1};
+    static constexpr GameScene Demo{"demo", -1};
+
+    static constexpr std::array<GameScene, 7> all{Splash, MainMenu, Shop, StartingLoading, Loading, AdsTest, Demo};
+};
+
+} // namespace bd
