@@ -59,6 +59,13 @@ void _1MainMenu::Start()
     Wire(RateusBtn, this, &_1MainMenu::RateUs);
     Wire(YesBtn, this, &_1MainMenu::YesBtnPress);
     Wire(NoBtn, this, &_1MainMenu::NoBtnPress);
+    Wire(PolicyLinkBtn, this, &_1MainMenu::VisitWebsitePolicy);
+    Wire(WatchAdCashBtn, this, &_1MainMenu::ShowWatchAdCashPopup);
+    Wire(WatchAdYesBtn, this, &_1MainMenu::YesWatchAdCash);
+    Wire(WatchAdNoBtn, this, &_1MainMenu::NoWatchAdCash);
+    for (Button* close : PopupCloseBtns) {
+        Wire(close, this, &_1MainMenu::CloseExtraPopup);
+    }
 
     updateCashValue(0.0f);
     if (PlayBtn != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
@@ -14,8 +15,8 @@ class Text;
 // The main menu screen: shows the player's cash, pulses the play button and answers the
 // play, privacy-policy, website, rate-us, exit (back key) and watch-ad-for-cash buttons.
 // On the first start it writes the starting progress. The menu scene's builder sets the
-// fields (and copies the studio's links from the deployment settings); play leads
-// through the loading screen into the shop.
+// fields (and copies the studio's links from the deployment settings); Start wires every
+// button to its handler. Play leads through the loading screen into the shop.
 class _1MainMenu final : public Component {
 public:
     static constexpr float kPlayDelaySeconds = 0.2f;
@@ -31,6 +32,12 @@ public:
     GameObject* ExitPopup = nullptr;
     Button* YesBtn = nullptr;
     Button* NoBtn = nullptr;
+    Button* PolicyLinkBtn = nullptr;
+    Button* WatchAdCashBtn = nullptr;
+    Button* WatchAdYesBtn = nullptr;
+    Button* WatchAdNoBtn = nullptr;
+    // The close buttons of the no-internet, no-video and got-cash popups.
+    std::vector<Button*> PopupCloseBtns;
     Text* CashText = nullptr;
     GameObject* WatchAdCash = nullptr;
     GameObject* AdNotAvailblePopup = nullptr;

@@ -1,6 +1,5 @@
 #include "scenes/MainMenuScene.h"
 
-#include <functional>
 #include <string>
 
 #include "frontend/AdsConsent.h"
@@ -19,12 +18,14 @@ using look::Palette;
 
 constexpr float kPlayStartScale = 0.9f;
 
-void OnClick(Button& button, std::function<void()> action) { button.onClick.AddListener(std::move(action)); }
+struct MessagePopup {
+    GameObject* root;
+    Button* close;
+};
 
 // A one-button message popup: title, body lines and a close button named `closeName`.
-look::Dialog AddMessagePopup(Canvas& canvas, const char* name, const char* title, const char* headline,
-                             const char* message, const char* closeName, const char* closeLabel,
-                             std::function<void()> onClose)
+MessagePopup AddMessagePopup(Canvas& canvas, const char* name, const char* title, const char* headline,
+                             const char* message, const char* closeName, const char* closeLabel)
 {
     look::Dialog dialog = look::AddDialog(canvas, name, title, {660, 420});
     if (headline != nullptr) {
@@ -35,8 +36,7 @@ look::Dialog AddMessagePopup(Canvas& canvas, const char* name, const char* title
                       ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
     Button& close = look::AddButton(dialog.body, closeName, closeLabel,
                                     ui::RectPlacement::At(TextAnchor::LowerCenter, {260, 84}), Palette::green);
-    OnClick(close, std::move(onClose));
-    return dialog;
+    return {&dialog.root, &close};
 }
 
 void AddCashDisplay(Canvas& canvas, _1MainMenu& menu)
@@ -104,7 +104,7 @@ void BuildMainMenuScene(Scene& scene)
                                  Palette::red, 18);
     badge.raycastTarget = false;
     ui::MakeText(badge, "Text", "AD", ui::RectPlacement::Fill(), {24, Palette::cream, TextAnchor::MiddleCenter, true});
-    OnClick(watchAd, [&menu] { menu.ShowWatchAdCashPopup(); });
+    menu.WatchAdCashBtn = &watchAd;
 
     // Popups, in drawing order: the exit popup lies over the watch-ad offer.
     look::Dialog privacy = look::AddDialog(canvas, "PrivacyPopup", "Privacy Policy", {720, 460});
@@ -113,7 +113,7 @@ void BuildMainMenuScene(Scene& scene)
                       ui::RectPlacement::At(TextAnchor::UpperCenter, {620, 140}, {0, -6}), 30);
     Button& policyLink = look::AddButton(privacy.body, "PolicyLinkBtn", "READ THE POLICY",
                                          ui::RectPlacement::Center({360, 76}, {0, -26}), Palette::caramel, 30);
-    OnClick(policyLink, [&menu] { menu.VisitWebsitePolicy(); });
+    menu.PolicyLinkBtn = &policyLink;
     menu.PolicyOkBtn = &look::AddButton(privacy.body, "PolicyOkBtn", "OK",
                                         ui::RectPlacement::At(TextAnchor::LowerCenter, {240, 84}), Palette::green);
     menu.PrivacyPopup = &privacy.root;
@@ -127,21 +127,21 @@ void BuildMainMenuScene(Scene& scene)
                                       ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}), Palette::grey, 32);
     Button& offerYes = look::AddButton(offer.body, "WatchAdYesBtn", "WATCH",
                                        ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}), Palette::green, 36);
-    OnClick(offerNo, [&menu] { menu.NoWatchAdCash(); });
-    OnClick(offerYes, [&menu] { menu.YesWatchAdCash(); });
+    menu.WatchAdNoBtn = &offerNo;
+    menu.WatchAdYesBtn = &offerYes;
     menu.WatchAdCash = &offer.root;
 
-    auto close = [&menu] { menu.CloseExtraPopup(); };
-    menu.NoInternetPopup = &AddMessagePopup(canvas, "NoInternetPopup", "No Internet", nullptr,
-                                            "Please check your connection\nand try again.", "NoInternetCloseBtn", "OK", close)
-                                .root;
-    menu.AdNotAvailblePopup = &AddMessagePopup(canvas, "AdNotAvailblePopup", "No Video Yet", nullptr,
-                                               "No video is ready right now.\nPlease try again in a moment.",
-                                               "AdNotAvailbleCloseBtn", "OK", close)
-                                   .root;
-    menu.gotCashPopup = &AddMessagePopup(canvas, "gotCashPopup", "Well Done!", "+100 $",
-                                         "The cash is yours. Happy cutting!", "GotCashCloseBtn", "COLLECT", close)
-                             .root;
+    const MessagePopup noInternet = AddMessagePopup(canvas, "NoInternetPopup", "No Internet", nullptr,
+                                                    "Please check your connection\nand try again.", "NoInternetCloseBtn", "OK");
+    const MessagePopup noVideo = AddMessagePopup(canvas, "AdNotAvailblePopup", "No Video Yet", nullptr,
+                                                 "No video is ready right now.\nPlease try again in a moment.",
+                                                 "AdNotAvailbleCloseBtn", "OK");
+    const MessagePopup gotCash = AddMessagePopup(canvas, "gotCashPopup", "Well Done!", "+100 $",
+                                                 "The cash is yours. Happy cutting!", "GotCashCloseBtn", "COLLECT");
+    menu.NoInternetPopup = noInternet.root;
+    menu.AdNotAvailblePopup = noVideo.root;
+    menu.gotCashPopup = gotCash.root;
+    menu.PopupCloseBtns = {noInternet.close, noVideo.close, gotCash.close};
 
     look::Dialog exit = look::AddDialog(canvas, "ExitPopup", "Leaving?", {660, 400});
     look::AddBodyText(exit.body, "Message", "Do you really want to close\nthe shop and quit?",
