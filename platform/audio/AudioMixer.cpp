@@ -289,6 +289,24 @@ void AudioMixer::StopSource(AudioSourceId source)
     }
 }
 
+void AudioMixer::ReleaseSource(AudioSourceId source)
+{
+    std::lock_guard lock(mutex_);
+    for (Voice& voice : voices_) {
+        if (!voice.active || voice.source != source) {
+            continue;
+        }
+        if (voice.oneShot && !voice.paused) {
+            voice.source = 0; // no source steers it any more; it ends with its clip
+        } else {
+            voice.active = false;
+            ++voice.generation;
+        }
+    }
+}
+
+void AudioMixer::StopReleased() { StopSource(0); }
+
 void AudioMixer::StopMain(AudioSourceId source)
 {
     std::lock_guard lock(mutex_);
@@ -337,6 +355,13 @@ bool AudioMixer::IsSourcePlaying(AudioSourceId source) const
         }
     }
     return false;
+}
+
+bool AudioMixer::IsClipPlaying(const AudioClip& clip) const
+{
+    std::lock_guard lock(mutex_);
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& voice) { return voice.active && !voice.paused && voice.clip == &clip; });
 }
 
 double AudioMixer::SourceTime(AudioSourceId source) const

@@ -63,12 +63,20 @@ public:
     // Adds a one-shot voice; a full pool gives up its oldest one-shot for it.
     bool PlayOneShot(AudioSourceId source, const AudioClip& clip, float gain, float scale);
     void StopSource(AudioSourceId source);
+    // The source is going away with its object (a scene load, a Destroy): its main clip and
+    // anything paused stop, but one-shots already sounding are let go to play to their end,
+    // so a button's jingle is not cut by the scene it starts loading.
+    void ReleaseSource(AudioSourceId source);
+    // Ends the one-shots let go by ReleaseSource; the engine they played for is shutting down.
+    void StopReleased();
     void StopMain(AudioSourceId source);
     void SetSourcePaused(AudioSourceId source, bool paused);
     void SetSourceGain(AudioSourceId source, float gain);
     void SetSourceLoop(AudioSourceId source, bool loop);
     // Any voice of the source running (not paused).
     bool IsSourcePlaying(AudioSourceId source) const;
+    // Some voice plays `clip` (not paused), whichever source started it or none.
+    bool IsClipPlaying(const AudioClip& clip) const;
     // Seconds into the source's main clip; 0 when it has none.
     double SourceTime(AudioSourceId source) const;
 

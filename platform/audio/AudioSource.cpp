@@ -120,6 +120,13 @@ void AudioSource::OnEnable()
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable()
+{
+    if (gameObject().isDestroyed()) {
+        AudioMixer::Shared().ReleaseSource(id_);
+    } else {
+        Stop();
+    }
+}
 
 } // namespace bd

@@ -13,8 +13,9 @@ class AudioClip;
 // clips by pointer: a clip must outlive every play of it (SoundBank clips do).
 //
 // Like the engines game programmers know: a play-on-awake source starts its clip
-// each time it becomes enabled and active; disabling, deactivating or destroying it
-// stops everything it plays; Play on a disabled source is refused with a warning.
+// each time it becomes enabled and active; disabling or deactivating it stops everything
+// it plays; destroying its object (as a scene load does) stops its clip but lets one-shots
+// already sounding play to their end; Play on a disabled source is refused with a warning.
 // Every play is reported to the AudioRecorder, if one is listening.
 class AudioSource final : public Component {
 public:

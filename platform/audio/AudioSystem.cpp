@@ -49,6 +49,7 @@ AudioSystem::~AudioSystem()
     if (covered_) {
         AudioMixer::Shared().SetMuted(false); // our mute must not outlive our engine
     }
+    AudioMixer::Shared().StopReleased(); // one-shots left by the engine's sources end with it
     auto& systems = liveSystems();
     systems.erase(std::remove(systems.begin(), systems.end(), this), systems.end());
 }

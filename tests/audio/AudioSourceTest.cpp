@@ -169,13 +169,52 @@ TEST_F(AudioSourceTest, MisuseIsRefusedWithAWarningThatSaysWhy)
     EXPECT_TRUE(recorder.records().empty());
 }
 
-TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsVoices)
+// A button's jingle starts a scene load that takes its source away; the jingle must be
+// heard to its end while the source's own clip (music, a loop) stops with it.
+TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsClipButLetsOneShotsFinish)
 {
     AudioSource& source = MakeSource(&long_, true, true);
-    source.PlayOneShot(&long_);
+    source.PlayOneShot(&tenth);
     Destroy(&source.gameObject());
     Step(1);
+    EXPECT_EQ(AudioMixer::Shared().activeVoiceCount(), 1) << "only the one-shot plays on";
+    Step(6); // the 0.1 s one-shot has ended by the seventh frame
     EXPECT_EQ(AudioMixer::Shared().activeVoiceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, ASceneLoadLetsOneShotsFinishAndShutdownEndsThem)
+{
+    engine.RegisterScene("Next", 1, [](Scene&) {});
+    AudioSource& source = MakeSource(&long_, true, true);
+    source.PlayOneShot(&long_);
+    source.PlayOneShot(&long_);
+    SceneManager::LoadScene("Next");
+    Step(2);
+    EXPECT_EQ(AudioMixer::Shared().activeVoiceCount(), 2) << "both one-shots outlive the scene";
+    // Nothing of the old scene can pause or stop them now; the engine going ends them
+    // (TearDown checks that no voice is left).
+}
+
+TEST_F(AudioSourceTest, DeactivatingOrDisablingStillStopsOneShots)
+{
+    AudioSource& source = MakeSource(&long_);
+    source.PlayOneShot(&long_);
+    source.gameObject().SetActive(false);
+    EXPECT_EQ(AudioMixer::Shared().activeVoiceCount(), 0);
+    source.gameObject().SetActive(true);
+    source.PlayOneShot(&long_);
+    source.setEnabled(false);
+    EXPECT_EQ(AudioMixer::Shared().activeVoiceCount(), 0);
+}
+
+TEST_F(AudioSourceTest, APausedOneShotEndsWithItsObject)
+{
+    AudioSource& source = MakeSource(&long_);
+    source.PlayOneShot(&long_);
+    source.Pause();
+    Destroy(&source.gameObject());
+    Step(1);
+    EXPECT_EQ(AudioMixer::Shared().activeVoiceCount(), 0) << "no one is left to unpause it";
 }
 
 TEST_F(AudioSourceTest, RecorderSeesEveryPlayWithItsVolume)

@@ -3,8 +3,11 @@
 
 #include "frontend/AdsConsent.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/kits/Tween.h"
 #include "platform/ui/Text.h"
+#include "services/SoundManager.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace bd::test {
@@ -81,6 +84,20 @@ TEST_F(MainMenuTest, SecondPlayPressDuringTheWaitDoesNothing)
     EXPECT_EQ(Loading::SceneToLoad, 2);
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_EQ(std::count(analytics.log().begin(), analytics.log().end(), "design MainMenu:To_Gameplay"), 1);
+}
+
+// The jingle lasts longer than the 0.2 s wait, so the menu unloads under it.
+TEST_F(MainMenuTest, PlayJingleIsHeardToItsEndOverTheLoadingScreen)
+{
+    OpenAcceptedMenu();
+    ASSERT_NE(SoundManager::instance, nullptr);
+    const AudioClip* jingle = SoundManager::instance->LetsPlay;
+    ASSERT_NE(jingle, nullptr);
+    Press("PlayBtn");
+    RunUntilScene(SceneTable::Loading.name);
+    EXPECT_TRUE(AudioMixer::Shared().IsClipPlaying(*jingle)) << "the menu's unload cut the jingle";
+    const double heard = RunUntil([&] { return !AudioMixer::Shared().IsClipPlaying(*jingle); }, 5.0);
+    EXPECT_NEAR(0.2 + heard, jingle->length(), 3.0 / 60.0) << "the whole clip plays once";
 }
 
 TEST_F(MainMenuTest, PlayWaitsForGameTime)
