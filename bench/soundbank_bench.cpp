@@ -1,7 +1,8 @@
-// Start-up cost of the synthesised clips: the whole bank (clips in parallel) and
+// Start-up cost of the game's synthesised clips: the whole bank (clips in parallel) and
 // each clip alone, so a slow recipe shows up by name.
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SynthClips.h"
+#include "services/clips/GameSounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +11,7 @@ namespace {
 void BM_SoundBankBuild(benchmark::State& state)
 {
     for (auto _ : state) {
-        bd::SoundBank bank(bd::SynthClipRecipes());
+        bd::SoundBank bank(bd::GameSounds::Recipes());
         benchmark::DoNotOptimize(bank.clips().data());
     }
 }
@@ -18,14 +19,14 @@ BENCHMARK(BM_SoundBankBuild)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesizeClip(benchmark::State& state)
 {
-    const bd::ClipRecipe& recipe = bd::SynthClipRecipes()[static_cast<std::size_t>(state.range(0))];
+    const bd::ClipRecipe& recipe = bd::GameSounds::Recipes()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(std::string(recipe.name));
     for (auto _ : state) {
         bd::AudioClip clip = bd::SynthesizeClip(recipe);
         benchmark::DoNotOptimize(clip.samples().data());
     }
 }
-BENCHMARK(BM_SynthesizeClip)->DenseRange(0, static_cast<int>(bd::SynthClipRecipes().size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SynthesizeClip)->DenseRange(0, static_cast<int>(bd::GameSounds::Recipes().size()) - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "game/PrefKeys.h"
 #include "services/BgSoundController.h"
+#include "services/clips/GameSounds.h"
 
 namespace bd {
 
@@ -59,12 +59,12 @@ AudioSource& AddSource(Scene& scene, Transform* parent, std::string name, const 
 SoundManager& AddSoundManager(Scene& scene, bool insideShop)
 {
     // Looked up before anything is created, so a missing clip leaves the scene untouched.
-    const SoundBank& bank = SoundBank::Shared();
+    const SoundBank& bank = GameSounds::Bank();
     const AudioClip* clips[std::size(kEffectClips)];
     for (std::size_t i = 0; i < std::size(kEffectClips); ++i) {
         clips[i] = &bank.Get(kEffectClips[i].clip);
     }
-    const AudioClip& ambience = bank.Get("ShopAmbience");
+    const AudioClip& ambience = bank.Get(GameSounds::ShopAmbience);
 
     AwakeTogether group;
     GameObject& object = scene.CreateGameObject("SoundManager");
@@ -83,7 +83,7 @@ SoundManager& AddSoundManager(Scene& scene, bool insideShop)
 
 GameObject& AddBackgroundMusic(Scene& scene)
 {
-    const AudioClip& music = SoundBank::Shared().Get("MainMusic");
+    const AudioClip& music = GameSounds::Bank().Get(GameSounds::MainMusic);
     AwakeTogether group;
     GameObject& object = scene.CreateGameObject(std::string(SoundManager::kBackgroundMusicObject));
     // The controller goes first: a copy switches its object off in its Awake, before

@@ -32,12 +32,6 @@ SoundBank::SoundBank(std::span<const ClipRecipe> recipes)
     }
 }
 
-const SoundBank& SoundBank::Shared()
-{
-    static const SoundBank bank(SynthClipRecipes());
-    return bank;
-}
-
 const AudioClip* SoundBank::Find(std::string_view name) const
 {
     for (const AudioClip& clip : clips_) {

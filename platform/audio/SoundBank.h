@@ -8,19 +8,16 @@
 
 namespace bd {
 
-// Owns the game's clips, synthesised once from the recipe table when it is built
-// (about the cost of a frame or two). Clips never move or change afterwards, so
-// callers keep plain `const AudioClip*`: the shared bank lives for the whole run,
-// which outlasts every audio source and the mixer.
+// Owns a set of clips, synthesised once from a recipe table when it is built (about
+// the cost of a frame or two). Clips never move or change afterwards, so callers keep
+// plain `const AudioClip*` for as long as the bank lives; the game's bank
+// (GameSounds::Bank) lives for the whole run, which outlasts every source and the mixer.
 class SoundBank {
 public:
     // Synthesises every recipe; throws if two recipes share a name.
     explicit SoundBank(std::span<const ClipRecipe> recipes);
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
-
-    // The game's clips, built on first use (thread-safe) and kept until exit.
-    static const SoundBank& Shared();
 
     // nullptr when no clip has that name.
     const AudioClip* Find(std::string_view name) const;

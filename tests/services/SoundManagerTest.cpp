@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "services/clips/GameSounds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "services/BgSoundController.h"
@@ -19,7 +19,7 @@ namespace {
 
 using SoundManagerTest = test::SoundServiceTest;
 
-const AudioClip* Clip(std::string_view name) { return &SoundBank::Shared().Get(name); }
+const AudioClip* Clip(std::string_view name) { return &GameSounds::Bank().Get(name); }
 
 TEST_F(SoundManagerTest, SetupFillsEveryClipAndStartsTheEffectsSilent)
 {

@@ -2,7 +2,7 @@
 // (exactly 30 s, synthesised at half rate), electric-piano chords, a round bass, a vibraphone melody and
 // soft drums, low-passed with a little room. The score is data; notes that ring
 // past the last bar and the room's tail wrap to the start, so the loop is seamless.
-#include "platform/audio/synth/ClipRenderers.h"
+#include "services/clips/ClipRenderers.h"
 
 #include "platform/audio/synth/Biquad.h"
 #include "platform/audio/synth/RoomReverb.h"
@@ -12,7 +12,9 @@
 #include <array>
 #include <cmath>
 
-namespace bd::synth {
+namespace bd::clips {
+
+using namespace bd::synth; // the engine's synthesis kit: voices, filters, reverb
 
 namespace {
 
@@ -193,4 +195,4 @@ std::vector<float> RenderMainMusic(int outputRate, NoiseGenerator& noise)
     return UpsampleLooped2x(samples);
 }
 
-} // namespace bd::synth
+} // namespace bd::clips

@@ -3,7 +3,7 @@
 // murmur is formant-filtered pulse trains (vowel-like syllables) rendered at a
 // quarter rate, since it is muffled below 1.5 kHz anyway. Every voice and every
 // filter wraps around the loop, so it repeats without a seam.
-#include "platform/audio/synth/ClipRenderers.h"
+#include "services/clips/ClipRenderers.h"
 
 #include "platform/audio/synth/Biquad.h"
 #include "platform/audio/synth/FastSine.h"
@@ -15,7 +15,9 @@
 #include <array>
 #include <cmath>
 
-namespace bd::synth {
+namespace bd::clips {
+
+using namespace bd::synth; // the engine's synthesis kit: voices, filters, reverb
 
 namespace {
 
@@ -136,4 +138,4 @@ std::vector<float> RenderShopAmbience(int outputRate, NoiseGenerator& noise)
     return UpsampleLooped2x(samples);
 }
 
-} // namespace bd::synth
+} // namespace bd::clips

@@ -1,7 +1,7 @@
 // The tools' working sounds. Each is exactly one loop long and seamless by
 // construction: periodic parts have a whole number of cycles per loop, filters run
 // with ProcessLooped, and events near the end wrap to the start.
-#include "platform/audio/synth/ClipRenderers.h"
+#include "services/clips/ClipRenderers.h"
 
 #include "platform/audio/synth/Biquad.h"
 #include "platform/audio/synth/PeriodicModulation.h"
@@ -11,7 +11,9 @@
 
 #include <cmath>
 
-namespace bd::synth {
+namespace bd::clips {
+
+using namespace bd::synth; // the engine's synthesis kit: voices, filters, reverb
 
 namespace {
 
@@ -173,4 +175,4 @@ std::vector<float> RenderShowerLoop(int rate, NoiseGenerator& noise)
     return samples;
 }
 
-} // namespace bd::synth
+} // namespace bd::clips

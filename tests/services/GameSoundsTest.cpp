@@ -1,0 +1,187 @@
+#include "platform/audio/SynthClips.h"
+#include "platform/audio/WavFile.h"
+#include "services/clips/GameSounds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bd {
+namespace {
+
+struct Expected {
+    const char* name;
+    ClipKind kind;
+    float maxSeconds;
+};
+
+// The clips the game plays by name, and how long each may be.
+const Expected kExpected[] = {
+    {"buttonClick", ClipKind::Effect, 1.0f},      {"NormalTap", ClipKind::Effect, 1.0f},
+    {"CustomerTap", ClipKind::Effect, 1.0f},      {"CompleteSound", ClipKind::Effect, 1.6f},
+    {"DoorOpenSound", ClipKind::Effect, 0.9f},    {"DoorCloseSound", ClipKind::Effect, 0.9f},
+    {"cashButtonSound", ClipKind::Effect, 1.0f},  {"wrongButtonSound", ClipKind::Effect, 1.0f},
+    {"CashAdded", ClipKind::Effect, 1.0f},        {"TapOnOk", ClipKind::Effect, 1.0f},
+    {"LetsPlay", ClipKind::Effect, 1.0f},         {"TrimmerLoop", ClipKind::Loop, 10.0f},
+    {"RazorLoop", ClipKind::Loop, 10.0f},         {"BrushLoop", ClipKind::Loop, 10.0f},
+    {"ShowerLoop", ClipKind::Loop, 10.0f},        {"MainMusic", ClipKind::Music, 30.5f},
+    {"ShopAmbience", ClipKind::Ambience, 30.5f},
+};
+
+const float kMinus1dBFS = std::pow(10.0f, -1.0f / 20.0f);
+
+const ClipRecipe* RecipeNamed(std::string_view name)
+{
+    for (const ClipRecipe& recipe : GameSounds::Recipes()) {
+        if (recipe.name == name) {
+            return &recipe;
+        }
+    }
+    return nullptr;
+}
+
+double Rms(std::span<const float> samples)
+{
+    double sum = 0.0;
+    for (float s : samples) {
+        sum += static_cast<double>(s) * s;
+    }
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+TEST(GameSounds, HasEveryClipTheGamePlaysWithItsKindAndLength)
+{
+    const SoundBank& bank = GameSounds::Bank();
+    for (const Expected& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        const AudioClip* clip = bank.Find(expected.name);
+        ASSERT_NE(clip, nullptr);
+        const ClipRecipe* recipe = RecipeNamed(expected.name);
+        ASSERT_NE(recipe, nullptr);
+        EXPECT_EQ(recipe->kind, expected.kind);
+        EXPECT_EQ(clip->frequency(), 48000);
+        EXPECT_GT(clip->length(), 0.03f);
+        EXPECT_LE(clip->length(), expected.maxSeconds);
+        if (IsLooping(expected.kind)) {
+            EXPECT_GE(clip->length(), 1.5f) << "a short loop repeats audibly";
+        }
+    }
+    EXPECT_EQ(bank.clips().size(), std::size(kExpected));
+}
+
+TEST(GameSounds, EveryClipIsAudibleBoundedAndFreeOfDc)
+{
+    for (const AudioClip& clip : GameSounds::Bank().clips()) {
+        SCOPED_TRACE(clip.name());
+        std::span<const float> samples = clip.samples();
+        double peak = 0.0;
+        double sum = 0.0;
+        for (float s : samples) {
+            ASSERT_TRUE(std::isfinite(s));
+            peak = std::max(peak, static_cast<double>(std::fabs(s)));
+            sum += s;
+        }
+        EXPECT_LE(peak, kMinus1dBFS);
+        EXPECT_GT(Rms(samples), 0.003) << "practically silent";
+        EXPECT_LT(std::fabs(sum / static_cast<double>(samples.size())), 1e-3) << "DC offset";
+    }
+}
+
+TEST(GameSounds, EffectsStartAndEndOnSilence)
+{
+    for (const ClipRecipe& recipe : GameSounds::Recipes()) {
+        if (IsLooping(recipe.kind)) {
+            continue;
+        }
+        const AudioClip& clip = GameSounds::Bank().Get(recipe.name);
+        SCOPED_TRACE(clip.name());
+        EXPECT_LT(std::fabs(clip.samples().front()), 1e-3f);
+        EXPECT_LT(std::fabs(clip.samples().back()), 1e-3f);
+    }
+}
+
+// At the loop point the step from the last sample to the first must look like any
+// other step in the clip, not like a cut.
+TEST(GameSounds, LoopsRunOnAcrossTheirEndWithoutAClick)
+{
+    for (const ClipRecipe& recipe : GameSounds::Recipes()) {
+        if (!IsLooping(recipe.kind)) {
+            continue;
+        }
+        const AudioClip& clip = GameSounds::Bank().Get(recipe.name);
+        SCOPED_TRACE(clip.name());
+        std::span<const float> s = clip.samples();
+        std::vector<float> steps(s.size() - 1);
+        for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+            steps[i] = s[i + 1] - s[i];
+        }
+        double typicalStep = Rms(steps);
+        EXPECT_LE(std::fabs(s.front() - s.back()), 4.0 * typicalStep + 1e-5);
+        // Also the slope carries on: the second difference across the wrap.
+        double curvature = s[1] - 2.0 * s[0] + s[s.size() - 1];
+        EXPECT_LE(std::fabs(curvature), 6.0 * typicalStep + 1e-5);
+        // And no fade dips the level around the loop point.
+        const std::size_t window = static_cast<std::size_t>(clip.frequency() / 20);
+        EXPECT_GT(Rms(s.first(window)), 0.2 * Rms(s));
+        EXPECT_GT(Rms(s.last(window)), 0.2 * Rms(s));
+    }
+}
+
+TEST(GameSounds, EffectsShareALevelAndTheBackgroundSitsUnderThem)
+{
+    auto level = [](const AudioClip& clip) {
+        // Loudest 100 ms.
+        std::span<const float> s = clip.samples();
+        const auto window = std::min<std::size_t>(s.size(), static_cast<std::size_t>(clip.frequency() / 10));
+        double best = 0.0;
+        for (std::size_t begin = 0; begin + window <= s.size(); begin += window / 4) {
+            best = std::max(best, Rms(s.subspan(begin, window)));
+        }
+        return 20.0 * std::log10(best);
+    };
+    std::vector<double> effects;
+    for (const ClipRecipe& recipe : GameSounds::Recipes()) {
+        if (recipe.kind == ClipKind::Effect) {
+            effects.push_back(level(GameSounds::Bank().Get(recipe.name)));
+        }
+    }
+    auto [quietest, loudest] = std::minmax_element(effects.begin(), effects.end());
+    EXPECT_LT(*loudest - *quietest, 10.0) << "one effect stands far out of the others";
+    EXPECT_LT(level(GameSounds::Bank().Get("MainMusic")), *quietest);
+    EXPECT_LT(level(GameSounds::Bank().Get("ShopAmbience")), level(GameSounds::Bank().Get("MainMusic")));
+}
+
+TEST(GameSounds, SynthesisIsDeterministic)
+{
+    SoundBank again(GameSounds::Recipes());
+    for (const AudioClip& clip : GameSounds::Bank().clips()) {
+        SCOPED_TRACE(clip.name());
+        const AudioClip& other = again.Get(clip.name());
+        ASSERT_EQ(other.sampleCount(), clip.sampleCount());
+        EXPECT_TRUE(std::equal(clip.samples().begin(), clip.samples().end(), other.samples().begin()));
+    }
+}
+
+// Set BD_CLIP_DUMP_DIR to keep the WAV files for listening.
+TEST(GameSounds, DumpsEveryClipAsWav)
+{
+    const char* keep = std::getenv("BD_CLIP_DUMP_DIR");
+    std::filesystem::path directory =
+        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / "bd_clip_dump_test";
+    WriteWavFiles(GameSounds::Bank().clips(), directory);
+    for (const AudioClip& clip : GameSounds::Bank().clips()) {
+        std::filesystem::path file = directory / (clip.name() + ".wav");
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(std::filesystem::file_size(file), 44 + 2 * clip.sampleCount());
+    }
+    if (!keep) {
+        std::filesystem::remove_all(directory);
+    }
+}
+
+} // namespace
+} // namespace bd
