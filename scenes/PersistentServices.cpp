@@ -15,10 +15,14 @@ void EnsureAdsManager(Scene& scene)
     }
 }
 
-void EnsureBackgroundMusic(Scene& scene)
+void EnsureBackgroundMusic(Scene& scene, SceneAmbience ambience)
 {
     if (BgSoundController::instance == nullptr) {
         AddBackgroundMusic(scene);
+    } else if (ambience == SceneAmbience::None) {
+        // The shop turns the music down for its ambience and a loading screen has no
+        // settings popup to turn it back up.
+        BgSoundController::instance->FollowMusicSetting();
     }
 }
 

@@ -152,7 +152,7 @@ void AddLoadingOverlay(Scene& scene)
 void BuildShopRoomScene(Scene& scene)
 {
     EnsureAdsManager(scene);
-    EnsureBackgroundMusic(scene);
+    EnsureBackgroundMusic(scene, SceneAmbience::OwnAmbience);
     AddSoundManager(scene, true);
     BuildRoom(scene);
 

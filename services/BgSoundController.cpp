@@ -1,6 +1,9 @@
 #include "services/BgSoundController.h"
 
+#include "game/PrefKeys.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace bd {
 
@@ -15,6 +18,19 @@ void BgSoundController::Awake()
     }
     RegisterInstance(instance);
     DontDestroyOnLoad(gameObject());
+}
+
+bool BgSoundController::MusicWanted()
+{
+    return PlayerPrefs::GetInt(PrefKeys::BackgroundMusic) == PrefKeys::kFlagOn ||
+           PlayerPrefs::GetInt(PrefKeys::SettingsSetUpDone) != PrefKeys::kFlagOn;
+}
+
+void BgSoundController::FollowMusicSetting()
+{
+    if (AudioSource* source = GetComponent<AudioSource>()) {
+        source->setVolume(MusicWanted() ? 1.0f : 0.0f);
+    }
 }
 
 } // namespace bd

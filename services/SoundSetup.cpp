@@ -6,8 +6,6 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "game/PrefKeys.h"
 #include "services/BgSoundController.h"
 #include "services/clips/GameSounds.h"
 
@@ -95,8 +93,7 @@ GameObject& AddBackgroundMusic(Scene& scene)
     source.setPlayOnAwake(true);
     // The first screens carry no settings popup, so the music starts as the stored
     // setting (or the all-on first start) would have it; every later popup reapplies it.
-    const bool musicOn = PlayerPrefs::GetInt(PrefKeys::BackgroundMusic) == 1 || PlayerPrefs::GetInt(PrefKeys::SettingsSetUpDone) != 1;
-    source.setVolume(musicOn ? 1.0f : 0.0f);
+    source.setVolume(BgSoundController::MusicWanted() ? 1.0f : 0.0f);
     return object;
 }
 

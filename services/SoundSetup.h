@@ -11,7 +11,8 @@ namespace bd {
 // ("Music" for effects and the tool loop, "Volume" for the music and the shop
 // ambience), and the settings popup of the menu and of the shop is what applies
 // them (on the very first start it writes them as on and switches the effect, loop
-// and main music sources on). A scene without a settings popup stays silent.
+// and main music sources on). On a scene without a settings popup the effects stay
+// silent and the music follows "Volume" (EnsureBackgroundMusic re-applies it).
 
 // The "SoundManager" object with its children "EffectSource" (one-shots), "LoopSource"
 // (looping tool sound) and, in the shop, "BgSoundShop" (the looping shop ambience,

@@ -172,5 +172,27 @@ TEST_F(SettingPopupTest, HomeFromAPausedGameRestoresTimeThenGoesHome)
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// The shop hands the background to its ambience; leaving it, the loading screen (no
+// settings popup of its own) must not stay silent for its five seconds.
+TEST_F(SettingPopupTest, MusicFollowsTheSettingOnTheLoadingScreenAfterTheShop)
+{
+    for (int volume : {1, 0}) {
+        SCOPED_TRACE("Volume " + std::to_string(volume));
+        StoreSettings(prefs, 1, volume, 1);
+        Load(SceneTable::Shop.name);
+        Step();
+        ASSERT_NE(SoundManager::instance, nullptr);
+        AudioSource* music = SoundManager::instance->BGSourceMain;
+        ASSERT_NE(music, nullptr);
+        ASSERT_EQ(music->volume(), 0.0f) << "the shop's ambience stands in for the music";
+        Press("SettingOpenButton");
+        Press("HomeButton");
+        RunUntilScene(SceneTable::Loading.name);
+        EXPECT_EQ(music->volume(), static_cast<float>(volume));
+        EXPECT_TRUE(music->isPlaying());
+        Restart();
+    }
+}
+
 } // namespace
 } // namespace bd::test
