@@ -5,12 +5,15 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/NdjsonAnalyticsSink.h"
 #include "platform/device/Device.h"
+#include "platform/engine/FileKind.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/script/ScriptPlayer.h"
 #include "platform/kits/Tweens.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Canvas.h"
@@ -47,7 +50,17 @@ void Runtime::InstallOutsideWorld()
     }
     const std::filesystem::path prefsFile =
         options_.prefsPath.empty() ? dataFolder_ / kPreferenceFileName : std::filesystem::path(options_.prefsPath);
-    preferences_ = OpenPreferenceStore(prefsFile);
+    // A path the player named that holds a folder, pipe or device is a mistake to show,
+    // not a damaged store to replace: refuse it before anything is opened or moved.
+    const bool prefsNamed = !options_.prefsPath.empty() || !options_.dataDir.empty();
+    if (const std::string kind = NotARegularFile(prefsFile); prefsNamed && !kind.empty()) {
+        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") +
+                        QuotedPath(prefsFile) + " " + kind +
+                        "; name a preference file (it is created when missing)";
+        preferences_ = std::make_unique<MemoryPreferenceStore>();
+    } else {
+        preferences_ = OpenPreferenceStore(prefsFile);
+    }
     PlayerPrefs::Install(preferences_.get());
 
     // The first loading screen initialises analytics; events before that wait in the sink.
@@ -74,6 +87,11 @@ void Runtime::InstallOutsideWorld()
 
 bool Runtime::Start()
 {
+    if (!startProblem_.empty()) {
+        Debug::LogError(startProblem_);
+        exitStatus_ = 2;
+        return false;
+    }
     const std::string scene = options_.scene.empty() ? std::string(FirstScene()) : options_.scene;
     if (!engine_->HasScene(scene)) {
         std::string known;

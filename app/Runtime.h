@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/RunOptions.h"
 #include "platform/engine/Engine.h"
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<AnalyticsSdk> analytics_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ScriptPlayer> script_;
+    std::string startProblem_; // found while installing; Start reports it and fails
     int exitStatus_ = 0;
 };
 

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/engine/FileKind.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 
@@ -62,11 +64,21 @@ std::optional<fs::path> SetAside(const fs::path& file, std::string_view why, std
     for (int attempt = 2; taken(target); ++attempt) {
         target = base + "-" + std::to_string(attempt);
     }
+    // Only our own regular files move: a folder, pipe or device in the file's or a
+    // companion's place belongs to someone else and keeps its name.
+    for (std::string_view suffix : {std::string_view(), kCompanionSuffixes[0], kCompanionSuffixes[1],
+                                    kCompanionSuffixes[2]}) {
+        const fs::path candidate = WithSuffix(file, suffix);
+        if (const std::string kind = NotARegularFile(candidate); !kind.empty()) {
+            error = "left it where it is because " + QuotedPath(candidate) + " " + kind;
+            return std::nullopt;
+        }
+    }
 
     std::error_code code;
     fs::rename(file, target, code);
     if (code) {
-        error = "could not rename it to " + target.string() + ": " + code.message();
+        error = "could not rename it to " + QuotedPath(target) + ": " + code.message();
         return std::nullopt;
     }
     for (std::string_view suffix : kCompanionSuffixes) {
@@ -76,7 +88,7 @@ std::optional<fs::path> SetAside(const fs::path& file, std::string_view why, std
         }
         fs::rename(companion, WithSuffix(target, suffix), code);
         if (code) {
-            error = "moved it to " + target.string() + " but could not move " + companion.string() + ": " +
+            error = "moved it to " + QuotedPath(target) + " but could not move " + QuotedPath(companion) + ": " +
                     code.message();
             return std::nullopt;
         }
@@ -100,7 +112,8 @@ std::string_view Describe(PreferenceFileProblem problem)
 
 std::string Headline(const fs::path& file, const SqlitePreferenceStore::OpenResult& result)
 {
-    return "Preferences: " + file.string() + " " + std::string(Describe(result.problem)) + " (" + result.detail + ")";
+    return "Preferences: " + QuotedPath(file) + " " + std::string(Describe(result.problem)) + " (" +
+           Printable(result.detail) + ")";
 }
 
 std::unique_ptr<PreferenceStore> InMemory(std::string headline)
@@ -113,10 +126,13 @@ std::unique_ptr<PreferenceStore> InMemory(std::string headline)
 
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& file, std::chrono::milliseconds lockWait)
 {
+    if (const std::string kind = NotARegularFile(file); !kind.empty()) {
+        return InMemory("Preferences: " + QuotedPath(file) + " " + kind + "; left it untouched");
+    }
     const fs::path folder = file.parent_path();
     if (const std::string problem = folder.empty() ? std::string() : CreateFolderIfMissing(folder);
         !problem.empty()) {
-        return InMemory("Preferences: cannot create the folder of " + file.string() + " (" + problem + ")");
+        return InMemory("Preferences: cannot create the folder of " + QuotedPath(file) + " (" + problem + ")");
     }
 
     SqlitePreferenceStore::OpenResult first = SqlitePreferenceStore::Open(file, lockWait);
@@ -135,7 +151,7 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& file, std::
     if (!setAside) {
         return InMemory(Headline(file, first) + "; " + moveError);
     }
-    const std::string moved = Headline(file, first) + "; moved it to " + setAside->string();
+    const std::string moved = Headline(file, first) + "; moved it to " + QuotedPath(*setAside);
 
     SqlitePreferenceStore::OpenResult fresh = SqlitePreferenceStore::Open(file, lockWait);
     if (fresh.problem != PreferenceFileProblem::None) {

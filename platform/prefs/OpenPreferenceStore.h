@@ -14,8 +14,10 @@ namespace bd {
 // - damaged or unreadable: the file and its -wal/-shm/-journal are renamed to
 //   `<file>.corrupt-YYYYMMDD-HHMMSS` (or `.unreadable-...`), never overwritten, and a fresh
 //   file is started;
-// - locked past `lockWait`, write-protected, another program's database, or no usable
-//   folder: left untouched, and this run keeps its preferences in memory.
+// - not a regular file (a folder, FIFO, socket or device, symbolic links followed), locked
+//   past `lockWait`, write-protected, another program's database, or no usable folder:
+//   left untouched, and this run keeps its preferences in memory.
+// Only a regular file is ever renamed, and only with companions that are regular files.
 // Each of these logs one error line naming the file, the reason and what was done.
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(
     const std::filesystem::path& file,

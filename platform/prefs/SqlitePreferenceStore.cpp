@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/prefs/NotANumberGuard.h"
 
 namespace bd {
@@ -205,7 +206,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
     }
 
     if (journalMode != "wal") {
-        Debug::LogWarning("Preferences: " + file.string() + " stays in " + journalMode +
+        Debug::LogWarning("Preferences: " + QuotedPath(file) + " stays in " + journalMode +
                           " journal mode (this file system offers no WAL); saving still works");
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -283,7 +284,7 @@ void SqlitePreferenceStore::ReportReadFailure(std::string_view key, std::string_
     readFailureReported_ = true;
     std::string message = "Preferences: could not read \"";
     message.append(key);
-    message += "\" from " + file_.string() + " (";
+    message += "\" from " + QuotedPath(file_) + " (";
     message.append(what);
     message += "); it reads as 0. Further read failures are not logged.";
     Debug::LogError(message);
@@ -297,7 +298,7 @@ void SqlitePreferenceStore::ReportWriteFailure(std::string_view key, std::string
     writeFailureReported_ = true;
     std::string message = "Preferences: could not save \"";
     message.append(key);
-    message += "\" to " + file_.string() + " (";
+    message += "\" to " + QuotedPath(file_) + " (";
     message.append(what);
     message += "); the change is lost. Further save failures are not logged.";
     Debug::LogError(message);

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/prefs/OpenPreferenceStore.h"
+#include "tests/prefs/NotRegularTargets.h"
 #include "tests/prefs/PrefsTestSupport.h"
 
 namespace bd {
@@ -119,7 +121,7 @@ TEST_P(DamagedFile, IsSetAsideUntouchedAndAFreshFileStarted)
     const LogLine& line = capture.lines()[0];
     EXPECT_EQ(line.level, LogLevel::Error);
     EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
-    EXPECT_NE(line.text.find(file.string() + " is damaged"), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find(QuotedPath(file) + " is damaged"), std::string::npos) << line.text;
     EXPECT_NE(line.text.find(setAside[0].string()), std::string::npos) << line.text;
     ExpectWorkingFileStore(std::move(store), file);
 }
@@ -146,20 +148,45 @@ TEST(DamagedFileTwice, KeepsBothBadFiles)
     EXPECT_EQ(contents, (std::vector<std::string>{"A", "B"}));
 }
 
-TEST(UnreadableFile, AFolderInTheWayIsSetAside)
+class NotOurFile : public ::testing::TestWithParam<testing::NotRegularTarget> {};
+
+TEST_P(NotOurFile, IsNeverMovedAndTheRunStaysInMemory)
 {
     TempFolder folder;
     const fs::path file = folder / "prefs.db";
-    fs::create_directories(file / "inside");
+    if (!GetParam().make(file)) {
+        GTEST_SKIP() << "cannot make a " << GetParam().name << " here (a device node needs root)";
+    }
+    const std::vector<std::string> before = testing::Listing(folder.path());
+
     LogCapture capture;
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
+    store->SetInt("Day", 4);
 
-    const std::vector<fs::path> setAside = SetAsideFiles(folder.path(), "unreadable");
-    ASSERT_EQ(setAside.size(), 1u);
-    EXPECT_TRUE(fs::is_directory(setAside[0] / "inside"));
-    EXPECT_EQ(capture.count(LogLevel::Error), 1);
-    EXPECT_TRUE(capture.contains(setAside[0].string()));
-    ExpectWorkingFileStore(std::move(store), file);
+    EXPECT_EQ(store->GetInt("Day"), 4);
+    EXPECT_EQ(testing::Listing(folder.path()), before);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains(QuotedPath(file) + " " + GetParam().kind)) << capture.lines()[0].text;
+    EXPECT_TRUE(capture.contains("in memory"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, NotOurFile, ::testing::ValuesIn(testing::kNotRegularTargets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DamagedFileWithAForeignCompanion, StaysWhereItIs)
+{
+    TempFolder folder;
+    const fs::path file = folder / "prefs.db";
+    WriteBytes(file, std::string(3000, 'A'));
+    fs::create_directory(file.string() + "-journal");
+    const std::vector<std::string> before = testing::Listing(folder.path());
+
+    LogCapture capture;
+    OpenPreferenceStore(file, kShortWait)->SetInt("Day", 2);
+
+    EXPECT_EQ(testing::Listing(folder.path()), before) << "a folder named like a companion is not ours to move";
+    EXPECT_TRUE(capture.contains(QuotedPath(file.string() + "-journal") + " is a directory"));
+    EXPECT_TRUE(capture.contains("in memory"));
 }
 
 // Another program's raw connection to the same file.
@@ -198,7 +225,7 @@ TEST_P(LockedFile, FallsBackToMemoryAndLeavesTheFileAlone)
         LogCapture capture;
         std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
         ASSERT_EQ(capture.lines().size(), 1u);
-        EXPECT_TRUE(capture.contains(file.string() + " is locked"));
+        EXPECT_TRUE(capture.contains(QuotedPath(file) + " is locked"));
         EXPECT_TRUE(capture.contains("in memory"));
         store->SetInt("Day", 9);  // this run goes on in memory
         EXPECT_EQ(store->GetInt("Day"), 9);
@@ -264,7 +291,7 @@ TEST(MissingFolder, IsCreatedOrTheRunStaysInMemory)
     store->SetInt("Day", 2);
     EXPECT_EQ(store->GetInt("Day"), 2);
     ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_TRUE(capture.contains((folder / "plain-file" / "prefs.db").string() + " (Not a directory)"));
+    EXPECT_TRUE(capture.contains(QuotedPath(folder / "plain-file" / "prefs.db") + " (Not a directory)"));
     EXPECT_TRUE(capture.contains("in memory"));
 }
 
