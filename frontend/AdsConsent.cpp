@@ -1,6 +1,6 @@
 #include "frontend/AdsConsent.h"
 
-#include "frontend/_1MainMenu.h"
+#include "frontend/GameManager.h"
 #include "game/PrefKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -16,9 +16,9 @@ void AdsConsent::Start()
     }
     if (PlayerPrefs::GetInt(PrefKeys::PolicyConsent) == PrefKeys::kPolicyAccepted) {
         gameObject().SetActive(false);
-        _1MainMenu::isPolicy = false;
+        GameManager::Instance().isPolicy = false;
     } else {
-        _1MainMenu::isPolicy = true;
+        GameManager::Instance().isPolicy = true;
     }
 }
 
@@ -29,7 +29,7 @@ void AdsConsent::ButtonTapped()
     }
     PlayerPrefs::SetInt(PrefKeys::PolicyConsent, PrefKeys::kPolicyAccepted);
     gameObject().SetActive(false);
-    _1MainMenu::isPolicy = false;
+    GameManager::Instance().isPolicy = false;
 }
 
 } // namespace bd

@@ -7,7 +7,7 @@ class Button;
 
 // The privacy-terms consent panel over the main menu: shown until the player accepts
 // ("PolicyOff" = 100), and while it shows it keeps the menu's back key from opening the
-// exit popup (through _1MainMenu::isPolicy). Sits on the panel's own object, which it
+// exit popup (through GameManager::isPolicy). Sits on the panel's own object, which it
 // hides; the menu scene's builder places it above everything else.
 class AdsConsent final : public Component {
 public:

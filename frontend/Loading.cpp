@@ -14,14 +14,15 @@ namespace bd {
 
 void Loading::LoadingScene(int sceneNumber)
 {
-    SceneToLoad = sceneNumber;
+    GameManager& screen = GameManager::Instance();
+    screen.SceneToLoad = sceneNumber;
     SceneManager::LoadScene(SceneTable::Loading.name);
-    ++CounterforDisplayAds;
-    if (CounterforDisplayAds == 2) {
-        CounterforDisplayAds = 0;
-        LoadingAd = true;
+    ++screen.CounterforDisplayAds;
+    if (screen.CounterforDisplayAds == 2) {
+        screen.CounterforDisplayAds = 0;
+        screen.LoadingAd = true;
     } else {
-        LoadingAd = false;
+        screen.LoadingAd = false;
     }
 }
 
@@ -30,6 +31,7 @@ void Loading::Start()
     if (AdsManager* ads = frontend::Ads()) {
         ads->ShowMREC();
     }
+    LoadingAd = GameManager::Instance().LoadingAd;
     ShowLoadingCaption(LoadingText, LoadingAdText, LoadingAd);
     AdsDisplayed = false;
     isLoading = true;
@@ -48,7 +50,7 @@ void Loading::Update()
         }
         Tween::CancelAll();
         GameManager::Instance().ForUI = false;
-        SceneManager::LoadScene(SceneToLoad);
+        SceneManager::LoadScene(GameManager::Instance().SceneToLoad);
     }
 }
 

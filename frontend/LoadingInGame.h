@@ -23,11 +23,12 @@ public:
     GameObject* LoadingAdText = nullptr;
     Image* Bar = nullptr;
     bool isLoading = false;
+    // This show asks for an interstitial at 90 %, and has asked.
+    bool LoadingAd = false;
+    bool AdsDisplayed = false;
 
     // The overlay of the current shop scene; cleared when it is destroyed.
     static inline LoadingInGame* instance = nullptr;
-    static inline bool LoadingAd = false;
-    static inline bool AdsDisplayed = false;
 
     void Awake() override;
     void Update() override;

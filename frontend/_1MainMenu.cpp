@@ -78,7 +78,7 @@ void _1MainMenu::Update()
 {
     // A full-screen ad owns the back key, as on the phone; the exit popup must not
     // open unseen under it.
-    if (Input::GetKeyUp(KeyCode::Escape) && !GameManager::Instance().ForUI && !isPolicy &&
+    if (Input::GetKeyUp(KeyCode::Escape) && !GameManager::Instance().ForUI && !GameManager::Instance().isPolicy &&
         !Input::IsCovered()) {
         GameManager::Instance().ForUI = true;
         frontend::PlayButtonClick();

@@ -48,9 +48,6 @@ public:
     std::string websiteURL;
     std::string privacyPolicyURL;
 
-    // True while the consent panel shows; only AdsConsent sets it.
-    static inline bool isPolicy = false;
-
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -86,12 +86,7 @@ protected:
         Device::SetFixedReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
         Device::urlRecorder().Clear();
         Device::ClearQuitRequest();
-        Loading::SceneToLoad = 0;
-        Loading::LoadingAd = false;
-        Loading::AdsDisplayed = false;
-        Loading::CounterforDisplayAds = 0;
-        GameManager::Instance().ForUI = false;
-        _1MainMenu::isPolicy = false;
+        GameManager::Reset();
 
         engine = std::make_unique<Engine>();
         Input::Install(*engine);

@@ -80,8 +80,8 @@ TEST_F(MainMenuTest, SecondPlayPressDuringTheWaitDoesNothing)
     Run(0.1);
     Press("PlayBtn");
     RunUntilScene(SceneTable::Loading.name);
-    EXPECT_EQ(Loading::CounterforDisplayAds, 1) << "one call of LoadingScene";
-    EXPECT_EQ(Loading::SceneToLoad, 2);
+    EXPECT_EQ(GameManager::Instance().CounterforDisplayAds, 1) << "one call of LoadingScene";
+    EXPECT_EQ(GameManager::Instance().SceneToLoad, 2);
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_EQ(std::count(analytics.log().begin(), analytics.log().end(), "design MainMenu:To_Gameplay"), 1);
 }
@@ -280,14 +280,14 @@ TEST_F(MainMenuTest, ConsentPanelFollowsThePolicyValue)
         Step();
         EXPECT_EQ(prefs.GetInt("ConsentSet"), 1) << "written on every start";
         EXPECT_EQ(Shown("AdsConsent"), c.shown);
-        EXPECT_EQ(_1MainMenu::isPolicy, c.shown);
+        EXPECT_EQ(GameManager::Instance().isPolicy, c.shown);
         if (!c.shown) {
             continue;
         }
         Press("PolicyButton");
         EXPECT_EQ(prefs.GetInt("PolicyOff"), c.afterTap);
         EXPECT_FALSE(Shown("AdsConsent"));
-        EXPECT_FALSE(_1MainMenu::isPolicy);
+        EXPECT_FALSE(GameManager::Instance().isPolicy);
         PressBack();
         EXPECT_TRUE(Shown("ExitPopup")) << "the back key works once consent is given";
     }

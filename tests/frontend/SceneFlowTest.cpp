@@ -107,7 +107,7 @@ TEST_F(SceneFlowTest, EverySecondLoadingScreenAsksForAnInterstitialAtTwoSeconds)
 TEST_F(SceneFlowTest, OfflineAdPassShowsThePlainCaptionButStillAsks)
 {
     OpenAcceptedMenu();
-    Loading::CounterforDisplayAds = 1; // the next pass is the second of the run
+    GameManager::Instance().CounterforDisplayAds = 1; // the next pass is the second of the run
     Device::SetSimulatedOffline(true);
     Press("PlayBtn");
     RunUntilScene(SceneTable::Loading.name);
@@ -122,16 +122,16 @@ TEST_F(SceneFlowTest, EveryLoadingSceneCallCountsEvenBeforeTheSwitch)
 {
     OpenAcceptedMenu();
     Loading::LoadingScene(2);
-    EXPECT_FALSE(Loading::LoadingAd);
+    EXPECT_FALSE(GameManager::Instance().LoadingAd);
     Loading::LoadingScene(1);
-    EXPECT_TRUE(Loading::LoadingAd) << "the second call of the run is an ad pass";
-    EXPECT_EQ(Loading::CounterforDisplayAds, 0);
-    EXPECT_EQ(Loading::SceneToLoad, 1) << "the later call decides where the bar leads";
+    EXPECT_TRUE(GameManager::Instance().LoadingAd) << "the second call of the run is an ad pass";
+    EXPECT_EQ(GameManager::Instance().CounterforDisplayAds, 0);
+    EXPECT_EQ(GameManager::Instance().SceneToLoad, 1) << "the later call decides where the bar leads";
     Step();
     EXPECT_EQ(sceneName(), SceneTable::Loading.name);
     Loading::LoadingScene(2);
-    EXPECT_FALSE(Loading::LoadingAd);
-    EXPECT_EQ(Loading::CounterforDisplayAds, 1);
+    EXPECT_FALSE(GameManager::Instance().LoadingAd);
+    EXPECT_EQ(GameManager::Instance().CounterforDisplayAds, 1);
 }
 
 TEST_F(SceneFlowTest, LoadingScreenHandsOverToTheBanner)

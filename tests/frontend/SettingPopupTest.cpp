@@ -167,7 +167,7 @@ TEST_F(SettingPopupTest, HomeFromAPausedGameRestoresTimeThenGoesHome)
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_NEAR(RunUntilScene(SceneTable::Loading.name), 0.25, 2.5 / 60.0);
-    EXPECT_EQ(Loading::SceneToLoad, 1);
+    EXPECT_EQ(GameManager::Instance().SceneToLoad, 1);
     RunUntilScene(SceneTable::MainMenu.name);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
