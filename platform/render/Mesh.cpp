@@ -44,6 +44,42 @@ bool Mesh::SetTriangles(std::vector<std::uint32_t> triangles)
     return true;
 }
 
+bool Mesh::SetSubMeshes(std::vector<SubMesh> parts)
+{
+    for (const SubMesh& part : parts) {
+        if (part.indexStart % 3 != 0 || part.indexCount % 3 != 0 ||
+            static_cast<size_t>(part.indexStart) + part.indexCount > triangles_.size()) {
+            Debug::LogError("Mesh '" + name_ + "': part " + std::to_string(part.indexStart) + "+" +
+                            std::to_string(part.indexCount) + " does not lie on whole triangles of the " +
+                            std::to_string(triangles_.size()) + " indices; set the triangles first");
+            return false;
+        }
+    }
+    subMeshes_ = std::move(parts);
+    Changed();
+    return true;
+}
+
+SubMesh Mesh::subMesh(int index) const
+{
+    if (subMeshes_.empty()) {
+        return {0, static_cast<std::uint32_t>(triangles_.size())};
+    }
+    return subMeshes_.at(static_cast<size_t>(index));
+}
+
+void Mesh::SetBoneWeights(std::vector<BoneWeight> weights)
+{
+    boneWeights_ = std::move(weights);
+    Changed();
+}
+
+void Mesh::SetBindPoses(std::vector<Matrix4x4> bindPoses)
+{
+    bindPoses_ = std::move(bindPoses);
+    Changed();
+}
+
 void Mesh::RecalculateNormals()
 {
     normals_.assign(vertices_.size(), Vector3{});
@@ -81,6 +117,9 @@ void Mesh::Clear()
     normals_.clear();
     uv_.clear();
     triangles_.clear();
+    subMeshes_.clear();
+    boneWeights_.clear();
+    bindPoses_.clear();
     blendShapes_.clear();
     bounds_ = {};
     Changed();

@@ -1,10 +1,12 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/GpuResource.h"
@@ -18,6 +20,19 @@ struct BlendShape {
     std::vector<Vector3> deltaNormals; // empty: normals stay as they are
 };
 
+// One part of the triangle list drawn with its own material slot: `indexCount`
+// indices from `indexStart` (both multiples of three).
+struct SubMesh {
+    std::uint32_t indexStart = 0;
+    std::uint32_t indexCount = 0;
+};
+
+// Up to four bones moving one vertex; the weights of a skinned vertex add up to 1.
+struct BoneWeight {
+    std::array<int, 4> boneIndex{};
+    std::array<float, 4> weight{};
+};
+
 // An axis-aligned box: centre and half extents.
 struct Bounds {
     Vector3 center;
@@ -26,7 +41,8 @@ struct Bounds {
     Vector3 max() const { return center + extents; }
 };
 
-// Triangle geometry: positions, normals, UVs, an index list and optional blend shapes.
+// Triangle geometry: positions, normals, UVs, an index list (optionally split into
+// parts, one per material slot), optional blend shapes and skin weights.
 // Made by PrimitiveMesh or filled in code; shared between renderers through
 // shared_ptr. Front faces are clockwise seen from the front, so a triangle's normal is
 // cross(b - a, c - a) in the engine's left-handed space.
@@ -50,6 +66,20 @@ public:
     void SetUVs(std::vector<Vector2> uv);
     // Indices must be < vertexCount and a multiple of three; bad lists are refused with a log line.
     bool SetTriangles(std::vector<std::uint32_t> triangles);
+    // Splits the triangle list into parts, one per material slot; without parts the whole
+    // list is one. Parts must lie inside the list; bad lists are refused with a log line.
+    bool SetSubMeshes(std::vector<SubMesh> parts);
+    int subMeshCount() const { return subMeshes_.empty() ? 1 : static_cast<int>(subMeshes_.size()); }
+    SubMesh subMesh(int index) const;
+    const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
+
+    // Skinning: one entry per vertex, and per bone the matrix from the mesh's space into
+    // that bone's space at bind time. Both empty on a mesh that no bone moves.
+    void SetBoneWeights(std::vector<BoneWeight> weights);
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    void SetBindPoses(std::vector<Matrix4x4> bindPoses);
+    const std::vector<Matrix4x4>& bindPoses() const { return bindPoses_; }
+
     // Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
     void RecalculateBounds();
@@ -80,6 +110,9 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
     std::vector<std::uint32_t> triangles_;
+    std::vector<SubMesh> subMeshes_;
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<Matrix4x4> bindPoses_;
     std::vector<BlendShape> blendShapes_;
     Bounds bounds_;
     std::uint64_t version_ = 1;

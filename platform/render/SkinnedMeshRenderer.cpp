@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/GameObject.h"
+
 namespace bd {
 
 void SkinnedMeshRenderer::setSharedMesh(std::shared_ptr<Mesh> mesh)
@@ -37,8 +39,12 @@ const Mesh* SkinnedMeshRenderer::BakedMesh()
     if (!source_) {
         return nullptr;
     }
+    const bool skinned = !bones_.empty() && !source_->boneWeights().empty();
     if (bakedFromVersion_ != source_->version() || weightsChanged_) {
         Rebuild();
+    }
+    if (skinned) {
+        Skin();
     }
     return &baked_;
 }
@@ -54,6 +60,7 @@ void SkinnedMeshRenderer::Rebuild()
         baked_.SetNormals(src.normals());
         baked_.SetUVs(src.uv());
         baked_.SetTriangles(src.triangles());
+        baked_.SetSubMeshes(src.subMeshes());
     }
     Vector3* positions = baked_.MutableVertices();
     Vector3* normals = baked_.MutableNormals();
@@ -87,9 +94,55 @@ void SkinnedMeshRenderer::Rebuild()
             normals[v] = normals[v].normalized();
         }
     }
+    // Skinning starts from the blended shape, so both can move one mesh.
+    morphedVertices_.assign(positions, positions + count);
+    morphedNormals_.assign(normals, normals + (hasNormals ? count : 0));
     baked_.MarkChanged();
     bakedFromVersion_ = src.version();
     weightsChanged_ = false;
+}
+
+void SkinnedMeshRenderer::Skin()
+{
+    const Mesh& src = *source_;
+    const std::vector<Matrix4x4>& bindPoses = src.bindPoses();
+    const size_t boneCount = std::min(bones_.size(), bindPoses.size());
+    boneMatrices_.resize(boneCount);
+    const Matrix4x4 worldToLocal = transform().worldToLocalMatrix();
+    for (size_t b = 0; b < boneCount; ++b) {
+        boneMatrices_[b] = bones_[b] != nullptr ? worldToLocal * bones_[b]->localToWorldMatrix() * bindPoses[b]
+                                                : Matrix4x4::identity();
+    }
+    const size_t count = std::min(src.boneWeights().size(), morphedVertices_.size());
+    const bool hasNormals = morphedNormals_.size() == morphedVertices_.size();
+    Vector3* positions = baked_.MutableVertices();
+    Vector3* normals = baked_.MutableNormals();
+    for (size_t v = 0; v < count; ++v) {
+        const BoneWeight& influence = src.boneWeights()[v];
+        Vector3 position{};
+        Vector3 normal{};
+        float total = 0.0f;
+        for (int i = 0; i < 4; ++i) {
+            const float w = influence.weight[static_cast<size_t>(i)];
+            const auto bone = static_cast<size_t>(influence.boneIndex[static_cast<size_t>(i)]);
+            if (w <= 0.0f || bone >= boneCount) {
+                continue;
+            }
+            position += boneMatrices_[bone].MultiplyPoint3x4(morphedVertices_[v]) * w;
+            if (hasNormals) {
+                normal += boneMatrices_[bone].MultiplyVector(morphedNormals_[v]) * w;
+            }
+            total += w;
+        }
+        if (total <= 0.0f) {
+            continue; // no bone holds it: it stays where the shape put it
+        }
+        positions[v] = position / total;
+        if (hasNormals) {
+            normals[v] = normal.normalized();
+        }
+    }
+    baked_.MarkChanged();
 }
 
 } // namespace bd

@@ -7,9 +7,11 @@
 
 namespace bd {
 
-// Draws a mesh deformed by its blend shapes: each shape's offsets are added scaled by
-// its weight (0 = off, 100 = full). The deformed copy is rebuilt lazily, only after a
-// weight or the source mesh changed, in buffers sized once per mesh.
+// Draws a mesh deformed by its blend shapes and bones: each shape's offsets are added
+// scaled by its weight (0 = off, 100 = full), then each vertex follows its weighted
+// bones (the mesh's bind poses say where they stood). The deformed copy lives in
+// buffers sized once per mesh; without bones it is rebuilt only after a weight or the
+// source mesh changed, with bones on every draw (the animator moves them each frame).
 class SkinnedMeshRenderer final : public Renderer {
 public:
     SkinnedMeshRenderer() : Renderer(RendererKind::SkinnedMesh) {}
@@ -21,15 +23,26 @@ public:
     void SetBlendShapeWeight(int index, float weight);
     float GetBlendShapeWeight(int index) const;
 
+    // The transforms that move the mesh, in the order of its bind poses; the model
+    // loader sets them from the skin. A missing (null) bone leaves its vertices at rest.
+    const std::vector<Transform*>& bones() const { return bones_; }
+    void setBones(std::vector<Transform*> bones) { bones_ = std::move(bones); }
+    Transform* rootBone = nullptr;
+
     // The mesh as it is drawn now (the source with the weighted offsets); null without a mesh.
     const Mesh* BakedMesh();
 
 private:
     void Rebuild();
+    void Skin();
 
     std::shared_ptr<Mesh> source_;
     Mesh baked_{"Baked"};
     std::vector<float> weights_;
+    std::vector<Transform*> bones_;
+    std::vector<Matrix4x4> boneMatrices_;
+    std::vector<Vector3> morphedVertices_;
+    std::vector<Vector3> morphedNormals_;
     std::uint64_t bakedFromVersion_ = 0;
     bool weightsChanged_ = true;
 };

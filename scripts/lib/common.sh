@@ -5,7 +5,7 @@
 BD_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcli11-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
+  libcli11-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libtinygltf-dev
   libsdl2-dev libepoxy-dev fonts-dejavu-core
 )
 

@@ -72,7 +72,8 @@ bool GlRenderDevice::Init()
              m.Uniform("u_uvScaleOffset"), m.Uniform("u_projMatrix"), m.Uniform("u_kind"),
              m.Uniform("u_color"),     m.Uniform("u_mainTex"),      m.Uniform("u_projTex"),
              m.Uniform("u_lightDir"),  m.Uniform("u_lightColor"),   m.Uniform("u_ambient"),
-             m.Uniform("u_cameraPos"), m.Uniform("u_glossiness"),   m.Uniform("u_specular")};
+             m.Uniform("u_cameraPos"), m.Uniform("u_glossiness"),   m.Uniform("u_specular"),
+             m.Uniform("u_emission")};
     meshProgram_.Use();
     glUniform1i(mesh_.mainTex, 0);
     glUniform1i(mesh_.projTex, 1);
@@ -209,14 +210,23 @@ void GlRenderDevice::DrawSurface(Renderer& renderer)
     GLsizei indexCount = 0;
     const GLuint vao = GlResources::MeshVertexArray(*mesh, indexCount);
     const Matrix4x4 model = renderer.transform().localToWorldMatrix();
-    for (const auto& material : renderer.materials()) {
-        if (material) {
-            DrawWithMaterial(*material, vao, indexCount, model);
+    const auto& materials = renderer.materials();
+    // A mesh in parts draws part i with material slot i; a one-part mesh draws whole with each.
+    const bool parts = !mesh->subMeshes().empty();
+    for (size_t slot = 0; slot < materials.size(); ++slot) {
+        if (!materials[slot] || (parts && slot >= mesh->subMeshes().size())) {
+            continue;
+        }
+        const SubMesh part = parts ? mesh->subMeshes()[slot] : SubMesh{0, static_cast<std::uint32_t>(indexCount)};
+        const auto end = std::min<std::uint32_t>(part.indexStart + part.indexCount, static_cast<std::uint32_t>(indexCount));
+        if (part.indexStart < end) {
+            DrawWithMaterial(*materials[slot], vao, part.indexStart, static_cast<GLsizei>(end - part.indexStart), model);
         }
     }
 }
 
-void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, GLsizei indexCount, const Matrix4x4& model)
+void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std::uint32_t indexStart, GLsizei indexCount,
+                                      const Matrix4x4& model)
 {
     float normal[9];
     NormalMatrix(model, normal);
@@ -237,8 +247,18 @@ void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, GLsi
         glUniformMatrix4fv(mesh_.projMatrix, 1, GL_FALSE, material.GetMatrix("_ProjMatrix").data());
         glActiveTexture(GL_TEXTURE0);
     }
+    const Color emission = material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : Color::black();
+    glUniform3f(mesh_.emission, emission.r, emission.g, emission.b);
+    const bool doubleSided = material.GetFloat("_DoubleSided") != 0.0f;
+    if (doubleSided) {
+        glDisable(GL_CULL_FACE);
+    }
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(indexStart) * sizeof(std::uint32_t)));
+    if (doubleSided) {
+        glEnable(GL_CULL_FACE);
+    }
     ++drawCalls_;
 }
 

@@ -42,7 +42,7 @@ public:
 private:
     struct MeshUniforms {
         GLint model, normalMatrix, viewProjection, uvScaleOffset, projMatrix, kind, color, mainTex, projTex, lightDir,
-            lightColor, ambient, cameraPos, glossiness, specular;
+            lightColor, ambient, cameraPos, glossiness, specular, emission;
     };
     struct Blended {
         Renderer* renderer;
@@ -53,7 +53,8 @@ private:
     void Clear(const Camera& camera, const Matrix4x4& viewProjection);
     void SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition);
     void DrawSurface(Renderer& renderer);
-    void DrawWithMaterial(const Material& material, GLuint vao, GLsizei indexCount, const Matrix4x4& model);
+    void DrawWithMaterial(const Material& material, GLuint vao, std::uint32_t indexStart, GLsizei indexCount,
+                          const Matrix4x4& model);
     void DrawParticles(ParticleSystem& particles, const Matrix4x4& view, const Matrix4x4& viewProjection);
     void BindTexture(GLenum unit, const class Texture* texture);
 

@@ -47,6 +47,7 @@ uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
 uniform float u_glossiness;   // 0..1
 uniform float u_specular;     // 0 when per-pixel lights are off
+uniform vec3 u_emission;      // light the surface gives off itself (lamp shades, signs)
 
 out vec4 o_color;
 
@@ -75,7 +76,7 @@ void main()
     float shininess = mix(12.0, 128.0, u_glossiness);
     float highlight = pow(max(dot(n, halfway), 0.0), shininess) * smoothstep(0.0, 0.2, ndl);
     vec3 lit = base.rgb * (ambient + u_lightColor * ndl) + u_lightColor * highlight * u_specular * (0.08 + 0.4 * u_glossiness);
-    o_color = vec4(lit, base.a);
+    o_color = vec4(lit + u_emission * texture(u_mainTex, v_uv).rgb, base.a);
 }
 )";
 
