@@ -35,8 +35,6 @@ using Clock = std::chrono::steady_clock;
 // become one huge step.
 constexpr float kMaxFrameSeconds = 0.1f;
 constexpr int kScreenshotDefaultFrames = 30;
-constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -91,7 +89,7 @@ int RunWindowed(const RunOptions& given)
         return 1;
     }
     GlUiBatch ui;
-    if (!ui.Init(kRegularFont, kBoldFont, error)) {
+    if (!ui.Init(error)) {
         std::fprintf(stderr, "barbershop: the UI cannot start: %s\n", error.c_str());
         return 1;
     }

@@ -102,8 +102,7 @@ struct WindowedDemo {
             return;
         }
         ready = window.Open("render_bench", 1280, 720, false, error) && device.Init() &&
-                ui.Init("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error);
+                ui.Init(error);
         if (!ready && error.empty()) {
             error = device.error();
         }

@@ -6,7 +6,7 @@ BD_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libtinygltf-dev
-  libsdl2-dev libepoxy-dev fonts-dejavu-core
+  libsdl2-dev libepoxy-dev
 )
 
 bd_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/render/gl/shaders/UiShader.h"
+#include "platform/ui/UiFont.h"
 
 namespace bd {
 namespace {
@@ -28,6 +29,8 @@ std::uint32_t NextCodepoint(std::string_view text, size_t& i)
 }
 
 } // namespace
+
+bool GlUiBatch::Init(std::string& error) { return Init(UiFont::RegularPath(), UiFont::BoldPath(), error); }
 
 bool GlUiBatch::Init(const std::string& regularFont, const std::string& boldFont, std::string& error)
 {

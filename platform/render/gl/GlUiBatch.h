@@ -29,6 +29,8 @@ public:
     static constexpr int kMaxQuads = 8192;
 
     bool Init(const std::string& regularFont, const std::string& boldFont, std::string& error);
+    // With the game's own typeface (UiFont, content/fonts/).
+    bool Init(std::string& error);
 
     void Begin(int screenWidth, int screenHeight);
     // `shape` is the whole rounded rectangle; `drawn` the part of it to draw (a bar's fill).

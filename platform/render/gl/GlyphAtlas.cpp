@@ -32,7 +32,7 @@ bool GlyphAtlas::LoadFace(Face& face, const std::string& path, std::string& erro
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "font file '" + path + "' cannot be opened (" + std::strerror(errno) +
-                "); install the DejaVu fonts (Debian: fonts-dejavu-core)";
+                "); the game's fonts ship in content/fonts/ (set BD_CONTENT_DIR if the content folder moved)";
         return false;
     }
     face.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
