@@ -165,13 +165,6 @@ void BuildShopRoomScene(Scene& scene)
     dayPill.raycastTarget = false;
     look::AddShadowedText(dayPill, "DayText", "DAY " + std::to_string(PlayerPrefs::GetInt(PrefKeys::Day)),
                           ui::RectPlacement::Fill(), {40, Palette::cream, TextAnchor::MiddleCenter, true});
-    Button& overlayTest = look::AddButton(hud, "LoadingInGameBtn", "LOADING TEST",
-                                          ui::RectPlacement::At(TextAnchor::UpperRight, {280, 84}, {-28, -28}), Palette::caramel, 30);
-    overlayTest.onClick.AddListener([] {
-        if (LoadingInGame::instance != nullptr) {
-            LoadingInGame::instance->ShowLoadingInGame(true);
-        }
-    });
 
     AddSettingsPanel(scene, &settingsOpen, 10);
     AddLoadingOverlay(scene);
