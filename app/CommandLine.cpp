@@ -1,11 +1,76 @@
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <limits>
+#include <string>
+#include <string_view>
 
 #include "app/RunOptions.h"
+#include "platform/engine/LogText.h"
 
 namespace bd {
+namespace {
+
+// Whole numbers are plain decimal digits (a '-' only where the range allows it) within
+// their range. The text is rewritten to its plain digits because CLI11's own conversion
+// reads 010 as octal and 0x10 as hex, and clamps what does not fit.
+template <class T>
+CLI::Validator WholeNumberIn(T min, T max)
+{
+    const std::string range = std::to_string(min) + " to " + std::to_string(max);
+    return CLI::Validator(
+        [min, max, range](std::string& text) -> std::string {
+            T value{};
+            const char* last = text.data() + text.size();
+            const auto [end, ec] = std::from_chars(text.data(), last, value);
+            if (ec != std::errc{} || end != last || value < min || value > max) {
+                return Quoted(text) + " is not a whole number from " + range + " (write plain decimal digits)";
+            }
+            text = std::to_string(value);
+            return {};
+        },
+        "whole number, " + range);
+}
+
+// Numbers with a fraction: decimal, finite (no nan, no inf) and within the range.
+CLI::Validator NumberIn(double min, double max)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g to %.10g", min, max);
+    const std::string range = text;
+    return CLI::Validator(
+        [min, max, range](std::string& input) -> std::string {
+            double value = 0.0;
+            const char* last = input.data() + input.size();
+            const auto [end, ec] = std::from_chars(input.data(), last, value, std::chars_format::general);
+            if (ec != std::errc{} || end != last || !std::isfinite(value) || value < min || value > max) {
+                return Quoted(input) + " is not a number from " + range;
+            }
+            return {};
+        },
+        "number, " + range);
+}
+
+// "WIDTHxHEIGHT" with plain decimal digits on both sides.
+bool ReadWindowSize(std::string_view text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) {
+        return false;
+    }
+    const auto read = [](std::string_view digits, int& out) {
+        const char* last = digits.data() + digits.size();
+        const auto [end, ec] = std::from_chars(digits.data(), last, out);
+        return ec == std::errc{} && end == last && !digits.empty() && digits.front() != '-';
+    };
+    return read(text.substr(0, x), width) && read(text.substr(x + 1), height);
+}
+
+} // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
 {
@@ -17,12 +82,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
     app.footer("Scenes: Splash (the start), SampleScene (first loading screen), MainMenu, Loading, Shop,\n"
                "ads-test (the ads test screen) and demo (the renderer's demo room).");
     app.add_flag("--headless", options.headless, "Run without a window or sound device");
-    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::Range(1, 100000000));
+    app.add_option("--frames", options.frames, "Stop after N frames")->transform(WholeNumberIn(1, 100000000));
     app.add_option("--seconds", options.seconds, "Stop after S seconds of simulated time")
-        ->check(CLI::Range(0.001, 10000000.0));
+        ->transform(NumberIn(0.001, 10000000.0));
     app.add_option("--fixed-dt", options.fixedDeltaTime, "Frame time of a headless run, in seconds")
-        ->check(CLI::Range(0.0001f, 1.0f));
-    app.add_option("--seed", options.seed, "Seed of the random generator (also the simulated ads)");
+        ->transform(NumberIn(0.0001, 1.0));
+    app.add_option("--seed", options.seed, "Seed of the random generator (also the simulated ads)")
+        ->transform(WholeNumberIn<std::uint64_t>(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--scene", options.scene, "Start in this scene instead of the splash screen");
     app.add_option("--data-dir", options.dataDir,
                    "Folder for the preference and analytics files (default: the user's data folder)");
@@ -31,7 +97,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
         ->check(CLI::ExistingFile);
     app.add_flag("--offline", options.offline, "Simulate a device without network");
     app.add_option("--ads-fill", options.adsFill, "Fill rate of the simulated ad network, 0 to 1")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->transform(NumberIn(0.0, 1.0));
     app.add_option("--screenshot", options.screenshotPath, "Write the last frame as a PNG file and exit");
     std::string size;
     app.add_option("--size", size, "Window size as WIDTHxHEIGHT (default 1280x720)");
@@ -49,11 +115,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
     if (!size.empty()) {
         int w = 0;
         int h = 0;
-        char extra = 0;
-        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 160 || h < 120 || w > 8192 ||
-            h > 8192) {
-            std::cerr << "barbershop: --size: '" << size
-                      << "' is not a window size; write WIDTHxHEIGHT, e.g. 1280x720 (160x120 to 8192x8192)\n\n"
+        if (!ReadWindowSize(size, w, h) || w < 160 || h < 120 || w > 8192 || h > 8192) {
+            std::cerr << "barbershop: --size: " << Quoted(size)
+                      << " is not a window size; write WIDTHxHEIGHT, e.g. 1280x720 (160x120 to 8192x8192)\n\n"
                       << app.help();
             return 2;
         }

@@ -24,8 +24,9 @@ int RunHeadless(RunOptions options)
     while (!runtime.finished()) {
         runtime.Frame(options.fixedDeltaTime);
     }
-    std::printf("barbershop: headless run over after %.1f s of game play (%d frames), in scene '%s'\n",
-                Time::unscaledTimeAsDouble(), Time::frameCount(), runtime.engine().activeScene().name().c_str());
+    std::printf("barbershop: headless run over after %.1f s of game play (%lld frames), in scene '%s'\n",
+                Time::unscaledTimeAsDouble(), static_cast<long long>(Time::frameCount()),
+                runtime.engine().activeScene().name().c_str());
     return runtime.exitStatus();
 }
 

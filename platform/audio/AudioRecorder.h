@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,7 @@ std::string_view AudioPlayKindName(AudioPlayKind kind);
 // One start of a clip, as AudioSource reports it.
 struct AudioPlayRecord {
     double time = 0.0;   // unscaled seconds since the engine started (game pauses do not hold sound)
-    int frame = 0;
+    std::int64_t frame = 0;
     std::string clip;
     std::string source;  // the name of the source's object
     float volume = 0.0f; // the gain it started at: volume x scale, 0 while the source is muted

@@ -30,7 +30,7 @@ Engine::Engine(Settings settings)
     Time::unscaledTime_ = 0.0;
     Time::fixedDeltaTime_ = settings_.fixedDeltaTime;
     Time::timeScale_ = 1.0f;
-    Time::frameCount_ = 0;
+    Time::frameCount_ = settings_.firstFrame;
     Random::InitState(settings_.seed);
     startQueue_.reserve(256);
     updateList_.reserve(1024);
@@ -575,7 +575,7 @@ void detail::SuspendRoutine(Routine::Handle handle, WaitKind kind, double second
 
 void Engine::ResumeRoutines(bool endOfFrame)
 {
-    const int frame = Time::frameCount_;
+    const std::int64_t frame = Time::frameCount_;
     for (size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i].dead) {
             continue;
@@ -594,7 +594,7 @@ void Engine::ResumeRoutines(bool endOfFrame)
             ready = !endOfFrame && frame > p.frameSuspended;
             break;
         case WaitKind::EndOfFrame:
-            ready = endOfFrame && frame >= static_cast<int>(p.until);
+            ready = endOfFrame && frame >= static_cast<std::int64_t>(p.until);
             break;
         case WaitKind::Running:
             break;

@@ -31,6 +31,7 @@ public:
         float fixedDeltaTime = 0.02f;
         int maxFixedStepsPerFrame = 5; // catch-up cap: a long frame drops the remainder
         std::uint64_t seed = 1;
+        std::int64_t firstFrame = 0; // the frame counter's start; tests begin near 2^31 to check long runs
     };
 
     Engine();

@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -17,7 +18,7 @@ public:
     struct promise_type {
         WaitKind wait = WaitKind::Running;
         double until = 0.0;
-        int frameSuspended = 0;
+        std::int64_t frameSuspended = 0;
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace bd {
 
@@ -14,7 +15,8 @@ public:
     static double timeAsDouble() { return time_; }
     static double unscaledTimeAsDouble() { return unscaledTime_; }
     static float fixedDeltaTime() { return fixedDeltaTime_; }
-    static int frameCount() { return frameCount_; }
+    // 64 bits: a long headless run at a tiny frame time passes 2^31 frames.
+    static std::int64_t frameCount() { return frameCount_; }
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; } // NaN stops time too
 
@@ -26,7 +28,7 @@ private:
     static inline double unscaledTime_ = 0.0;
     static inline float fixedDeltaTime_ = 0.02f;
     static inline float timeScale_ = 1.0f;
-    static inline int frameCount_ = 0;
+    static inline std::int64_t frameCount_ = 0;
 };
 
 } // namespace bd

@@ -30,7 +30,7 @@ struct TweenState {
     bool dead = false;
     int roundTrips = 0; // ping-pong round trips before completing; 0 = forever
     int roundTripsDone = 0;
-    int bornFrame = 0;  // a tween does not advance in the frame that created it
+    std::int64_t bornFrame = 0;  // a tween does not advance in the frame that created it
     float duration = 0.0f;
     float elapsed = 0.0f;
     Vector3 from;

@@ -200,7 +200,7 @@ void Tweens::RemoveDead()
 
 void Tweens::Update()
 {
-    const int frame = Time::frameCount();
+    const std::int64_t frame = Time::frameCount();
     updating_ = true;
     for (std::size_t i = 0; i < running_.size(); ++i) {
         TweenState& tween = running_[i];

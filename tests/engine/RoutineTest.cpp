@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "platform/engine/Time.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -78,6 +82,32 @@ TEST_F(RoutineFixture, FrameWaitsResumeInTheirPhase)
     engine.Step(kFrame);
     EXPECT_EQ(1, waiter->nextFrame);
     EXPECT_EQ(1, waiter->endOfFrame) << "end of frame comes after the frame it was asked in";
+}
+
+TEST(LongRunTest, FramesCountPastTwoToThe31AndFrameWaitsStillResume)
+{
+    constexpr std::int64_t kLast32 = std::numeric_limits<std::int32_t>::max();
+    Engine::Settings settings;
+    settings.firstFrame = kLast32 - 1;
+    Engine engine(settings);
+    struct Counter : Component {
+        std::vector<std::int64_t> seen;
+        Routine Run()
+        {
+            for (;;) {
+                co_await NextFrame{};
+                seen.push_back(Time::frameCount());
+                co_await WaitForEndOfFrame{};
+                seen.push_back(Time::frameCount());
+            }
+        }
+    };
+    Counter* counter = engine.activeScene().CreateGameObject("Counter").AddComponent<Counter>();
+    counter->StartCoroutine(counter->Run());
+    StepFrames(engine, 3);
+    EXPECT_EQ(Time::frameCount(), kLast32 + 2);
+    EXPECT_EQ(counter->seen, (std::vector<std::int64_t>{kLast32, kLast32, kLast32 + 1, kLast32 + 1, kLast32 + 2,
+                                                         kLast32 + 2}));
 }
 
 TEST_F(RoutineFixture, ZeroSecondWaitStillWaitsOneFrame)
