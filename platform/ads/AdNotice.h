@@ -19,6 +19,7 @@ enum class AdErrorCode {
     NotReady,        // show was asked with no ad loaded
     AlreadyShowing,  // another full-screen ad covers the screen
     DisplayFailed,   // the ad was there but could not be shown
+    NoNetwork,       // the device was offline when the load would have finished
 };
 
 struct AdError {

@@ -1,5 +1,7 @@
 #include "platform/ads/Ads.h"
 
+#include "platform/device/Device.h"
+
 namespace bd {
 namespace {
 
@@ -9,7 +11,11 @@ AdsSdk* installed = nullptr;
 
 SimulatedAdNetwork& Ads::simulatedNetwork()
 {
-    static SimulatedAdNetwork network;
+    static SimulatedAdNetwork& network = []() -> SimulatedAdNetwork& {
+        static SimulatedAdNetwork made;
+        made.setReachability([] { return Device::isOnline(); });
+        return made;
+    }();
     return network;
 }
 

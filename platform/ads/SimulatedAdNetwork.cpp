@@ -25,6 +25,7 @@ std::string_view ErrorMessage(AdErrorCode code)
     case AdErrorCode::NotReady: return "no ad loaded for this unit: load it and wait for its loaded notification";
     case AdErrorCode::AlreadyShowing: return "another full-screen ad is showing";
     case AdErrorCode::DisplayFailed: return "the ad could not be displayed";
+    case AdErrorCode::NoNetwork: return "the device is offline; the load is retried when the network is back";
     }
     return "unknown error";
 }
@@ -79,7 +80,14 @@ void SimulatedAdNetwork::Reset(std::uint32_t seed)
     displayFailedOdds_ = 0.05f;
     forcedOutcome_.reset();
     playerClosesAds_ = false;
+    wasOnline_ = true;
     calls_.clear();
+}
+
+void SimulatedAdNetwork::setReachability(std::function<bool()> isOnline)
+{
+    isOnline_ = std::move(isOnline);
+    wasOnline_ = online();
 }
 
 void SimulatedAdNetwork::Reseed(std::uint32_t seed)
@@ -191,6 +199,7 @@ AdViewState SimulatedAdNetwork::ViewState(AdFormat format) const
 void SimulatedAdNetwork::Pump(float unscaledDeltaTime)
 {
     const float dt = unscaledDeltaTime > 0.0f ? unscaledDeltaTime : 0.0f; // NaN and negatives stop no clock
+    ReloadAfterOutage();
 
     for (Unit& unit : units_) {
         if (unit.phase == Phase::Loading) {
@@ -230,6 +239,23 @@ void SimulatedAdNetwork::Pump(float unscaledDeltaTime)
     delivering_.clear();
 }
 
+void SimulatedAdNetwork::ReloadAfterOutage()
+{
+    const bool now = online();
+    const bool cameBack = now && !wasOnline_;
+    wasOnline_ = now;
+    if (!cameBack) {
+        return;
+    }
+    for (Unit& unit : units_) {
+        if (unit.waitingForNetwork && unit.phase == Phase::Idle) {
+            Record("reload", unit.format, unit.id, "network back");
+            unit.retrySecondsLeft = 0.0f;
+            StartLoad(unit);
+        }
+    }
+}
+
 void SimulatedAdNetwork::StartLoad(Unit& unit)
 {
     // Always one draw per load, so changing a fill rate does not shift later outcomes.
@@ -242,14 +268,18 @@ void SimulatedAdNetwork::StartLoad(Unit& unit)
 void SimulatedAdNetwork::FinishLoad(Unit& unit)
 {
     unit.loadSecondsLeft = 0.0f;
-    if (unit.willFill) {
+    const bool reachable = online();
+    unit.waitingForNetwork = !reachable;
+    if (unit.willFill && reachable) {
         unit.phase = Phase::Ready;
         unit.view.loaded = true;
         Queue(NoticeKind::Loaded, unit);
         return;
     }
     unit.phase = Phase::Idle;
-    Queue(NoticeKind::LoadFailed, unit, initialized_ ? AdErrorCode::NoFill : AdErrorCode::NotInitialized);
+    const AdErrorCode error =
+        !initialized_ ? AdErrorCode::NotInitialized : (reachable ? AdErrorCode::NoFill : AdErrorCode::NoNetwork);
+    Queue(NoticeKind::LoadFailed, unit, error);
     if (unit.view.created && !unit.view.loaded) {
         unit.retrySecondsLeft = kViewRetrySeconds;
     }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -45,8 +46,10 @@ struct AdViewState {
 // full-screen ad ends with a drawn (or forced) outcome after its show duration. All
 // clocks advance only in Pump. It records every call as text ("load interstitial ID")
 // for tests. While a full-screen ad shows it raises the ScreenCover, so the game's
-// input, sound and back key stand aside. Installed by default behind Ads::sdk(); tests
-// and the command line tune it.
+// input, sound and back key stand aside. Like a real network it hears the device's
+// reachability: while offline no load fills, and when the device comes back every unit
+// whose load failed for want of a network loads again by itself. Installed by default
+// behind Ads::sdk() listening to Device; tests and the command line tune it.
 class SimulatedAdNetwork final : public AdsSdk {
 public:
     static constexpr std::string_view kNetworkName = "Simulated";
@@ -98,6 +101,9 @@ public:
     // Windowed play: ads stay up until CloseCurrentAd (the close button) instead of
     // ending by their outcome.
     void setPlayerClosesAds(bool playerCloses) { playerClosesAds_ = playerCloses; }
+    // Where the network learns whether the device is online; empty means always online.
+    // Wiring rather than tuning, so Reset keeps it.
+    void setReachability(std::function<bool()> isOnline);
 
     // State for drawing the ad.
     const ShowingAd* currentFullscreenAd() const { return showing_ ? &*showing_ : nullptr; }
@@ -134,6 +140,7 @@ private:
         bool willFill = false;
         bool loadedOnce = false;
         float retrySecondsLeft = 0.0f; // views only
+        bool waitingForNetwork = false; // its last load failed offline; reload when back
         AdViewState view;
     };
     struct UnitTuning {
@@ -155,6 +162,8 @@ private:
     void SetViewShown(AdFormat format, std::string_view unitId, bool shown);
     AdViewState ViewState(AdFormat format) const;
 
+    bool online() const { return !isOnline_ || isOnline_(); }
+    void ReloadAfterOutage();
     void StartLoad(Unit& unit);
     void FinishLoad(Unit& unit);
     void EndShowing(bool watched);
@@ -198,6 +207,8 @@ private:
     float displayFailedOdds_ = 0.05f;
     std::optional<AdOutcome> forcedOutcome_;
     bool playerClosesAds_ = false;
+    std::function<bool()> isOnline_;
+    bool wasOnline_ = true;
     std::deque<std::string> calls_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "frontend/LoadingInGame.h"
 #include "platform/kits/Tween.h"
+#include "services/AdsManager.h"
 #include "tests/frontend/FrontendFixture.h"
 
 namespace bd::test {
@@ -104,9 +105,40 @@ TEST_F(SceneFlowTest, EverySecondLoadingScreenAsksForAnInterstitialAtTwoSeconds)
     }
 }
 
+// A first start without a network: the app-open ad and the loading screens' ads have
+// nothing to show, while the events stay those of an online start with no ad loaded.
+TEST_F(SceneFlowTest, OfflineRunFromAFreshStartShowsNoFullScreenAd)
+{
+    Device::SetSimulatedOffline(true);
+    int displayed = 0;
+    const auto counter = Ads::sdk().events(AdFormat::AppOpen).onDisplayed.Add(
+        [&](std::string_view, const AdInfo&) { ++displayed; });
+    const auto interstitials = Ads::sdk().events(AdFormat::Interstitial).onDisplayed.Add(
+        [&](std::string_view, const AdInfo&) { ++displayed; });
+    bool covered = false;
+    Load(SceneTable::Splash.name);
+    RunUntil([&] {
+        covered = covered || Ads::sdk().isShowingFullscreen();
+        return sceneName() == SceneTable::MainMenu.name;
+    });
+    for (int frame = 0; frame < 180; ++frame) {
+        Step();
+        covered = covered || Ads::sdk().isShowingFullscreen();
+    }
+    Ads::sdk().events(AdFormat::AppOpen).onDisplayed.Remove(counter);
+    Ads::sdk().events(AdFormat::Interstitial).onDisplayed.Remove(interstitials);
+    EXPECT_FALSE(covered);
+    EXPECT_EQ(displayed, 0);
+    ASSERT_NE(AdsManager::instance(), nullptr);
+    EXPECT_FALSE(Ads::simulatedNetwork().IsAppOpenAdReady(AdsManager::instance()->appOpenID));
+    EXPECT_THAT(analytics.log(), ElementsAre("initialise", "ad Show Interstitial StartingLoading OpenApp_AdShown",
+                                             "design screenName:MainMenu_Started"));
+}
+
 TEST_F(SceneFlowTest, OfflineAdPassShowsThePlainCaptionButStillAsks)
 {
     OpenAcceptedMenu();
+    Run(1.5); // the interstitial loads while the network is there
     GameManager::Instance().CounterforDisplayAds = 1; // the next pass is the second of the run
     Device::SetSimulatedOffline(true);
     Press("PlayBtn");

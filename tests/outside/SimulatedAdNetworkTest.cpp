@@ -22,6 +22,7 @@ std::string ErrorName(AdErrorCode code)
     case AdErrorCode::NotReady: return "NotReady";
     case AdErrorCode::AlreadyShowing: return "AlreadyShowing";
     case AdErrorCode::DisplayFailed: return "DisplayFailed";
+    case AdErrorCode::NoNetwork: return "NoNetwork";
     }
     return "?";
 }
@@ -184,6 +185,62 @@ TEST_F(AdNetworkFixture, FillRateDecidesLoadedOrLoadFailed)
         EXPECT_THAT(notices, ElementsAre(c.expected));
         EXPECT_EQ(network.IsRewardedAdReady("unit"), c.ready);
     }
+}
+
+// The device's reachability as the network hears it.
+TEST_F(AdNetworkFixture, OfflineLoadsFailAndReloadByThemselvesWhenTheNetworkIsBack)
+{
+    bool online = true;
+    network.setReachability([&] { return online; });
+    network.setUnitFillRate("dry", 0.0f);
+    LoadNow(AdFormat::Rewarded, "dry"); // an online no-fill is the game's to retry, not the network's
+    online = false;
+    LoadNow(AdFormat::AppOpen, "open");
+    LoadNow(AdFormat::Interstitial, "is");
+    EXPECT_THAT(notices, ElementsAre("load-failed rewarded dry NoFill", "load-failed app-open open NoNetwork",
+                                     "load-failed interstitial is NoNetwork"));
+    EXPECT_FALSE(network.IsAppOpenAdReady("open"));
+    EXPECT_FALSE(network.IsInterstitialReady("is"));
+    network.Pump(1.0f);
+    EXPECT_EQ(notices.size(), 3u) << "nothing happens while the device stays offline";
+
+    notices.clear();
+    network.clearCalls();
+    online = true;
+    network.Pump(0.0f);
+    EXPECT_THAT(notices, ElementsAre("loaded app-open open", "loaded interstitial is"));
+    EXPECT_THAT(network.calls(), ElementsAre("reload app-open open network back", "reload interstitial is network back"));
+    EXPECT_TRUE(network.IsAppOpenAdReady("open"));
+    EXPECT_TRUE(network.IsInterstitialReady("is"));
+    network.setReachability({});
+}
+
+TEST_F(AdNetworkFixture, ALoadUnderWayFailsWhenTheDeviceGoesOfflineAndAReadyAdStays)
+{
+    bool online = true;
+    network.setReachability([&] { return online; });
+    LoadNow(AdFormat::Rewarded, "kept");
+    network.setUnitLoadDelay("late", 1.0f);
+    network.LoadInterstitial("late");
+    network.Pump(0.5f);
+    online = false;
+    network.Pump(0.5f);
+    EXPECT_THAT(notices, ElementsAre("loaded rewarded kept", "load-failed interstitial late NoNetwork"));
+    EXPECT_TRUE(network.IsRewardedAdReady("kept")) << "an ad already on the device can still be shown";
+}
+
+TEST_F(AdNetworkFixture, ABannerWaitingOnTheNetworkFillsAsSoonAsItIsBack)
+{
+    bool online = false;
+    network.setReachability([&] { return online; });
+    network.setUnitLoadDelay("ban", 0.0f);
+    network.CreateBanner("ban", AdAnchor::BottomCenter);
+    network.ShowBanner("ban");
+    network.Pump(0.0f);
+    EXPECT_FALSE(network.bannerVisible());
+    online = true;
+    network.Pump(0.1f); // long before its ten-second retry
+    EXPECT_TRUE(network.bannerVisible());
 }
 
 TEST_F(AdNetworkFixture, LoadDelayRunsOnPumpTimeOnly)

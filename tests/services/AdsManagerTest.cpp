@@ -499,6 +499,7 @@ TEST(AdsDeploymentTest, TheSdkKeyNeverReachesTheLogEvenWhenTheFileIsBad)
 
     // A good file, then a whole rewarded round trip through the simulated network.
     folder.Write("deployment.json", good);
+    Device::SetFixedReachability(NetworkReachability::ReachableViaLocalAreaNetwork); // the network fills only online
     SimulatedAdNetwork& network = Ads::simulatedNetwork();
     network.Reset(7);
     network.setOutcomeOdds(0.0f, 0.0f);
@@ -518,6 +519,7 @@ TEST(AdsDeploymentTest, TheSdkKeyNeverReachesTheLogEvenWhenTheFileIsBad)
         AdsManager::instance()->RateUs();
     }
     network.Reset(1);
+    Device::SetFixedReachability(std::nullopt);
     for (const LogLine& line : log.lines()) {
         EXPECT_EQ(line.text.find(kSecret), std::string::npos) << line.text;
     }
@@ -525,6 +527,7 @@ TEST(AdsDeploymentTest, TheSdkKeyNeverReachesTheLogEvenWhenTheFileIsBad)
 
 TEST(AdsDeploymentTest, InterstitialRetriesAgainstTheSimulatedNetwork)
 {
+    Device::SetFixedReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     SimulatedAdNetwork& network = Ads::simulatedNetwork();
     network.Reset(3);
     network.setUnitFillRate("I", 0.0f);
@@ -543,6 +546,7 @@ TEST(AdsDeploymentTest, InterstitialRetriesAgainstTheSimulatedNetwork)
         EXPECT_TRUE(network.IsInterstitialReady("I"));
     }
     network.Reset(1);
+    Device::SetFixedReachability(std::nullopt);
 }
 
 } // namespace

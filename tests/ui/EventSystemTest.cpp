@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/ads/Ads.h"
+#include "platform/device/Device.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "tests/ui/UITestSupport.h"
 
@@ -209,6 +210,7 @@ namespace {
 TEST(EventSystemClicks, AFullScreenAdTakesThePressesMeantForItsCloseButton)
 {
     test::MenuFixture menu;
+    Device::SetFixedReachability(NetworkReachability::ReachableViaLocalAreaNetwork); // ads fill only online
     SimulatedAdNetwork& ads = Ads::simulatedNetwork();
     ads.Reset(7);
     ads.setDefaultLoadDelay(0.0f);
@@ -228,6 +230,7 @@ TEST(EventSystemClicks, AFullScreenAdTakesThePressesMeantForItsCloseButton)
     menu.Tap(test::kPlayPoint);
     EXPECT_EQ(std::vector<std::string>{"PlayBtn"}, menu.clicks);
     ads.Reset(1);
+    Device::SetFixedReachability(std::nullopt);
 }
 
 } // namespace
