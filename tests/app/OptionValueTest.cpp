@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/GameProcess.h"
+#include "tests/support/GameProcess.h"
 
 namespace bd {
 namespace {
 
-using testing::GameRun;
-using testing::RunGame;
-using testing::TempFolder;
+using test::GameRun;
+using test::RunGame;
+using test::TempFolder;
 
 struct BadValue {
     const char* option;

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/GameProcess.h"
-#include "tests/prefs/NotRegularTargets.h"
+#include "tests/support/GameProcess.h"
+#include "tests/support/NotRegularTargets.h"
 
 namespace bd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::GameRun;
-using testing::Listing;
-using testing::NotRegularTarget;
-using testing::RunGame;
-using testing::TempFolder;
+using test::GameRun;
+using test::Listing;
+using test::NotRegularTarget;
+using test::RunGame;
+using test::TempFolder;
 
 class PrefsTarget : public ::testing::TestWithParam<NotRegularTarget> {};
 
@@ -57,7 +57,7 @@ TEST_P(PrefsTarget, InANamedDataFolderIsRefusedTheSameWay)
     EXPECT_EQ(Listing(area), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(NotARegularFile, PrefsTarget, ::testing::ValuesIn(testing::kNotRegularTargets),
+INSTANTIATE_TEST_SUITE_P(NotARegularFile, PrefsTarget, ::testing::ValuesIn(test::kNotRegularTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrefsTargetTest, ASymlinkToAFileIsFollowedAndTheLinkKept)

@@ -6,7 +6,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 
 namespace bd {
 namespace {

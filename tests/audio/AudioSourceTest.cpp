@@ -11,7 +11,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd {
 namespace {
@@ -20,7 +21,7 @@ using test::ConstantClip;
 using test::kRate;
 using test::MixLeft;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // An engine with one source on an object named "Speaker", and the shared mixer left
 // as a fresh run has it.

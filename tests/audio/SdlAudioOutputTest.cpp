@@ -8,7 +8,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/engine/Log.h"
-#include "tests/audio/AudioTestSupport.h"
+#include "tests/support/AudioTestSupport.h"
 
 namespace bd {
 namespace {

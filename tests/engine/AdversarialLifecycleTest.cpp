@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Time.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 // Lifecycle under callbacks that change the world while the engine walks it: objects
 // leaving a hierarchy mid-walk, objects made while a scene is being torn down, hooks

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Time.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace bd {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Prefab.h"
-#include "tests/engine/EngineTestSupport.h"
+#include "tests/support/EngineTestSupport.h"
 
 namespace bd {
 namespace {

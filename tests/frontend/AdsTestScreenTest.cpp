@@ -3,7 +3,7 @@
 #include "frontend/SampleScene.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager.h"
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/kits/Tween.h"
 #include "platform/ui/Text.h"
 #include "services/SoundManager.h"
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/script/ScriptPlayer.h"
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
 namespace {

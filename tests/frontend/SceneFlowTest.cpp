@@ -10,7 +10,7 @@
 #include "frontend/LoadingInGame.h"
 #include "platform/kits/Tween.h"
 #include "services/AdsManager.h"
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "frontend/SettingPopup.h"
 #include "platform/audio/AudioSource.h"
 #include "services/SoundManager.h"
-#include "tests/frontend/FrontendFixture.h"
+#include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
 namespace {

@@ -9,11 +9,12 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // "HDU" letters for held / down / up, in that order; "" when the key is idle.
 std::string KeyFlags(KeyCode key)

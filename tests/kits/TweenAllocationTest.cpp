@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/kits/TweenTestSupport.h"
+#include "tests/support/TweenTestSupport.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace bd {

@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/kits/Tweens.h"
-#include "tests/kits/TweenTestSupport.h"
+#include "tests/support/TweenTestSupport.h"
 
 namespace bd {
 namespace {

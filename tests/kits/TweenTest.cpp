@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Time.h"
-#include "tests/kits/TweenTestSupport.h"
+#include "tests/support/TweenTestSupport.h"
 
 namespace bd {
 namespace {

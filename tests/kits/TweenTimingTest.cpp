@@ -2,7 +2,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Time.h"
-#include "tests/kits/TweenTestSupport.h"
+#include "tests/support/TweenTestSupport.h"
 
 namespace bd {
 namespace {

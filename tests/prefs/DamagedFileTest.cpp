@@ -11,16 +11,16 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/LogText.h"
 #include "platform/prefs/OpenPreferenceStore.h"
-#include "tests/prefs/NotRegularTargets.h"
-#include "tests/prefs/PrefsTestSupport.h"
+#include "tests/support/NotRegularTargets.h"
+#include "tests/support/PrefsTestSupport.h"
 
 namespace bd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadBytes;
-using testing::TempFolder;
-using testing::WriteBytes;
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
 
 constexpr std::chrono::milliseconds kShortWait{50};
 
@@ -148,7 +148,7 @@ TEST(DamagedFileTwice, KeepsBothBadFiles)
     EXPECT_EQ(contents, (std::vector<std::string>{"A", "B"}));
 }
 
-class NotOurFile : public ::testing::TestWithParam<testing::NotRegularTarget> {};
+class NotOurFile : public ::testing::TestWithParam<test::NotRegularTarget> {};
 
 TEST_P(NotOurFile, IsNeverMovedAndTheRunStaysInMemory)
 {
@@ -157,20 +157,20 @@ TEST_P(NotOurFile, IsNeverMovedAndTheRunStaysInMemory)
     if (!GetParam().make(file)) {
         GTEST_SKIP() << "cannot make a " << GetParam().name << " here (a device node needs root)";
     }
-    const std::vector<std::string> before = testing::Listing(folder.path());
+    const std::vector<std::string> before = test::Listing(folder.path());
 
     LogCapture capture;
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
     store->SetInt("Day", 4);
 
     EXPECT_EQ(store->GetInt("Day"), 4);
-    EXPECT_EQ(testing::Listing(folder.path()), before);
+    EXPECT_EQ(test::Listing(folder.path()), before);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.contains(QuotedPath(file) + " " + GetParam().kind)) << capture.lines()[0].text;
     EXPECT_TRUE(capture.contains("in memory"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, NotOurFile, ::testing::ValuesIn(testing::kNotRegularTargets),
+INSTANTIATE_TEST_SUITE_P(Targets, NotOurFile, ::testing::ValuesIn(test::kNotRegularTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DamagedFileWithAForeignCompanion, StaysWhereItIs)
@@ -179,12 +179,12 @@ TEST(DamagedFileWithAForeignCompanion, StaysWhereItIs)
     const fs::path file = folder / "prefs.db";
     WriteBytes(file, std::string(3000, 'A'));
     fs::create_directory(file.string() + "-journal");
-    const std::vector<std::string> before = testing::Listing(folder.path());
+    const std::vector<std::string> before = test::Listing(folder.path());
 
     LogCapture capture;
     OpenPreferenceStore(file, kShortWait)->SetInt("Day", 2);
 
-    EXPECT_EQ(testing::Listing(folder.path()), before) << "a folder named like a companion is not ours to move";
+    EXPECT_EQ(test::Listing(folder.path()), before) << "a folder named like a companion is not ours to move";
     EXPECT_TRUE(capture.contains(QuotedPath(file.string() + "-journal") + " is a directory"));
     EXPECT_TRUE(capture.contains("in memory"));
 }

@@ -6,13 +6,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/DataFolder.h"
-#include "tests/prefs/PrefsTestSupport.h"
+#include "tests/support/PrefsTestSupport.h"
 
 namespace bd {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using test::TempFolder;
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnvironment {
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Environment, DefaultFolder, ::testing::ValuesIn(kFolder
 TEST(DefaultFolder, ThatCannotBeCreatedIsReportedByName)
 {
     TempFolder folder;
-    testing::WriteBytes(folder / "file", "x");
+    test::WriteBytes(folder / "file", "x");
     ScopedEnvironment xdg("XDG_DATA_HOME", (folder / "file").string());
 
     LogCapture capture;

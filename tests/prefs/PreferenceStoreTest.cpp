@@ -10,12 +10,12 @@
 #include "platform/engine/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
-#include "tests/prefs/PrefsTestSupport.h"
+#include "tests/support/PrefsTestSupport.h"
 
 namespace bd {
 namespace {
 
-using testing::TempFolder;
+using test::TempFolder;
 
 std::unique_ptr<PreferenceStore> OpenSqlite(const std::filesystem::path& file)
 {

@@ -11,11 +11,12 @@
 #include "platform/script/ScriptPlayer.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/UIFactory.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 struct BadLine {
     const char* line;

@@ -19,7 +19,8 @@
 #include "platform/engine/Time.h"
 #include "services/AdsManager.h"
 #include "services/AdsSetup.h"
-#include "tests/services/GatewayTestSupport.h"
+#include "tests/support/GatewayTestSupport.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd {
 namespace {
@@ -28,7 +29,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // Records what the gateway asks of the SDK as text ("load rewarded R"); a test says
 // which units are ready and delivers notifications itself. Actions under test write

@@ -8,7 +8,7 @@
 #include "services/BgSoundController.h"
 #include "services/SoundManager.h"
 #include "services/SoundSetup.h"
-#include "tests/services/SoundTestSupport.h"
+#include "tests/support/SoundTestSupport.h"
 
 namespace bd {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
 #include "platform/ads/SimulatedAdNetwork.h"
-#include "tests/ui/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 namespace bd {
 namespace {

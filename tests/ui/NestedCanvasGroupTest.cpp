@@ -4,7 +4,7 @@
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
-#include "tests/ui/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 namespace bd {
 namespace {

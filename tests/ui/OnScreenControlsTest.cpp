@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/input/VirtualInput.h"
-#include "tests/ui/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 
 namespace bd {
 namespace {

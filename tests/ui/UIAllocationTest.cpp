@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/VirtualInput.h"
-#include "tests/ui/UITestSupport.h"
+#include "tests/support/UITestSupport.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace bd {

@@ -26,6 +26,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/GameScenes.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd::test {
 
@@ -65,7 +66,7 @@ private:
 // pumped every frame as the app does), the network reachable and no URL opened for real.
 class FrontendTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float kFrame = test::kFrame;
 
     void SetUp() override
     {

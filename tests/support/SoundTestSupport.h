@@ -10,6 +10,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "services/BgSoundController.h"
 #include "services/SoundManager.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd::test {
 
@@ -18,7 +19,7 @@ namespace bd::test {
 // services outlived it: no class-wide instance, no voice still in the mixer.
 class SoundServiceTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr float kFrame = test::kFrame;
 
     void SetUp() override
     {

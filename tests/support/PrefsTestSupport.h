@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-namespace bd::testing {
+namespace bd::test {
 
 // A fresh, empty folder under the system temp folder, removed with everything in it when
 // the object goes away. The name carries the process id and a random part so parallel
@@ -50,4 +50,4 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-} // namespace bd::testing
+} // namespace bd::test

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/prefs/PrefsTestSupport.h"
+#include "tests/support/PrefsTestSupport.h"
 
-namespace bd::testing {
+namespace bd::test {
 
 // Things that may stand where a preference file is expected and that are never ours to
 // open, move or replace. Each is made inside a test's temp folder.
@@ -87,4 +87,4 @@ inline std::vector<std::string> Listing(const std::filesystem::path& folder)
     return entries;
 }
 
-} // namespace bd::testing
+} // namespace bd::test

@@ -11,7 +11,7 @@
 #include "platform/content/ContentPaths.h"
 #include "services/AdsSettings.h"
 #include "services/StudioLinks.h"
-#include "tests/services/GatewayTestSupport.h"
+#include "tests/support/GatewayTestSupport.h"
 
 namespace bd {
 namespace {

@@ -7,22 +7,14 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd::test {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // How often `entry` was journaled.
 inline long Count(const std::vector<std::string>& journal, const std::string& entry)
 {
     return static_cast<long>(std::count(journal.begin(), journal.end(), entry));
-}
-
-inline void StepFrames(Engine& engine, int frames, float dt = kFrame)
-{
-    for (int i = 0; i < frames; ++i) {
-        engine.Step(dt);
-    }
 }
 
 // Writes "<name>.<call>" into a shared journal for every lifecycle call.

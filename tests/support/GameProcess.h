@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/prefs/PrefsTestSupport.h"
+#include "tests/support/PrefsTestSupport.h"
 
-namespace bd::testing {
+namespace bd::test {
 
 // One run of the built game, as a player starts it from a shell.
 struct GameRun {
@@ -76,4 +76,4 @@ inline GameRun RunGame(const std::vector<std::string>& args, const std::filesyst
     return run;
 }
 
-} // namespace bd::testing
+} // namespace bd::test

@@ -6,10 +6,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UIFactory.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd::test {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A main menu with a settings popup, laid out on the 1280 x 720 reference screen:
 //   Menu canvas (order 0): PlayBtn 300x100 at the centre (490..790, 310..410),

@@ -4,15 +4,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/kits/Tween.h"
 #include "platform/math/Vector3.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd::test {
-
-inline void StepFrames(Engine& engine, int frames, float dt)
-{
-    for (int i = 0; i < frames; ++i) {
-        engine.Step(dt);
-    }
-}
 
 inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
 {
