@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -9,11 +10,14 @@
 namespace bd {
 
 // Opens URLs with the desktop's opener (xdg-open), started directly with the URL as
-// its one argument: no shell ever sees the URL. The windowed player installs it.
-// Finished openers are reaped on the next Open and on destruction.
+// its one argument: no shell ever sees the URL. A store link the desktop has no handler
+// for (asked of xdg-mime the same way) opens the store's web page for the same package
+// instead, since a desktop rarely has a store app and the button would do nothing.
+// The windowed player installs it. Finished openers are reaped on the next Open and on
+// destruction.
 class SystemUrlOpener final : public UrlOpener {
 public:
-    explicit SystemUrlOpener(std::string program = "xdg-open");
+    explicit SystemUrlOpener(std::string program = "xdg-open", std::string handlerQuery = "xdg-mime");
     ~SystemUrlOpener() override;
     SystemUrlOpener(const SystemUrlOpener&) = delete;
     SystemUrlOpener& operator=(const SystemUrlOpener&) = delete;
@@ -24,8 +28,11 @@ public:
 
 private:
     void ReapFinished();
+    // The desktop names a default program for links of this scheme.
+    bool HasHandlerFor(std::string_view scheme) const;
 
     std::string program_;
+    std::string handlerQuery_;
     std::vector<pid_t> children_;
 };
 

@@ -3,12 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "platform/device/Device.h"
+#include "platform/device/StoreLink.h"
 #include "platform/device/SystemUrlOpener.h"
 #include "platform/engine/Log.h"
 
@@ -115,6 +118,109 @@ TEST(SystemUrlOpenerTest, PassesTheUrlAsOneArgumentWithoutAShell)
     EXPECT_EQ(argument, url);
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     fs::remove_all(dir);
+}
+
+TEST(StoreLinkTest, OnlyOurStoreLinkWithAWellFormedPackageHasAWebPage)
+{
+    struct Case {
+        const char* url;
+        std::optional<std::string> web;
+    } cases[] = {
+        {"market://details?id=com.studio.barberday", "https://play.google.com/store/apps/details?id=com.studio.barberday"},
+        {"market://details?id=a_b.C9", "https://play.google.com/store/apps/details?id=a_b.C9"},
+        {"market://details?id=", std::nullopt},
+        {"market://details?id=com..x", std::nullopt},
+        {"market://details?id=.com.x", std::nullopt},
+        {"market://details?id=com.x&referrer=y", std::nullopt},
+        {"market://details?id=com.x;touch", std::nullopt},
+        {"market://search?q=barber", std::nullopt},
+        {"https://example.com/?id=com.x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoreLink::WebPageFor(c.url), c.web) << c.url;
+    }
+}
+
+// A folder with a fake opener that writes its argument count and first argument, and a
+// fake xdg-mime that answers the handler query as told.
+class FakeDesktop {
+public:
+    FakeDesktop() : dir_(fs::temp_directory_path() / ("bd-outside-desktop-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Script("fake-opener", "printf '%s\\n' \"$#\" \"$1\" > '" + (dir_ / "args.txt").string() + "'\n");
+    }
+    ~FakeDesktop() { fs::remove_all(dir_); }
+
+    // The handler query prints `answer` (nothing: no handler) and exits with `status`.
+    std::string HandlerQuery(const std::string& answer, int status = 0)
+    {
+        return Script("fake-xdg-mime", "printf '%s' '" + answer + "'\nexit " + std::to_string(status) + "\n");
+    }
+    std::string opener() const { return (dir_ / "fake-opener").string(); }
+    // {argument count, first argument} the opener was started with.
+    std::pair<std::string, std::string> Opened() const
+    {
+        std::ifstream in(dir_ / "args.txt");
+        std::string count;
+        std::string argument;
+        std::getline(in, count);
+        std::getline(in, argument);
+        return {count, argument};
+    }
+
+private:
+    std::string Script(const char* name, const std::string& body)
+    {
+        const fs::path path = dir_ / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body;
+        fs::permissions(path, fs::perms::owner_all);
+        return path.string();
+    }
+    fs::path dir_;
+};
+
+TEST(SystemUrlOpenerTest, AStoreLinkWithoutAHandlerOpensTheStoresWebPage)
+{
+    const std::string market = "market://details?id=com.studio.barberday";
+    const std::string web = "https://play.google.com/store/apps/details?id=com.studio.barberday";
+    struct Case {
+        const char* desktop;
+        std::string answer;
+        int status;
+        std::string opened;
+    } cases[] = {
+        {"no handler", "", 0, web},
+        {"blank answer", "\n", 0, web},
+        {"query fails", "store.desktop", 5, web},
+        {"a store app", "store.desktop\n", 0, market},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        FakeDesktop desktop;
+        SystemUrlOpener opener(desktop.opener(), desktop.HandlerQuery(c.answer, c.status));
+        ASSERT_TRUE(opener.Open(market));
+        opener.WaitForAll();
+        EXPECT_EQ(desktop.Opened(), std::make_pair(std::string("1"), c.opened));
+    }
+
+    FakeDesktop desktop;
+    SystemUrlOpener withoutQuery(desktop.opener(), "bd-no-such-handler-query");
+    ASSERT_TRUE(withoutQuery.Open(market));
+    withoutQuery.WaitForAll();
+    EXPECT_EQ(desktop.Opened().second, web) << "no way to ask is no handler";
+}
+
+TEST(SystemUrlOpenerTest, OtherLinksAreNeverRewritten)
+{
+    FakeDesktop desktop;
+    SystemUrlOpener opener(desktop.opener(), desktop.HandlerQuery(""));
+    for (const std::string url : {"https://example.com/?id=com.x", "market://search?q=barber"}) {
+        ASSERT_TRUE(opener.Open(url));
+        opener.WaitForAll();
+        EXPECT_EQ(desktop.Opened().second, url);
+    }
 }
 
 TEST(SystemUrlOpenerTest, AMissingOpenerIsLoggedNotFatal)
