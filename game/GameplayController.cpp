@@ -1,0 +1,362 @@
+#include "game/GameplayController.h"
+
+#include <cmath>
+#include <string>
+
+#include "frontend/FrontendCalls.h"
+#include "frontend/Loading.h"
+#include "frontend/LoadingInGame.h"
+#include "game/AICharacterControl.h"
+#include "game/CashFormat.h"
+#include "game/PrefKeys.h"
+#include "game/SofaSittingHandler.h"
+#include "game/StyleHandler.h"
+#include "game/WorkingAreaController.h"
+#include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Random.h"
+#include "platform/kits/Haptics.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "services/AdsManager.h"
+#include "services/G_Analytics.h"
+#include "services/SoundManager.h"
+
+namespace bd {
+namespace {
+
+constexpr std::string_view kCashPlacement = "Cash";
+constexpr std::string_view kDoubleCashPlacement = "2xCash";
+constexpr std::string_view kDesignCategory = "GamePlay";
+// The tutorial's and the register's events use this spelling.
+constexpr std::string_view kTutorialCategory = "Gameplay";
+
+void SetActive(GameObject* object, bool active)
+{
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
+
+void SetText(Text* text, std::string value)
+{
+    if (text != nullptr) {
+        text->text = std::move(value);
+    }
+}
+
+void ShowMrec(bool shown)
+{
+    if (AdsManager* ads = frontend::Ads()) {
+        shown ? ads->ShowMREC() : ads->HideMREC();
+    }
+}
+
+bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys::kFlagOn; }
+
+// Whole cents, halves to the even cent, in single precision as the stored total has
+// always been kept. Adding 0 turns a negative zero into the zero the HUD should show.
+float RoundToCents(float amount)
+{
+    const float cents = std::nearbyint(amount * 100.0f);
+    return cents / 100.0f + 0.0f;
+}
+
+} // namespace
+
+void GameplayController::Awake() { RegisterInstance(instance); }
+
+void GameplayController::OnDestroy() { *self_ = nullptr; }
+
+std::function<void()> GameplayController::Later(void (GameplayController::*action)())
+{
+    return [self = self_, action] {
+        if (*self != nullptr) {
+            ((*self)->*action)();
+        }
+    };
+}
+
+void GameplayController::Start()
+{
+    G_Analytics::LogScreen("GamePlay_Started");
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->ShowBanner();
+    }
+    customerCount = 0;
+    cashCount = 0.0f;
+    const int day = PlayerPrefs::GetInt(PrefKeys::Day);
+    customerToServe = 2 * day;
+    SetText(DayText, std::to_string(day));
+    updateCashValue(0.0f);
+
+    if (sofaArea.size() < 2) {
+        Debug::LogError("GameplayController: sofaArea holds " + std::to_string(sofaArea.size()) +
+                        " sofas; give it the shop's two waiting sofas");
+    }
+    firstCharacter = false;
+    StartCoroutine(waitForGeneration());
+
+    SetText(ObjectiveText, std::to_string(customerToServe));
+    if (watchAdButton != nullptr) {
+        watchAdButton->onClick.AddListener([this] { WatchAdCashIncrease(); });
+    }
+
+    if (!TutorialOver()) {
+        G_Analytics::LogLevelStart(0);
+        return;
+    }
+    ShowMrec(true);
+    SetActive(ObjectivePopup, true);
+    SetActive(DayPopup, true);
+    isDayCompleted = true;
+    G_Analytics::LogLevelStart(day);
+}
+
+void GameplayController::closeDailyObjective()
+{
+    ShowMrec(false);
+    frontend::PlayButtonClick();
+    SetActive(ObjectivePopup, false);
+    isDayCompleted = false;
+}
+
+Routine GameplayController::waitForGeneration()
+{
+    co_await WaitForSeconds{firstCharacter ? Random::Range(kMinCustomerDelay, kMaxCustomerDelay) : kFirstCustomerDelay};
+    firstCharacter = true;
+    Transform* point = nullptr;
+    int index = -1;
+    returnSofa(point, index);
+    if (index != -1 && point != nullptr) {
+        CreateCharacter(point, index);
+    }
+    // Read anew each step: a tutorial skipped meanwhile turns this into a regular day.
+    if (TutorialOver()) {
+        StartCoroutine(waitForGeneration());
+    }
+}
+
+void GameplayController::returnSofa(Transform*& point, int& index)
+{
+    point = nullptr;
+    index = -1;
+    for (std::size_t i = 0; i < 2 && i < sofaArea.size() && point == nullptr; ++i) {
+        if (sofaArea[i] == nullptr) {
+            continue;
+        }
+        index = sofaArea[i]->checkPosition();
+        if (index >= 0) {
+            point = &sofaArea[i]->transform();
+        }
+    }
+}
+
+void GameplayController::CreateCharacter(Transform* position, int place)
+{
+    if (Character == nullptr || position == nullptr) {
+        Debug::LogError("GameplayController: no customer template (Character) to copy; set it in the shop scene");
+        return;
+    }
+    GameObject& customer = characterPlace != nullptr ? Instantiate(*Character, *characterPlace)
+                                                     : Instantiate(*Character, Vector3{}, Quaternion{});
+    AICharacterControl* agent = customer.GetComponentInChildren<AICharacterControl>(true);
+    if (agent != nullptr) {
+        agent->sofa = position->gameObject().GetComponent<SofaSittingHandler>();
+        agent->sittingPoint = place;
+        agent->target = position;
+    }
+    if (StyleHandler* style = customer.GetComponentInChildren<StyleHandler>(true)) {
+        style->selectedStyle = TutorialOver() ? Random::Range(0, kStyleCount) : 0;
+    }
+    customer.SetActive(true);
+    if (agent != nullptr) {
+        agent->isStopped = false;
+    }
+}
+
+void GameplayController::updateCashValue(float value)
+{
+    if (value > 0.0f) {
+        customerCount += 1;
+        cashCount += value;
+    }
+    const float total = RoundToCents(PlayerPrefs::GetFloat(PrefKeys::Cash) + value);
+    SetText(CashText, FormatCash(total));
+    PlayerPrefs::SetFloat(PrefKeys::Cash, total);
+}
+
+void GameplayController::CheckEndDay()
+{
+    if (customerCount >= customerToServe) {
+        SetEndDay();
+    }
+}
+
+void GameplayController::SetEndDay()
+{
+    if (dayEnded_) {
+        return;
+    }
+    dayEnded_ = true;
+    ShowMrec(true);
+    if (LoadingInGame::instance != nullptr) {
+        LoadingInGame::instance->ShowLoadingInGame(true);
+    }
+    if (SoundManager* sound = SoundManager::instance) {
+        sound->PlayEffect(sound->CompleteSound);
+    }
+    SetText(DayEndCustomer, std::to_string(customerCount));
+    SetText(DayEndCash, FormatCashWithDollar(cashCount));
+    SetText(DayEndTotalCash, FormatCashWithDollar(PlayerPrefs::GetFloat(PrefKeys::Cash)));
+
+    if (TutorialOver()) {
+        const int day = PlayerPrefs::GetInt(PrefKeys::Day);
+        G_Analytics::LogLevelComplete(day);
+        G_Analytics::LogEvent(kTutorialCategory, "TutorialCompleted");
+        PlayerPrefs::SetInt(PrefKeys::Day, day + 1);
+    } else {
+        G_Analytics::LogLevelComplete(0);
+    }
+    PlayerPrefs::SetInt(PrefKeys::Tutorial, PrefKeys::kFlagOn);
+    isDayCompleted = true;
+    if (PlayerPrefs::GetInt(PrefKeys::Vibration) == PrefKeys::kFlagOn) {
+        Haptics::Play(HapticPattern::Success);
+    }
+    SetActive(DayEndPopup, true);
+}
+
+void GameplayController::WatchAdCashIncrease()
+{
+    if (!Device::isOnline()) {
+        G_Analytics::rewardedVideoFailed(kAnalyticsScreen, kDoubleCashPlacement);
+        SetActive(NoInternetPopup, true);
+        return;
+    }
+    G_Analytics::rewardedAdShow(kAnalyticsScreen, kDoubleCashPlacement);
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->ShowRewardedAd(Later(&GameplayController::success2xBtn), Later(&GameplayController::fail2xBtn));
+    }
+}
+
+void GameplayController::success2xBtn()
+{
+    if (watchAdButton != nullptr) {
+        watchAdButton->interactable = false;
+    }
+    const float earned = cashCount;
+    updateCashValue(earned);
+    SetText(DayEndCash, FormatCashWithDollar(2.0f * earned));
+    SetText(DayEndTotalCash, FormatCashWithDollar(PlayerPrefs::GetFloat(PrefKeys::Cash)));
+    G_Analytics::rewardGivenToUser(kAnalyticsScreen, kDoubleCashPlacement);
+}
+
+void GameplayController::fail2xBtn()
+{
+    G_Analytics::rewardedVideoFailed(kAnalyticsScreen, kDoubleCashPlacement);
+    SetActive(AdNotAvailblePopup, true);
+}
+
+void GameplayController::ShowWatchAdCashPopup()
+{
+    frontend::PlayButtonClick();
+    ShowMrec(true);
+    SetActive(WatchAdCash, true);
+    G_Analytics::LogEvent(kDesignCategory, "WatchAd_Cash_Open");
+}
+
+void GameplayController::NoWatchAdCash()
+{
+    ShowMrec(false);
+    frontend::PlayButtonClick();
+    SetActive(WatchAdCash, false);
+    G_Analytics::LogEvent(kDesignCategory, "WatchAd_Cash_Closed");
+}
+
+void GameplayController::YesWatchAdCash()
+{
+    frontend::PlayButtonClick();
+    if (!Device::isOnline()) {
+        SetActive(NoInternetPopup, true);
+        G_Analytics::rewardedVideoFailed(kAnalyticsScreen, kCashPlacement);
+        return;
+    }
+    G_Analytics::rewardedAdShow(kAnalyticsScreen, kCashPlacement);
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->ShowRewardedAd(Later(&GameplayController::SuccessAdCash), Later(&GameplayController::FailAdCash));
+    }
+}
+
+void GameplayController::SuccessAdCash()
+{
+    updateCashValue(kWatchAdReward);
+    SetActive(WatchAdCash, false);
+    SetActive(gotCashPopup, true);
+    G_Analytics::rewardGivenToUser(kAnalyticsScreen, kCashPlacement);
+}
+
+void GameplayController::FailAdCash()
+{
+    SetActive(AdNotAvailblePopup, true);
+    G_Analytics::rewardedVideoFailed(kAnalyticsScreen, kCashPlacement);
+}
+
+void GameplayController::CloseExtraPopup()
+{
+    ShowMrec(false);
+    frontend::PlayButtonClick();
+    if (WorkingAreaController* workingArea = WorkingAreaController::instance) {
+        SetActive(workingArea->SkipCustomerPopup, false);
+    }
+    SetActive(WatchAdCash, false);
+    SetActive(NoInternetPopup, false);
+    SetActive(AdNotAvailblePopup, false);
+    SetActive(gotCashPopup, false);
+}
+
+void GameplayController::HomeBtnPress()
+{
+    G_Analytics::LogEvent(kDesignCategory, "DayEnd_MainMenuPressed");
+    frontend::PlayButtonClick();
+    Loading::LoadingScene(kMainMenuBuildIndex);
+}
+
+void GameplayController::LoadNextDay()
+{
+    G_Analytics::LogEvent(kDesignCategory, "DayEnd_NextDayPressed");
+    frontend::PlayButtonClick();
+    Loading::LoadingScene(kShopBuildIndex);
+}
+
+void GameplayController::CallAdComing()
+{
+    if (alreadyCalled) {
+        return;
+    }
+    alreadyCalled = true;
+    SetActive(AdComingPopup, true);
+    counterForAd = kAdCountdownSeconds;
+    SetText(adComingText, "Ad in " + std::to_string(counterForAd));
+    StartCoroutine(AdComing());
+}
+
+Routine GameplayController::AdComing()
+{
+    co_await WaitForSecondsRealtime{1.0f};
+    counterForAd -= 1;
+    if (counterForAd == 0) {
+        SetActive(AdComingPopup, false);
+        alreadyCalled = false;
+        if (AdsManager* ads = frontend::Ads()) {
+            ads->ShowInterstitial();
+        }
+    } else {
+        StartCoroutine(AdComing());
+    }
+    SetText(adComingText, "Ad in " + std::to_string(counterForAd));
+}
+
+} // namespace bd

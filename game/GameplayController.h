@@ -1,0 +1,126 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+
+namespace bd {
+
+class Button;
+class GameObject;
+class SofaSittingHandler;
+class Text;
+class Transform;
+struct Prefab;
+
+// One working day in the shop: reads the saved day and cash when the scene starts, sets
+// the day's quota, fills the HUD, shows the daily objective and sends customers to the
+// waiting sofas one after another. It keeps the day's counters and is the one way the
+// shop changes the stored cash; after each finished payment the register asks it
+// whether the quota is met, and then it ends the day: progress written, end-of-day
+// screen with its double-cash offer, and buttons home or to the next day. It also runs
+// the in-day watch-ad-for-cash offer and the countdown before an interstitial.
+// The shop scene builder sets the fields; other components reach it through `instance`.
+class GameplayController final : public Component {
+public:
+    static constexpr std::string_view kAnalyticsScreen = "GamePlay";
+    static constexpr float kFirstCustomerDelay = 5.0f;
+    static constexpr float kMinCustomerDelay = 15.0f;
+    static constexpr float kMaxCustomerDelay = 25.0f;
+    static constexpr int kStyleCount = 6;
+    static constexpr float kWatchAdReward = 100.0f;
+    static constexpr int kAdCountdownSeconds = 5;
+    static constexpr int kMainMenuBuildIndex = 1;
+    static constexpr int kShopBuildIndex = 2;
+
+    static inline GameplayController* instance = nullptr;
+
+    // The customer template and where it stands in the scene: every copy starts there.
+    const Prefab* Character = nullptr;
+    Transform* characterPlace = nullptr;
+    // Entries 0 and 1 are the two waiting sofas, filled in that order.
+    std::vector<SofaSittingHandler*> sofaArea;
+    // Where customers walk when they leave the shop.
+    Transform* outsidePoint = nullptr;
+    Text* CashText = nullptr;
+    Text* ObjectiveText = nullptr;
+    Text* DayText = nullptr;
+    GameObject* ObjectivePopup = nullptr;
+    GameObject* DayPopup = nullptr;
+    GameObject* WatchAdCash = nullptr;
+    GameObject* AdNotAvailblePopup = nullptr;
+    GameObject* NoInternetPopup = nullptr;
+    GameObject* gotCashPopup = nullptr;
+    GameObject* DayEndPopup = nullptr;
+    Button* watchAdButton = nullptr;
+    Text* DayEndCustomer = nullptr;
+    Text* DayEndCash = nullptr;
+    Text* DayEndTotalCash = nullptr;
+    // True while the daily objective popup or the end-of-day screen is up; the shop
+    // door stays silent meanwhile.
+    bool isDayCompleted = false;
+    GameObject* AdComingPopup = nullptr;
+    Text* adComingText = nullptr;
+    int counterForAd = kAdCountdownSeconds;
+    // An interstitial countdown is running.
+    bool alreadyCalled = false;
+    // Customers counted as served today; the in-day bonus and the doubling count too.
+    int customerCount = 0;
+    // Cash earned today.
+    float cashCount = 0.0f;
+    // Today's quota: twice the "Day" key.
+    int customerToServe = 0;
+    // The day's first generation step has run.
+    bool firstCharacter = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Adds `value` to the stored cash, rounded to whole cents, and shows the total. A
+    // positive amount also counts one served customer and adds to today's earnings.
+    void updateCashValue(float value);
+    // Ends the day when the quota is met; the register calls it after each payment.
+    void CheckEndDay();
+    // The first free sofa point: sofa 0 before sofa 1. `point` is null and `index` -1
+    // when both are full.
+    void returnSofa(Transform*& point, int& index);
+    // Sends a copy of the customer template to point `place` of the sofa at `position`.
+    void CreateCharacter(Transform* position, int place);
+    Routine waitForGeneration();
+    void closeDailyObjective();
+
+    // Writes the day's progress and shows the end-of-day screen. A day ends once: later
+    // calls do nothing.
+    void SetEndDay();
+    bool dayEnded() const { return dayEnded_; }
+
+    void ShowWatchAdCashPopup();
+    void YesWatchAdCash();
+    void NoWatchAdCash();
+    void SuccessAdCash();
+    void FailAdCash();
+    void CloseExtraPopup();
+    void HomeBtnPress();
+    void LoadNextDay();
+    // Starts the "Ad in 5" countdown to an interstitial unless one is running.
+    void CallAdComing();
+
+private:
+    void WatchAdCashIncrease();
+    void success2xBtn();
+    void fail2xBtn();
+    Routine AdComing();
+
+    // Wraps a member so the ads gateway, which outlives this scene, can hold it safely.
+    std::function<void()> Later(void (GameplayController::*action)());
+
+    bool dayEnded_ = false;
+    // The rewarded actions reach the controller through this slot, emptied when it goes.
+    std::shared_ptr<GameplayController*> self_ = std::make_shared<GameplayController*>(this);
+};
+
+} // namespace bd
