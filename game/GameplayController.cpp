@@ -21,6 +21,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
 #include "services/SoundManager.h"
@@ -321,14 +322,14 @@ void GameplayController::HomeBtnPress()
 {
     G_Analytics::LogEvent(kDesignCategory, "DayEnd_MainMenuPressed");
     frontend::PlayButtonClick();
-    Loading::LoadingScene(kMainMenuBuildIndex);
+    Loading::LoadingScene(SceneTable::MainMenu.buildIndex);
 }
 
 void GameplayController::LoadNextDay()
 {
     G_Analytics::LogEvent(kDesignCategory, "DayEnd_NextDayPressed");
     frontend::PlayButtonClick();
-    Loading::LoadingScene(kShopBuildIndex);
+    Loading::LoadingScene(SceneTable::Shop.buildIndex);
 }
 
 void GameplayController::CallAdComing()

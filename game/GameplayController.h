@@ -33,8 +33,6 @@ public:
     static constexpr int kStyleCount = 6;
     static constexpr float kWatchAdReward = 100.0f;
     static constexpr int kAdCountdownSeconds = 5;
-    static constexpr int kMainMenuBuildIndex = 1;
-    static constexpr int kShopBuildIndex = 2;
 
     static inline GameplayController* instance = nullptr;
 

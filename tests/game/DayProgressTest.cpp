@@ -143,7 +143,7 @@ TEST_F(DayProgressTest, HomeAndNextDayGoThroughTheLoadingScreen)
         day->SetEndDay();
         (day->*leave.press)();
         EXPECT_TRUE(LogHas(leave.event));
-        EXPECT_EQ(Loading::SceneToLoad, leave.scene);
+        EXPECT_EQ(GameManager::Instance().SceneToLoad, leave.scene);
         Step();
         EXPECT_EQ(engine->activeScene().name(), "Loading");
     }

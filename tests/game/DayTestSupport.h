@@ -12,7 +12,7 @@
 #include "game/GameplayController.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
-#include "frontend/Loading.h"
+#include "frontend/GameManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/Analytics.h"
@@ -55,8 +55,7 @@ protected:
         Ads::simulatedNetwork().Reset(7);
         Device::SetSimulatedOffline(false);
         Device::SetFixedReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
-        Loading::SceneToLoad = 0;
-        Loading::CounterforDisplayAds = 0;
+        GameManager::Reset();
 
         engine = std::make_unique<Engine>();
         engine->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
