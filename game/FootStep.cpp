@@ -19,23 +19,25 @@ void FootStep::OnEnable()
 // again would start a second one beside it.
 void FootStep::OnDisable() { StopAllCoroutines(); }
 
+// One pass after another for as long as the object is active.
 Routine FootStep::Trail()
 {
-    co_await WaitForSeconds{delayTime};
-    if (GameObject* marker = FootStepList[static_cast<std::size_t>(counter)]) {
-        marker->SetActive(true);
-    }
-    ++counter;
-    co_await WaitForSeconds{kLitPause};
-    if (counter == static_cast<int>(FootStepList.size())) {
-        counter = 0;
-        for (GameObject* marker : FootStepList) {
-            if (marker != nullptr) {
-                marker->SetActive(false);
+    for (;;) {
+        co_await WaitForSeconds{delayTime};
+        if (GameObject* marker = FootStepList[static_cast<std::size_t>(counter)]) {
+            marker->SetActive(true);
+        }
+        ++counter;
+        co_await WaitForSeconds{kLitPause};
+        if (counter == static_cast<int>(FootStepList.size())) {
+            counter = 0;
+            for (GameObject* marker : FootStepList) {
+                if (marker != nullptr) {
+                    marker->SetActive(false);
+                }
             }
         }
     }
-    StartCoroutine(Trail());
 }
 
 } // namespace bd

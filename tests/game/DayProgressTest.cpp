@@ -133,15 +133,15 @@ TEST_F(DayProgressTest, HomeAndNextDayGoThroughTheLoadingScreen)
 {
     engine->RegisterScene("Loading", -1, [](Scene&) {});
     struct Leave {
-        void (GameplayController::*press)();
+        bool home;
         int scene;
         const char* event;
-    } leaves[] = {{&GameplayController::HomeBtnPress, 1, "design GamePlay:DayEnd_MainMenuPressed"},
-                  {&GameplayController::LoadNextDay, 2, "design GamePlay:DayEnd_NextDayPressed"}};
+    } leaves[] = {{true, 1, "design GamePlay:DayEnd_MainMenuPressed"},
+                  {false, 2, "design GamePlay:DayEnd_NextDayPressed"}};
     for (const Leave& leave : leaves) {
         OpenRegularDay(2);
         day->SetEndDay();
-        (day->*leave.press)();
+        leave.home ? day->HomeBtnPress() : day->LoadNextDay();
         EXPECT_TRUE(LogHas(leave.event));
         EXPECT_EQ(GameManager::Instance().SceneToLoad, leave.scene);
         Step();
