@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/game/DayTestSupport.h"
+#include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/WorkingAreaController.h"
-#include "tests/game/DayTestSupport.h"
+#include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
 namespace {

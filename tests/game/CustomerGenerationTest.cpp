@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "tests/game/DayTestSupport.h"
+#include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
 namespace {

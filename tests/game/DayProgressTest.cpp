@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/game/DayTestSupport.h"
+#include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
 namespace {

@@ -7,11 +7,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A trail of three hidden markers with a 0.4 s pace, read as "100" for lit/unlit.
 class FootStepTest : public ::testing::Test {

@@ -31,6 +31,7 @@
 #include "platform/ui/Text.h"
 #include "services/AdsSetup.h"
 #include "services/SoundSetup.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd::test {
 
@@ -41,7 +42,6 @@ namespace bd::test {
 // reachable. Prefs are written before Open(), which loads the shop.
 class DayTest : public ::testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr int kSeatsPerSofa = 3;
 
     void SetUp() override
