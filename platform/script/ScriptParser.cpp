@@ -4,10 +4,22 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/engine/LogText.h"
 #include "platform/render/Screen.h"
 
 namespace bd {
 namespace {
+
+// A word of the script as a message shows it: control bytes escaped, and cut short, so a
+// hostile line can neither drive the terminal nor flood the log.
+std::string Echo(std::string_view word)
+{
+    constexpr std::size_t kMaxEchoed = 60;
+    if (word.size() <= kMaxEchoed) {
+        return Printable(word);
+    }
+    return Printable(word.substr(0, kMaxEchoed)) + "...";
+}
 
 constexpr double kReferenceWidth = Screen::kReferenceWidth;
 constexpr double kReferenceHeight = Screen::kReferenceHeight;
@@ -99,7 +111,7 @@ public:
         }
         const std::optional<double> value = Number(*word);
         if (!value) {
-            Fail(std::string(what) + " must be a number, not '" + *word + "'");
+            Fail(std::string(what) + " must be a number, not '" + Echo(*word) + "'");
             return std::nullopt;
         }
         if (*value < min && max >= kNoUpperLimit) {
@@ -116,7 +128,7 @@ public:
     void ExpectEnd(std::string_view usage)
     {
         if (!failed() && !atEnd()) {
-            Fail("unexpected '" + words_[next_] + "' at the end; write " + std::string(usage));
+            Fail("unexpected '" + Echo(words_[next_]) + "' at the end; write " + std::string(usage));
         }
     }
 
@@ -187,12 +199,12 @@ void ParseAction(LineReader& in, ScriptAction& action)
             } else if (*how == "tap") {
                 action.verb = ScriptVerb::KeyTap;
             } else {
-                in.Fail("key takes down, up or tap, not '" + *how + "'");
+                in.Fail("key takes down, up or tap, not '" + Echo(*how) + "'");
             }
             if (const auto key = KeyCodeFromName(*keyName)) {
                 action.key = *key;
             } else {
-                in.Fail("unknown key '" + *keyName + "'; keys are named like Escape, Space, Return, A, Alpha1, "
+                in.Fail("unknown key '" + Echo(*keyName) + "'; keys are named like Escape, Space, Return, A, Alpha1, "
                         "Keypad1, UpArrow");
             }
         }
@@ -218,7 +230,7 @@ void ParseAction(LineReader& in, ScriptAction& action)
                 } else if (*how == "up") {
                     action.verb = ScriptVerb::ButtonUp;
                 } else {
-                    in.Fail("button takes down or up after the name, not '" + *how + "'");
+                    in.Fail("button takes down or up after the name, not '" + Echo(*how) + "'");
                 }
             }
         }
@@ -231,12 +243,12 @@ void ParseAction(LineReader& in, ScriptAction& action)
             } else if (*how == "on") {
                 action.verb = ScriptVerb::NetworkOn;
             } else {
-                in.Fail("network takes off or on, not '" + *how + "'");
+                in.Fail("network takes off or on, not '" + Echo(*how) + "'");
             }
         }
         in.ExpectEnd(usage);
     } else {
-        in.Fail("unknown action '" + *verb + "'; the actions are press, tap, drag, key, axis, button, network");
+        in.Fail("unknown action '" + Echo(*verb) + "'; the actions are press, tap, drag, key, axis, button, network");
     }
 }
 
@@ -251,6 +263,7 @@ struct MouseBusy {
 ScriptParser::Result ScriptParser::Parse(std::string_view text, std::string_view name)
 {
     Result result;
+    const std::string shownName = Printable(name);
     double previousTime = 0.0;
     MouseBusy drag;
     int lineNumber = 0;
@@ -264,8 +277,13 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text, std::string_view
         ++lineNumber;
         start = end + 1;
 
+        // Past the listed ones, bad lines are only counted: the file is still checked to its end.
         auto fail = [&](const std::string& what) {
-            result.errors.push_back(std::string(name) + ":" + std::to_string(lineNumber) + ": " + what);
+            if (result.errors.size() < kMaxListedErrors) {
+                result.errors.push_back(shownName + ":" + std::to_string(lineNumber) + ": " + what);
+            } else {
+                ++result.unlistedErrors;
+            }
         };
         Tokens tokens = Tokenize(line);
         if (!tokens.error.empty()) {
@@ -279,7 +297,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text, std::string_view
         LineReader in(std::move(tokens.words));
         in.Word("", "");
         if (when != "at" && when != "after") {
-            fail("a line starts with 'at SECONDS' or 'after SECONDS', not '" + when + "'");
+            fail("a line starts with 'at SECONDS' or 'after SECONDS', not '" + Echo(when) + "'");
             continue;
         }
         const auto seconds = in.Value("the time", "'" + when + " SECONDS ACTION'", 0.0, kMaxSeconds);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,17 @@ namespace bd {
 //   at 10 button Interact             virtual button tap; `button Interact down` / `up` to hold
 //   at 11 network off                 simulated network: off | on
 //
-// Every bad line is reported as "NAME:LINE: what is wrong", so a whole file is checked
-// before the run starts.
+// Bad lines are reported as "NAME:LINE: what is wrong", so a whole file is checked before
+// the run starts; the first kMaxListedErrors are listed and the rest only counted. Words
+// echoed in a message have their control bytes escaped.
 class ScriptParser {
 public:
+    static constexpr std::size_t kMaxListedErrors = 20;
+
     struct Result {
         std::vector<ScriptAction> actions;
-        std::vector<std::string> errors;
+        std::vector<std::string> errors;  // at most kMaxListedErrors
+        std::size_t unlistedErrors = 0;   // bad lines past those
         bool ok() const { return errors.empty(); }
     };
 

@@ -1,13 +1,18 @@
 #include "platform/script/ScriptPlayer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FileKind.h"
+#include "platform/engine/LogText.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
@@ -47,20 +52,63 @@ std::unique_ptr<ScriptPlayer> ScriptPlayer::FromText(std::string_view text, std:
     for (const std::string& line : parsed.errors) {
         error += (error.empty() ? "" : "\n") + line;
     }
+    if (parsed.unlistedErrors > 0) {
+        error += "\n" + Printable(name) + ": " + std::to_string(parsed.unlistedErrors) + " more bad line" +
+                 (parsed.unlistedErrors == 1 ? "" : "s") + " not listed";
+    }
     return std::unique_ptr<ScriptPlayer>(new ScriptPlayer(std::move(name), std::move(parsed.actions), std::move(error)));
 }
 
 std::unique_ptr<ScriptPlayer> ScriptPlayer::FromFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        const std::string reason = std::strerror(errno);
-        return std::unique_ptr<ScriptPlayer>(
-            new ScriptPlayer(path, {}, path + ": cannot open the input script (" + reason + ")"));
+    const auto refuse = [&path](const std::string& why) {
+        return std::unique_ptr<ScriptPlayer>(new ScriptPlayer(path, {}, Quoted(path) + " " + why));
+    };
+    // Looked at before opening: opening a FIFO would wait for a writer.
+    if (const std::string kind = NotARegularFile(path); !kind.empty()) {
+        return refuse(kind + "; an input script must be a regular file");
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return FromText(text.str(), path);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return refuse(std::string("cannot be opened as an input script (") + std::strerror(errno) + ")");
+    }
+    const std::string tooLarge = "is larger than " + std::to_string(kMaxFileBytes) +
+                                 " bytes, the most an input script may hold";
+    std::string text;
+    std::string problem;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "is not a regular file; an input script must be one";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+        problem = tooLarge;
+    } else {
+        // Read one byte past the cap, so a file that grows meanwhile is still caught.
+        text.resize(kMaxFileBytes + 1);
+        std::size_t filled = 0;
+        while (filled < text.size()) {
+            const ssize_t got = read(fd, text.data() + filled, text.size() - filled);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+                break;
+            }
+            if (got == 0) {
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        }
+        text.resize(filled);
+        if (problem.empty() && filled > kMaxFileBytes) {
+            problem = tooLarge;
+        }
+    }
+    close(fd);
+    if (!problem.empty()) {
+        return refuse(problem);
+    }
+    return FromText(text, path);
 }
 
 ScriptPlayer::ScriptPlayer(std::string name, std::vector<ScriptAction> actions, std::string error)
@@ -106,9 +154,9 @@ void ScriptPlayer::Run(const ScriptAction& action)
     case ScriptVerb::Press: {
         Button* button = ui::FindButton(action.name);
         if (button == nullptr) {
-            Fail(action, "press: there is no active button named '" + action.name + "'");
+            Fail(action, "press: there is no active button named '" + Printable(action.name) + "'");
         } else if (!button->Press()) {
-            Fail(action, "press: the button '" + action.name + "' is not interactable");
+            Fail(action, "press: the button '" + Printable(action.name) + "' is not interactable");
         }
         break;
     }
@@ -171,7 +219,7 @@ void ScriptPlayer::AdvanceDrag(double now)
 
 void ScriptPlayer::Fail(const ScriptAction& action, const std::string& what)
 {
-    error_ = name_ + ":" + std::to_string(action.line) + ": " + what + " (at " + Seconds(Time::unscaledTimeAsDouble()) +
+    error_ = Printable(name_) + ":" + std::to_string(action.line) + ": " + what + " (at " + Seconds(Time::unscaledTimeAsDouble()) +
              " s, frame " + std::to_string(Time::frameCount()) + ")";
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,8 +24,14 @@ class Engine;
 // end-to-end bot.
 class ScriptPlayer {
 public:
-    // A player that failed to load reports the parse errors (one per bad line).
+    // Scripts are a few hundred lines; the cap keeps a device or a huge file from filling memory.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
+    // A player that failed to load reports the parse errors (one per bad line, the first
+    // ScriptParser::kMaxListedErrors of them, then how many more).
     static std::unique_ptr<ScriptPlayer> FromText(std::string_view text, std::string name);
+    // Only a regular file of at most kMaxFileBytes is read; anything else fails the player
+    // with the path and the reason, without waiting on a pipe.
     static std::unique_ptr<ScriptPlayer> FromFile(const std::string& path);
 
     ~ScriptPlayer();

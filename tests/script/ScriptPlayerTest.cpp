@@ -218,7 +218,7 @@ TEST(ScriptPlayerFile, AMissingFileNamesThePath)
 {
     auto p = ScriptPlayer::FromFile("/nonexistent/day1.script");
     EXPECT_TRUE(p->failed());
-    EXPECT_EQ(0u, p->errorMessage().find("/nonexistent/day1.script: cannot open the input script ("));
+    EXPECT_EQ(0u, p->errorMessage().find("\"/nonexistent/day1.script\" cannot be opened as an input script ("));
 }
 
 } // namespace
