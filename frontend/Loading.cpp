@@ -5,7 +5,6 @@
 #include "frontend/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/kits/Tween.h"
 #include "platform/ui/Image.h"
 #include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
@@ -44,12 +43,10 @@ void Loading::Update()
     }
     if (StepLoadingBar(*Bar, kFillPerSecond, kAdThreshold, LoadingAd, AdsDisplayed)) {
         isLoading = false;
+        EndLoadingPass();
         if (AdsManager* ads = frontend::Ads()) {
-            ads->HideMREC();
             ads->ShowBanner();
         }
-        Tween::CancelAll();
-        GameManager::Instance().ForUI = false;
         SceneManager::LoadScene(GameManager::Instance().SceneToLoad);
     }
 }

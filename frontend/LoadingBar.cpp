@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "frontend/FrontendCalls.h"
+#include "frontend/GameManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/kits/Tween.h"
 #include "platform/ui/Image.h"
 #include "services/AdsManager.h"
 
@@ -25,6 +27,15 @@ bool StepLoadingBar(Image& bar, float fillPerSecond, float adThreshold, bool wit
         }
     }
     return bar.fillAmount() == 1.0f;
+}
+
+void EndLoadingPass()
+{
+    if (AdsManager* ads = frontend::Ads()) {
+        ads->HideMREC();
+    }
+    Tween::CancelAll();
+    GameManager::Instance().ForUI = false;
 }
 
 void ShowLoadingCaption(GameObject* plainCaption, GameObject* adCaption, bool withAd)

@@ -11,6 +11,10 @@ class Image;
 // `withAd`; `adRequested` remembers that the request was made). True once the bar is full.
 bool StepLoadingBar(Image& bar, float fillPerSecond, float adThreshold, bool withAd, bool& adRequested);
 
+// The end every loading pass shares once its bar is full: the MREC goes, running
+// tweens stop and the screen belongs to the player again (GameManager::ForUI).
+void EndLoadingPass();
+
 // Shows the "ad is coming" caption when an ad follows and the network is reachable,
 // else the plain one. Either caption may be missing from the scene.
 void ShowLoadingCaption(GameObject* plainCaption, GameObject* adCaption, bool withAd);

@@ -4,7 +4,6 @@
 #include "frontend/LoadingBar.h"
 #include "frontend/GameManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/kits/Tween.h"
 #include "platform/ui/Image.h"
 #include "services/AdsManager.h"
 
@@ -48,11 +47,7 @@ void LoadingInGame::Update()
     }
     if (StepLoadingBar(*Bar, kFillPerSecond, kAdThreshold, LoadingAd, AdsDisplayed)) {
         isLoading = false;
-        if (AdsManager* ads = frontend::Ads()) {
-            ads->HideMREC();
-        }
-        Tween::CancelAll();
-        GameManager::Instance().ForUI = false;
+        EndLoadingPass();
         if (LoadingPopup != nullptr) {
             LoadingPopup->SetActive(false);
         }

@@ -45,6 +45,14 @@ void SetVolume(AudioSource* source, bool audible)
 
 bool IsOn(std::string_view key) { return PlayerPrefs::GetInt(key) == PrefKeys::kFlagOn; }
 
+// Switches a stored on/off setting over and returns its new state.
+bool FlipSetting(std::string_view key)
+{
+    const bool on = !IsOn(key);
+    PlayerPrefs::SetInt(key, on ? PrefKeys::kFlagOn : 0);
+    return on;
+}
+
 // The background music as the "Volume" setting wants it: in the shop its ambience
 // replaces the main music.
 void SetMusicAudible(bool audible)
@@ -162,42 +170,27 @@ void SettingPopup::settingPanelClose()
 void SettingPopup::MusicBtn()
 {
     frontend::PlayButtonClick();
-    if (IsOn(PrefKeys::SoundEffects)) {
-        PlayerPrefs::SetInt(PrefKeys::SoundEffects, 0);
-        SetEffectsAudible(false);
-        ShowFace(MusicButtonOn, MusicButtonOff, false);
-    } else {
-        PlayerPrefs::SetInt(PrefKeys::SoundEffects, PrefKeys::kFlagOn);
-        SetEffectsAudible(true);
-        ShowFace(MusicButtonOn, MusicButtonOff, true);
-    }
+    const bool on = FlipSetting(PrefKeys::SoundEffects);
+    SetEffectsAudible(on);
+    ShowFace(MusicButtonOn, MusicButtonOff, on);
 }
 
 void SettingPopup::VolumeBtn()
 {
     frontend::PlayButtonClick();
-    if (IsOn(PrefKeys::BackgroundMusic)) {
-        PlayerPrefs::SetInt(PrefKeys::BackgroundMusic, 0);
-        SetMusicAudible(false);
-        ShowFace(VolumeButtonOn, VolumeButtonOff, false);
-    } else {
-        PlayerPrefs::SetInt(PrefKeys::BackgroundMusic, PrefKeys::kFlagOn);
-        SetMusicAudible(true);
-        ShowFace(VolumeButtonOn, VolumeButtonOff, true);
-    }
+    const bool on = FlipSetting(PrefKeys::BackgroundMusic);
+    SetMusicAudible(on);
+    ShowFace(VolumeButtonOn, VolumeButtonOff, on);
 }
 
 void SettingPopup::VibrationBtn()
 {
     frontend::PlayButtonClick();
-    if (IsOn(PrefKeys::Vibration)) {
-        PlayerPrefs::SetInt(PrefKeys::Vibration, 0);
-        ShowFace(VibrationButtonOn, VibrationButtonOff, false);
-    } else {
-        PlayerPrefs::SetInt(PrefKeys::Vibration, PrefKeys::kFlagOn);
+    const bool on = FlipSetting(PrefKeys::Vibration);
+    if (on) {
         Haptics::Play(HapticPattern::Selection); // a sample of what was switched on
-        ShowFace(VibrationButtonOn, VibrationButtonOff, true);
     }
+    ShowFace(VibrationButtonOn, VibrationButtonOff, on);
 }
 
 void SettingPopup::HomeBtn()

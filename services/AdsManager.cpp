@@ -50,7 +50,7 @@ void AdsManager::Awake()
     DontDestroyOnLoad(gameObject());
 
     AdsSdk& sdk = Ads::sdk();
-    sdk.SetSdkKey(sdkKey);
+    sdk.SetSdkKey(settings.sdkKey);
     sdk.Initialize();
     subscribedSdk_ = &sdk;
     Initialiaze();
@@ -59,7 +59,7 @@ void AdsManager::Awake()
 void AdsManager::Initialiaze()
 {
     AdsSdk& sdk = *subscribedSdk_;
-    sdk.LoadAppOpenAd(appOpenID);
+    sdk.LoadAppOpenAd(settings.appOpenID);
 
     AdUnitEvents& interstitial = sdk.interstitialEvents();
     interstitialLoadFailed_ =
@@ -79,8 +79,8 @@ void AdsManager::Initialiaze()
         [this](std::string_view unit, const AdReward&, const AdInfo&) { OnRewardReceived(unit); });
     LoadRewardedAd();
 
-    sdk.CreateBanner(bannerID, bannerPosition);
-    sdk.CreateMrec(rectbannerID, RectBannerPosition);
+    sdk.CreateBanner(settings.bannerID, settings.bannerPosition);
+    sdk.CreateMrec(settings.rectbannerID, settings.RectBannerPosition);
 }
 
 void AdsManager::OnDestroy()
@@ -107,16 +107,16 @@ void AdsManager::OnApplicationPause(bool paused)
     }
 }
 
-void AdsManager::ShowBanner() { Ads::sdk().ShowBanner(bannerID); }
-void AdsManager::HideBanner() { Ads::sdk().HideBanner(bannerID); }
-void AdsManager::ShowMREC() { Ads::sdk().ShowMrec(rectbannerID); }
-void AdsManager::HideMREC() { Ads::sdk().HideMrec(rectbannerID); }
+void AdsManager::ShowBanner() { Ads::sdk().ShowBanner(settings.bannerID); }
+void AdsManager::HideBanner() { Ads::sdk().HideBanner(settings.bannerID); }
+void AdsManager::ShowMREC() { Ads::sdk().ShowMrec(settings.rectbannerID); }
+void AdsManager::HideMREC() { Ads::sdk().HideMrec(settings.rectbannerID); }
 
 void AdsManager::ShowInterstitial()
 {
     AdsSdk& sdk = Ads::sdk();
-    if (sdk.IsInterstitialReady(interstitialID)) {
-        sdk.ShowInterstitial(interstitialID);
+    if (sdk.IsInterstitialReady(settings.interstitialID)) {
+        sdk.ShowInterstitial(settings.interstitialID);
     }
 }
 
@@ -125,8 +125,8 @@ void AdsManager::ShowRewardedAd(RewardAction Success, RewardAction Fail)
     successAction = std::move(Success);
     failAction = std::move(Fail);
     AdsSdk& sdk = Ads::sdk();
-    if (sdk.IsRewardedAdReady(rewardedID)) {
-        sdk.ShowRewardedAd(rewardedID);
+    if (sdk.IsRewardedAdReady(settings.rewardedID)) {
+        sdk.ShowRewardedAd(settings.rewardedID);
         return;
     }
     LoadRewardedAd();
@@ -136,8 +136,8 @@ void AdsManager::ShowRewardedAd(RewardAction Success, RewardAction Fail)
 void AdsManager::ShowRewardedAd()
 {
     AdsSdk& sdk = Ads::sdk();
-    if (sdk.IsRewardedAdReady(rewardedID)) {
-        sdk.ShowRewardedAd(rewardedID);
+    if (sdk.IsRewardedAdReady(settings.rewardedID)) {
+        sdk.ShowRewardedAd(settings.rewardedID);
     } else {
         LoadRewardedAd();
     }
@@ -146,17 +146,17 @@ void AdsManager::ShowRewardedAd()
 void AdsManager::ShowAdIfReady()
 {
     AdsSdk& sdk = Ads::sdk();
-    if (sdk.IsAppOpenAdReady(appOpenID)) {
-        sdk.ShowAppOpenAd(appOpenID);
+    if (sdk.IsAppOpenAdReady(settings.appOpenID)) {
+        sdk.ShowAppOpenAd(settings.appOpenID);
     } else {
-        sdk.LoadAppOpenAd(appOpenID);
+        sdk.LoadAppOpenAd(settings.appOpenID);
     }
 }
 
-void AdsManager::RateUs() { Device::OpenURL(std::string(kStorePageUrl) + PackageName); }
+void AdsManager::RateUs() { Device::OpenURL(std::string(kStorePageUrl) + settings.PackageName); }
 
-void AdsManager::LoadInterstitial() { Ads::sdk().LoadInterstitial(interstitialID); }
-void AdsManager::LoadRewardedAd() { Ads::sdk().LoadRewardedAd(rewardedID); }
+void AdsManager::LoadInterstitial() { Ads::sdk().LoadInterstitial(settings.interstitialID); }
+void AdsManager::LoadRewardedAd() { Ads::sdk().LoadRewardedAd(settings.rewardedID); }
 
 Routine AdsManager::ResetBool()
 {
@@ -174,42 +174,42 @@ Routine AdsManager::LoadInterstitialLater()
 // not ours to answer.
 void AdsManager::OnInterstitialLoadFailed(std::string_view unitId)
 {
-    if (unitId == interstitialID) {
+    if (unitId == settings.interstitialID) {
         StartCoroutine(LoadInterstitialLater());
     }
 }
 
 void AdsManager::OnInterstitialHidden(std::string_view unitId)
 {
-    if (unitId == interstitialID) {
+    if (unitId == settings.interstitialID) {
         LoadInterstitial();
     }
 }
 
 void AdsManager::OnInterstitialDisplayFailed(std::string_view unitId)
 {
-    if (unitId == interstitialID) {
+    if (unitId == settings.interstitialID) {
         LoadInterstitial();
     }
 }
 
 void AdsManager::OnRewardedLoadFailed(std::string_view unitId)
 {
-    if (unitId == rewardedID) {
+    if (unitId == settings.rewardedID) {
         LoadRewardedAd();
     }
 }
 
 void AdsManager::OnRewardedHidden(std::string_view unitId)
 {
-    if (unitId == rewardedID) {
+    if (unitId == settings.rewardedID) {
         LoadRewardedAd();
     }
 }
 
 void AdsManager::OnRewardedDisplayFailed(std::string_view unitId)
 {
-    if (unitId == rewardedID) {
+    if (unitId == settings.rewardedID) {
         LoadRewardedAd();
         Run(failAction);
     }
@@ -217,7 +217,7 @@ void AdsManager::OnRewardedDisplayFailed(std::string_view unitId)
 
 void AdsManager::OnRewardReceived(std::string_view unitId)
 {
-    if (unitId != rewardedID || once) {
+    if (unitId != settings.rewardedID || once) {
         return;
     }
     once = true;

@@ -7,6 +7,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/SdkEvent.h"
 #include "platform/engine/Component.h"
+#include "services/AdsSettings.h"
 
 namespace bd {
 
@@ -20,17 +21,10 @@ public:
     using RewardAction = std::function<void()>;
     using CompleteRewarded = std::function<void()>;
 
-    // Set on the object before it wakes (AddAdsManager copies them from the deployment
-    // settings); only read afterwards. sdkKey is a secret: never log it.
-    std::string PackageName;
-    std::string sdkKey;
-    AdAnchor RectBannerPosition = AdAnchor::CenterLeft;
-    std::string rectbannerID;
-    AdAnchor bannerPosition = AdAnchor::BottomCenter;
-    std::string appOpenID;
-    std::string bannerID;
-    std::string interstitialID;
-    std::string rewardedID;
+    // The deployment's ads settings: SDK key, unit ids, package name, view anchors. Set
+    // on the object before it wakes (AddAdsManager); only read afterwards. The SDK key
+    // is a secret: never log it.
+    AdsSettings settings;
     // The latest rewarded request's actions; replaced by the next one, never cleared.
     RewardAction successAction;
     RewardAction failAction;

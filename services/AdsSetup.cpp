@@ -13,15 +13,7 @@ AdsManager* AddAdsManager(Scene& scene, const AdsSettings& settings)
     engine.BeginAwakeGroup();
     GameObject& object = scene.CreateGameObject("AdsManager");
     AdsManager* ads = object.AddComponent<AdsManager>();
-    ads->PackageName = settings.PackageName;
-    ads->sdkKey = settings.sdkKey;
-    ads->RectBannerPosition = settings.RectBannerPosition;
-    ads->rectbannerID = settings.rectbannerID;
-    ads->bannerPosition = settings.bannerPosition;
-    ads->appOpenID = settings.appOpenID;
-    ads->bannerID = settings.bannerID;
-    ads->interstitialID = settings.interstitialID;
-    ads->rewardedID = settings.rewardedID;
+    ads->settings = settings;
     engine.EndAwakeGroup();
     return ads;
 }

@@ -30,7 +30,7 @@ void InputFeed::MoveMouse(Vector2 position)
 
 void InputFeed::MouseButton(int button, bool down)
 {
-    if (button < 0 || button > 4) {
+    if (button < 0 || button >= kMouseButtons) {
         return;
     }
     Event e;

@@ -26,6 +26,7 @@ public:
     };
 
     static constexpr int kCapacity = 256;
+    static constexpr int kMouseButtons = 5;
 
     void PressKey(KeyCode key) { Key(key, true); }
     void ReleaseKey(KeyCode key) { Key(key, false); }

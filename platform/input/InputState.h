@@ -18,7 +18,7 @@ namespace bd {
 class InputState {
 public:
     static constexpr int kMaxTouches = 10;
-    static constexpr int kMouseButtons = 5;
+    static constexpr int kMouseButtons = InputFeed::kMouseButtons;
 
     void Commit(InputFeed& feed);
     void Reset();

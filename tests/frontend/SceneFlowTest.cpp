@@ -130,7 +130,7 @@ TEST_F(SceneFlowTest, OfflineRunFromAFreshStartShowsNoFullScreenAd)
     EXPECT_FALSE(covered);
     EXPECT_EQ(displayed, 0);
     ASSERT_NE(AdsManager::instance(), nullptr);
-    EXPECT_FALSE(Ads::simulatedNetwork().IsAppOpenAdReady(AdsManager::instance()->appOpenID));
+    EXPECT_FALSE(Ads::simulatedNetwork().IsAppOpenAdReady(AdsManager::instance()->settings.appOpenID));
     EXPECT_THAT(analytics.log(), ElementsAre("initialise", "ad Show Interstitial StartingLoading OpenApp_AdShown",
                                              "design screenName:MainMenu_Started"));
 }

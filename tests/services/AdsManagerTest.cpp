@@ -352,7 +352,7 @@ TEST_F(AdsManagerTest, RateUsOpensTheStorePage)
     };
     for (const auto& [package, url] : cases) {
         Device::urlRecorder().Clear();
-        ads->PackageName = package;
+        ads->settings.PackageName = package;
         ads->RateUs();
         EXPECT_THAT(Device::urlRecorder().opened(), ElementsAre(url));
     }
