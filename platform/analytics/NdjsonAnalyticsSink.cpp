@@ -80,6 +80,11 @@ NdjsonAnalyticsSink::NdjsonAnalyticsSink(std::filesystem::path folder, Clock clo
 
 NdjsonAnalyticsSink::~NdjsonAnalyticsSink()
 {
+    // A run started past the first loading screen (--scene) never initialises analytics;
+    // what it reported is written as it ends rather than dropped with the queue.
+    if (!initialized_ && !pending_.empty()) {
+        Initialize();
+    }
     if (file_ != nullptr) {
         std::fclose(file_);
     }

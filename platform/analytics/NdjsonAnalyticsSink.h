@@ -16,9 +16,10 @@ namespace bd {
 // appending and flushing per event so a crash loses nothing already sent. Every line
 // has "time" (ISO-8601 UTC, milliseconds), "session" (random hex, one per sink),
 // "kind" ("design", "progression", "ad") and the event's fields. Events sent before
-// Initialize wait in memory (up to kMaxPendingEvents) and are written when it runs. If
-// the file cannot be opened or written, one error names the path and later events are
-// dropped. The app creates it with the user's data folder and installs it.
+// Initialize wait in memory (up to kMaxPendingEvents) and are written when it runs, or
+// when the sink goes if it never ran, so a run that skips the first loading screen
+// loses nothing. If the file cannot be opened or written, one error names the path and
+// later events are dropped. The app creates it with the user's data folder and installs it.
 class NdjsonAnalyticsSink final : public AnalyticsSdk {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;

@@ -98,6 +98,22 @@ TEST_F(AnalyticsFolder, EventsBeforeInitializeAreWrittenWhenItRunsThenAppended)
                 MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}Z"));
 }
 
+TEST_F(AnalyticsFolder, EventsStillWaitingWhenTheSinkGoesAreWrittenNotDropped)
+{
+    {
+        NdjsonAnalyticsSink sink(folder);
+        sink.DesignEvent("screenName:MainMenu_Started");
+        sink.DesignEvent("MainMenu:To_Gameplay");
+    }
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["id"], "screenName:MainMenu_Started");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["id"], "MainMenu:To_Gameplay");
+
+    { NdjsonAnalyticsSink quiet(folder / "quiet"); }
+    EXPECT_FALSE(fs::exists(folder / "quiet")) << "a run that reported nothing leaves no file";
+}
+
 TEST_F(AnalyticsFolder, ALaterRunAppendsWithItsOwnSession)
 {
     std::string firstSession;
