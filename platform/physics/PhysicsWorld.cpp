@@ -1,0 +1,1121 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace bd {
+
+namespace {
+
+constexpr std::size_t kReservedColliders = 256;
+constexpr std::size_t kReservedPairs = 128;
+constexpr float kMinExtent = 1e-3f;
+constexpr float kMaxRayLength = 1e5f;
+constexpr int kSlideIterations = 4;
+constexpr int kRecoverIterations = 4;
+constexpr float kMeshMargin = 0.01f;
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+int LayerOf(const GameObject& object)
+{
+    const int layer = object.layer();
+    return layer >= 0 && layer < Physics::kLayerCount ? layer : 0;
+}
+
+bool LayersCollide(const GameObject& a, const GameObject& b)
+{
+    return (Physics::CollisionMaskOf(LayerOf(a)) >> LayerOf(b)) & 1u;
+}
+
+std::vector<PhysicsWorld*>& liveWorlds()
+{
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
+std::uint64_t nextWorldId = 1;
+
+// The shape values a collision shape was built from; a change rebuilds it.
+struct ShapeKey {
+    ColliderShape type = ColliderShape::Box;
+    Vector3 extents{};
+    Vector3 center{};
+    float radius = 0.0f;
+    float height = 0.0f;
+    std::uint32_t revision = 0;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+// What kind of collision object a slot holds.
+enum class SlotKind : std::uint8_t { Static, Follower, Character, DynamicBody, KinematicBody };
+
+} // namespace
+
+// One collider in the world: its Bullet shape and object and what was last synced.
+struct ColliderSlot {
+    Collider* collider = nullptr; // null: free
+    std::uint32_t serial = 0;
+    SlotKind kind = SlotKind::Static;
+    Rigidbody* body = nullptr;     // the body whose shape this is
+    Rigidbody* attached = nullptr; // the body this collider moves with (own or a parent's)
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btCollisionObject> object;
+    Vector3 scaledCenter{};
+    Vector3 lastPosition{};
+    Quaternion lastRotation{};
+    // Body settings last handed to Bullet.
+    float mass = -1.0f;
+    bool kinematic = false;
+};
+
+struct TriggerPair {
+    std::uint32_t serialA; // serialA < serialB
+    std::uint32_t serialB;
+    Collider* a;
+    Collider* b;
+    bool operator<(const TriggerPair& o) const { return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB; }
+    bool operator==(const TriggerPair& o) const { return serialA == o.serialA && serialB == o.serialB; }
+};
+
+struct TriggerEvent {
+    TriggerPair pair;
+    bool enter;
+};
+
+class SlotDispatcher : public btCollisionDispatcher {
+public:
+    SlotDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl* impl) : btCollisionDispatcher(config), impl(impl) {}
+    PhysicsWorld::Impl* impl;
+};
+
+struct PhysicsWorld::Impl : public btOverlapFilterCallback {
+    Engine* engine = nullptr;
+    std::uint64_t id = 0;
+    btDefaultCollisionConfiguration config;
+    SlotDispatcher dispatcher{&config, this};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<ColliderSlot> slots;
+    std::vector<int> freeSlots;
+    std::uint32_t nextSerial = 1;
+    int bodies = 0;
+
+    std::vector<TriggerPair> inside;  // sorted, after the last step
+    std::vector<TriggerPair> scratch;
+    std::vector<TriggerEvent> events;
+
+    Impl()
+    {
+        slots.reserve(kReservedColliders);
+        inside.reserve(kReservedPairs);
+        scratch.reserve(kReservedPairs);
+        events.reserve(kReservedPairs);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+        dispatcher.setNearCallback(&Impl::NearCallback);
+        world.setGravity(btVector3(0, 0, 0)); // each body gets its own
+    }
+
+    ~Impl() override
+    {
+        for (ColliderSlot& slot : slots) {
+            if (slot.object) {
+                world.removeCollisionObject(slot.object.get());
+            }
+        }
+    }
+
+    ColliderSlot* SlotOf(const btCollisionObject* object)
+    {
+        const int index = object->getUserIndex();
+        return index >= 0 && index < static_cast<int>(slots.size()) && slots[static_cast<size_t>(index)].collider
+                   ? &slots[static_cast<size_t>(index)]
+                   : nullptr;
+    }
+
+    static bool Moves(const ColliderSlot& s) { return s.kind != SlotKind::Static; }
+
+    // Broadphase: pairs that can never matter (two static things, two things that only
+    // move by code with no trigger between them, parts of one body) never reach the
+    // narrow phase. Layers are checked later, as they may change.
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override
+    {
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const ColliderSlot* a = const_cast<Impl*>(this)->SlotOf(o0);
+        const ColliderSlot* b = const_cast<Impl*>(this)->SlotOf(o1);
+        if (a == nullptr || b == nullptr) {
+            return false;
+        }
+        if (a->attached != nullptr && a->attached == b->attached) {
+            return false;
+        }
+        if (!Moves(*a) && !Moves(*b)) {
+            return false;
+        }
+        const bool anyDynamic = a->kind == SlotKind::DynamicBody || b->kind == SlotKind::DynamicBody;
+        return anyDynamic || a->collider->isTrigger || b->collider->isTrigger;
+    }
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+    {
+        Impl& self = *static_cast<SlotDispatcher&>(dispatcher).impl;
+        const ColliderSlot* a = self.SlotOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+        const ColliderSlot* b = self.SlotOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+        if (a != nullptr && b != nullptr && LayersCollide(a->collider->gameObject(), b->collider->gameObject())) {
+            btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        // Ignored now: drop what the pair had, or the solver would keep pushing on old contacts.
+        if (pair.m_algorithm != nullptr) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) {
+                manifolds[i]->clearManifold();
+            }
+        }
+    }
+
+    // ---- building ---------------------------------------------------------------
+
+    static ShapeKey KeyFor(const Collider& c)
+    {
+        ShapeKey key;
+        key.type = c.shape();
+        const Vector3 scale = c.transform().lossyScale();
+        key.center = c.center;
+        if (const auto* character = dynamic_cast<const CharacterController*>(&c)) {
+            key.radius = std::max(character->radius, kMinExtent);
+            key.height = std::max(character->height, 2.0f * key.radius);
+            return key;
+        }
+        switch (c.shape()) {
+        case ColliderShape::Box: {
+            const Vector3 size = static_cast<const BoxCollider&>(c).size;
+            key.extents = {std::max(std::fabs(size.x * scale.x) * 0.5f, kMinExtent),
+                           std::max(std::fabs(size.y * scale.y) * 0.5f, kMinExtent),
+                           std::max(std::fabs(size.z * scale.z) * 0.5f, kMinExtent)};
+            break;
+        }
+        case ColliderShape::Sphere:
+            key.radius = std::max(static_cast<const SphereCollider&>(c).radius *
+                                      std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z)),
+                                  kMinExtent);
+            break;
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            key.radius = std::max(capsule.radius * MaxAbs(scale.x, scale.z), kMinExtent);
+            key.height = std::max(capsule.height * std::fabs(scale.y), 2.0f * key.radius);
+            break;
+        }
+        case ColliderShape::Mesh:
+            key.extents = scale;
+            key.revision = static_cast<const MeshCollider&>(c).revision();
+            break;
+        }
+        return key;
+    }
+
+    void BuildShape(ColliderSlot& slot)
+    {
+        const Collider& c = *slot.collider;
+        slot.key = KeyFor(c);
+        slot.meshData.reset();
+        switch (slot.key.type) {
+        case ColliderShape::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(slot.key.extents));
+            const Vector3 e = slot.key.extents;
+            box->setMargin(std::min(0.04f, 0.5f * std::min(e.x, std::min(e.y, e.z))));
+            slot.shape = std::move(box);
+            break;
+        }
+        case ColliderShape::Sphere:
+            slot.shape = std::make_unique<btSphereShape>(slot.key.radius);
+            break;
+        case ColliderShape::Capsule:
+            slot.shape = std::make_unique<btCapsuleShape>(slot.key.radius, slot.key.height - 2.0f * slot.key.radius);
+            break;
+        case ColliderShape::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(c);
+            if (mesh.indices().empty()) {
+                slot.shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            btIndexedMesh part;
+            part.m_numTriangles = static_cast<int>(mesh.indices().size() / 3);
+            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh.indices().data());
+            part.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+            part.m_numVertices = static_cast<int>(mesh.vertices().size());
+            part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh.vertices().data());
+            part.m_vertexStride = sizeof(Vector3);
+            part.m_indexType = PHY_INTEGER;
+            part.m_vertexType = PHY_FLOAT;
+            slot.meshData = std::make_unique<btTriangleIndexVertexArray>();
+            slot.meshData->addIndexedMesh(part, PHY_INTEGER);
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(slot.meshData.get(), true);
+            shape->setMargin(kMeshMargin);
+            shape->setLocalScaling(ToBt(slot.key.extents));
+            slot.shape = std::move(shape);
+            break;
+        }
+        }
+        const Vector3 scale = dynamic_cast<const CharacterController*>(&c) ? Vector3::one() : c.transform().lossyScale();
+        slot.scaledCenter = Vector3::Scale(c.center, scale);
+    }
+
+    SlotKind KindFor(const ColliderSlot& slot) const
+    {
+        if (dynamic_cast<const CharacterController*>(slot.collider) != nullptr) {
+            return SlotKind::Character;
+        }
+        if (slot.body != nullptr) {
+            const bool mesh = slot.key.type == ColliderShape::Mesh;
+            return slot.body->isKinematic || mesh ? SlotKind::KinematicBody : SlotKind::DynamicBody;
+        }
+        return slot.attached != nullptr ? SlotKind::Follower : SlotKind::Static;
+    }
+
+    btTransform PoseOf(const ColliderSlot& slot, Vector3 position, Quaternion rotation) const
+    {
+        return btTransform(ToBt(rotation), ToBt(position + rotation * slot.scaledCenter));
+    }
+
+    // (Re)makes the slot's Bullet object for its current kind and puts it in the world.
+    void BuildObject(ColliderSlot& slot, int index)
+    {
+        if (slot.object) {
+            world.removeCollisionObject(slot.object.get());
+            slot.object.reset();
+        }
+        slot.kind = KindFor(slot);
+        const Transform& t = slot.collider->transform();
+        slot.lastPosition = t.position();
+        slot.lastRotation = t.rotation();
+        const btTransform pose = PoseOf(slot, slot.lastPosition, slot.lastRotation);
+        int flags = slot.collider->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        if (slot.kind == SlotKind::DynamicBody || slot.kind == SlotKind::KinematicBody) {
+            Rigidbody& rb = *slot.body;
+            const bool dynamic = slot.kind == SlotKind::DynamicBody;
+            const float mass = dynamic ? std::max(rb.mass, 1e-4f) : 0.0f;
+            btVector3 inertia(0, 0, 0);
+            if (dynamic) {
+                slot.shape->calculateLocalInertia(mass, inertia);
+            }
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, slot.shape.get(), inertia);
+            info.m_startWorldTransform = pose;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            if (!dynamic) {
+                flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            }
+            slot.mass = rb.mass;
+            slot.kinematic = rb.isKinematic;
+            body->setCollisionFlags(flags);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            body->setUserIndex(index);
+            btRigidBody* raw = body.get();
+            slot.object = std::move(body);
+            raw->setLinearVelocity(ToBt(rb.pendingVelocity_));
+            raw->setAngularVelocity(ToBt(rb.pendingAngularVelocity_));
+            ApplyBodySettings(slot);
+            world.addRigidBody(raw, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            return;
+        }
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(slot.shape.get());
+        object->setWorldTransform(pose);
+        if (slot.kind == SlotKind::Static) {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+        } else {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (slot.kind == SlotKind::Character) {
+                flags |= btCollisionObject::CF_CHARACTER_OBJECT;
+            }
+        }
+        object->setCollisionFlags(flags);
+        object->setActivationState(DISABLE_DEACTIVATION);
+        object->setUserIndex(index);
+        world.addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        slot.object = std::move(object);
+    }
+
+    void ApplyBodySettings(ColliderSlot& slot)
+    {
+        auto* body = static_cast<btRigidBody*>(slot.object.get());
+        const Rigidbody& rb = *slot.body;
+        const float scale = rb.useGravity ? rb.gravityScale : 0.0f;
+        body->setGravity(slot.kind == SlotKind::DynamicBody ? ToBt(Physics::gravity() * scale) : btVector3(0, 0, 0));
+        body->setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+        const std::uint32_t k = rb.constraints;
+        body->setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
+        body->setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+        // The factors only scale what the solver does; a velocity set from code is cut here.
+        body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+        body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
+    }
+
+    static Rigidbody* LiveBodyInParent(const Collider& c)
+    {
+        for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+            for (const auto& component : t->gameObject().components()) {
+                auto* rb = dynamic_cast<Rigidbody*>(component.get());
+                if (rb != nullptr && rb->registered_ && !rb->isDestroyed()) {
+                    return rb;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    static bool CanBeBodyShape(const Collider& c) { return dynamic_cast<const CharacterController*>(&c) == nullptr; }
+
+    // ---- stepping -----------------------------------------------------------------
+
+    void SyncSlot(ColliderSlot& slot, int index)
+    {
+        const ShapeKey key = KeyFor(*slot.collider);
+        if (!(key == slot.key)) {
+            SaveVelocity(slot);
+            BuildShape(slot);
+            BuildObject(slot, index);
+            return;
+        }
+        if (slot.body != nullptr && (slot.body->isKinematic != slot.kinematic || slot.body->mass != slot.mass)) {
+            SaveVelocity(slot);
+            BuildObject(slot, index);
+            return;
+        }
+        const Transform& t = slot.collider->transform();
+        const Vector3 position = t.position();
+        const Quaternion rotation = t.rotation();
+        const bool moved = !(position == slot.lastPosition) || !(rotation == slot.lastRotation);
+        switch (slot.kind) {
+        case SlotKind::DynamicBody: {
+            ApplyBodySettings(slot);
+            Rigidbody& rb = *slot.body;
+            if (moved || rb.hasMoveTarget_ || rb.hasRotationTarget_) {
+                const Vector3 p = rb.hasMoveTarget_ ? rb.moveTarget_ : position;
+                const Quaternion r = rb.hasRotationTarget_ ? rb.rotationTarget_ : rotation;
+                rb.hasMoveTarget_ = rb.hasRotationTarget_ = false;
+                const btTransform pose = PoseOf(slot, p, r);
+                slot.object->setWorldTransform(pose);
+                slot.object->setInterpolationWorldTransform(pose);
+                slot.lastPosition = position;
+                slot.lastRotation = rotation;
+            }
+            break;
+        }
+        case SlotKind::KinematicBody: {
+            Rigidbody& rb = *slot.body;
+            if (moved || rb.hasMoveTarget_ || rb.hasRotationTarget_) {
+                const Vector3 p = rb.hasMoveTarget_ ? rb.moveTarget_ : position;
+                const Quaternion r = rb.hasRotationTarget_ ? rb.rotationTarget_ : rotation;
+                if (!rb.hasMoveTarget_ && !rb.hasRotationTarget_) {
+                    // Placed by code, not moved: no velocity to push others with.
+                    slot.object->setInterpolationWorldTransform(PoseOf(slot, p, r));
+                }
+                rb.hasMoveTarget_ = rb.hasRotationTarget_ = false;
+                slot.object->setWorldTransform(PoseOf(slot, p, r));
+                slot.lastPosition = position;
+                slot.lastRotation = rotation;
+            }
+            break;
+        }
+        case SlotKind::Static:
+        case SlotKind::Follower:
+        case SlotKind::Character:
+            if (moved) {
+                slot.object->setWorldTransform(PoseOf(slot, position, rotation));
+                world.updateSingleAabb(slot.object.get());
+                slot.lastPosition = position;
+                slot.lastRotation = rotation;
+            }
+            break;
+        }
+    }
+
+    void SaveVelocity(ColliderSlot& slot)
+    {
+        if (slot.body != nullptr && slot.object != nullptr &&
+            (slot.kind == SlotKind::DynamicBody || slot.kind == SlotKind::KinematicBody)) {
+            const auto* body = static_cast<const btRigidBody*>(slot.object.get());
+            slot.body->pendingVelocity_ = FromBt(body->getLinearVelocity());
+            slot.body->pendingAngularVelocity_ = FromBt(body->getAngularVelocity());
+        }
+    }
+
+    void WriteBack(ColliderSlot& slot)
+    {
+        if (slot.kind != SlotKind::DynamicBody && slot.kind != SlotKind::KinematicBody) {
+            return;
+        }
+        const btTransform& pose = slot.object->getWorldTransform();
+        const Quaternion rotation = FromBt(pose.getRotation()).normalized();
+        const Vector3 position = FromBt(pose.getOrigin()) - rotation * slot.scaledCenter;
+        Transform& t = slot.collider->transform();
+        t.SetPositionAndRotation(position, rotation);
+        slot.lastPosition = t.position();
+        slot.lastRotation = t.rotation();
+    }
+
+    static bool TriggerEligible(const ColliderSlot& a, const ColliderSlot& b)
+    {
+        if (!a.collider->isTrigger && !b.collider->isTrigger) {
+            return false;
+        }
+        return a.attached != nullptr || b.attached != nullptr || a.kind == SlotKind::Character ||
+               b.kind == SlotKind::Character;
+    }
+
+    void CollectTriggerPairs()
+    {
+        scratch.clear();
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            bool touching = false;
+            for (int p = 0; p < m->getNumContacts() && !touching; ++p) {
+                touching = m->getContactPoint(p).getDistance() <= 0.0f;
+            }
+            if (!touching) {
+                continue;
+            }
+            ColliderSlot* a = SlotOf(m->getBody0());
+            ColliderSlot* b = SlotOf(m->getBody1());
+            if (a == nullptr || b == nullptr || !TriggerEligible(*a, *b)) {
+                continue;
+            }
+            if (a->serial > b->serial) {
+                std::swap(a, b);
+            }
+            scratch.push_back(TriggerPair{a->serial, b->serial, a->collider, b->collider});
+        }
+        std::sort(scratch.begin(), scratch.end());
+        scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+        events.clear();
+        std::size_t i = 0;
+        std::size_t k = 0;
+        while (i < inside.size() || k < scratch.size()) {
+            if (k == scratch.size() || (i < inside.size() && inside[i] < scratch[k])) {
+                events.push_back(TriggerEvent{inside[i++], false});
+            } else if (i == inside.size() || scratch[k] < inside[i]) {
+                events.push_back(TriggerEvent{scratch[k++], true});
+            } else {
+                ++i;
+                ++k;
+            }
+        }
+        inside.swap(scratch);
+    }
+
+    bool Live(const Collider* c, std::uint32_t serial) const
+    {
+        return c->handle_ >= 0 && slots[static_cast<size_t>(c->handle_)].serial == serial;
+    }
+
+    void DispatchEvents()
+    {
+        // Callbacks may add or remove colliders; each event carries what it needs.
+        for (std::size_t e = 0; e < events.size(); ++e) {
+            const TriggerEvent event = events[e];
+            if (event.enter) {
+                if (!Live(event.pair.a, event.pair.serialA) || !Live(event.pair.b, event.pair.serialB)) {
+                    continue;
+                }
+                Deliver(*event.pair.a, *event.pair.b, true, false);
+                if (Live(event.pair.a, event.pair.serialA) && Live(event.pair.b, event.pair.serialB)) {
+                    Deliver(*event.pair.b, *event.pair.a, true, false);
+                }
+            } else {
+                Deliver(*event.pair.a, *event.pair.b, false, false);
+                Deliver(*event.pair.b, *event.pair.a, false, false);
+            }
+        }
+        events.clear();
+    }
+
+    static void DeliverTo(GameObject& object, Collider& other, bool enter, bool leaving)
+    {
+        const std::vector<std::unique_ptr<Component>>& components = object.components();
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            Component& c = *components[i];
+            const bool reachable = leaving ? !c.isDestroyed() : c.isActiveAndEnabled();
+            if (!reachable) {
+                continue;
+            }
+            if (enter) {
+                c.OnTriggerEnter(other);
+            } else {
+                c.OnTriggerExit(other);
+            }
+        }
+    }
+
+    // Tells `self`'s object (and its body's object) about `other`.
+    static void Deliver(Collider& self, Collider& other, bool enter, bool selfLeaving)
+    {
+        GameObject& object = self.gameObject();
+        DeliverTo(object, other, enter, selfLeaving);
+        if (Rigidbody* body = LiveBodyInParent(self); body != nullptr && &body->gameObject() != &object) {
+            DeliverTo(body->gameObject(), other, enter, selfLeaving);
+        }
+    }
+
+    void ExitAllOf(Collider& leaving, std::uint32_t serial)
+    {
+        for (std::size_t i = 0; i < inside.size();) {
+            if (inside[i].serialA != serial && inside[i].serialB != serial) {
+                ++i;
+                continue;
+            }
+            const TriggerPair pair = inside[i];
+            inside.erase(inside.begin() + static_cast<std::ptrdiff_t>(i));
+            Deliver(*pair.a, *pair.b, false, pair.a == &leaving);
+            Deliver(*pair.b, *pair.a, false, pair.b == &leaving);
+            i = 0; // callbacks may have changed the list
+        }
+    }
+
+    // ---- character --------------------------------------------------------------
+
+    struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
+        SweepResult(Impl& impl, const ColliderSlot& self, const btVector3& from, const btVector3& to)
+            : ClosestConvexResultCallback(from, to), impl(impl), self(self), direction((to - from).normalized())
+        {
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const ColliderSlot* other = impl.SlotOf(object);
+            return other != nullptr && other != &self && !other->collider->isTrigger &&
+                   LayersCollide(self.collider->gameObject(), other->collider->gameObject());
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+        {
+            const btVector3 normal = normalInWorldSpace
+                                         ? result.m_hitNormalLocal
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            if (normal.dot(direction) >= -1e-4f) {
+                return 1.0f; // moving away from (or along) it: not in the way
+            }
+            return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+        }
+        Impl& impl;
+        const ColliderSlot& self;
+        btVector3 direction;
+    };
+
+    struct Hit {
+        bool hit = false;
+        float distance = 0.0f; // along the sweep
+        Vector3 normal{};
+    };
+
+    Hit Sweep(const ColliderSlot& slot, Vector3 from, Vector3 delta)
+    {
+        Hit out;
+        const float length = delta.magnitude();
+        if (length < 1e-6f) {
+            return out;
+        }
+        const btTransform start(btQuaternion::getIdentity(), ToBt(from));
+        const btTransform end(btQuaternion::getIdentity(), ToBt(from + delta));
+        SweepResult result(*this, slot, start.getOrigin(), end.getOrigin());
+        world.convexSweepTest(static_cast<const btConvexShape*>(slot.shape.get()), start, end, result, 0.0f);
+        if (result.hasHit()) {
+            out.hit = true;
+            out.distance = result.m_closestHitFraction * length;
+            out.normal = FromBt(result.m_hitNormalWorld).normalized();
+        }
+        return out;
+    }
+
+    struct RecoverResult : btCollisionWorld::ContactResultCallback {
+        RecoverResult(Impl& impl, const ColliderSlot& self) : impl(impl), self(self) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            const ColliderSlot* other = impl.SlotOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return other != nullptr && other != &self && !other->collider->isTrigger &&
+                   LayersCollide(self.collider->gameObject(), other->collider->gameObject());
+        }
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override
+        {
+            const float depth = point.getDistance();
+            if (depth < -1e-4f) {
+                // The normal points from the second object towards the first.
+                const btVector3 n = w0->getCollisionObject() == self.object.get() ? point.m_normalWorldOnB
+                                                                                   : -point.m_normalWorldOnB;
+                const btVector3 push = n * -depth;
+                for (int axis = 0; axis < 3; ++axis) {
+                    // Per axis, the largest push each way, so two overlapping walls do not add up.
+                    if (push[axis] > positive[axis]) {
+                        positive[axis] = push[axis];
+                    }
+                    if (push[axis] < negative[axis]) {
+                        negative[axis] = push[axis];
+                    }
+                }
+                any = true;
+            }
+            return 0.0f;
+        }
+        Impl& impl;
+        const ColliderSlot& self;
+        btVector3 positive{0, 0, 0};
+        btVector3 negative{0, 0, 0};
+        bool any = false;
+    };
+
+    void PlaceCharacter(ColliderSlot& slot, Vector3 capsuleCentre)
+    {
+        slot.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(capsuleCentre)));
+        world.updateSingleAabb(slot.object.get());
+    }
+
+    Vector3 Recover(ColliderSlot& slot, Vector3 centre)
+    {
+        for (int i = 0; i < kRecoverIterations; ++i) {
+            PlaceCharacter(slot, centre);
+            RecoverResult result(*this, slot);
+            world.contactTest(slot.object.get(), result);
+            if (!result.any) {
+                break;
+            }
+            centre += FromBt(result.positive + result.negative);
+        }
+        return centre;
+    }
+
+    std::uint32_t Move(ColliderSlot& slot, CharacterController& cc, Vector3 motion)
+    {
+        Transform& t = cc.transform();
+        const Vector3 start = t.position() + cc.center;
+        Vector3 centre = Recover(slot, start);
+        const float skin = std::max(cc.skinWidth, 1e-4f);
+        const float cosSlope = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * 0.017453292f);
+        std::uint32_t flags = kCollidedNone;
+        const Vector3 horizontal{motion.x, 0.0f, motion.z};
+        const bool walking = horizontal.sqrMagnitude() > 1e-12f;
+        const float rise = std::max(motion.y, 0.0f);
+        const float fall = std::max(-motion.y, 0.0f);
+
+        // Up: the step offset (to climb ledges) plus any upward motion.
+        const float wantUp = (walking && (cc.grounded_ || motion.y <= 0.0f) ? std::max(cc.stepOffset, 0.0f) : 0.0f) + rise;
+        float climbed = wantUp;
+        if (const Hit up = Sweep(slot, centre, Vector3::up() * wantUp); up.hit) {
+            climbed = std::max(0.0f, up.distance - skin);
+            if (rise > 0.0f && climbed < rise) {
+                flags |= kCollidedAbove;
+            }
+        }
+        centre += Vector3::up() * climbed;
+        const float stepUsed = std::max(0.0f, climbed - rise);
+
+        // Across: slide along what is hit; two walls at once leave only their crease.
+        Vector3 remaining = horizontal;
+        Vector3 firstNormal{};
+        bool hadFirst = false;
+        for (int i = 0; i < kSlideIterations && remaining.sqrMagnitude() > 1e-12f; ++i) {
+            const Hit hit = Sweep(slot, centre, remaining);
+            if (!hit.hit) {
+                centre += remaining;
+                break;
+            }
+            const float length = remaining.magnitude();
+            const Vector3 direction = remaining / length;
+            Vector3 n = hit.normal;
+            if (n.y < cosSlope) {
+                n = Vector3{n.x, 0.0f, n.z}.normalized();
+                flags |= kCollidedSides;
+            }
+            if (n.sqrMagnitude() < 0.5f) {
+                centre += direction * std::max(0.0f, hit.distance - skin);
+                break;
+            }
+            centre += direction * hit.distance + n * skin;
+            Vector3 rest = Vector3::ProjectOnPlane(remaining * (1.0f - hit.distance / length), n);
+            if (hadFirst && Vector3::Dot(rest, firstNormal) < 0.0f) {
+                const Vector3 crease = Vector3::Cross(firstNormal, n).normalized();
+                rest = crease * Vector3::Dot(rest, crease);
+            }
+            if (Vector3::Dot(rest, horizontal) <= 0.0f) {
+                break; // never back away from where the player pushes
+            }
+            firstNormal = n;
+            hadFirst = true;
+            remaining = Vector3{rest.x, 0.0f, rest.z};
+        }
+
+        // Down: undo the step, fall, and keep to the floor over a ledge no higher than a step.
+        const float snap = cc.grounded_ && motion.y <= 0.0f ? std::max(cc.stepOffset, 0.0f) : 0.0f;
+        const float wantDown = stepUsed + fall + snap;
+        bool grounded = false;
+        if (wantDown > 0.0f) {
+            const Hit down = Sweep(slot, centre, Vector3::down() * wantDown);
+            if (down.hit) {
+                centre += Vector3::down() * std::max(0.0f, down.distance - skin);
+                if (down.normal.y >= cosSlope) {
+                    grounded = true;
+                    flags |= kCollidedBelow;
+                } else {
+                    flags |= kCollidedSides;
+                }
+            } else {
+                centre += Vector3::down() * (stepUsed + fall);
+            }
+        }
+        PlaceCharacter(slot, centre);
+        t.setPosition(centre - cc.center);
+        slot.lastPosition = t.position();
+        slot.lastRotation = t.rotation();
+        cc.grounded_ = grounded;
+        cc.flags_ = flags;
+        const float dt = Time::deltaTime();
+        cc.velocity_ = dt > 0.0f ? (centre - start) / dt : Vector3{};
+        return flags;
+    }
+};
+
+// ---- PhysicsWorld -----------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>())
+{
+    impl_->engine = &engine;
+    impl_->id = nextWorldId++;
+    liveWorlds().push_back(this);
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    std::erase(liveWorlds(), this);
+    for (ColliderSlot& slot : impl_->slots) {
+        if (slot.collider != nullptr) {
+            slot.collider->handle_ = -1;
+        }
+        if (slot.body != nullptr) {
+            slot.body->handle_ = -1;
+            slot.body->registered_ = false;
+        }
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Install(Engine& engine)
+{
+    if (PhysicsWorld* existing = Of(engine)) {
+        return *existing;
+    }
+    // The hook owns the world, so the world goes when the engine drops its hooks, after
+    // the engine has destroyed every object (and so every collider has left).
+    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
+    PhysicsWorld& raw = *world;
+    engine.AddFrameHook(FramePhase::FixedStep, [world] { world->Step(Time::fixedDeltaTime()); });
+    return raw;
+}
+
+PhysicsWorld* PhysicsWorld::Of(const Engine& engine)
+{
+    for (PhysicsWorld* world : liveWorlds()) {
+        if (world->impl_->engine == &engine) {
+            return world;
+        }
+    }
+    return nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::FindWorld(std::uint64_t worldId)
+{
+    for (PhysicsWorld* world : liveWorlds()) {
+        if (world->impl_->id == worldId) {
+            return world;
+        }
+    }
+    return nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return Engine::exists() ? Of(Engine::current()) : nullptr; }
+
+std::uint64_t PhysicsWorld::id() const { return impl_->id; }
+
+int PhysicsWorld::colliderCount() const
+{
+    return static_cast<int>(impl_->slots.size() - impl_->freeSlots.size());
+}
+
+int PhysicsWorld::bodyCount() const { return impl_->bodies; }
+
+int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->inside.size()); }
+
+void PhysicsWorld::SyncTransforms()
+{
+    for (std::size_t i = 0; i < impl_->slots.size(); ++i) {
+        if (impl_->slots[i].collider != nullptr) {
+            impl_->SyncSlot(impl_->slots[i], static_cast<int>(i));
+        }
+    }
+}
+
+void PhysicsWorld::Step(float seconds)
+{
+    Impl& w = *impl_;
+    SyncTransforms();
+    if (seconds > 0.0f) {
+        w.world.stepSimulation(seconds, 0, seconds);
+    } else {
+        w.world.performDiscreteCollisionDetection();
+    }
+    for (ColliderSlot& slot : w.slots) {
+        if (slot.collider != nullptr) {
+            w.WriteBack(slot);
+        }
+    }
+    w.CollectTriggerPairs();
+    w.DispatchEvents();
+}
+
+void PhysicsWorld::Add(Collider& collider)
+{
+    Impl& w = *impl_;
+    if (collider.handle_ >= 0) {
+        return;
+    }
+    int index;
+    if (!w.freeSlots.empty()) {
+        index = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else {
+        index = static_cast<int>(w.slots.size());
+        w.slots.emplace_back();
+    }
+    ColliderSlot& slot = w.slots[static_cast<size_t>(index)];
+    slot.collider = &collider;
+    slot.serial = w.nextSerial++;
+    collider.handle_ = index;
+    collider.worldId_ = w.id;
+    slot.attached = Impl::LiveBodyInParent(collider);
+    slot.body = nullptr;
+    if (slot.attached != nullptr && slot.attached->handle_ < 0 && &slot.attached->gameObject() == &collider.gameObject() &&
+        Impl::CanBeBodyShape(collider)) {
+        slot.body = slot.attached;
+        slot.attached->handle_ = index;
+    }
+    w.BuildShape(slot);
+    w.BuildObject(slot, index);
+}
+
+void PhysicsWorld::Remove(Collider& collider)
+{
+    Impl& w = *impl_;
+    if (collider.handle_ < 0) {
+        return;
+    }
+    const int index = collider.handle_;
+    ColliderSlot& slot = w.slots[static_cast<size_t>(index)];
+    const std::uint32_t serial = slot.serial;
+    Rigidbody* body = slot.body;
+    if (body != nullptr) {
+        w.SaveVelocity(slot);
+        body->handle_ = -1;
+    }
+    if (slot.object) {
+        w.world.removeCollisionObject(slot.object.get());
+    }
+    slot.object.reset();
+    slot.shape.reset();
+    slot.meshData.reset();
+    slot.collider = nullptr;
+    slot.body = nullptr;
+    slot.attached = nullptr;
+    collider.handle_ = -1;
+    w.freeSlots.push_back(index);
+    w.ExitAllOf(collider, serial);
+    if (body != nullptr && body->registered_) {
+        // Another collider on the object may take over as the body's shape.
+        for (const auto& component : body->gameObject().components()) {
+            auto* other = dynamic_cast<Collider*>(component.get());
+            if (other != nullptr && other != &collider && other->handle_ >= 0 && Impl::CanBeBodyShape(*other)) {
+                ColliderSlot& next = w.slots[static_cast<size_t>(other->handle_)];
+                next.body = body;
+                body->handle_ = other->handle_;
+                w.BuildObject(next, other->handle_);
+                break;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Reshape(MeshCollider& collider)
+{
+    if (collider.handle_ < 0) {
+        return;
+    }
+    ColliderSlot& slot = impl_->slots[static_cast<size_t>(collider.handle_)];
+    // Bullet points into the collider's arrays: rebuild at once, before anything queries.
+    impl_->SaveVelocity(slot);
+    impl_->BuildShape(slot);
+    impl_->BuildObject(slot, collider.handle_);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body)
+{
+    Impl& w = *impl_;
+    if (body.registered_) {
+        return;
+    }
+    body.registered_ = true;
+    body.worldId_ = w.id;
+    body.handle_ = -1;
+    ++w.bodies;
+    // Colliders already in the world on this object and below now move with the body.
+    for (std::size_t i = 0; i < w.slots.size(); ++i) {
+        ColliderSlot& slot = w.slots[i];
+        if (slot.collider == nullptr || slot.attached == &body) {
+            continue;
+        }
+        Rigidbody* owner = Impl::LiveBodyInParent(*slot.collider);
+        if (owner != &body) {
+            continue;
+        }
+        slot.attached = &body;
+        if (body.handle_ < 0 && &slot.collider->gameObject() == &body.gameObject() && Impl::CanBeBodyShape(*slot.collider)) {
+            slot.body = &body;
+            body.handle_ = static_cast<int>(i);
+        }
+        w.BuildObject(slot, static_cast<int>(i));
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body)
+{
+    Impl& w = *impl_;
+    if (!body.registered_) {
+        return;
+    }
+    if (body.handle_ >= 0) {
+        w.SaveVelocity(w.slots[static_cast<size_t>(body.handle_)]);
+    }
+    body.registered_ = false;
+    body.handle_ = -1;
+    --w.bodies;
+    for (std::size_t i = 0; i < w.slots.size(); ++i) {
+        ColliderSlot& slot = w.slots[i];
+        if (slot.collider == nullptr || slot.attached != &body) {
+            continue;
+        }
+        slot.body = nullptr;
+        slot.attached = Impl::LiveBodyInParent(*slot.collider);
+        w.BuildObject(slot, static_cast<int>(i));
+    }
+}
+
+Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) const
+{
+    if (body.handle_ < 0) {
+        return angular ? body.pendingAngularVelocity_ : body.pendingVelocity_;
+    }
+    const auto* rb = static_cast<const btRigidBody*>(impl_->slots[static_cast<size_t>(body.handle_)].object.get());
+    return FromBt(angular ? rb->getAngularVelocity() : rb->getLinearVelocity());
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody& body, Vector3 velocity, bool angular)
+{
+    (angular ? body.pendingAngularVelocity_ : body.pendingVelocity_) = velocity;
+    if (body.handle_ < 0) {
+        return;
+    }
+    ColliderSlot& slot = impl_->slots[static_cast<size_t>(body.handle_)];
+    if (slot.kind != SlotKind::DynamicBody) {
+        return; // a kinematic body's velocity is where it is moved
+    }
+    auto* rb = static_cast<btRigidBody*>(slot.object.get());
+    if (angular) {
+        rb->setAngularVelocity(ToBt(velocity) * rb->getAngularFactor());
+    } else {
+        rb->setLinearVelocity(ToBt(velocity) * rb->getLinearFactor());
+    }
+}
+
+std::uint32_t PhysicsWorld::MoveCharacter(CharacterController& character, Vector3 motion)
+{
+    if (character.handle_ < 0) {
+        return kCollidedNone;
+    }
+    return impl_->Move(impl_->slots[static_cast<size_t>(character.handle_)], character, motion);
+}
+
+namespace {
+
+struct RayResult : btCollisionWorld::ClosestRayResultCallback {
+    RayResult(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), impl(impl), mask(mask), triggers(triggers)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    PhysicsWorld::Impl& impl;
+    std::uint32_t mask;
+    bool triggers;
+};
+
+} // namespace
+
+bool RayResult::needsCollision(btBroadphaseProxy* proxy) const
+{
+    const ColliderSlot* slot = impl.SlotOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (slot == nullptr || (slot->collider->isTrigger && !triggers)) {
+        return false;
+    }
+    return (mask >> LayerOf(slot->collider->gameObject())) & 1u;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask, QueryTriggerInteraction triggers)
+{
+    const Vector3 dir = direction.normalized();
+    if (dir.sqrMagnitude() < 0.5f || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * length);
+    RayResult result(*impl_, from, to, layerMask, triggers == QueryTriggerInteraction::Collide);
+    impl_->world.rayTest(from, to, result);
+    if (!result.hasHit()) {
+        return false;
+    }
+    const ColliderSlot* slot = impl_->SlotOf(result.m_collisionObject);
+    if (slot == nullptr) {
+        return false;
+    }
+    hit.collider = slot->collider;
+    hit.rigidbody = slot->attached;
+    hit.point = FromBt(result.m_hitPointWorld);
+    hit.normal = FromBt(result.m_hitNormalWorld).normalized();
+    hit.distance = result.m_closestHitFraction * length;
+    return true;
+}
+
+} // namespace bd
