@@ -40,12 +40,18 @@ Runtime::~Runtime()
 
 void Runtime::InstallOutsideWorld()
 {
+    // A folder the player named must work, else the run stops; the default folder failing
+    // (said once by DefaultDataFolder) leaves this run in memory without analytics.
+    bool folderUsable = true;
     if (options_.dataDir.empty()) {
         dataFolder_ = DefaultDataFolder();
+        folderUsable = UnusableFolderReason(dataFolder_).empty();
     } else {
         dataFolder_ = options_.dataDir;
-        if (const std::string problem = CreateFolderIfMissing(dataFolder_); !problem.empty()) {
-            Debug::LogError("--data-dir " + dataFolder_.string() + ": " + problem);
+        if (const std::string problem = UnusableFolderReason(dataFolder_); !problem.empty()) {
+            startProblem_ = "--data-dir: " + QuotedPath(dataFolder_) + " cannot be used (" + problem +
+                            "); name a folder this user can write to";
+            folderUsable = false;
         }
     }
     const std::filesystem::path prefsFile =
@@ -53,10 +59,12 @@ void Runtime::InstallOutsideWorld()
     // A path the player named that holds a folder, pipe or device is a mistake to show,
     // not a damaged store to replace: refuse it before anything is opened or moved.
     const bool prefsNamed = !options_.prefsPath.empty() || !options_.dataDir.empty();
-    if (const std::string kind = NotARegularFile(prefsFile); prefsNamed && !kind.empty()) {
+    if (const std::string kind = NotARegularFile(prefsFile); prefsNamed && !kind.empty() && startProblem_.empty()) {
         startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") +
                         QuotedPath(prefsFile) + " " + kind +
                         "; name a preference file (it is created when missing)";
+        preferences_ = std::make_unique<MemoryPreferenceStore>();
+    } else if (!startProblem_.empty() || (!folderUsable && options_.prefsPath.empty())) {
         preferences_ = std::make_unique<MemoryPreferenceStore>();
     } else {
         preferences_ = OpenPreferenceStore(prefsFile);
@@ -64,8 +72,10 @@ void Runtime::InstallOutsideWorld()
     PlayerPrefs::Install(preferences_.get());
 
     // The first loading screen initialises analytics; events before that wait in the sink.
-    analytics_ = std::make_unique<NdjsonAnalyticsSink>(dataFolder_);
-    Analytics::Install(analytics_.get());
+    if (folderUsable) {
+        analytics_ = std::make_unique<NdjsonAnalyticsSink>(dataFolder_);
+    }
+    Analytics::Install(analytics_.get()); // none: events are dropped
 
     SimulatedAdNetwork& ads = Ads::simulatedNetwork();
     ads.Reset(static_cast<std::uint32_t>(options_.seed));

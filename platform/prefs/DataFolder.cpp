@@ -1,14 +1,18 @@
 #include "platform/prefs/DataFolder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 
 namespace bd {
 namespace {
@@ -47,12 +51,13 @@ fs::path DefaultDataFolder()
     } else {
         std::error_code error;
         folder = fs::current_path(error) / kFolderName;
-        Debug::LogWarning("Data folder: neither XDG_DATA_HOME nor HOME is set; using " + folder.string() +
+        Debug::LogWarning("Data folder: neither XDG_DATA_HOME nor HOME is set; using " + QuotedPath(folder) +
                           " (pass --data-dir DIR to choose one)");
     }
-    if (const std::string problem = CreateFolderIfMissing(folder); !problem.empty()) {
-        Debug::LogError("Data folder: cannot create " + folder.string() + " (" + problem +
-                        "); nothing will be saved there. Fix its permissions or pass --data-dir DIR");
+    if (const std::string problem = UnusableFolderReason(folder); !problem.empty()) {
+        Debug::LogError("Data folder: cannot use " + QuotedPath(folder) + " (" + problem +
+                        "); this run keeps preferences in memory and writes no analytics. Fix its permissions or "
+                        "pass --data-dir DIR");
     }
     return folder;
 }
@@ -67,6 +72,23 @@ std::string CreateFolderIfMissing(const fs::path& folder)
         return {};
     }
     return error ? error.message() : "a file of that name is in the way";
+}
+
+std::string UnusableFolderReason(const fs::path& folder)
+{
+    if (std::string problem = CreateFolderIfMissing(folder); !problem.empty()) {
+        return problem;
+    }
+    // Permission bits do not tell (root ignores them; /proc and read-only mounts refuse
+    // anyway): only a file actually made there does.
+    std::string probe = (folder / ".write-check-XXXXXX").string();
+    const int fd = mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return std::string("cannot write there: ") + std::strerror(errno);
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return {};
 }
 
 } // namespace bd

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/prefs/DataFolder.h"
 #include "tests/support/PrefsTestSupport.h"
 
@@ -83,7 +84,7 @@ TEST(DefaultFolder, ThatCannotBeCreatedIsReportedByName)
     const fs::path result = DefaultDataFolder();
     EXPECT_EQ(result, folder / "file" / "barber-day");
     EXPECT_EQ(capture.count(LogLevel::Error), 1);
-    EXPECT_TRUE(capture.contains("cannot create " + result.string()));
+    EXPECT_TRUE(capture.contains("cannot use " + QuotedPath(result) + " (Not a directory)"));
 }
 
 } // namespace
