@@ -20,7 +20,8 @@ inline bool IsLooping(ClipKind kind) { return kind != ClipKind::Effect; }
 
 // How one named clip is synthesised: either a list of voices (most effects) or a
 // render function (loops, music, ambience), then brought to `loudnessDb` (see
-// synth::LoudnessDb) under the common peak ceiling. Rows of the SynthClipRecipes table.
+// synth::LoudnessDb) under the common peak ceiling. Rows of a SoundBank's table (the
+// game's is GameSounds).
 struct ClipRecipe {
     using RenderFunction = std::vector<float> (*)(int rate, synth::NoiseGenerator& noise);
 

@@ -535,13 +535,7 @@ RoutineId Engine::Start(Component& owner, Routine routine)
     routines_.push_back(RoutineEntry{handle, &owner, id, false});
     const size_t index = routines_.size() - 1;
     handle.resume();
-    if (handle.done()) {
-        routines_[index].dead = true;
-        routinesNeedCleanup_ = true;
-        if (std::exception_ptr error = handle.promise().error) {
-            std::rethrow_exception(error);
-        }
-    }
+    RetireIfDone(index);
     return id;
 }
 
@@ -571,6 +565,19 @@ void Engine::Suspend(Routine::Handle handle, WaitKind kind, double seconds)
 void detail::SuspendRoutine(Routine::Handle handle, WaitKind kind, double seconds)
 {
     Engine::current().Suspend(handle, kind, seconds);
+}
+
+void Engine::RetireIfDone(size_t index)
+{
+    const Routine::Handle handle = routines_[index].handle;
+    if (!handle.done()) {
+        return;
+    }
+    routines_[index].dead = true;
+    routinesNeedCleanup_ = true;
+    if (std::exception_ptr error = handle.promise().error) {
+        std::rethrow_exception(error);
+    }
 }
 
 void Engine::ResumeRoutines(bool endOfFrame)
@@ -604,13 +611,7 @@ void Engine::ResumeRoutines(bool endOfFrame)
         }
         p.wait = WaitKind::Running;
         handle.resume();
-        if (handle.done()) {
-            routines_[i].dead = true;
-            routinesNeedCleanup_ = true;
-            if (std::exception_ptr error = handle.promise().error) {
-                std::rethrow_exception(error);
-            }
-        }
+        RetireIfDone(i);
     }
     RemoveDeadRoutines();
 }

@@ -121,6 +121,8 @@ private:
     void StopRoutine(Component& owner, RoutineId id);
     void StopRoutinesOf(Component& owner);
     void ResumeRoutines(bool endOfFrame);
+    // After a resume: a routine that ran to its end is marked dead and its error rethrown.
+    void RetireIfDone(size_t index);
     void RemoveDeadRoutines();
     void Suspend(Routine::Handle handle, WaitKind kind, double seconds);
 
