@@ -155,10 +155,18 @@ void ParseAction(LineReader& in, ScriptAction& action)
         return;
     }
     if (*verb == "press") {
-        constexpr std::string_view usage = "'press BUTTON_NAME'";
+        constexpr std::string_view usage = "'press BUTTON_NAME' or 'press BUTTON_NAME within SECONDS'";
         if (auto name = in.Word("the button name", usage)) {
             action.verb = ScriptVerb::Press;
             action.name = *name;
+        }
+        if (!in.failed() && !in.atEnd()) {
+            const auto word = in.Word("within", usage);
+            if (word && *word != "within") {
+                in.Fail("press takes 'within SECONDS' after the name, not '" + Echo(*word) + "'");
+            } else if (const auto wait = in.Value("the wait", usage, 0.0, kMaxSeconds)) {
+                action.coverWait = *wait;
+            }
         }
         in.ExpectEnd(usage);
     } else if (*verb == "tap") {

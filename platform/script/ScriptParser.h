@@ -12,8 +12,9 @@ namespace bd {
 // go in double quotes. Each line begins with `at SECONDS` (real time since the start;
 // lines must not go back in time) or `after SECONDS` (since the previous action):
 //
-//   at 6.0 press PlayBtn              a UI button, by object name
-//   at 7.5 tap 640 360                reference 1280 x 720 pixels, origin bottom-left
+//   at 6.0 press PlayBtn              a UI button, by object name (waits up to 10 s for a
+//                                     full-screen ad to close; `press PlayBtn within 3` sets it)
+//   at 7.5 tap 640 360                reference 1280 x 720 pixels, origin top-left, y down
 //   at 8.0 drag 100 100 300 300 0.5   from, to, seconds
 //   at 9.0 key down Escape            key down | up | tap, KeyCode names (Escape, A, Alpha1, Return)
 //   at 9.5 axis Horizontal 0.8        -1..1, held until set again (0 releases it)

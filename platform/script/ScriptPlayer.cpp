@@ -15,6 +15,7 @@
 #include "platform/engine/LogText.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScreenCover.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/render/Screen.h"
 #include "platform/script/ScriptParser.h"
@@ -29,11 +30,22 @@ namespace {
 // a tenth of a millisecond absorbs that drift over hours and is far below one frame.
 constexpr double kTimeEpsilon = 1e-4;
 
+// Script points count y from the top, as people read a screenshot; the screen counts it
+// from the bottom.
 Vector2 ToScreen(Vector2 reference)
 {
     const Vector2 screen = Canvas::screenSize();
-    return {reference.x * screen.x / static_cast<float>(Screen::kReferenceWidth),
-            reference.y * screen.y / static_cast<float>(Screen::kReferenceHeight)};
+    const float width = static_cast<float>(Screen::kReferenceWidth);
+    const float height = static_cast<float>(Screen::kReferenceHeight);
+    return {reference.x * screen.x / width, (height - reference.y) * screen.y / height};
+}
+
+// "10", "2.5": a wait as the script wrote it.
+std::string ShortSeconds(double t)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", t);
+    return buffer;
 }
 
 std::string Seconds(double t)
@@ -142,8 +154,46 @@ void ScriptPlayer::Tick(double now)
         return;
     }
     AdvanceDrag(now);
-    while (!failed() && next_ < actions_.size() && actions_[next_].time <= now + kTimeEpsilon) {
+    if (PressStillWaits(now)) {
+        return; // later lines keep their order behind the press
+    }
+    while (!failed() && !coveredPress_ && next_ < actions_.size() && actions_[next_].time <= now + kTimeEpsilon) {
         Run(actions_[next_++]);
+    }
+}
+
+bool ScriptPlayer::PressStillWaits(double now)
+{
+    if (coveredPress_ == nullptr) {
+        return false;
+    }
+    const ScriptAction& action = *coveredPress_;
+    if (!Input::IsCovered()) {
+        coveredPress_ = nullptr;
+        Press(action);
+        return failed();
+    }
+    if (now > action.time + action.coverWait + kTimeEpsilon) {
+        coveredPress_ = nullptr;
+        Fail(action, "press: the button '" + Printable(action.name) + "' is still covered by a " +
+                         std::string(ScreenCover::coveredBy()) + " after waiting " + ShortSeconds(action.coverWait) +
+                         " s; wait for it to close (a later line, or 'press NAME within SECONDS')");
+        return true;
+    }
+    return true;
+}
+
+void ScriptPlayer::Press(const ScriptAction& action)
+{
+    if (Input::IsCovered()) {
+        coveredPress_ = &action; // a player cannot reach a button under a full-screen ad
+        return;
+    }
+    Button* button = ui::FindButton(action.name);
+    if (button == nullptr) {
+        Fail(action, "press: there is no active button named '" + Printable(action.name) + "'");
+    } else if (!button->Press()) {
+        Fail(action, "press: the button '" + Printable(action.name) + "' is not interactable");
     }
 }
 
@@ -151,15 +201,9 @@ void ScriptPlayer::Run(const ScriptAction& action)
 {
     InputFeed& feed = Input::feed();
     switch (action.verb) {
-    case ScriptVerb::Press: {
-        Button* button = ui::FindButton(action.name);
-        if (button == nullptr) {
-            Fail(action, "press: there is no active button named '" + Printable(action.name) + "'");
-        } else if (!button->Press()) {
-            Fail(action, "press: the button '" + Printable(action.name) + "' is not interactable");
-        }
+    case ScriptVerb::Press:
+        Press(action);
         break;
-    }
     case ScriptVerb::Tap:
         feed.MoveMouse(ToScreen(action.from));
         feed.MouseButton(0, true);

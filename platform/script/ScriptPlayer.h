@@ -17,11 +17,13 @@ class Engine;
 // joystick axes and buttons, and the simulated network switch. Attached to an engine
 // it runs as an Input feeder at the start of every frame, so what it does is part of
 // that frame's input. Each action runs on the first frame whose real time has reached
-// the action's time. Tap and drag points are scaled from the 1280 x 720 reference space
-// to the screen (Canvas::screenSize). A press of a button that is missing, inactive or
-// not interactable fails the player: it stops, failed() turns true and errorMessage()
-// names the line and the button. Used by the headless runner (--script), tests and the
-// end-to-end bot.
+// the action's time. Tap and drag points are scaled from the 1280 x 720 reference space,
+// y from the top as in a screenshot, to the screen (Canvas::screenSize). A press acts as a
+// player can: while a full-screen ad covers the screen it waits (and the lines after it
+// with it) up to the line's wait, then fails if still covered. A press of a button that
+// is missing, inactive, not interactable or still covered fails the player: it stops,
+// failed() turns true and errorMessage() names the line and the button. Used by the
+// headless runner (--script), tests and the end-to-end bot.
 class ScriptPlayer {
 public:
     // Scripts are a few hundred lines; the cap keeps a device or a huge file from filling memory.
@@ -46,7 +48,7 @@ public:
     // Every problem, one per line, each "NAME:LINE: what is wrong".
     const std::string& errorMessage() const { return error_; }
     // Every action has run (and the last drag has ended).
-    bool finished() const { return next_ >= actions_.size() && !drag_.active; }
+    bool finished() const { return next_ >= actions_.size() && !drag_.active && !coveredPress_; }
     const std::vector<ScriptAction>& actions() const { return actions_; }
     size_t actionsDone() const { return next_; }
 
@@ -62,6 +64,9 @@ private:
     ScriptPlayer(std::string name, std::vector<ScriptAction> actions, std::string error);
 
     void Run(const ScriptAction& action);
+    void Press(const ScriptAction& action);
+    // True while a press waits for the screen to be uncovered; fails it past its wait.
+    bool PressStillWaits(double now);
     void AdvanceDrag(double now);
     void Fail(const ScriptAction& action, const std::string& what);
 
@@ -77,6 +82,7 @@ private:
     std::vector<ScriptAction> actions_;
     size_t next_ = 0;
     ActiveDrag drag_;
+    const ScriptAction* coveredPress_ = nullptr; // a press waiting for a full-screen ad to close
     std::string error_;
     int feederId_ = 0;
 };

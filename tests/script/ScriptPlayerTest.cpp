@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/ScreenCover.h"
 #include "platform/script/ScriptParser.h"
 #include "platform/script/ScriptPlayer.h"
 #include "platform/input/VirtualInput.h"
@@ -32,8 +33,12 @@ TEST(ScriptParser, EachBadLineIsNamedWithItsNumberAndProblem)
         {"at -1 press PlayBtn", "the time -1 must be at least 0"},
         {"at 6", "the action is missing; write one of press, tap, drag, key, axis, button, network after the time"},
         {"at 6 jump", "unknown action 'jump'; the actions are press, tap, drag, key, axis, button, network"},
-        {"at 6 press", "the button name is missing; write 'press BUTTON_NAME'"},
-        {"at 6 press Play Btn", "unexpected 'Btn' at the end; write 'press BUTTON_NAME'"},
+        {"at 6 press", "the button name is missing; write 'press BUTTON_NAME' or 'press BUTTON_NAME within SECONDS'"},
+        {"at 6 press Play Btn", "press takes 'within SECONDS' after the name, not 'Btn'"},
+        {"at 6 press PlayBtn within", "the wait is missing; write 'press BUTTON_NAME' or 'press BUTTON_NAME within SECONDS'"},
+        {"at 6 press PlayBtn within -2", "the wait -2 must be at least 0"},
+        {"at 6 press PlayBtn within 3 more",
+         "unexpected 'more' at the end; write 'press BUTTON_NAME' or 'press BUTTON_NAME within SECONDS'"},
         {"at 6 press \"Play Btn", "the quote opened here is never closed"},
         {"at 7 tap 640", "y is missing; write 'tap X Y' in 1280 x 720 reference pixels"},
         {"at 7 tap 1300 360", "x 1300 is outside 0..1280"},
@@ -126,7 +131,65 @@ TEST_F(ScriptRun, ATapAtReferenceCoordinatesClicksTheButtonThereOnAnyScreenSize)
     Frames(20);
     // Down on frame 6, up (the click) on frame 7; the second tap hits nothing.
     EXPECT_EQ(std::vector<int>{7}, clickFrames);
-    EXPECT_EQ(Vector2(200, 200), Input::mousePosition());
+    EXPECT_EQ(Vector2(200, 1240), Input::mousePosition()) << "100 down from the top of 720, doubled";
+}
+
+// Script points read like a screenshot: y grows downwards from the top edge.
+TEST_F(ScriptRun, TapAndDragCountYFromTheTop)
+{
+    Canvas& canvas = *play->gameObject().GetComponentInParent<Canvas>();
+    Button& top = ui::MakeButton(canvas, "TopBtn", "", ui::RectPlacement::Center({300, 100}, {0, 250}), Color::white());
+    std::vector<int> topClicks;
+    top.onClick.AddListener([&] { topClicks.push_back(Time::frameCount()); });
+    Load("at 0.1 tap 640 610\n"  // where the button would be if y counted from the bottom
+         "at 0.2 tap 640 110\n"); // 110 from the top: the button's middle
+    Frames(20);
+    EXPECT_EQ(std::vector<int>{13}, topClicks);
+    EXPECT_TRUE(clickFrames.empty());
+}
+
+// A full-screen ad covers the menu as a script presses: a player would wait for it to close.
+TEST_F(ScriptRun, APressUnderAFullScreenAdWaitsForItToCloseAndKeepsTheLinesInOrder)
+{
+    int ad = 0;
+    ScreenCover::Raise(&ad, "full-screen ad");
+    ScriptPlayer& p = Load("at 0.1 press PlayBtn\n"
+                           "at 0.15 key tap Escape\n");
+    bool escapeSeen = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.Step(kFrame);
+        escapeSeen = escapeSeen || Input::GetKeyDown(KeyCode::Escape);
+    }
+    EXPECT_TRUE(clickFrames.empty()) << "the button was reached through the ad";
+    EXPECT_FALSE(escapeSeen) << "a later line overtook the waiting press";
+    EXPECT_FALSE(p.failed()) << p.errorMessage();
+    EXPECT_FALSE(p.finished());
+
+    ScreenCover::Lower(&ad);
+    const int uncovered = Time::frameCount() + 1;
+    for (int frame = 0; frame < 5; ++frame) {
+        engine.Step(kFrame);
+        escapeSeen = escapeSeen || Input::GetKeyDown(KeyCode::Escape);
+    }
+    EXPECT_EQ(std::vector<int>{uncovered}, clickFrames);
+    EXPECT_TRUE(escapeSeen);
+    EXPECT_TRUE(p.finished());
+}
+
+TEST_F(ScriptRun, APressStillCoveredAfterItsWaitFailsWithItsLine)
+{
+    int ad = 0;
+    ScreenCover::Raise(&ad, "full-screen ad");
+    ScriptPlayer& p = Load("# the ad never closes\n"
+                           "at 0.1 press PlayBtn within 0.5\n");
+    Frames(60);
+    ScreenCover::Lower(&ad);
+    Frames(5);
+    EXPECT_TRUE(clickFrames.empty());
+    ASSERT_TRUE(p.failed());
+    EXPECT_EQ(0u, p.errorMessage().find("run.script:2: press: the button 'PlayBtn' is still covered by a full-screen ad "
+                                        "after waiting 0.5 s"))
+        << p.errorMessage();
 }
 
 TEST_F(ScriptRun, PressingAMissingOrLockedButtonFailsTheRunAndStopsIt)
