@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/FileKind.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 
 namespace bd {
 namespace {
@@ -101,19 +103,44 @@ void NdjsonAnalyticsSink::Initialize()
         std::filesystem::create_directories(path_.parent_path(), error);
     }
     if (error) {
-        Fail("cannot create the folder of " + path_.string() + " (" + error.message() + ")");
+        Fail("cannot create the folder of " + QuotedPath(path_) + " (" + error.message() + ")");
         return;
     }
-    // "e": close on exec, so a spawned URL opener does not inherit the log.
-    file_ = std::fopen(path_.c_str(), "ae");
+    // Opening a FIFO for writing would wait for a reader; a device is not our file.
+    if (const std::string kind = NotARegularFile(path_); !kind.empty()) {
+        Fail(QuotedPath(path_) + " " + kind + ", not an events file");
+        return;
+    }
+    // "a+": appends, and lets the last byte be read; "e": close on exec, so a spawned URL
+    // opener does not inherit the file.
+    file_ = std::fopen(path_.c_str(), "a+e");
     if (file_ == nullptr) {
-        Fail("cannot open " + path_.string() + " for appending (" + std::strerror(errno) + ")");
+        Fail("cannot open " + QuotedPath(path_) + " for appending (" + std::strerror(errno) + ")");
+        return;
+    }
+    EndTornLastLine();
+    if (file_ == nullptr) {
         return;
     }
     std::vector<std::string> waiting;
     waiting.swap(pending_);
     for (const std::string& line : waiting) {
         Write(line);
+    }
+}
+
+void NdjsonAnalyticsSink::EndTornLastLine()
+{
+    // A run cut off mid-write (power loss, a full disk) leaves a last line without its
+    // newline; appending onto it would make both lines unreadable. The torn line stays as
+    // it is, alone on its line, and readers skip it.
+    if (std::fseek(file_, -1, SEEK_END) != 0) {
+        return; // an empty file
+    }
+    const int last = std::fgetc(file_);
+    std::fseek(file_, 0, SEEK_END); // a read must be followed by a seek before writing
+    if (last != EOF && last != '\n' && (std::fputc('\n', file_) == EOF || std::fflush(file_) != 0)) {
+        Fail("writing " + QuotedPath(path_) + " failed (" + std::strerror(errno) + ")");
     }
 }
 
@@ -170,7 +197,7 @@ void NdjsonAnalyticsSink::Write(const std::string& line)
     const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
                          std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
     if (!written) {
-        Fail("writing " + path_.string() + " failed (" + std::strerror(errno) + ")");
+        Fail("writing " + QuotedPath(path_) + " failed (" + std::strerror(errno) + ")");
     }
 }
 

@@ -18,8 +18,9 @@ namespace bd {
 // "kind" ("design", "progression", "ad") and the event's fields. Events sent before
 // Initialize wait in memory (up to kMaxPendingEvents) and are written when it runs, or
 // when the sink goes if it never ran, so a run that skips the first loading screen
-// loses nothing. If the file cannot be opened or written, one error names the path and
-// later events are dropped. The app creates it with the user's data folder and installs it.
+// loses nothing. A file left ending in a torn line gets a newline first, so new events
+// start on their own line. If the file cannot be opened or written (or is a folder, FIFO
+// or device), one error names the path and later events are dropped. The app creates it with the user's data folder and installs it.
 class NdjsonAnalyticsSink final : public AnalyticsSdk {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -44,6 +45,7 @@ public:
     bool isWriting() const { return file_ != nullptr; }
 
 private:
+    void EndTornLastLine();
     void Emit(std::string line);
     void Write(const std::string& line);
     void Fail(std::string_view what);

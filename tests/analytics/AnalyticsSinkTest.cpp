@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,51 @@ TEST_F(AnalyticsFolder, ALaterRunAppendsWithItsOwnSession)
     EXPECT_NE(firstSession, second.sessionId());
 }
 
+struct TornCase {
+    const char* name;
+    std::string before;         // what an earlier run left in the file
+    std::vector<std::string> kept; // its lines as they must read afterwards
+};
+
+const TornCase kTornCases[] = {
+    {"TornLastLine", "{\"time\":\"a\",\"kind\":\"design\",\"id\":\"run:1\"}\n{\"time\":\"b\",\"ki",
+     {"{\"time\":\"a\",\"kind\":\"design\",\"id\":\"run:1\"}", "{\"time\":\"b\",\"ki"}},
+    {"OnlyATornLine", "{\"time\":", {"{\"time\":"}},
+    {"WholeLines", "{\"id\":\"run:1\"}\n", {"{\"id\":\"run:1\"}"}},
+    {"EmptyFile", "", {}},
+};
+
+class TornFile : public AnalyticsFolder, public ::testing::WithParamInterface<TornCase> {};
+
+TEST_P(TornFile, TheNextRunStartsOnALineOfItsOwn)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / "analytics.ndjson", std::ios::binary) << GetParam().before;
+
+    NdjsonAnalyticsSink sink(folder);
+    sink.Initialize();
+    sink.DesignEvent("run:2");
+    sink.DesignEvent("run:2b");
+
+    std::vector<std::string> expected = GetParam().kept;
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), expected.size() + 2) << "no line may be glued to another or left empty";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i], expected[i]) << "what was there stays as it was";
+    }
+    EXPECT_EQ(nlohmann::json::parse(lines[expected.size()])["id"], "run:2");
+    EXPECT_EQ(nlohmann::json::parse(lines[expected.size() + 1])["id"], "run:2b");
+    int unreadable = 0;
+    for (const std::string& line : lines) {
+        unreadable += nlohmann::json::accept(line) ? 0 : 1;
+    }
+    EXPECT_EQ(unreadable, GetParam().before.ends_with('\n') || GetParam().before.empty() ? 0 : 1)
+        << "only the torn line itself fails to parse";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TornFile, ::testing::ValuesIn(kTornCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AnalyticsFolder, InvalidUtf8IsReplacedNotFatal)
 {
     NdjsonAnalyticsSink sink(folder);
@@ -153,6 +199,12 @@ TEST_F(AnalyticsFolder, AnUnopenableFileIsNamedOnceAndEventsAreDropped)
     const Case cases[] = {
         {"folder is a file", [](const fs::path& f) { std::ofstream(f / "data") << "x"; }, "data"},
         {"log is a folder", [](const fs::path& f) { fs::create_directories(f / "data" / "analytics.ndjson"); }, "data"},
+        {"log is a FIFO", // opening it to write would wait for a reader
+         [](const fs::path& f) {
+             fs::create_directories(f / "data");
+             ASSERT_EQ(mkfifo((f / "data" / "analytics.ndjson").c_str(), 0600), 0);
+         },
+         "data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
