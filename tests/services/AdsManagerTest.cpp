@@ -195,6 +195,9 @@ TEST_F(AdsManagerTest, RewardedOutcomesRunTheRightActionAndRequestLoads)
         {"watched to the end", true, {{Notice::Reward}, {Notice::Hidden}},
          {"show rewarded R", "success", "load rewarded R", "load rewarded R"}},
         {"closed early", true, {{Notice::Hidden}}, {"show rewarded R", "load rewarded R"}},
+        // Some networks close the video before they grant its reward.
+        {"hidden, then reward", true, {{Notice::Hidden}, {Notice::Reward}},
+         {"show rewarded R", "load rewarded R", "success", "load rewarded R"}},
         {"no fill: fails before returning", false, {}, {"load rewarded R", "fail"}},
         {"display failed: load, then fail", true, {{Notice::DisplayFailed}}, {"show rewarded R", "load rewarded R", "fail"}},
         {"two rewards inside one second", true,
@@ -546,6 +549,48 @@ TEST(AdsDeploymentTest, InterstitialRetriesAgainstTheSimulatedNetwork)
         Seconds(engine, 5.0f);
         EXPECT_TRUE(network.IsInterstitialReady("I"));
     }
+    network.Reset(1);
+    Device::SetFixedReachability(std::nullopt);
+}
+
+// The player leaves the game from inside a rewarded video (its store link) and comes
+// back: the resume tries the app-open ad, which must not stack on the video.
+TEST(AdsDeploymentTest, AResumeDuringARewardedVideoShowsNoSecondFullScreenAd)
+{
+    Device::SetFixedReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    SimulatedAdNetwork& network = Ads::simulatedNetwork();
+    network.Reset(5);
+    network.setOutcomeOdds(0.0f, 0.0f);
+    int displayed = 0;
+    const auto appOpenShown =
+        network.events(AdFormat::AppOpen).onDisplayed.Add([&](std::string_view, const AdInfo&) { ++displayed; });
+    const auto rewardedShown =
+        network.events(AdFormat::Rewarded).onDisplayed.Add([&](std::string_view, const AdInfo&) { ++displayed; });
+    {
+        Engine engine;
+        engine.AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
+        engine.RegisterScene("SampleScene", 0, [](Scene& scene) { AddAdsManager(scene, TestSettings()); });
+        engine.LoadNow("SampleScene");
+        Seconds(engine, 2.0f); // every unit has loaded
+        ASSERT_TRUE(network.IsAppOpenAdReady("A"));
+        int successes = 0;
+        AdsManager::instance()->ShowRewardedAd([&] { ++successes; }, [] { ADD_FAILURE() << "fail ran"; });
+        Seconds(engine, 2.0f);
+        ASSERT_TRUE(network.isShowingFullscreen());
+
+        engine.SetApplicationPaused(true);
+        engine.SetApplicationPaused(false);
+        Frames(engine, 2);
+        EXPECT_EQ(displayed, 1) << "the app-open ad came up over the video";
+        EXPECT_EQ(network.currentFullscreenAd()->format, AdFormat::Rewarded);
+
+        Seconds(engine, 8.0f);
+        EXPECT_EQ(successes, 1) << "the video still ends in its reward";
+        EXPECT_FALSE(network.isShowingFullscreen());
+        EXPECT_TRUE(network.IsAppOpenAdReady("A")) << "the unshown app-open ad waits for a later resume";
+    }
+    network.events(AdFormat::AppOpen).onDisplayed.Remove(appOpenShown);
+    network.events(AdFormat::Rewarded).onDisplayed.Remove(rewardedShown);
     network.Reset(1);
     Device::SetFixedReachability(std::nullopt);
 }
