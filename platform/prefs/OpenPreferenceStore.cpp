@@ -116,6 +116,29 @@ std::string Headline(const fs::path& file, const SqlitePreferenceStore::OpenResu
            Printable(result.detail) + ")";
 }
 
+// A store this run may read but not write: what it holds is loaded, so the player keeps
+// their progress, and this run's changes live in memory.
+std::unique_ptr<PreferenceStore> ReadOnlyCopy(const fs::path& file, const std::string& headline)
+{
+    const SqlitePreferenceStore::Snapshot snapshot = SqlitePreferenceStore::ReadAllValues(file);
+    if (!snapshot.error.empty()) {
+        Debug::LogError(headline + "; could not read it either (" + Printable(snapshot.error) +
+                        "), so this run starts from empty preferences in memory and saves nothing");
+        return std::make_unique<MemoryPreferenceStore>();
+    }
+    auto store = std::make_unique<MemoryPreferenceStore>();
+    for (const SqlitePreferenceStore::SavedValue& value : snapshot.values) {
+        if (value.isFloat) {
+            store->SetFloat(value.key, value.floatValue);
+        } else {
+            store->SetInt(value.key, value.intValue);
+        }
+    }
+    Debug::LogError(headline + "; loaded its " + std::to_string(snapshot.values.size()) +
+                    " saved values, and this run's changes stay in memory: they will not be saved");
+    return store;
+}
+
 std::unique_ptr<PreferenceStore> InMemory(std::string headline)
 {
     Debug::LogError(headline + "; keeping preferences in memory for this run, so progress will not be saved");
@@ -138,6 +161,9 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& file, std::
     SqlitePreferenceStore::OpenResult first = SqlitePreferenceStore::Open(file, lockWait);
     if (first.problem == PreferenceFileProblem::None) {
         return std::move(first.store);
+    }
+    if (first.problem == PreferenceFileProblem::ReadOnly && AnythingAt(file)) {
+        return ReadOnlyCopy(file, Headline(file, first));
     }
     const bool setAsideHelps =
         first.problem == PreferenceFileProblem::Damaged || first.problem == PreferenceFileProblem::Unreadable;

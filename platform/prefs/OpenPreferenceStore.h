@@ -14,9 +14,11 @@ namespace bd {
 // - damaged or unreadable: the file and its -wal/-shm/-journal are renamed to
 //   `<file>.corrupt-YYYYMMDD-HHMMSS` (or `.unreadable-...`), never overwritten, and a fresh
 //   file is started;
+// - write-protected (the file or its folder): left untouched; its values are loaded and
+//   this run's changes are kept in memory;
 // - not a regular file (a folder, FIFO, socket or device, symbolic links followed), locked
-//   past `lockWait`, write-protected, another program's database, or no usable folder:
-//   left untouched, and this run keeps its preferences in memory.
+//   past `lockWait`, another program's database, or no usable folder: left untouched, and
+//   this run keeps its preferences in memory.
 // Only a regular file is ever renamed, and only with companions that are regular files.
 // Each of these logs one error line naming the file, the reason and what was done.
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(

@@ -214,6 +214,54 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
                       PreferenceFileProblem::None, {}};
 }
 
+SqlitePreferenceStore::Snapshot SqlitePreferenceStore::ReadAllValues(const fs::path& file)
+{
+    // A WAL file needs its shared-memory file to be read; in a write-protected folder that
+    // cannot be made, so the file is then read as immutable (a cleanly closed store keeps
+    // everything in the main file).
+    std::string path;
+    for (const char c : file.native()) {
+        // The three characters a file: URI reads as its own.
+        path += c == '%' ? std::string("%25") : c == '?' ? std::string("%3f") : c == '#' ? std::string("%23")
+                                                                                         : std::string(1, c);
+    }
+    Snapshot snapshot;
+    for (const char* uriOptions : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        snapshot = {};
+        const std::string uri = "file:" + path + uriOptions;
+        Connection connection;
+        const int code =
+            sqlite3_open_v2(uri.c_str(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        if (code != SQLITE_OK ||
+            sqlite3_prepare_v2(connection.db, "SELECT key, type, value FROM prefs", -1, &statement, nullptr) !=
+                SQLITE_OK) {
+            snapshot.error = connection.LastError();
+            continue;
+        }
+        int step = SQLITE_OK;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            SavedValue value;
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            value.key = key != nullptr ? key : "";
+            value.isFloat = type != nullptr && std::string_view(type) == "float";
+            value.intValue = sqlite3_column_int(statement, 2);
+            value.floatValue = static_cast<float>(sqlite3_column_double(statement, 2));
+            snapshot.values.push_back(std::move(value));
+        }
+        if (step != SQLITE_DONE) {
+            snapshot.error = connection.LastError();
+        }
+        sqlite3_finalize(statement);
+        if (snapshot.error.empty()) {
+            return snapshot;
+        }
+    }
+    snapshot.values.clear();
+    return snapshot;
+}
+
 SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connection, fs::path file)
     : connection_(std::move(connection)), file_(std::move(file))
 {

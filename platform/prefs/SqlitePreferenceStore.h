@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/PreferenceStore.h"
 
@@ -35,6 +36,22 @@ public:
     };
 
     static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
+
+    // One saved value, as ReadAllValues finds it.
+    struct SavedValue {
+        std::string key;
+        bool isFloat = false;
+        int intValue = 0;
+        float floatValue = 0.0f;
+    };
+    struct Snapshot {
+        std::vector<SavedValue> values;
+        std::string error;  // empty when the values were read
+    };
+
+    // Reads every value of a file this run may not write (write-protected, or in a
+    // write-protected folder) through a read-only connection; the file is not changed.
+    static Snapshot ReadAllValues(const std::filesystem::path& file);
 
     // Opens or creates `file` (its folder must exist) and checks it thoroughly; never
     // changes a file it rejects.

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/OpenPreferenceStore.h"
+#include "tests/support/PrefsTestSupport.h"
+
+namespace bd {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TempFolder;
+
+constexpr uid_t kNobody = 65534; // root ignores write protection, so the check runs as nobody
+
+struct ProtectionCase {
+    const char* name;
+    // Write-protects the store at `file` for whoever opens it next.
+    void (*protect)(const fs::path& file);
+};
+
+const ProtectionCase kProtections[] = {
+    {"FileWriteProtected",
+     [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read); }},
+    {"FolderWriteProtected",
+     [](const fs::path& file) {
+         if (geteuid() == 0) {
+             ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0); // the file itself stays writable
+         }
+         fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                 fs::perms::group_exec | fs::perms::others_read |
+                                                 fs::perms::others_exec);
+     }},
+};
+
+void PrintTo(const ProtectionCase& protection, std::ostream* out) { *out << protection.name; }
+
+// Opens the store as the death test's child sees it and says what it found, one line,
+// with the log lines after it.
+std::string OpenAsNobody(const fs::path& file)
+{
+    if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        return "cannot drop root\n";
+    }
+    LogCapture capture;
+    std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, std::chrono::milliseconds(50));
+    const int day = store->GetInt("Day");
+    const float cash = store->GetFloat("Cash");
+    store->SetInt("Day", 4);
+    const bool saidOnce = capture.lines().size() == 1 && capture.contains("is write-protected") &&
+                          capture.contains("loaded its 2 saved values") && capture.contains("will not be saved");
+    char line[160];
+    std::snprintf(line, sizeof line, "day=%d cash=%g after=%d said-once=%d\n", day, static_cast<double>(cash),
+                  store->GetInt("Day"), saidOnce ? 1 : 0);
+    std::string report = line;
+    for (const LogLine& logged : capture.lines()) {
+        report += "log: " + logged.text + "\n";
+    }
+    return report;
+}
+
+class ReadOnlyStore : public ::testing::TestWithParam<ProtectionCase> {};
+
+TEST_P(ReadOnlyStore, KeepsThePlayersValuesAndThisRunsChangesInMemory)
+{
+    TempFolder folder;
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    const fs::path file = folder / "prefs.db";
+    {
+        auto store = OpenPreferenceStore(file);
+        store->SetInt("Day", 3);
+        store->SetFloat("Cash", 12.5f);
+    }
+    GetParam().protect(file);
+    const std::string bytes = ReadBytes(file);
+
+    // In a child, so that dropping root for the check does not stick.
+    EXPECT_EXIT(
+        {
+            const std::string report = OpenAsNobody(file);
+            std::fputs(report.c_str(), stderr);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "day=3 cash=12.5 after=4 said-once=1");
+
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(file), bytes) << "the protected file is not changed";
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Protections, ReadOnlyStore, ::testing::ValuesIn(kProtections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace bd
