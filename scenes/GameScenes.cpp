@@ -12,6 +12,7 @@
 #include "scenes/StartingLoadingScene.h"
 #include "services/AdsSettings.h"
 #include "services/StudioLinks.h"
+#include "services/clips/GameSounds.h"
 
 namespace bd {
 
@@ -48,6 +49,7 @@ std::string CheckGameContent()
     try {
         AdsSettings::Load();
         StudioLinks::Load();
+        (void)GameSounds::Recipes();
     } catch (const ContentError& error) {
         return error.what();
     }

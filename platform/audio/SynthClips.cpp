@@ -16,11 +16,10 @@ using synth::SynthVoice;
 void CheckVoices(const ClipRecipe& recipe)
 {
     for (std::size_t i = 0; i < recipe.voices.size(); ++i) {
-        const SynthVoice& voice = recipe.voices[i];
-        if (!(voice.freq > 0.0f) || voice.freqEnd < 0.0f || voice.start < 0.0f || voice.hold < 0.0f || voice.attack < 0.0f ||
-            voice.decay < 0.0f || voice.release < 0.0f || voice.fmDecay < 0.0f || !(voice.q > 0.0f)) {
+        if (const std::string_view field = synth::UnplayableField(recipe.voices[i]); !field.empty()) {
             throw std::invalid_argument("clip recipe '" + std::string(recipe.name) + "', voice " + std::to_string(i) +
-                                        ": freq and q must be positive, times and freqEnd not negative");
+                                        ": " + std::string(field) + " is out of range (freq and q must be above 0, " +
+                                        "times and freqEnd not negative)");
         }
     }
 }

@@ -1,4 +1,6 @@
 #include "platform/audio/SynthClips.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentFile.h"
 #include "platform/audio/WavFile.h"
 #include "services/clips/GameSounds.h"
 
@@ -180,6 +182,49 @@ TEST(GameSounds, DumpsEveryClipAsWav)
     }
     if (!keep) {
         std::filesystem::remove_all(directory);
+    }
+}
+
+// A designer's slip in content/sounds.json stops the start with the file and the field
+// named, before any clip is synthesised.
+TEST(GameSounds, ABadSoundTableNamesTheFileAndTheField)
+{
+    struct Case {
+        const char* name;
+        const char* clip;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"unknown wave", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Saw"}]})",
+         R"(field "clips[0].voices[0].wave" must be one of Sine, Triangle, Soft, NoiseBand, NoiseLow, NoiseHigh, not "Saw")"},
+        {"negative time", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine", "hold": -1}]})",
+         R"(field "clips[0].voices[0].hold" must not be negative)"},
+        {"silent pitch", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine", "freq": 0}]})",
+         R"(field "clips[0].voices[0].freq" must be above 0)"},
+        {"misspelt voice field", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine", "frq": 3}]})",
+         R"(field "clips[0].voices[0].frq" is not a known field here)"},
+        {"neither voices nor render", R"({"name": "a", "kind": "Effect", "loudnessDb": -18})",
+         R"(field "clips[0].voices" or "render" must be given, one of the two)"},
+        {"both voices and render", R"({"name": "a", "kind": "Loop", "loudnessDb": -18, "render": "RazorLoop", "voices": []})",
+         R"(field "clips[0].voices" or "render" must be given, one of the two)"},
+        {"unknown render", R"({"name": "a", "kind": "Loop", "loudnessDb": -18, "render": "Hairdryer"})",
+         R"(field "clips[0].render" must be one of TrimmerLoop, RazorLoop, BrushLoop, ShowerLoop, MainMusic, ShopAmbience, not "Hairdryer")"},
+        {"unknown kind", R"({"name": "a", "kind": "Jingle", "loudnessDb": -18, "render": "RazorLoop"})",
+         R"(field "clips[0].kind" must be one of Effect, Loop, Music, Ambience, not "Jingle")"},
+        {"no voices", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": []})",
+         R"(field "clips[0].voices" must list at least one voice)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string json = std::string(R"({"clips": [)") + c.clip + "]}";
+        try {
+            GameSounds::Check(ContentFile::Parse(json, "content/sounds.json"));
+            ADD_FAILURE() << "expected a ContentError";
+        } catch (const ContentError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind("content/sounds.json: ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+        }
     }
 }
 

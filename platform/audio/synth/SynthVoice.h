@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "platform/audio/synth/NoiseGenerator.h"
 
@@ -40,6 +42,28 @@ struct SynthVoice {
     float tremoloHz = 0.0f;
     float tremoloDepth = 0.0f; // fraction of the level
 };
+
+// The first field that makes a voice unplayable, or "" when it can be played: freq
+// and q must be above 0, the times and freqEnd not negative (NaN fails either rule).
+inline std::string_view UnplayableField(const SynthVoice& voice)
+{
+    if (!(voice.freq > 0.0f)) {
+        return "freq";
+    }
+    if (!(voice.q > 0.0f)) {
+        return "q";
+    }
+    const std::pair<std::string_view, float> notNegative[] = {
+        {"freqEnd", voice.freqEnd}, {"start", voice.start},     {"hold", voice.hold},      {"attack", voice.attack},
+        {"decay", voice.decay},     {"release", voice.release}, {"fmDecay", voice.fmDecay},
+    };
+    for (const auto& [name, value] : notNegative) {
+        if (!(value >= 0.0f)) {
+            return name;
+        }
+    }
+    return "";
+}
 
 // Seconds from the voice's start to the end of its release.
 inline float VoiceLength(const SynthVoice& voice) { return voice.hold + voice.release; }
