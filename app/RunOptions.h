@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/Screen.h"
+
 namespace bd {
 
 // Everything the command line decides about one run of the game.
@@ -19,8 +21,8 @@ struct RunOptions {
     bool offline = false;           // simulate a device without network
     std::optional<float> adsFill;   // fill rate of the simulated ad network
     std::string screenshotPath;     // write the last frame as PNG (window)
-    int width = 1280;
-    int height = 720;
+    int width = Screen::kReferenceWidth; // the window opens at the reference size
+    int height = Screen::kReferenceHeight;
     bool profile = false;
 };
 

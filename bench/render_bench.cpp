@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Screen.h"
 #include "scenes/GameScenes.h"
 
 #if BARBERSHOP_WINDOW
@@ -101,7 +102,7 @@ struct WindowedDemo {
             error = "no display: run this benchmark under xvfb-run -a";
             return;
         }
-        ready = window.Open("render_bench", 1280, 720, false, error) && device.Init() &&
+        ready = window.Open("render_bench", Screen::kReferenceWidth, Screen::kReferenceHeight, false, error) && device.Init() &&
                 ui.Init(error);
         if (!ready && error.empty()) {
             error = device.error();

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UIDrawList.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/render/Screen.h"
 
 namespace bd {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 // with labels), all open and stacked, over a background.
 void BuildMenu(Engine& engine, int panels)
 {
-    Canvas::SetScreenSize(1280, 720);
+    Canvas::SetScreenSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
     Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "Menu");
     ui::MakePanel(canvas, "Background", ui::RectPlacement::Fill(), Color::gray());
     for (int p = 0; p < panels; ++p) {
