@@ -80,7 +80,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
                  "barbershop"};
     app.option_defaults()->always_capture_default();
     app.footer("Scenes: Splash (the start), SampleScene (first loading screen), MainMenu, Loading, Shop,\n"
-               "ads-test (the ads test screen) and demo (the renderer's demo room).");
+               "ads-test (the ads test screen), demo (the renderer's demo room) and shop-day-end (the shop\n"
+               "with its day played out at once, to look at the end-of-day screen).");
     app.add_flag("--headless", options.headless, "Run without a window or sound device");
     app.add_option("--frames", options.frames, "Stop after N frames")->transform(WholeNumberIn(1, 100000000));
     app.add_option("--seconds", options.seconds, "Stop after S seconds of simulated time")

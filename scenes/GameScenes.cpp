@@ -31,6 +31,7 @@ constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
     {SceneTable::Loading, BuildLoadingScreenScene},
     {SceneTable::AdsTest, BuildAdsTestScene},
     {SceneTable::Demo, BuildDemoScene},
+    {SceneTable::ShopDayEnd, BuildShopDayEndScene},
 }};
 
 } // namespace

@@ -14,8 +14,8 @@ struct GameScene {
 // Every scene of the game, in one table: the registry (RegisterGameScenes), the menu,
 // the settings popup, the loading screens and the tests read names and build indices
 // here. The build list is splash (0), main menu (1) and shop (2); the first loading
-// screen, the loading screen, the ads test screen and the renderer's demo room are
-// loaded by name only. Kept free of includes so any layer of the game can read it.
+// screen, the loading screen, the ads test screen, the renderer's demo room and the
+// end-of-day preview are loaded by name only. Kept free of includes so any layer of the game can read it.
 struct SceneTable {
     static constexpr GameScene Splash{"Splash", 0};
     static constexpr GameScene MainMenu{"MainMenu", 1};
@@ -24,8 +24,10 @@ struct SceneTable {
     static constexpr GameScene Loading{"Loading", -1};
     static constexpr GameScene AdsTest{"ads-test", -1};
     static constexpr GameScene Demo{"demo", -1};
+    // The shop with its day played out at once, to look at the end-of-day screen.
+    static constexpr GameScene ShopDayEnd{"shop-day-end", -1};
 
-    static constexpr std::array<GameScene, 7> all{Splash, MainMenu, Shop, StartingLoading, Loading, AdsTest, Demo};
+    static constexpr std::array<GameScene, 8> all{Splash, MainMenu, Shop, StartingLoading, Loading, AdsTest, Demo, ShopDayEnd};
 };
 
 } // namespace bd
