@@ -77,6 +77,33 @@ TEST(AudioMixerTest, AClipThatEndsFreesItsVoice)
     EXPECT_EQ(mixer.SourceTime(source), 0.0);
 }
 
+// The device pulls the mix in the window: a one-shot let go by its source (its scene
+// unloaded) is still heard sample for sample to its end, and the source's own clip is not.
+TEST(AudioMixerTest, AReleasedOneShotIsMixedToItsEndAndTheMainClipStops)
+{
+    const AudioClip jingle = ConstantClip("jingle", 0.25f, 100);
+    const AudioClip music = ConstantClip("music", 0.5f, 1000);
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    mixer.PlayMain(source, music, 1.0f, true);
+    mixer.PlayOneShot(source, jingle, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(MixLeft(mixer, 20)[19], 0.75f);
+    mixer.ReleaseSource(source);
+    EXPECT_FALSE(mixer.IsSourcePlaying(source)) << "no source owns the jingle any more";
+    EXPECT_TRUE(mixer.IsClipPlaying(jingle));
+    EXPECT_FALSE(mixer.IsClipPlaying(music));
+    const std::vector<float> heard = MixLeft(mixer, 100);
+    EXPECT_FLOAT_EQ(heard[0], 0.25f);
+    EXPECT_FLOAT_EQ(heard[79], 0.25f);
+    EXPECT_EQ(heard[80], 0.0f);
+    EXPECT_EQ(mixer.activeVoiceCount(), 0);
+
+    mixer.PlayOneShot(source, jingle, 1.0f, 1.0f);
+    mixer.ReleaseSource(source);
+    mixer.StopReleased();
+    EXPECT_EQ(mixer.activeVoiceCount(), 0) << "shutting down ends the released voices";
+}
+
 struct RateCase {
     int clipRate;
     int outputRate;
