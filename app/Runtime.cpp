@@ -108,7 +108,7 @@ bool Runtime::Start()
         for (const std::string& name : engine_->sceneNames()) {
             known += (known.empty() ? "" : ", ") + name;
         }
-        Debug::LogError("--scene: there is no scene named '" + scene + "'; the scenes are: " + known);
+        Debug::LogError("--scene: there is no scene named " + Quoted(scene) + "; the scenes are: " + known);
         exitStatus_ = 2;
         return false;
     }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentFile.h"
 #include "scenes/AdsTestScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/LoadingScreenScene.h"
@@ -48,6 +49,11 @@ std::string_view FirstScene() { return SceneTable::Splash.name; }
 std::string CheckGameContent()
 {
     try {
+        // Each reader checks the fields of its own table; the file's top level is checked
+        // here, where all of its tables are known.
+        static_assert(AdsSettings::kFileName == StudioLinks::kFileName);
+        ContentFile::Load(AdsSettings::kFileName).root().RejectUnknownFields({AdsSettings::kTableName,
+                                                                               StudioLinks::kTableName});
         AdsSettings::Load();
         StudioLinks::Load();
         (void)GameSounds::Recipes();

@@ -10,6 +10,7 @@
 #include "platform/content/ContentDocument.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentPaths.h"
+#include "platform/engine/LogText.h"
 
 namespace bd {
 namespace {
@@ -46,7 +47,7 @@ public:
             Frame& frame = frames_->back();
             frame.key = parsed.get<std::string>();
             if (!frame.keys.insert(frame.key).second) {
-                throw ContentError(fileName_ + ": field \"" + Path() + "\" is written twice; keep one of them");
+                throw ContentError(fileName_ + ": field " + Quoted(Path()) + " is written twice; keep one of them");
             }
             break;
         }
@@ -134,14 +135,14 @@ ContentFile ContentFile::LoadFrom(const std::filesystem::path& path, std::string
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        throw ContentError(displayName + ": cannot be read: there is no file " + path.string() + " (set " +
+        throw ContentError(displayName + ": cannot be read: there is no file " + QuotedPath(path) + " (set " +
                            ContentPaths::kOverrideVariable + " to the folder holding the content tables)");
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in.good() && !in.eof()) {
-        throw ContentError(displayName + ": cannot be read from " + path.string());
+        throw ContentError(displayName + ": cannot be read from " + QuotedPath(path));
     }
     return Parse(text.str(), std::move(displayName));
 }
@@ -161,7 +162,7 @@ ContentFile ContentFile::Parse(std::string_view text, std::string displayName)
         // A number beyond what a double holds (1e999). The library's message echoes the
         // text and names no file, so it is not passed on.
         const std::string path = check.PathOfValueBeingRead();
-        throw ContentError(document->fileName + ": " + (path.empty() ? std::string("a number") : "field \"" + path + "\"") +
+        throw ContentError(document->fileName + ": " + (path.empty() ? std::string("a number") : "field " + Quoted(path)) +
                            " is a number too large to read; write a smaller one");
     }
     if (!document->root.is_object()) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/engine/LogText.h"
+
 namespace bd {
 namespace {
 
@@ -44,7 +46,7 @@ std::filesystem::path ContentPaths::Resolve(std::string_view fileName)
 std::string ContentPaths::DisplayName(std::string_view fileName)
 {
     if (OverrideDirectory() != nullptr) {
-        return Resolve(fileName).string();
+        return Printable(Resolve(fileName).string()); // it starts every message: one line, always
     }
     return "content/" + std::string(fileName);
 }

@@ -15,8 +15,8 @@ public:
 
     static std::filesystem::path Directory();
     static std::filesystem::path Resolve(std::string_view fileName);
-    // "content/<file>" for the standard folders; the full path under an override, so
-    // the message says which copy was read.
+    // "content/<file>" for the standard folders; the full path under an override (control
+    // bytes escaped), so the message says which copy was read.
     static std::string DisplayName(std::string_view fileName);
 };
 

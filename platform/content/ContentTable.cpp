@@ -5,6 +5,7 @@
 
 #include "platform/content/ContentDocument.h"
 #include "platform/content/ContentError.h"
+#include "platform/engine/LogText.h"
 
 namespace bd {
 namespace {
@@ -60,7 +61,7 @@ std::string ContentTable::FieldPath(std::string_view field) const
 
 void ContentTable::Fail(std::string_view field, std::string_view problem) const
 {
-    throw ContentError(fileName() + ": field \"" + FieldPath(field) + "\" " + std::string(problem));
+    throw ContentError(fileName() + ": field " + Quoted(FieldPath(field)) + " " + std::string(problem));
 }
 
 bool ContentTable::Has(std::string_view field) const { return NodeOf(node_).contains(field); }

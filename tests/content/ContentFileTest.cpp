@@ -78,6 +78,12 @@ TEST(ContentFileTest, BadTablesNameTheFileTheEntryAndTheField)
          "content/t.json: the top level must be a table ({ ... })"},
         {"number beyond a double", R"({"ads": {"bannerID": "b", "x": 1e999}})", [](const ContentTable&) {},
          R"(content/t.json: field "ads.x" is a number too large to read; write a smaller one)"},
+        // Keys come from the file: a newline or an escape in one must not split or drive the log.
+        {"key with a newline written twice", R"({"a\nb": 1, "a\nb": 2})", [](const ContentTable&) {},
+         R"(content/t.json: field "a\nb" is written twice; keep one of them)"},
+        {"misspelt key with a terminal escape", R"({"ads": {"\u001b[2J\"x": 1}})",
+         [](const ContentTable& t) { t.GetTable("ads").RejectUnknownFields({"bannerID"}); },
+         R"(content/t.json: field "ads.\x1b[2J\"x" is not a known field here (known: bannerID); check its spelling and case)"},
         {"number beyond a double in a list", R"({"prices": [[1], [2, -1e400]]})", [](const ContentTable&) {},
          R"(content/t.json: field "prices[1][1]" is a number too large to read; write a smaller one)"},
     };
@@ -119,8 +125,8 @@ TEST(ContentFileTest, FilesAreFoundThroughTheOverrideFolderOrTheSourceTree)
     {
         test::ScopedEnv dir(ContentPaths::kOverrideVariable, folder.path());
         EXPECT_EQ(ErrorOf([] { ContentFile::Load("absent.json"); }),
-                  folder.path() + "/absent.json: cannot be read: there is no file " + folder.path() +
-                      "/absent.json (set BD_CONTENT_DIR to the folder holding the content tables)");
+                  folder.path() + "/absent.json: cannot be read: there is no file \"" + folder.path() +
+                      "/absent.json\" (set BD_CONTENT_DIR to the folder holding the content tables)");
         folder.Write("t.json", R"({"ads": {"x": 1}})");
         EXPECT_EQ(ErrorOf([] { ContentFile::Load("t.json").root().GetTable("ads").GetString("x"); }),
                   folder.path() + "/t.json: field \"ads.x\" must be a string, not a number");

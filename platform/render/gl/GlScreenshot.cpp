@@ -10,6 +10,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "platform/engine/LogText.h"
+
 namespace bd {
 
 bool GlScreenshot::SavePng(int width, int height, const std::string& path, std::string& error)
@@ -31,7 +33,7 @@ bool GlScreenshot::SavePng(int width, int height, const std::string& path, std::
     }
     errno = 0;
     if (stbi_write_png(path.c_str(), width, height, 3, flipped.data(), static_cast<int>(row)) == 0) {
-        error = "cannot write '" + path + "'" + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+        error = "cannot write " + Quoted(path) + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;
