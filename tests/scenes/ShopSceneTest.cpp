@@ -5,6 +5,8 @@
 #include "game/FootStep.h"
 #include "game/GameplayController.h"
 #include "game/SofaSittingHandler.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Text.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -151,6 +153,32 @@ TEST_F(ShopSceneTest, CustomersComeToTheSofasOfTheRoom)
     ASSERT_NE(customer, nullptr);
     EXPECT_TRUE(customer->activeSelf());
     EXPECT_EQ(customer->GetComponent<AICharacterControl>()->sofa, controller->sofaArea[0]);
+}
+
+TEST_F(ShopSceneTest, TheRoomBlocksWhereItHasWallsAndLetsThroughTheDoor)
+{
+    OpenShop(1, 2);
+    Physics::SyncTransforms();
+    const Vector3 start = Find("PlayerStart")->transform().position() + Vector3{0.0f, 1.2f, 0.0f};
+    const Vector3 door = Find("Door")->transform().position() + Vector3{0.0f, 1.2f, 0.0f};
+    const Vector3 window = Find("Window")->transform().position();
+    auto hitName = [](Vector3 from, Vector3 towards, float* distance = nullptr) {
+        RaycastHit hit;
+        if (!Physics::Raycast(from, (towards - from).normalized(), hit, 100.0f, Physics::kDefaultRaycastLayers,
+                              QueryTriggerInteraction::Ignore)) {
+            return std::string("<nothing>");
+        }
+        if (distance != nullptr) {
+            *distance = hit.distance;
+        }
+        return hit.collider->gameObject().name();
+    };
+    EXPECT_EQ(hitName(start, start - Vector3{0, 5, 0}), "Pavement");
+    EXPECT_EQ(hitName(start, window), "Window");
+    float throughDoor = 0.0f;
+    const std::string inside = hitName(start, door, &throughDoor);
+    EXPECT_GT(throughDoor, (door - start).magnitude() + 1.0f) << "the ray went through the door and met " << inside;
+    EXPECT_EQ(hitName(start, start + Vector3{0, 0, -10}), "Kerb Bound") << "the street ends at the kerb";
 }
 
 TEST_F(ShopSceneTest, ThePreviewEndsItsDayAndLeavesTheStoredProgress)
