@@ -5,16 +5,12 @@
 #include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
+#include "tests/support/VectorExpect.h"
 
 namespace bd {
 namespace {
 
-void ExpectNear(Vector3 expected, Vector3 actual, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
+using test::ExpectNear;
 
 TEST(Euler, YawAndPitchTurnBackwardsAsTheCameraExpects)
 {

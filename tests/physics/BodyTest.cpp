@@ -2,7 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "tests/physics/PhysicsTestSupport.h"
+#include "tests/support/PhysicsTestSupport.h"
 
 namespace bd {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
-#include "tests/physics/PhysicsTestSupport.h"
+#include "tests/support/PhysicsTestSupport.h"
 
 namespace bd {
 namespace {

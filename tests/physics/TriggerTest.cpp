@@ -5,7 +5,7 @@
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "tests/physics/PhysicsTestSupport.h"
+#include "tests/support/PhysicsTestSupport.h"
 
 namespace bd {
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/VectorExpect.h"
 
 namespace bd::test {
 
@@ -27,13 +28,6 @@ public:
 private:
     std::vector<std::string>& journal_;
 };
-
-inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // A fresh engine stepping one fixed step per frame, and builders for simple scenes.
 // The layer matrix and gravity are global, so each test starts and ends on the defaults.
