@@ -10,9 +10,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/UIDrawList.h"
 #include "platform/ui/UIFactory.h"
-#include "platform/render/Screen.h"
 
 namespace bd {
 namespace {

@@ -8,8 +8,9 @@ class Engine;
 // moves playback on by the frame's real time when no output device is the clock
 // (headless runs, or no device could be opened), so sounds end and isPlaying turns
 // false in step with the game; and it mutes the mixer while the screen is covered
-// (Input::IsCovered(): a full-screen ad), unmuting when it clears. The first AudioSource of an engine
-// installs it; the engine's hook owns it, so it lives exactly as long as the engine.
+// (Input::IsCovered(): a full-screen ad), unmuting when it clears. The first
+// AudioSource of an engine installs it; the engine's hook owns it, so it lives exactly
+// as long as the engine.
 class AudioSystem {
 public:
     // The engine's system, created and hooked in on first call.
