@@ -7,7 +7,7 @@ BD_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libtinygltf-dev
   libsdl2-dev libepoxy-dev
-  libbullet-dev
+  libbullet-dev librecast-dev
 )
 
 bd_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }

@@ -1,0 +1,90 @@
+#include "platform/nav/NavMeshAgent.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/nav/NavCrowd.h"
+#include "platform/nav/NavMeshSurface.h"
+
+namespace bd {
+
+NavMeshAgent::~NavMeshAgent() { Detach(); }
+
+void NavMeshAgent::OnEnable() { Attach(); }
+void NavMeshAgent::OnDisable() { Detach(); }
+void NavMeshAgent::OnDestroy() { Detach(); }
+
+void NavMeshAgent::Attach()
+{
+    if (crowd_ != nullptr) {
+        return;
+    }
+    NavMeshSurface* surface = FindObjectOfType<NavMeshSurface>();
+    if (surface != nullptr && surface->crowd() != nullptr) {
+        surface->crowd()->Add(*this);
+    }
+}
+
+void NavMeshAgent::Detach()
+{
+    if (crowd_ != nullptr) {
+        crowd_->Remove(*this);
+    }
+}
+
+bool NavMeshAgent::SetDestination(Vector3 target)
+{
+    if (crowd_ == nullptr && isActiveAndEnabled()) {
+        Attach();
+    }
+    const bool same = hasDestination_ &&
+                      (target - requestedDestination_).sqrMagnitude() <= kDestinationTolerance * kDestinationTolerance;
+    if (same) {
+        return destinationAccepted_;
+    }
+    requestedDestination_ = target;
+    destination_ = target;
+    hasDestination_ = true;
+    if (crowd_ == nullptr) {
+        destinationAccepted_ = false;
+        if (!warnedDetached_) {
+            warnedDetached_ = true;
+            Debug::LogError("NavMeshAgent on '" + gameObject().name() +
+                            "' has no navigation mesh: add a NavMeshSurface to the scene and Build it; the "
+                            "destination is planned once the agent joins its crowd");
+        }
+        return false;
+    }
+    return crowd_->RequestDestination(*this);
+}
+
+void NavMeshAgent::ResetPath()
+{
+    hasDestination_ = false;
+    destinationAccepted_ = false;
+    if (crowd_ != nullptr) {
+        crowd_->ResetPath(*this);
+    }
+}
+
+bool NavMeshAgent::Warp(Vector3 position)
+{
+    if (crowd_ == nullptr && isActiveAndEnabled()) {
+        Attach();
+    }
+    if (crowd_ == nullptr) {
+        Debug::LogWarning("NavMeshAgent on '" + gameObject().name() +
+                          "': cannot warp, it is not on a navigation mesh (no built NavMeshSurface)");
+        return false;
+    }
+    return crowd_->Warp(*this, position);
+}
+
+void NavMeshAgent::setNextPosition(Vector3 position)
+{
+    if (crowd_ != nullptr) {
+        crowd_->SetNextPosition(*this, position);
+    }
+}
+
+} // namespace bd
