@@ -42,6 +42,13 @@ std::string Describe(Vector3 p)
     return text;
 }
 
+std::string Metres(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f m", static_cast<double>(value));
+    return text;
+}
+
 } // namespace
 
 struct NavCrowd::Detail {
@@ -86,10 +93,12 @@ struct NavCrowd::Detail {
         p.maxSpeed = holding ? 0.0f : std::max(agent.speed, 0.0f);
         p.collisionQueryRange = p.radius * 12.0f;
         p.pathOptimizationRange = p.radius * 30.0f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
-                        DT_CROWD_OPTIMIZE_TOPO | (finalApproach ? 0 : DT_CROWD_OBSTACLE_AVOIDANCE);
+        // No separation: it pushes back along the whole neighbour range (12 radii), so an
+        // agent crawls for metres before anyone standing in its way. Avoidance steers
+        // and the crowd's collision step keeps bodies apart.
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        (finalApproach ? 0 : DT_CROWD_OBSTACLE_AVOIDANCE);
         p.obstacleAvoidanceType = kAvoidanceQuality;
-        p.separationWeight = 2.0f;
         return p;
     }
 
@@ -173,8 +182,8 @@ struct NavCrowd::Detail {
             agent.pathStatus_ = NavMeshPathStatus::PathInvalid;
             agent.destinationAccepted_ = false;
             Debug::LogWarning("NavMeshAgent on '" + agent.gameObject().name() + "': destination " +
-                              Describe(agent.requestedDestination_) + " is not within " + std::to_string(snap) +
-                              " m of the navigation mesh; no path planned");
+                              Describe(agent.requestedDestination_) + " is not within " + Metres(snap) +
+                              " of the navigation mesh; no path planned");
             return false;
         }
         agent.destination_ = FromDetour(nearest);
@@ -541,8 +550,8 @@ bool NavCrowd::Warp(NavMeshAgent& agent, Vector3 position)
     Vector3 onMesh;
     if (!d.mesh.SamplePosition(position, d.mesh.settings().snapDistance, onMesh)) {
         Debug::LogWarning("NavMeshAgent on '" + agent.gameObject().name() + "': cannot warp to " + Describe(position) +
-                          ", it is not within " + std::to_string(d.mesh.settings().snapDistance) +
-                          " m of the navigation mesh");
+                          ", it is not within " + Metres(d.mesh.settings().snapDistance) +
+                          " of the navigation mesh");
         return false;
     }
     d.Place(index, onMesh);
