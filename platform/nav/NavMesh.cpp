@@ -4,7 +4,11 @@
 
 #include <DetourNavMeshBuilder.h>
 
+#include <DetourAlloc.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -53,6 +57,25 @@ struct BuildScratch {
         rcFreePolyMeshDetail(detail);
     }
 };
+
+std::atomic<long> detourAllocations{0};
+
+void* CountedDetourAlloc(size_t size, dtAllocHint)
+{
+    detourAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+
+void CountedDetourFree(void* block) { std::free(block); }
+
+void CountDetourAllocations()
+{
+    static const bool installed = [] {
+        dtAllocSetCustom(&CountedDetourAlloc, &CountedDetourFree);
+        return true;
+    }();
+    (void)installed;
+}
 
 std::string CheckSettings(const NavMeshSettings& s)
 {
@@ -138,8 +161,11 @@ NavMesh::NavMesh(std::unique_ptr<Detail> detail, const NavMeshSettings& settings
 
 NavMesh::~NavMesh() = default;
 
+long NavMesh::detourAllocationCount() { return detourAllocations.load(std::memory_order_relaxed); }
+
 NavMeshBuildResult NavMesh::Build(const NavMeshSource& source, const NavMeshSettings& settings)
 {
+    CountDetourAllocations();
     const auto started = std::chrono::steady_clock::now();
     NavMeshBuildResult result;
     auto finish = [&](std::string error) {

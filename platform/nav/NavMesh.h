@@ -38,6 +38,9 @@ public:
     NavMeshPathStatus CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
 
     int polygonCount() const;
+    // Heap blocks Detour has asked for since the first mesh was built: its own
+    // allocations bypass operator new, so allocation counts add this.
+    static long detourAllocationCount();
     const NavMeshSettings& settings() const { return settings_; }
 
     struct Detail; // the Detour objects; known only inside platform/nav

@@ -29,10 +29,13 @@ TEST(NavAllocation, ASteadyCrowdFrameAllocatesNothing)
         frame();
     }
     const long before = test::AllocationCount();
+    const long detourBefore = NavMesh::detourAllocationCount();
     for (int i = 0; i < 300; ++i) {
         frame();
     }
     EXPECT_EQ(test::AllocationCount(), before);
+    EXPECT_EQ(NavMesh::detourAllocationCount(), detourBefore);
+    EXPECT_GT(detourBefore, 0) << "the count sees Detour's allocations at all";
 }
 
 } // namespace
