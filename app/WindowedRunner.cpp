@@ -16,6 +16,7 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kits/Haptics.h"
+#include "platform/kits/sdl/SdlGamepad.h"
 #include "platform/kits/sdl/SdlRumbleHaptics.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
@@ -102,6 +103,7 @@ int RunWindowed(const RunOptions& given)
     if (AudioSystem::Of(engine) == nullptr) {
         AudioSystem::Install(engine);
     }
+    SdlGamepad gamepad; // feeds the controller's sticks and south button in each Input phase
     // Nobody can press the close button in a screenshot run, so there ads end by themselves.
     Ads::simulatedNetwork().setPlayerClosesAds(!screenshot);
     // Links open in the desktop's browser and haptics rumble a controller, except in

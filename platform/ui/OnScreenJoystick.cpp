@@ -12,8 +12,19 @@ void OnScreenJoystick::OnPointerDown(const PointerEvent& event)
 {
     if (const RectTransform* rect = GetComponent<RectTransform>()) {
         const RectTransform::Frame frame = rect->ComputeFrame();
-        centre_ = frame.screenRect().center();
+        const Rect area = frame.screenRect();
+        centre_ = area.center();
         pixelsPerUnit_ = frame.unitScale * std::fabs(frame.scale.x);
+        if (floating) {
+            centre_ = event.position;
+            if (base != nullptr && pixelsPerUnit_ > 0.0f) {
+                // Anchored at the area's lower-left corner, so the offset is the thumb's.
+                base->anchorMin = base->anchorMax = {0.0f, 0.0f};
+                base->pivot = {0.5f, 0.5f};
+                base->anchoredPosition = (event.position - Vector2{area.xMin(), area.yMin()}) / pixelsPerUnit_;
+                base->gameObject().SetActive(true);
+            }
+        }
     }
     Follow(event.position);
 }
@@ -50,6 +61,9 @@ void OnScreenJoystick::Center()
     VirtualInput::SetAxis(verticalAxis, 0.0f);
     if (knob != nullptr) {
         knob->anchoredPosition = {};
+    }
+    if (floating && base != nullptr) {
+        base->gameObject().SetActive(false);
     }
 }
 

@@ -124,6 +124,24 @@ OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectPlacem
     return stick;
 }
 
+OnScreenJoystick& MakeFloatingJoystick(Parent parent, std::string name, const RectPlacement& area, float size, Color base,
+                                       Color knob)
+{
+    Image& zone = MakePanel(parent, std::move(name), area, Color(1.0f, 1.0f, 1.0f, 0.0f));
+    OnScreenJoystick& stick = *zone.gameObject().AddComponent<OnScreenJoystick>();
+    stick.floating = true;
+    Image& ring = MakePanel(zone, "Base", RectPlacement::Center({size, size}), base, 0.5f * size);
+    ring.raycastTarget = false;
+    const float knobSize = 0.45f * size;
+    Image& handle = MakePanel(ring, "Knob", RectPlacement::Center({knobSize, knobSize}), knob, 0.5f * knobSize);
+    handle.raycastTarget = false;
+    stick.base = ring.rectTransform();
+    stick.knob = handle.rectTransform();
+    stick.movementRange = 0.5f * size;
+    ring.gameObject().SetActive(false);
+    return stick;
+}
+
 OnScreenButton& MakeOnScreenButton(Parent parent, std::string name, std::string buttonName, std::string label,
                                    const RectPlacement& rect, Color color, TextStyle labelStyle)
 {

@@ -67,6 +67,11 @@ CanvasGroup& AddCanvasGroup(Parent object, float alpha = 1.0f);
 // "Vertical" axes, and a hold-to-press button writing the named virtual button.
 OnScreenJoystick& MakeJoystick(Parent parent, std::string name, const RectPlacement& rect,
                                Color base = Color(1.0f, 1.0f, 1.0f, 0.25f), Color knob = Color(1.0f, 1.0f, 1.0f, 0.6f));
+// A floating stick: `area` (transparent) takes the thumb anywhere in it, and a round
+// "Base" of `size` units with its "Knob" shows up under the thumb while it is down.
+OnScreenJoystick& MakeFloatingJoystick(Parent parent, std::string name, const RectPlacement& area, float size,
+                                       Color base = Color(1.0f, 1.0f, 1.0f, 0.25f),
+                                       Color knob = Color(1.0f, 1.0f, 1.0f, 0.6f));
 OnScreenButton& MakeOnScreenButton(Parent parent, std::string name, std::string buttonName, std::string label,
                                    const RectPlacement& rect, Color color, TextStyle labelStyle = {});
 
