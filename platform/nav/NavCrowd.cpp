@@ -108,9 +108,6 @@ struct NavCrowd::Detail {
         std::memset(&p, 0, sizeof(p));
         p.radius = std::clamp(obstacle.radius, 0.01f, maxAgentRadius);
         p.height = std::max(obstacle.height, 0.01f);
-        p.maxAcceleration = 1000.0f; // takes whatever velocity its body had at once
-        p.maxSpeed = 50.0f;
-        p.collisionQueryRange = p.radius * 12.0f;
         return p;
     }
 
@@ -237,7 +234,9 @@ struct NavCrowd::Detail {
         NavMeshAgent& agent = *slot.agent;
         const dtCrowdAgent* ag = crowd->getAgent(index);
         const Vector3 body = agent.transform().position();
-        const bool moved = !agent.updatePosition || (body - slot.lastBody).sqrMagnitude() > kMovedSqr;
+        // A body thrown to a non-number (a physics blow-up) is not followed.
+        const bool usable = std::isfinite(body.x) && std::isfinite(body.y) && std::isfinite(body.z);
+        const bool moved = usable && (!agent.updatePosition || (body - slot.lastBody).sqrMagnitude() > kMovedSqr);
         if (moved) {
             if (ag->state != DT_CROWDAGENT_STATE_WALKING) {
                 if (Place(index, body) && agent.hasDestination_) {
@@ -251,7 +250,9 @@ struct NavCrowd::Detail {
                 }
             }
         }
-        slot.lastBody = body;
+        if (usable) {
+            slot.lastBody = body;
+        }
         if (slot.planWanted && ag->state == DT_CROWDAGENT_STATE_WALKING) {
             Request(index);
         }
@@ -265,25 +266,29 @@ struct NavCrowd::Detail {
         slot.replanClock = ag->targetReplanTime;
     }
 
+    // An obstacle is kept out of the crowd's own moves (its state is not walking):
+    // the crowd never steers, integrates or pushes it, yet every agent near it sees it
+    // as a neighbour, where its body is, moving as its body moved.
     void PreStepObstacle(int index, float deltaTime)
     {
         Slot& slot = slots[static_cast<size_t>(index)];
-        const dtCrowdAgent* ag = crowd->getAgent(index);
+        dtCrowdAgent* ag = crowd->getEditableAgent(index);
         const Vector3 body = slot.obstacle->transform().position();
+        if (!(std::isfinite(body.x) && std::isfinite(body.y) && std::isfinite(body.z))) {
+            return;
+        }
         Vector3 velocity{};
-        if (!slot.placed || ag->state != DT_CROWDAGENT_STATE_WALKING ||
-            HorizontalDistance(FromDetour(ag->npos), body) > kResyncDistance) {
-            Place(index, body);
-        } else {
+        if (slot.placed && HorizontalDistance(body, slot.lastBody) < kResyncDistance) {
             velocity = (body - slot.lastBody) / deltaTime;
             velocity.y = 0.0f;
-            Follow(index, body);
         }
         slot.placed = true;
         slot.lastBody = body;
-        float v[3];
-        ToDetour(velocity, v);
-        crowd->requestMoveVelocity(index, v);
+        ag->state = DT_CROWDAGENT_STATE_INVALID;
+        ToDetour(body, ag->npos);
+        ToDetour(velocity, ag->vel);
+        ToDetour(velocity, ag->dvel);
+        ToDetour(velocity, ag->nvel);
     }
 
     void PostStepAgent(int index, float deltaTime)
@@ -501,6 +506,7 @@ bool NavCrowd::Add(NavMeshObstacle& obstacle)
     slot.obstacle = &obstacle;
     slot.applied = params;
     ++d.members;
+    d.crowd->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_INVALID;
     obstacle.crowd_ = this;
     obstacle.slot_ = index;
     return true;

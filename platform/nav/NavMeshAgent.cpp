@@ -1,5 +1,7 @@
 #include "platform/nav/NavMeshAgent.h"
 
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -11,7 +13,14 @@ namespace bd {
 NavMeshAgent::~NavMeshAgent() { Detach(); }
 
 void NavMeshAgent::OnEnable() { Attach(); }
-void NavMeshAgent::OnDisable() { Detach(); }
+// A disabled agent drops its path and destination with it; set one again after
+// enabling it.
+void NavMeshAgent::OnDisable()
+{
+    Detach();
+    hasDestination_ = false;
+    destinationAccepted_ = false;
+}
 void NavMeshAgent::OnDestroy() { Detach(); }
 
 void NavMeshAgent::Attach()
@@ -32,8 +41,22 @@ void NavMeshAgent::Detach()
     }
 }
 
+namespace {
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+} // namespace
+
 bool NavMeshAgent::SetDestination(Vector3 target)
 {
+    if (!Finite(target)) {
+        // Keeps the current path; says so once until a usable destination comes.
+        if (!warnedNonFinite_) {
+            warnedNonFinite_ = true;
+            Debug::LogError("NavMeshAgent on '" + gameObject().name() +
+                            "': SetDestination was given a position that is not a number; the current path is kept");
+        }
+        return false;
+    }
+    warnedNonFinite_ = false;
     if (crowd_ == nullptr && isActiveAndEnabled()) {
         Attach();
     }
@@ -77,12 +100,16 @@ bool NavMeshAgent::Warp(Vector3 position)
                           "': cannot warp, it is not on a navigation mesh (no built NavMeshSurface)");
         return false;
     }
+    if (!Finite(position)) {
+        Debug::LogWarning("NavMeshAgent on '" + gameObject().name() + "': cannot warp to a position that is not a number");
+        return false;
+    }
     return crowd_->Warp(*this, position);
 }
 
 void NavMeshAgent::setNextPosition(Vector3 position)
 {
-    if (crowd_ != nullptr) {
+    if (crowd_ != nullptr && Finite(position)) {
         crowd_->SetNextPosition(*this, position);
     }
 }

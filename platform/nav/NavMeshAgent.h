@@ -35,7 +35,7 @@ public:
 
     // Walks to `target` (moved onto the mesh when it lies within the mesh's snapDistance).
     // False, with a log line once per destination, when the target is off the mesh or
-    // the agent is not on one.
+    // the agent is not on one. Disabling the agent forgets its destination.
     bool SetDestination(Vector3 target);
     Vector3 destination() const { return destination_; }
     // Forgets the destination and the path; the agent slows to a halt.
@@ -86,6 +86,7 @@ private:
     bool onNavMesh_ = false;
     int pathPlans_ = 0;
     bool warnedDetached_ = false;
+    bool warnedNonFinite_ = false;
 };
 
 } // namespace bd

@@ -7,8 +7,8 @@ class NavCrowd;
 
 // A moving body the crowd's agents steer around without it following a path: the
 // player. Each step the crowd reads its position from its transform and its velocity
-// from how far it moved, so agents anticipate where it is going. Nothing is written
-// back to the transform.
+// from how far it moved, so agents anticipate where it is going. The crowd never
+// moves it and nothing is written back to the transform; it need not stand on the mesh.
 class NavMeshObstacle : public Component {
 public:
     float radius = 0.35f;

@@ -111,6 +111,17 @@ TEST(NavCrowd, AgentsSteerAroundThePlayerStandingInTheWay)
     EXPECT_LT(Flat(player->transform().position(), {-2.6f, 0, 0}), 1e-4f) << "the player is never moved";
 }
 
+TEST(NavCrowd, APlayerOffTheMeshIsAvoidedWhereTheyStand)
+{
+    NavRoom room;
+    // Against the west wall, closer to it than any agent may walk: off the mesh.
+    NavMeshObstacle* player = room.AddObstacle("Player", {-4.85f, 0, 0});
+    NavMeshAgent* walker = room.AddAgent("Walker", {-4.6f, 0, -3}, 1.5f);
+    Crowd crowd{room, {walker}, {{-4.6f, 0, 3}}};
+    ASSERT_TRUE(crowd.Run(60 * 10, {&player->transform()}));
+    EXPECT_GE(crowd.closest, 0.55f);
+}
+
 TEST(NavCrowd, AgentsGiveWayToTheWalkingPlayer)
 {
     NavRoom room;

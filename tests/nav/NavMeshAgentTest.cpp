@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -186,6 +187,26 @@ TEST(NavMeshAgentFailure, AnOffMeshDestinationFailsOnceAndClearly)
     EXPECT_LT(Flat(agent->transform().position(), kWest), 0.01f);
 }
 
+TEST(NavMeshAgentFailure, ANonNumberDestinationKeepsTheCurrentPath)
+{
+    NavRoom room;
+    NavMeshAgent* agent = room.AddAgent("Walker", {-3, 0, -4});
+    ASSERT_TRUE(agent->SetDestination({3, 0, -4}));
+    room.Step(10);
+    LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_FALSE(agent->SetDestination({nan, 0, 0}));
+        room.Step(1);
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_FALSE(agent->Warp({0, nan, 0}));
+    agent->setNextPosition({nan, nan, nan});
+    EXPECT_LT(Vector3::Distance(agent->destination(), {3, 0, -4}), 0.01f);
+    EXPECT_LE(WalkTo(room, *agent, {3, 0, -4}), 60 * 5);
+    EXPECT_EQ(agent->pathPlanCount(), 1);
+}
+
 TEST(NavMeshAgentFailure, AnUnreachableDestinationEndsAtTheNearestPointWithoutReplanning)
 {
     NavRoom room;
@@ -327,8 +348,12 @@ TEST(NavMeshAgentLifecycle, ADisabledAgentLeavesTheCrowdAndResumesWhenEnabled)
     EXPECT_EQ(agent->transform().position(), parked);
     agent->gameObject().SetActive(true);
     EXPECT_EQ(room.surface->crowd()->memberCount(), 1);
+    room.Step(30);
+    EXPECT_FALSE(agent->hasPath()) << "the destination went with the path";
+    EXPECT_EQ(agent->transform().position(), parked);
+    EXPECT_EQ(agent->pathPlanCount(), 1);
     EXPECT_LE(WalkTo(room, *agent, {3, 0, -4}), 60 * 5);
-    EXPECT_EQ(agent->pathPlanCount(), 2) << "its path went with it; one plan on coming back";
+    EXPECT_EQ(agent->pathPlanCount(), 2) << "the same destination set again: one plan";
 }
 
 TEST(NavMeshAgentLifecycle, AFullCrowdTurnsTheNextAgentAwayClearly)
