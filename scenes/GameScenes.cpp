@@ -4,10 +4,12 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentFile.h"
+#include "platform/render/Model.h"
 #include "scenes/AdsTestScene.h"
 #include "scenes/DemoScene.h"
 #include "scenes/LoadingScreenScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/ShopRoom.h"
 #include "scenes/ShopRoomScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/StartingLoadingScene.h"
@@ -57,6 +59,8 @@ std::string CheckGameContent()
         AdsSettings::Load();
         StudioLinks::Load();
         (void)GameSounds::Recipes();
+        // Models are content too: a missing or damaged room stops the start the same way.
+        ModelCache::Get(kShopRoomModel);
     } catch (const ContentError& error) {
         return error.what();
     }

@@ -26,6 +26,13 @@
 namespace bd {
 namespace {
 
+// glTF colour factors are linear; our shaders work on sRGB-encoded colours, as textures are.
+float LinearToSrgb(double linear)
+{
+    const double c = std::clamp(linear, 0.0, 1.0);
+    return static_cast<float>(c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055);
+}
+
 Vector3 MirrorPoint(Vector3 p) { return {p.x, p.y, -p.z}; }
 Quaternion MirrorRotation(Quaternion q) { return Quaternion{-q.x, -q.y, q.z, q.w}.normalized(); }
 
@@ -258,8 +265,8 @@ private:
             const auto& pbr = source.pbrMetallicRoughness;
             Color color = Color::white();
             if (pbr.baseColorFactor.size() == 4) {
-                color = Color(static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
-                              static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3]));
+                color = Color(LinearToSrgb(pbr.baseColorFactor[0]), LinearToSrgb(pbr.baseColorFactor[1]),
+                              LinearToSrgb(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3]));
             }
             ShaderKind shader = source.alphaMode == "BLEND" ? ShaderKind::Transparent : ShaderKind::Lit;
             if (source.extensions.count("KHR_materials_unlit") != 0) {
@@ -280,9 +287,9 @@ private:
                 if (found != source.extensions.end() && found->second.Has("emissiveStrength")) {
                     strength = static_cast<float>(found->second.Get("emissiveStrength").GetNumberAsDouble());
                 }
-                material->SetColor("_EmissionColor", Color(static_cast<float>(source.emissiveFactor[0]) * strength,
-                                                           static_cast<float>(source.emissiveFactor[1]) * strength,
-                                                           static_cast<float>(source.emissiveFactor[2]) * strength));
+                material->SetColor("_EmissionColor", Color(LinearToSrgb(source.emissiveFactor[0]) * strength,
+                                                           LinearToSrgb(source.emissiveFactor[1]) * strength,
+                                                           LinearToSrgb(source.emissiveFactor[2]) * strength));
             }
             if (source.doubleSided) {
                 material->SetFloat("_DoubleSided", 1.0f);
@@ -460,6 +467,9 @@ private:
             SplitNameAndTag(source.name.empty() ? "Node " + std::to_string(n) : source.name, node.name, node.tag);
             if (source.extras.Has("tag") && source.extras.Get("tag").IsString()) {
                 node.tag = source.extras.Get("tag").Get<std::string>();
+            }
+            if (source.extras.Has("castShadows") && source.extras.Get("castShadows").IsNumber()) {
+                node.castShadows = source.extras.Get("castShadows").GetNumberAsDouble() != 0.0;
             }
             Vector3 position{}, scale{1.0f, 1.0f, 1.0f};
             Quaternion rotation{};
@@ -751,6 +761,7 @@ GameObject& Model::Instantiate(Scene& scene, Transform* parent) const
             auto& renderer = *made[n]->AddComponent<SkinnedMeshRenderer>();
             renderer.setSharedMesh(mesh.mesh);
             renderer.setMaterials(std::move(slots));
+            renderer.castShadows = node.castShadows;
             for (size_t s = 0; s < mesh.defaultWeights.size(); ++s) {
                 renderer.SetBlendShapeWeight(static_cast<int>(s), mesh.defaultWeights[s]);
             }
@@ -770,6 +781,7 @@ GameObject& Model::Instantiate(Scene& scene, Transform* parent) const
             auto& renderer = *made[n]->AddComponent<MeshRenderer>();
             renderer.setMesh(mesh.mesh);
             renderer.setMaterials(std::move(slots));
+            renderer.castShadows = node.castShadows;
         }
     }
     return top;

@@ -22,6 +22,8 @@ class Transform;
 // One node of a model's tree, in the engine's space. `name` and `tag` come from the glTF
 // node name "Name#Tag" (the text after the last '#' is the tag, a Blender duplicate
 // suffix such as ".001" dropped), or from a string "tag" in the node's extras, which wins.
+// A number "castShadows" of 0 in the extras keeps the node's mesh out of the shadow map
+// (ceilings, the street's far side).
 struct ModelNode {
     std::string name;
     std::string tag = "Untagged";
@@ -32,6 +34,7 @@ struct ModelNode {
     Vector3 localScale{1.0f, 1.0f, 1.0f};
     int mesh = -1;                // index into Model::meshes()
     int skin = -1;                // index into Model::skins()
+    bool castShadows = true;
 };
 
 // A glTF mesh: all its primitives in one Mesh, one part (material slot) per primitive.

@@ -26,6 +26,9 @@ public:
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
     void setMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
 
+    // Drawn into the light's shadow map; ceilings and far scenery turn it off.
+    bool castShadows = true;
+
     void OnEnable() override;
     void OnDisable() override;
 

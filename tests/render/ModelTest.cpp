@@ -53,6 +53,8 @@ TEST(ModelTest, NodeTreeKeepsNamesTagsAndHierarchy)
     EXPECT_EQ(model->nodes()[static_cast<size_t>(tri.parent)].name, "Root");
     EXPECT_EQ(NodeNamed(*model, "Spine").tag, "Bone"); // from the node's extras
     EXPECT_EQ(NodeNamed(*model, "Hips").tag, "Untagged");
+    EXPECT_FALSE(tri.castShadows);
+    EXPECT_TRUE(NodeNamed(*model, "Body").castShadows);
     EXPECT_EQ(model->NodePath(model->FindNode("Spine")), "Armature/Hips/Spine");
     EXPECT_EQ(model->FindNode("Nobody"), -1);
 }
@@ -100,7 +102,11 @@ TEST(ModelTest, PrimitivesBecomeMaterialSlots)
     EXPECT_EQ(red.color(), Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(red.GetFloat("_Glossiness"), 0.75f); // roughness 0.25
     const Material& checker = *model->materials().at(1);
-    EXPECT_EQ(checker.GetColor("_EmissionColor"), Color(0.5f, 0.25f, 0.0f));
+    // Colour factors are linear in glTF; we keep sRGB-encoded colours.
+    const Color emission = checker.GetColor("_EmissionColor");
+    EXPECT_NEAR(emission.r, 0.5f, 1e-3f);
+    EXPECT_NEAR(emission.g, 0.0f, 1e-3f);
+    EXPECT_NEAR(emission.b, 1.0f, 1e-3f);
     auto* texture = dynamic_cast<Texture2D*>(checker.mainTexture());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->filterMode(), FilterMode::Point);
@@ -189,6 +195,7 @@ TEST(ModelTest, InstantiateBuildsObjectsThatShareTheModelsMeshes)
     ASSERT_NE(secondTri, nullptr);
     EXPECT_EQ(firstTri->sharedMesh(), secondTri->sharedMesh());
     EXPECT_EQ(firstTri->materials().size(), 2u);
+    EXPECT_FALSE(firstTri->castShadows);
     EXPECT_FLOAT_EQ(firstTri->GetBlendShapeWeight(0), 25.0f);
 
     auto* body = first.transform().Find("Body")->gameObject().GetComponent<SkinnedMeshRenderer>();

@@ -13,6 +13,7 @@
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/shaders/MeshShader.h"
 #include "platform/render/gl/shaders/ParticleShader.h"
+#include "platform/render/gl/shaders/ShadowShader.h"
 #include "platform/render/gl/shaders/SkyShader.h"
 
 namespace bd {
@@ -42,13 +43,36 @@ const Mesh* MeshOf(Renderer& renderer)
     return nullptr;
 }
 
+bool IsTransparent(const Material* material) { return material != nullptr && material->shader() == ShaderKind::Transparent; }
+
+// Particles, or a surface with at least one transparent material slot.
 bool IsBlended(Renderer& renderer)
 {
     if (renderer.kind() == RendererKind::Particles) {
         return true;
     }
-    const Material* material = renderer.material();
-    return material != nullptr && material->shader() == ShaderKind::Transparent;
+    return std::any_of(renderer.materials().begin(), renderer.materials().end(),
+                       [](const auto& material) { return IsTransparent(material.get()); });
+}
+
+bool HasOpaqueSlot(Renderer& renderer)
+{
+    return std::any_of(renderer.materials().begin(), renderer.materials().end(),
+                       [](const auto& material) { return material && !IsTransparent(material.get()); });
+}
+
+// The world box around a mesh's local bounds.
+void GrowWorldBounds(const Mesh& mesh, const Matrix4x4& model, Vector3& lo, Vector3& hi)
+{
+    const Bounds& b = mesh.bounds();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local{b.center.x + ((corner & 1) ? b.extents.x : -b.extents.x),
+                            b.center.y + ((corner & 2) ? b.extents.y : -b.extents.y),
+                            b.center.z + ((corner & 4) ? b.extents.z : -b.extents.z)};
+        const Vector3 w = model.MultiplyPoint3x4(local);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+    }
 }
 
 } // namespace
@@ -67,16 +91,44 @@ bool GlRenderDevice::Init()
         error_ = skyProgram_.error();
         return false;
     }
+    if (!shadowProgram_.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment)) {
+        error_ = shadowProgram_.error();
+        return false;
+    }
+    shadowModel_ = shadowProgram_.Uniform("u_model");
+    shadowLightViewProjection_ = shadowProgram_.Uniform("u_lightViewProjection");
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error_ = "the driver refused the shadow map's framebuffer";
+        return false;
+    }
     const GlProgram& m = meshProgram_;
     mesh_ = {m.Uniform("u_model"),     m.Uniform("u_normalMatrix"), m.Uniform("u_viewProjection"),
              m.Uniform("u_uvScaleOffset"), m.Uniform("u_projMatrix"), m.Uniform("u_kind"),
              m.Uniform("u_color"),     m.Uniform("u_mainTex"),      m.Uniform("u_projTex"),
              m.Uniform("u_lightDir"),  m.Uniform("u_lightColor"),   m.Uniform("u_ambient"),
              m.Uniform("u_cameraPos"), m.Uniform("u_glossiness"),   m.Uniform("u_specular"),
-             m.Uniform("u_emission")};
+             m.Uniform("u_emission"),  m.Uniform("u_shadowMatrix"), m.Uniform("u_shadowMap"),
+             m.Uniform("u_shadowStrength"), m.Uniform("u_shadowTexel")};
     meshProgram_.Use();
     glUniform1i(mesh_.mainTex, 0);
     glUniform1i(mesh_.projTex, 1);
+    glUniform1i(mesh_.shadowMap, 2);
+    glUniform1f(mesh_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
     particleViewProjection_ = particleProgram_.Uniform("u_viewProjection");
     skyInverseViewProjection_ = skyProgram_.Uniform("u_inverseViewProjection");
     skyZenith_ = skyProgram_.Uniform("u_zenith");
@@ -146,8 +198,89 @@ void GlRenderDevice::SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 c
     glUniform1f(mesh_.specular, RenderSettings::pixelLightCount > 0 ? 1.0f : 0.0f);
 }
 
+bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
+{
+    const Light* light = Light::main();
+    if (light == nullptr) {
+        return false;
+    }
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    bool any = false;
+    for (Renderer* renderer : visible) {
+        const Mesh* mesh = renderer->castShadows && HasOpaqueSlot(*renderer) ? MeshOf(*renderer) : nullptr;
+        if (mesh != nullptr && !mesh->triangles().empty()) {
+            GrowWorldBounds(*mesh, renderer->transform().localToWorldMatrix(), lo, hi);
+            any = true;
+        }
+    }
+    if (!any) {
+        return false;
+    }
+    // An orthographic view along the light that holds every caster's box.
+    const Vector3 direction = light->transform().forward();
+    const Quaternion facing = Quaternion::LookRotation(direction, std::fabs(direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    const Matrix4x4 lightView = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * Matrix4x4::Rotate(facing).inverse();
+    Vector3 viewLo{1e30f, 1e30f, 1e30f}, viewHi{-1e30f, -1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 w{(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z};
+        const Vector3 v = lightView.MultiplyPoint3x4(w);
+        viewLo = {std::min(viewLo.x, v.x), std::min(viewLo.y, v.y), std::min(viewLo.z, v.z)};
+        viewHi = {std::max(viewHi.x, v.x), std::max(viewHi.y, v.y), std::max(viewHi.z, v.z)};
+    }
+    const Matrix4x4 projection =
+        Matrix4x4::Ortho(viewLo.x, viewHi.x, viewLo.y, viewHi.y, -viewHi.z - 0.5f, -viewLo.z + 0.5f);
+    const Matrix4x4 lightViewProjection = projection * lightView;
+    // Clip space [-1, 1] to the map's [0, 1] texture coordinates and depth.
+    Matrix4x4 toTexture = Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    toTexture.m[3][0] = toTexture.m[3][1] = toTexture.m[3][2] = 0.5f;
+    shadowMatrix_ = toTexture * lightViewProjection;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Open shapes (lamp shades, panels) cast from either side.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadowProgram_.Use();
+    glUniformMatrix4fv(shadowLightViewProjection_, 1, GL_FALSE, lightViewProjection.data());
+    for (Renderer* renderer : visible) {
+        const Mesh* mesh = renderer->castShadows && HasOpaqueSlot(*renderer) ? MeshOf(*renderer) : nullptr;
+        if (mesh == nullptr || mesh->triangles().empty()) {
+            continue;
+        }
+        GLsizei indexCount = 0;
+        const GLuint vao = GlResources::MeshVertexArray(*mesh, indexCount);
+        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, renderer->transform().localToWorldMatrix().data());
+        glBindVertexArray(vao);
+        // Each opaque part casts; transparent parts (glass) let the light through.
+        const auto& materials = renderer->materials();
+        const bool parts = !mesh->subMeshes().empty();
+        for (size_t slot = 0; slot < (parts ? mesh->subMeshes().size() : 1); ++slot) {
+            const Material* material = slot < materials.size() ? materials[slot].get() : nullptr;
+            if (parts && (material == nullptr || IsTransparent(material))) {
+                continue;
+            }
+            const SubMesh part = parts ? mesh->subMeshes()[slot] : SubMesh{0, static_cast<std::uint32_t>(indexCount)};
+            const auto end = std::min<std::uint32_t>(part.indexStart + part.indexCount, static_cast<std::uint32_t>(indexCount));
+            if (part.indexStart < end) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - part.indexStart), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(part.indexStart) * sizeof(std::uint32_t)));
+                ++drawCalls_;
+            }
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
 void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visible)
 {
+    const bool shadows = RenderSettings::shadows && RenderShadowMap(visible);
     BindTarget(camera);
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
@@ -164,14 +297,21 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
 
     const Vector3 eye = camera.cameraToWorldMatrix().MultiplyPoint3x4(Vector3::zero());
     SetFrameUniforms(viewProjection, eye);
+    glUniform1f(mesh_.shadowStrength, shadows ? RenderSettings::shadowStrength : 0.0f);
+    glUniformMatrix4fv(mesh_.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
     blended_.clear();
     for (Renderer* renderer : visible) {
         if (IsBlended(*renderer)) {
             const float distance = (renderer->transform().position() - eye).sqrMagnitude();
             blended_.push_back({renderer, distance});
-            continue;
+            if (renderer->kind() == RendererKind::Particles) {
+                continue;
+            }
         }
-        DrawSurface(*renderer);
+        DrawSurface(*renderer, false);
     }
 
     // std::sort does not allocate; far to near so blending composes.
@@ -184,7 +324,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
         } else {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             meshProgram_.Use();
-            DrawSurface(*item.renderer);
+            DrawSurface(*item.renderer, true);
         }
     }
     glDepthMask(GL_TRUE);
@@ -201,7 +341,7 @@ void GlRenderDevice::BindTexture(GLenum unit, const Texture* texture)
     glBindTexture(GL_TEXTURE_2D, GlResources::TextureName(texture != nullptr ? *texture : white_));
 }
 
-void GlRenderDevice::DrawSurface(Renderer& renderer)
+void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots)
 {
     const Mesh* mesh = MeshOf(renderer);
     if (mesh == nullptr || mesh->triangles().empty()) {
@@ -214,7 +354,8 @@ void GlRenderDevice::DrawSurface(Renderer& renderer)
     // A mesh in parts draws part i with material slot i; a one-part mesh draws whole with each.
     const bool parts = !mesh->subMeshes().empty();
     for (size_t slot = 0; slot < materials.size(); ++slot) {
-        if (!materials[slot] || (parts && slot >= mesh->subMeshes().size())) {
+        if (!materials[slot] || (parts && slot >= mesh->subMeshes().size()) ||
+            IsTransparent(materials[slot].get()) != blendedSlots) {
             continue;
         }
         const SubMesh part = parts ? mesh->subMeshes()[slot] : SubMesh{0, static_cast<std::uint32_t>(indexCount)};

@@ -17,8 +17,9 @@ class Material;
 class ParticleSystem;
 
 // The OpenGL 3.3 core backend of SceneRenderer: draws one camera's renderers into the
-// window's framebuffer or the camera's render texture: clear or sky, opaque surfaces
-// in list order, then transparent surfaces and particles far to near. Made by the
+// window's framebuffer or the camera's render texture: the main light's shadow map,
+// clear or sky, opaque surfaces in list order, then transparent surfaces (material
+// slots) and particles far to near. Made by the
 // window after the context is current; Init reports shader failures in error().
 class GlRenderDevice final : public RenderDevice {
 public:
@@ -42,7 +43,8 @@ public:
 private:
     struct MeshUniforms {
         GLint model, normalMatrix, viewProjection, uvScaleOffset, projMatrix, kind, color, mainTex, projTex, lightDir,
-            lightColor, ambient, cameraPos, glossiness, specular, emission;
+            lightColor, ambient, cameraPos, glossiness, specular, emission, shadowMatrix, shadowMap, shadowStrength,
+        shadowTexel;
     };
     struct Blended {
         Renderer* renderer;
@@ -52,7 +54,11 @@ private:
     void BindTarget(Camera& camera);
     void Clear(const Camera& camera, const Matrix4x4& viewProjection);
     void SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition);
-    void DrawSurface(Renderer& renderer);
+    // Draws the renderer's opaque material slots, or with `blendedSlots` its transparent ones.
+    void DrawSurface(Renderer& renderer, bool blendedSlots);
+    // Renders the casters' depth from the main light into the shadow map; false when
+    // there is no light or nothing casts.
+    bool RenderShadowMap(std::span<Renderer* const> visible);
     void DrawWithMaterial(const Material& material, GLuint vao, std::uint32_t indexStart, GLsizei indexCount,
                           const Matrix4x4& model);
     void DrawParticles(ParticleSystem& particles, const Matrix4x4& view, const Matrix4x4& viewProjection);
@@ -61,6 +67,11 @@ private:
     GlProgram meshProgram_;
     GlProgram particleProgram_;
     GlProgram skyProgram_;
+    GlProgram shadowProgram_;
+    GLint shadowModel_ = -1, shadowLightViewProjection_ = -1;
+    GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    Matrix4x4 shadowMatrix_;
+    static constexpr int kShadowMapSize = 2048;
     MeshUniforms mesh_{};
     GLint particleViewProjection_ = -1;
     GLint skyInverseViewProjection_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGround_ = -1;

@@ -97,7 +97,7 @@ doc = {
     "scenes": [{"nodes": [0, 2, 5]}],
     "nodes": [
         {"name": "Root", "translation": [1, 2, 3], "rotation": [0, half, 0, half], "children": [1]},
-        {"name": "Tri#Marker", "mesh": 0, "translation": [0, 0, 5]},
+        {"name": "Tri#Marker", "mesh": 0, "translation": [0, 0, 5], "extras": {"castShadows": 0}},
         {"name": "Armature", "children": [3]},
         {"name": "Hips", "translation": [0, 1, 2], "children": [4]},
         {"name": "Spine", "translation": [0, 0.5, 0], "extras": {"tag": "Bone"}},
@@ -123,7 +123,7 @@ doc = {
     "materials": [
         {"name": "Red", "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1], "roughnessFactor": 0.25}},
         {"name": "Checker", "pbrMetallicRoughness": {"baseColorTexture": {"index": 0}, "roughnessFactor": 1.0},
-         "emissiveFactor": [0.5, 0.25, 0.0]},
+         "emissiveFactor": [0.21404, 0.0, 1.0]},
     ],
     "textures": [{"source": 0, "sampler": 0}],
     "samplers": [{"magFilter": 9728, "minFilter": 9728, "wrapS": 33071, "wrapT": 33071}],

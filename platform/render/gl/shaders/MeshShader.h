@@ -13,11 +13,13 @@ uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProjection;
 uniform vec4 u_uvScaleOffset;
 uniform mat4 u_projMatrix;
+uniform mat4 u_shadowMatrix;  // world to the shadow map's [0, 1] texture and depth space
 
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_projUv;
+out vec3 v_shadowPos;
 
 void main()
 {
@@ -27,6 +29,7 @@ void main()
     v_uv = a_uv * u_uvScaleOffset.xy + u_uvScaleOffset.zw;
     // Projector materials sample where the object-space position lands through _ProjMatrix.
     v_projUv = u_projMatrix * vec4(a_position, 1.0);
+    v_shadowPos = (u_shadowMatrix * world).xyz;
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -36,6 +39,7 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_projUv;
+in vec3 v_shadowPos;
 
 uniform int u_kind; // 0 lit, 1 unlit, 2 transparent (lit, blended), 3 projector
 uniform vec4 u_color;
@@ -48,8 +52,28 @@ uniform vec3 u_cameraPos;
 uniform float u_glossiness;   // 0..1
 uniform float u_specular;     // 0 when per-pixel lights are off
 uniform vec3 u_emission;      // light the surface gives off itself (lamp shades, signs)
+uniform sampler2D u_shadowMap;
+uniform float u_shadowStrength; // 0: no shadow map this frame
+uniform float u_shadowTexel;    // one shadow-map texel in [0, 1] units
 
 out vec4 o_color;
+
+// How much of the light reaches this point: 1 lit, 0 in shadow; 3x3 taps soften the edge.
+float Sunlight(float ndl)
+{
+    if (u_shadowStrength <= 0.0 || any(lessThan(v_shadowPos, vec3(0.0))) || any(greaterThan(v_shadowPos, vec3(1.0)))) {
+        return 1.0;
+    }
+    float bias = u_shadowTexel * (1.5 + 3.0 * (1.0 - ndl));
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            float depth = texture(u_shadowMap, v_shadowPos.xy + vec2(x, y) * u_shadowTexel).r;
+            lit += v_shadowPos.z - bias <= depth ? 1.0 : 0.0;
+        }
+    }
+    return mix(1.0, lit / 9.0, u_shadowStrength);
+}
 
 void main()
 {
@@ -69,13 +93,15 @@ void main()
     }
     vec3 toLight = -normalize(u_lightDir);
     float ndl = max(dot(n, toLight), 0.0);
+    float sun = Sunlight(ndl);
     // Sky above, bounce from the floor below: flat-ambient scenes look like cardboard.
     vec3 ambient = u_ambient * (0.8 + 0.3 * n.y);
     vec3 toEye = normalize(u_cameraPos - v_worldPos);
     vec3 halfway = normalize(toLight + toEye);
     float shininess = mix(12.0, 128.0, u_glossiness);
     float highlight = pow(max(dot(n, halfway), 0.0), shininess) * smoothstep(0.0, 0.2, ndl);
-    vec3 lit = base.rgb * (ambient + u_lightColor * ndl) + u_lightColor * highlight * u_specular * (0.08 + 0.4 * u_glossiness);
+    vec3 lit = base.rgb * (ambient + u_lightColor * ndl * sun) +
+               u_lightColor * highlight * sun * u_specular * (0.08 + 0.4 * u_glossiness);
     o_color = vec4(lit + u_emission * texture(u_mainTex, v_uv).rgb, base.a);
 }
 )";
