@@ -11,6 +11,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/ShopRoom.h"
 #include "scenes/ShopRoomScene.h"
+#include "scenes/ShopRoomTour.h"
 #include "scenes/SplashScene.h"
 #include "scenes/StartingLoadingScene.h"
 #include "services/AdsSettings.h"
@@ -35,6 +36,7 @@ constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
     {SceneTable::AdsTest, BuildAdsTestScene},
     {SceneTable::Demo, BuildDemoScene},
     {SceneTable::ShopDayEnd, BuildShopDayEndScene},
+    {SceneTable::ShopRoomTour, BuildShopRoomTourScene},
 }};
 
 } // namespace

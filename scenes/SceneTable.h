@@ -15,7 +15,7 @@ struct GameScene {
 // the settings popup, the loading screens and the tests read names and build indices
 // here. The build list is splash (0), main menu (1) and shop (2); the first loading
 // screen, the loading screen, the ads test screen, the renderer's demo room and the
-// end-of-day preview are loaded by name only. Kept free of includes so any layer of the game can read it.
+// end-of-day preview and the shop room tour are loaded by name only. Kept free of includes so any layer of the game can read it.
 struct SceneTable {
     static constexpr GameScene Splash{"Splash", 0};
     static constexpr GameScene MainMenu{"MainMenu", 1};
@@ -26,8 +26,11 @@ struct SceneTable {
     static constexpr GameScene Demo{"demo", -1};
     // The shop with its day played out at once, to look at the end-of-day screen.
     static constexpr GameScene ShopDayEnd{"shop-day-end", -1};
+    // The shop room model alone, toured by a camera: the art's check.
+    static constexpr GameScene ShopRoomTour{"shop-room", -1};
 
-    static constexpr std::array<GameScene, 8> all{Splash, MainMenu, Shop, StartingLoading, Loading, AdsTest, Demo, ShopDayEnd};
+    static constexpr std::array<GameScene, 9> all{Splash,  MainMenu, Shop,       StartingLoading, Loading,
+                                                  AdsTest, Demo,     ShopDayEnd, ShopRoomTour};
 };
 
 } // namespace bd
