@@ -2,14 +2,11 @@
 // Replaces the global allocation functions with counting ones, so a test or benchmark
 // can assert that a running frame allocates nothing. Include it in exactly one source
 // file of a binary: the replacements are definitions, and a second copy will not link.
-#include <atomic>
+// Other files of the same binary read the count through AllocationCounter.h.
 #include <cstdlib>
 #include <new>
 
-namespace bd::test {
-inline std::atomic<long> allocationCount{0};
-inline long AllocationCount() { return allocationCount.load(); }
-} // namespace bd::test
+#include "tests/support/AllocationCounter.h"
 
 // GCC sees the inlined free() behind a delete of new'd memory and calls it a mismatch;
 // here both sides are malloc/free, so it is not.
