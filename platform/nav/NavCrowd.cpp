@@ -397,6 +397,10 @@ NavCrowd::NavCrowd(NavMesh& mesh, int capacity, float maxAgentRadius)
     for (int i = 0; i < 3; ++i) {
         dtObstacleAvoidanceParams params = *detail_->crowd->getObstacleAvoidanceParams(0);
         params.velBias = 0.5f;
+        // No preferred side for passing: with one, an agent meeting someone standing by
+        // a wall squeezes into the gap on that side and sticks there, however open the
+        // other side is. Head-on pairs still part, on the slightest offset.
+        params.weightSide = 0.0f;
         params.adaptiveDivs = qualities[i].divs;
         params.adaptiveRings = qualities[i].rings;
         params.adaptiveDepth = qualities[i].depth;

@@ -111,6 +111,23 @@ TEST(NavCrowd, AgentsSteerAroundThePlayerStandingInTheWay)
     EXPECT_LT(Flat(player->transform().position(), {-2.6f, 0, 0}), 1e-4f) << "the player is never moved";
 }
 
+TEST(NavCrowd, APlayerStandingByAWallIsPassedOnTheOpenSide)
+{
+    NavRoom room;
+    // 0.7 m from the mesh's south edge, too little for an agent; 1.2 m to the north.
+    NavMeshObstacle* player = room.AddObstacle("Player", {0, 0, -4});
+    NavMeshAgent* walker = room.AddAgent("Walker", {-4, 0, -4}, 1.5f);
+    Crowd crowd{room, {walker}, {{4, 0, -4}}};
+    float northmost = -5.0f;
+    for (int frame = 0; frame < 60 * 10 && !crowd.AllArrived(); ++frame) {
+        crowd.Run(1, {&player->transform()});
+        northmost = std::max(northmost, walker->transform().position().z);
+    }
+    EXPECT_TRUE(crowd.AllArrived());
+    EXPECT_GT(northmost, -3.5f) << "round the north of the player";
+    EXPECT_GE(crowd.closest, 0.55f);
+}
+
 TEST(NavCrowd, APlayerOffTheMeshIsAvoidedWhereTheyStand)
 {
     NavRoom room;
