@@ -4,6 +4,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -48,6 +50,15 @@ bool LayersCollide(const GameObject& a, const GameObject& b)
 {
     return (Physics::CollisionMaskOf(LayerOf(a)) >> LayerOf(b)) & 1u;
 }
+
+std::atomic<long> libraryAllocations{0};
+
+void* CountedAlloc(std::size_t size)
+{
+    ++libraryAllocations;
+    return std::malloc(size);
+}
+void CountedFree(void* memory) { std::free(memory); }
 
 std::vector<PhysicsWorld*>& liveWorlds()
 {
@@ -757,7 +768,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
                 centre += direction * std::max(0.0f, hit.distance - skin);
                 break;
             }
-            centre += direction * hit.distance + n * skin;
+            // Stop a skin short along the way and keep a skin's gap from the surface, so the
+            // next sweep never starts touching it (sweeps from contact are unreliable).
+            const float moved = std::max(0.0f, hit.distance - skin);
+            const float gap = (hit.distance - moved) * std::max(0.0f, -Vector3::Dot(direction, n));
+            centre += direction * moved + n * std::max(0.0f, skin - gap);
             Vector3 rest = Vector3::ProjectOnPlane(remaining * (1.0f - hit.distance / length), n);
             if (hadFirst && Vector3::Dot(rest, firstNormal) < 0.0f) {
                 const Vector3 crease = Vector3::Cross(firstNormal, n).normalized();
@@ -803,7 +818,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
 // ---- PhysicsWorld -----------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>())
+long PhysicsWorld::libraryAllocationCount() { return libraryAllocations.load(); }
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_((btAlignedAllocSetCustom(&CountedAlloc, &CountedFree), std::make_unique<Impl>()))
 {
     impl_->engine = &engine;
     impl_->id = nextWorldId++;

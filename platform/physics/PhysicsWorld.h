@@ -52,6 +52,9 @@ public:
     // Trigger pairs overlapping after the last step.
     int triggerPairCount() const;
     std::uint64_t id() const;
+    // Allocations the physics library has made so far (all worlds), for tests that check
+    // a running frame allocates nothing.
+    static long libraryAllocationCount();
 
     // Called by the components.
     void Add(Collider& collider);

@@ -87,6 +87,12 @@ TEST_F(Walking, DoesNotPassThroughTheCornerAtAnySpeed)
             EXPECT_GT(feet().x, 2.4f);
             EXPECT_GT(feet().z, 1.4f);
             EXPECT_NEAR(feet().y, 0.0f, 0.05f);
+            // Held in the corner it moves no more than its skin rather than jittering along a wall.
+            const Vector3 before = feet();
+            for (int frame = 0; frame < 4; ++frame) {
+                Walk(dir * c.stepLength, 1);
+                EXPECT_LT((feet() - before).magnitude(), controller->skinWidth + 1e-3f);
+            }
         }
     }
 }
