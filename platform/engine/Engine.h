@@ -14,7 +14,8 @@ namespace bd {
 
 // Points in a frame where the engine layer's own systems (input, physics, tweens,
 // ads, rendering) hook in. One frame runs, in order:
-//   Input hooks -> fixed steps (FixedStep hooks, then FixedUpdate) -> Start of new
+//   Input hooks -> fixed steps (FixedStep hooks: the physics world moves its bodies and
+//   reports trigger enters and exits; then FixedUpdate) -> Start of new
 //   components -> Update -> Update hooks -> routines waiting on time or a frame ->
 //   LateUpdate -> LateUpdate hooks -> Render hooks -> routines waiting for the end
 //   of the frame -> EndOfFrame hooks -> deferred destroys -> a requested scene load.

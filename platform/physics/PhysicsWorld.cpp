@@ -100,6 +100,7 @@ struct ColliderSlot {
     // Body settings last handed to Bullet.
     float mass = -1.0f;
     bool kinematic = false;
+    bool moveTargetTaken = false; // a kinematic body was sent somewhere this step
 };
 
 struct TriggerPair {
@@ -449,6 +450,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
                     // Placed by code, not moved: no velocity to push others with.
                     slot.object->setInterpolationWorldTransform(PoseOf(slot, p, r));
                 }
+                slot.moveTargetTaken = rb.hasMoveTarget_ || rb.hasRotationTarget_;
                 rb.hasMoveTarget_ = rb.hasRotationTarget_ = false;
                 slot.object->setWorldTransform(PoseOf(slot, p, r));
                 slot.lastPosition = position;
@@ -481,7 +483,13 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
     void WriteBack(ColliderSlot& slot)
     {
-        if (slot.kind != SlotKind::DynamicBody && slot.kind != SlotKind::KinematicBody) {
+        if (slot.kind == SlotKind::KinematicBody) {
+            // Only where MovePosition sent it; a Transform set by code is already right.
+            if (!slot.moveTargetTaken) {
+                return;
+            }
+            slot.moveTargetTaken = false;
+        } else if (slot.kind != SlotKind::DynamicBody) {
             return;
         }
         const btTransform& pose = slot.object->getWorldTransform();

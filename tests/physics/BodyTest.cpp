@@ -105,6 +105,24 @@ TEST_F(Bodies, KinematicBodyMovesOnlyWhereToldAndPushesDynamicOnes)
     EXPECT_NEAR(pusher.velocity().z, 2.0f, 0.05f);
 }
 
+TEST_F(Bodies, AKinematicBodyPlacedByCodeIsNeverRewritten)
+{
+    // Under a turned, scaled parent the round trip through the library is not exact.
+    GameObject& room = Object("Room", {3.3f, 0.1f, -1.7f});
+    room.transform().setRotation(Quaternion::Euler(0.0f, 23.0f, 0.0f));
+    room.transform().setLocalScale({1.1f, 1.0f, 0.9f});
+    Rigidbody& walker = Walker("Walker", {0.1f, 0.0f, 0.7f});
+    walker.transform().SetParent(&room.transform());
+    const Vector3 place{1.3f, 0.0f, -2.7f};
+    const Quaternion turn = Quaternion::Euler(0.0f, 37.0f, 0.0f);
+    walker.transform().SetPositionAndRotation(place, turn);
+    const Vector3 placed = walker.transform().position();
+    const Quaternion turned = walker.transform().rotation();
+    Steps(100);
+    EXPECT_EQ(walker.transform().position(), placed);
+    EXPECT_EQ(walker.transform().rotation(), turned);
+}
+
 TEST_F(Bodies, ACenterOffsetKeepsTheObjectWhereItStands)
 {
     Floor();
