@@ -1,6 +1,8 @@
 #include "scenes/ShopRoomScene.h"
 
+#include <array>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "frontend/LoadingInGame.h"
@@ -11,7 +13,12 @@
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
 #include "platform/engine/GameObject.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Prefab.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/kits/firstperson/SlidingDoor.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -21,8 +28,9 @@
 #include "scenes/PersistentServices.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShopDayScreens.h"
-#include "scenes/ShopStandInRoom.h"
+#include "scenes/ShopRoom.h"
 #include "services/SoundSetup.h"
+#include "services/clips/GameSounds.h"
 
 namespace bd {
 namespace {
@@ -30,7 +38,9 @@ namespace {
 using look::Palette;
 
 constexpr float kEyeHeight = 1.6f;
+constexpr float kStartPitch = 8.0f;
 constexpr float kFootstepPace = 0.35f;
+constexpr std::string_view kFootstepClip = "Footstep";
 
 void AddRenderer(GameObject& object, PrimitiveType type, Color color, Vector3 at, Vector3 scale)
 {
@@ -56,52 +66,104 @@ const Prefab& CustomerTemplate()
     return customer;
 }
 
-// The first person's eyes at the start marker; the movement kit moves this object.
-void AddPlayerView(Scene& scene, const Transform& start)
+// The player in first person at the start marker: the character capsule, the kit's
+// controller turning the body (yaw) and the head (pitch), the camera at eye height and
+// the footstep sounds, which the settings popup switches with the sound effects.
+FirstPersonController& AddPlayer(Scene& scene, const ShopMarker& start)
 {
     GameObject& player = scene.CreateGameObject("Player");
-    player.transform().SetPositionAndRotation(start.position(), start.rotation());
-    GameObject& eyes = scene.CreateGameObject("Main Camera", &player.transform());
+    player.setTag("Player");
+    player.transform().SetPositionAndRotation(start.position, start.rotation);
+    CharacterController& body = *player.AddComponent<CharacterController>();
+    body.center = {0.0f, 0.9f, 0.0f};
+    GameObject& head = scene.CreateGameObject("Head", &player.transform());
+    head.transform().setLocalPosition({0.0f, kEyeHeight, 0.0f});
+    GameObject& eyes = scene.CreateGameObject("Main Camera", &head.transform());
     eyes.setTag("MainCamera");
-    eyes.transform().setLocalPosition({0.0f, kEyeHeight, 0.0f});
-    eyes.transform().setLocalEulerAngles({6.0f, 0.0f, 0.0f});
     Camera& camera = *eyes.AddComponent<Camera>();
-    camera.fieldOfView = 62.0f;
-    camera.nearClipPlane = 0.1f;
+    camera.fieldOfView = 64.0f;
+    camera.nearClipPlane = 0.05f;
     camera.farClipPlane = 80.0f;
-    camera.clearFlags = CameraClearFlags::SolidColor;
-    camera.backgroundColor = Color::Hex(0x9CC3DD);
+    camera.clearFlags = CameraClearFlags::Skybox;
+
+    AudioSource& steps = *player.AddComponent<AudioSource>();
+    steps.setClip(&GameSounds::Bank().Get(kFootstepClip));
+    FirstPersonController& controller = *player.AddComponent<FirstPersonController>();
+    controller.head = &head.transform();
+    controller.onFootstep = [&steps] { steps.PlayOneShot(steps.clip()); };
+    controller.SetLook(start.rotation.eulerAngles().y, kStartPitch);
+    return controller;
+}
+
+// The room model's boxes become what the day collides with and what its triggers see;
+// each box's object is scaled to half the box, so a collider of size 2 fills it.
+void AddRoomColliders(const ShopRoomLayout& room)
+{
+    for (const ShopBox& box : room.colliders) {
+        box.transform->gameObject().AddComponent<BoxCollider>()->size = {2.0f, 2.0f, 2.0f};
+    }
+    for (const ShopBox& box : room.triggers) {
+        BoxCollider& trigger = *box.transform->gameObject().AddComponent<BoxCollider>();
+        trigger.size = {2.0f, 2.0f, 2.0f};
+        trigger.isTrigger = true;
+    }
+}
+
+// The sliding door opens for whoever comes near; the shop hears it open and close.
+void AddDoor(const ShopRoomLayout& room)
+{
+    GameObject& doorway = room.doorTrigger.transform->gameObject();
+    SlidingDoor& door = *doorway.AddComponent<SlidingDoor>();
+    door.leftPanel = &room.doorPanelLeft->transform();
+    door.rightPanel = &room.doorPanelRight->transform();
+    door.openOffset = {room.doorPanelWidth, 0.0f, 0.0f};
+    ShopDoorSounds& sounds = *doorway.AddComponent<ShopDoorSounds>();
+    door.onOpen = [&sounds] { sounds.DoorOpened(); };
+    door.onClose = [&sounds] { sounds.DoorClosed(); };
 }
 
 // Footprints that light up one after another from the street to the door.
-void AddFootstepTrail(Scene& scene, const ShopRoomMarkers& markers)
+void AddFootstepTrail(Scene& scene, const ShopRoomLayout& room)
 {
     GameObject& trailObject = scene.CreateGameObject("FootStepTrail");
     trailObject.SetActive(false);
     FootStep& trail = *trailObject.AddComponent<FootStep>();
     trail.delayTime = kFootstepPace;
-    auto print = Material::Create(ShaderKind::Unlit, Palette::gold.withAlpha(1.0f));
-    for (Transform* place : markers.footsteps) {
-        GameObject& step = place->gameObject();
-        GameObject& mark = scene.CreateGameObject("Print", &step.transform());
-        mark.transform().setLocalScale({0.16f, 0.01f, 0.32f});
-        mark.AddComponent<MeshRenderer>(PrimitiveMesh::Shared(PrimitiveType::Cylinder), print);
+    auto print = Material::Create(ShaderKind::Unlit, Palette::gold);
+    int index = 0;
+    for (const ShopMarker& place : room.footsteps) {
+        // Left and right feet by turns, each a sole and a heel.
+        GameObject& step = scene.CreateGameObject("FootPrint" + std::to_string(index), place.transform);
+        const float side = index % 2 == 0 ? -0.12f : 0.12f;
+        for (const auto& [at, scale] : {std::pair{Vector3{side, 0.012f, 0.06f}, Vector3{0.11f, 0.004f, 0.16f}},
+                                        std::pair{Vector3{side, 0.012f, -0.1f}, Vector3{0.09f, 0.004f, 0.09f}}}) {
+            GameObject& part = scene.CreateGameObject("Print", &step.transform());
+            part.transform().setLocalPosition(at);
+            part.transform().setLocalScale(scale);
+            part.AddComponent<MeshRenderer>(PrimitiveMesh::Shared(PrimitiveType::Cylinder), print);
+        }
         step.SetActive(false);
         trail.FootStepList.push_back(&step);
+        ++index;
     }
     trailObject.SetActive(true);
 }
 
-GameplayController& AddDayController(Scene& scene, const ShopRoomMarkers& markers)
+GameplayController& AddDayController(Scene& scene, const ShopRoomLayout& room)
 {
     GameObject& object = scene.CreateGameObject("GameplayController");
     GameplayController& day = *object.AddComponent<GameplayController>();
     day.Character = &CustomerTemplate();
-    day.characterPlace = markers.customerSpawn;
-    day.outsidePoint = markers.outside;
-    for (std::size_t i = 0; i < markers.sofas.size(); ++i) {
-        SofaSittingHandler& sofa = *markers.sofas[i]->gameObject().AddComponent<SofaSittingHandler>();
-        sofa.sittingPoints = markers.sofaPoints[i];
+    day.characterPlace = room.footstepStart.transform;
+    day.outsidePoint = room.outsidePoint.transform;
+    // Each sofa's handler sits on its "Sofa" trigger in front of it: where a new customer
+    // walks first, and where it is given its exact point.
+    const std::array<const std::array<ShopMarker, 3>*, 2> points{&room.sofaAPoints, &room.sofaBPoints};
+    for (std::size_t i = 0; i < room.sofaTriggers.size(); ++i) {
+        SofaSittingHandler& sofa = *room.sofaTriggers[i].transform->gameObject().AddComponent<SofaSittingHandler>();
+        for (const ShopMarker& point : *points[i]) {
+            sofa.sittingPoints.push_back(point.transform);
+        }
         sofa.availablePoint.assign(sofa.sittingPoints.size(), false);
         day.sofaArea.push_back(&sofa);
     }
@@ -142,14 +204,15 @@ GameplayController& BuildShop(Scene& scene)
     EnsureBackgroundMusic(scene);
     AddSoundManager(scene, true);
 
-    const ShopRoomMarkers markers = BuildStandInShopRoom(scene);
-    AddPlayerView(scene, *markers.playerStart);
-    AddFootstepTrail(scene, markers);
-    markers.door->gameObject().AddComponent<ShopDoorSounds>();
+    const ShopRoomLayout room = BuildShopRoom(scene);
+    AddRoomColliders(room);
+    AddDoor(room);
+    FirstPersonController& player = AddPlayer(scene, room.playerStart);
+    AddFootstepTrail(scene, room);
 
-    GameplayController& day = AddDayController(scene, markers);
+    GameplayController& day = AddDayController(scene, room);
     Button& settingsOpen = AddShopDayScreens(scene, day);
-    AddSettingsPanel(scene, &settingsOpen, 10);
+    AddSettingsPanel(scene, &settingsOpen, 10).myCharacter = &player;
     AddLoadingOverlay(scene);
     return day;
 }

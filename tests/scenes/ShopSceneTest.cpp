@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "frontend/LoadingInGame.h"
 #include "game/AICharacterControl.h"
 #include "game/FootStep.h"
@@ -7,7 +10,9 @@
 #include "game/SofaSittingHandler.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/audio/AudioRecorder.h"
 #include "platform/ui/Text.h"
+#include "services/SoundManager.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -155,30 +160,88 @@ TEST_F(ShopSceneTest, CustomersComeToTheSofasOfTheRoom)
     EXPECT_EQ(customer->GetComponent<AICharacterControl>()->sofa, controller->sofaArea[0]);
 }
 
-TEST_F(ShopSceneTest, TheRoomBlocksWhereItHasWallsAndLetsThroughTheDoor)
+// The nearest solid the ray meets (triggers ignored), or "<nothing>".
+std::string SolidAhead(Vector3 from, Vector3 direction, float* distance = nullptr)
+{
+    RaycastHit hit;
+    if (!Physics::Raycast(from, direction.normalized(), hit, 60.0f, Physics::kDefaultRaycastLayers,
+                          QueryTriggerInteraction::Ignore)) {
+        return "<nothing>";
+    }
+    if (distance != nullptr) {
+        *distance = hit.distance;
+    }
+    return hit.collider->gameObject().name();
+}
+
+TEST_F(ShopSceneTest, TheRoomsCollidersCloseTheShopAndTheStreet)
 {
     OpenShop(1, 2);
     Physics::SyncTransforms();
-    const Vector3 start = Find("PlayerStart")->transform().position() + Vector3{0.0f, 1.2f, 0.0f};
-    const Vector3 door = Find("Door")->transform().position() + Vector3{0.0f, 1.2f, 0.0f};
-    const Vector3 window = Find("Window")->transform().position();
-    auto hitName = [](Vector3 from, Vector3 towards, float* distance = nullptr) {
-        RaycastHit hit;
-        if (!Physics::Raycast(from, (towards - from).normalized(), hit, 100.0f, Physics::kDefaultRaycastLayers,
-                              QueryTriggerInteraction::Ignore)) {
-            return std::string("<nothing>");
+    const Vector3 up{0.0f, 1.0f, 0.0f};
+    const Vector3 start = Find("PlayerStart")->transform().position() + up;
+    EXPECT_EQ(SolidAhead(start, -up), "Col_Floor");
+    for (const char* place : {"PlayerStart", "OutsidePoint", "FootstepStart"}) {
+        const Vector3 from = Find(place)->transform().position() + up;
+        for (int i = 0; i < 16; ++i) {
+            const float angle = static_cast<float>(i) * 22.5f * 0.01745329f;
+            EXPECT_NE(SolidAhead(from, {std::sin(angle), 0.0f, std::cos(angle)}), "<nothing>")
+                << "an open way out of the shop and the street from " << place << " at " << i * 22.5f << " degrees";
         }
-        if (distance != nullptr) {
-            *distance = hit.distance;
-        }
-        return hit.collider->gameObject().name();
-    };
-    EXPECT_EQ(hitName(start, start - Vector3{0, 5, 0}), "Pavement");
-    EXPECT_EQ(hitName(start, window), "Window");
-    float throughDoor = 0.0f;
-    const std::string inside = hitName(start, door, &throughDoor);
-    EXPECT_GT(throughDoor, (door - start).magnitude() + 1.0f) << "the ray went through the door and met " << inside;
-    EXPECT_EQ(hitName(start, start + Vector3{0, 0, -10}), "Kerb Bound") << "the street ends at the kerb";
+    }
+    // The doorway itself is open: its panels slide, they do not block.
+    const Transform& door = Find("Door")->transform();
+    float clear = 0.0f;
+    SolidAhead(door.position() + up - door.forward() * 1.0f, door.forward(), &clear);
+    EXPECT_GT(clear, 2.0f) << "the way in through the door";
+}
+
+TEST_F(ShopSceneTest, ThePlayerWalksInTheRoomAndIsStoppedByItsWalls)
+{
+    OpenShop(1, 2);
+    Press("ObjectiveCloseBtn");
+    GameObject* player = Find("Player");
+    ASSERT_NE(player, nullptr);
+    const Vector3 from = player->transform().position();
+    Input::feed().PressKey(KeyCode::W);
+    Run(1.0);
+    const Vector3 walked = player->transform().position() - from;
+    EXPECT_GT(walked.magnitude(), 1.0f) << "W walks the player forward";
+    Run(20.0); // far longer than any room is deep
+    Input::feed().ReleaseKey(KeyCode::W);
+    Step();
+    const Vector3 at = player->transform().position();
+    EXPECT_NEAR(at.y, from.y, 0.1f) << "still on the floor";
+    EXPECT_LT((at - from).magnitude(), 20.0f) << "a wall stopped the walk";
+    float ahead = 0.0f;
+    EXPECT_NE(SolidAhead(at + Vector3{0.0f, 1.0f, 0.0f}, player->transform().forward(), &ahead), "<nothing>");
+    EXPECT_LT(ahead, 1.2f) << "the player stands at what it walked into";
+}
+
+TEST_F(ShopSceneTest, TheDoorOpensForThePlayerAndIsHeardOnlyWithoutADayPopup)
+{
+    OpenShop(1, 2);
+    ASSERT_TRUE(controller->isDayCompleted) << "the objective popup is up";
+    GameObject* player = Find("Player");
+    const Transform& door = Find("Door")->transform();
+    AudioRecorder sounds;
+    auto* sound = SoundManager::instance;
+    ASSERT_NE(sound, nullptr);
+
+    // Standing in the doorway opens the door; the objective popup keeps it silent.
+    player->transform().setPosition(door.position());
+    Run(0.5);
+    player->transform().setPosition(door.position() + door.forward() * 4.0f);
+    Run(0.5);
+    EXPECT_EQ(sounds.count(sound->DoorOpenSound->name()) + sounds.count(sound->DoorCloseSound->name()), 0u);
+
+    Press("ObjectiveCloseBtn");
+    player->transform().setPosition(door.position());
+    Run(0.5);
+    EXPECT_EQ(sounds.count(sound->DoorOpenSound->name()), 1u);
+    player->transform().setPosition(door.position() + door.forward() * 4.0f);
+    Run(0.5);
+    EXPECT_EQ(sounds.count(sound->DoorCloseSound->name()), 1u);
 }
 
 TEST_F(ShopSceneTest, ThePreviewEndsItsDayAndLeavesTheStoredProgress)
