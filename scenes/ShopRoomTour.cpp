@@ -1,10 +1,13 @@
 #include "scenes/ShopRoomTour.h"
 
 #include <array>
+#include <string_view>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Model.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "scenes/ShopRoom.h"
 
 namespace bd {
@@ -39,11 +42,129 @@ public:
     }
 };
 
+Transform* FindPath(Transform& root, std::string_view path)
+{
+    Transform* at = &root;
+    while (at != nullptr && !path.empty()) {
+        const size_t slash = path.find('/');
+        at = at->Find(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at;
+}
+
+template <class Curve, class Mix>
+auto Sample(const Curve& curve, float time, Mix mix)
+{
+    size_t next = 0;
+    while (next < curve.times.size() && curve.times[next] < time) {
+        ++next;
+    }
+    if (next == 0 || next == curve.times.size()) {
+        return curve.values[next == 0 ? 0 : curve.times.size() - 1];
+    }
+    const float span = curve.times[next] - curve.times[next - 1];
+    return mix(curve.values[next - 1], curve.values[next], span > 0.0f ? (time - curve.times[next - 1]) / span : 0.0f);
+}
+
+// Holds one frame of a clip: enough to show a customer sitting or paying in the tour.
+void HoldPose(GameObject& instance, const AnimationClip& clip, float time)
+{
+    for (const AnimationChannel& channel : clip.channels) {
+        Transform* node = FindPath(instance.transform(), channel.targetPath);
+        if (node == nullptr) {
+            continue;
+        }
+        if (!channel.position.empty()) {
+            node->setLocalPosition(Sample(channel.position, time, Vector3::Lerp));
+        }
+        if (!channel.rotation.empty()) {
+            node->setLocalRotation(Sample(channel.rotation, time, Quaternion::Slerp));
+        }
+    }
+}
+
+struct CustomerLook {
+    Vector3 at;
+    Quaternion facing;
+    const char* clip;
+    float time;
+    int body;
+    int legs;
+    const char* shirt;
+    const char* hair;
+    bool beard;
+    bool cash;
+};
+
+void PlaceCustomer(Scene& scene, const Model& model, const CustomerLook& look)
+{
+    GameObject& customer = model.Instantiate(scene);
+    customer.transform().SetPositionAndRotation(look.at, look.facing);
+    Transform& root = *customer.transform().Find("Armature"); // the parts hang below the armature
+    for (const char* part : {"Body0", "Body1", "Legs0", "Legs1", "Beard", "ShortBeard", "Card", "Cash", "ClothingSwatches"}) {
+        if (Transform* node = root.Find(part)) {
+            node->gameObject().SetActive(false);
+        }
+    }
+    const auto show = [&](const std::string& name) -> SkinnedMeshRenderer* {
+        Transform* node = root.Find(name);
+        if (node == nullptr) {
+            return nullptr;
+        }
+        node->gameObject().SetActive(true);
+        return node->gameObject().GetComponent<SkinnedMeshRenderer>();
+    };
+    const auto material = [&](std::string_view name) -> std::shared_ptr<Material> {
+        for (const auto& m : model.materials()) {
+            if (m->name() == name) {
+                return m;
+            }
+        }
+        return nullptr;
+    };
+    if (SkinnedMeshRenderer* body = show("Body" + std::to_string(look.body))) {
+        auto slots = body->materials();
+        if (slots.size() > 1 && material(look.shirt)) {
+            slots[1] = material(look.shirt); // slot 1 is the clothing
+            body->setMaterials(std::move(slots));
+        }
+    }
+    show("Legs" + std::to_string(look.legs));
+    if (look.beard) {
+        show("Beard");
+    }
+    if (look.cash) {
+        show("Cash");
+    }
+    if (SkinnedMeshRenderer* hair = show("Hair"); hair != nullptr && material(look.hair)) {
+        hair->setMaterial(material(look.hair));
+    }
+    if (const AnimationClip* clip = model.FindClip(look.clip)) {
+        HoldPose(customer, *clip, look.time * clip->length);
+    }
+}
+
+// A few customers about the shop, so the room is seen with people in it.
+void AddCustomers(Scene& scene, const ShopRoomLayout& room)
+{
+    const std::shared_ptr<const Model> model = ModelCache::Get("models/customer.glb");
+    const CustomerLook looks[] = {
+        {room.sofaAPoints[1].position, room.sofaAPoints[1].rotation, "SeatedIdle", 0.0f, 0, 0, "ShirtMustard", "HairBrown", true, false},
+        {room.sofaBPoints[0].position, room.sofaBPoints[0].rotation, "SeatedIdle", 0.3f, 1, 1, "ShirtTeal", "HairBlack", false, false},
+        {room.queuePoints[0].position, room.queuePoints[0].rotation, "HandOverPayment", 0.5f, 1, 0, "ShirtNavy", "HairGrey", true, true},
+        {{2.2f, 0.0f, -2.2f}, Quaternion::Euler(0.0f, -60.0f, 0.0f), "Walk", 0.25f, 0, 1, "ShirtRed", "HairBlond", false, false},
+    };
+    for (const CustomerLook& look : looks) {
+        PlaceCustomer(scene, *model, look);
+    }
+}
+
 } // namespace
 
 void BuildShopRoomTourScene(Scene& scene)
 {
-    BuildShopRoom(scene);
+    AddCustomers(scene, BuildShopRoom(scene));
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject.setTag("MainCamera");
     Camera& camera = *cameraObject.AddComponent<Camera>();

@@ -120,6 +120,8 @@ class MeshBuilder:
         self.face_slot = []
         self.smooth = []
         self.slots = []
+        self.face_bone = []
+        self.bone = None  # faces added from now on follow this bone (skinned models)
 
     def slot(self, mat):
         if mat not in self.slots:
@@ -142,6 +144,7 @@ class MeshBuilder:
         self.uvs.append(uv)
         self.face_slot.append(self.slot(mat))
         self.smooth.append(smooth)
+        self.face_bone.append(self.bone)
 
     def box(self, center, size, mat, yaw=0.0, uv_scale=1.0, skip=(), mats=None):
         """An axis box turned by `yaw` about its centre. `mats` may give one material per
@@ -215,7 +218,7 @@ class MeshBuilder:
         uv = [(1.0 - a if flip_u else a, b) for a, b in [(0, 0), (1, 0), (1, 1), (0, 1)]]
         self.face(points, normal, mat, uv=uv)
 
-    def build(self, name, position=(0.0, 0.0, 0.0), yaw=0.0, parent=None, cast_shadows=True):
+    def build(self, name, position=(0.0, 0.0, 0.0), yaw=0.0, parent=None, cast_shadows=True, armature=None):
         """One object holding the faces, its origin at `position`; vertices were given in
         world terms, so they are moved to be relative to it."""
         mesh = bpy.data.meshes.new(name)
@@ -233,13 +236,14 @@ class MeshBuilder:
                 layer.data[poly.loop_start + k].uv = self.uvs[index][k]
                 loop += 1
         mesh.validate()
-        # Smooth surfaces share corners; the exporter splits them again only where normals or UVs differ.
-        import bmesh
-        work = bmesh.new()
-        work.from_mesh(mesh)
-        bmesh.ops.remove_doubles(work, verts=work.verts, dist=1e-5)
-        work.to_mesh(mesh)
-        work.free()
+        if armature is None:
+            # Smooth surfaces share corners; the exporter splits them again only where normals or UVs differ.
+            import bmesh
+            work = bmesh.new()
+            work.from_mesh(mesh)
+            bmesh.ops.remove_doubles(work, verts=work.verts, dist=1e-5)
+            work.to_mesh(mesh)
+            work.free()
         mesh.update()
         obj = bpy.data.objects.new(name, mesh)
         bpy.context.scene.collection.objects.link(obj)
@@ -249,6 +253,17 @@ class MeshBuilder:
             obj.location = (origin[0] - parent.location[0], origin[1] - parent.location[1], origin[2] - parent.location[2])
         if not cast_shadows:
             obj["castShadows"] = 0
+        if armature is not None:
+            # Rigid skinning: every vertex follows the one bone its face was made under.
+            groups = {}
+            for index, poly in enumerate(mesh.polygons):
+                bone = self.face_bone[index]
+                if bone not in groups:
+                    groups[bone] = obj.vertex_groups.new(name=bone)
+                groups[bone].add(list(poly.vertices), 1.0, "REPLACE")
+            obj.parent = armature
+            modifier = obj.modifiers.new("Armature", "ARMATURE")
+            modifier.object = armature
         return obj
 
 
@@ -281,10 +296,12 @@ def box_empty(name, center, size, yaw=0.0):
     return obj
 
 
-def export(path):
-    bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_extras=True, export_yup=True,
-                              export_apply=True, export_cameras=False, export_lights=False, export_animations=True,
-                              export_morph=True, export_skins=True, export_texcoords=True, export_normals=True)
+def export(path, **options):
+    settings = dict(filepath=path, export_format="GLB", export_extras=True, export_yup=True, export_apply=False,
+                    export_cameras=False, export_lights=False, export_animations=True, export_morph=True,
+                    export_skins=True, export_texcoords=True, export_normals=True)
+    settings.update(options)
+    bpy.ops.export_scene.gltf(**settings)
 
 
 # ---------------------------------------------------------------------------------------
