@@ -132,11 +132,10 @@ void AddFootstepTrail(Scene& scene, const ShopRoomLayout& room)
     auto print = Material::Create(ShaderKind::Unlit, Palette::gold);
     int index = 0;
     for (const ShopMarker& place : room.footsteps) {
-        // Left and right feet by turns, each a sole and a heel.
+        // A sole and a heel; the markers already take the left and right foot by turns.
         GameObject& step = scene.CreateGameObject("FootPrint" + std::to_string(index), place.transform);
-        const float side = index % 2 == 0 ? -0.12f : 0.12f;
-        for (const auto& [at, scale] : {std::pair{Vector3{side, 0.012f, 0.06f}, Vector3{0.11f, 0.004f, 0.16f}},
-                                        std::pair{Vector3{side, 0.012f, -0.1f}, Vector3{0.09f, 0.004f, 0.09f}}}) {
+        for (const auto& [at, scale] : {std::pair{Vector3{0.0f, 0.005f, 0.08f}, Vector3{0.15f, 0.004f, 0.26f}},
+                                        std::pair{Vector3{0.0f, 0.005f, -0.16f}, Vector3{0.12f, 0.004f, 0.13f}}}) {
             GameObject& part = scene.CreateGameObject("Print", &step.transform());
             part.transform().setLocalPosition(at);
             part.transform().setLocalScale(scale);
