@@ -54,7 +54,7 @@ void BM_StrokeStampAndRead(benchmark::State& state)
         ++stamps;
     }
     benchmark::DoNotOptimize(sink);
-    state.counters["texels_per_stamp"] = static_cast<double>(texels) / static_cast<double>(stamps);
+    state.counters["changed_per_stamp"] = static_cast<double>(texels) / static_cast<double>(stamps);
 }
 
 // The worst case: every stamp lands on fresh ground in a colour the texels lack, so
@@ -75,7 +75,7 @@ void BM_RepaintStampAndRead(benchmark::State& state)
         ++stamps;
     }
     benchmark::DoNotOptimize(sink);
-    state.counters["texels_per_stamp"] = static_cast<double>(texels) / static_cast<double>(stamps);
+    state.counters["changed_per_stamp"] = static_cast<double>(texels) / static_cast<double>(stamps);
 }
 
 void BM_FullRecount(benchmark::State& state)

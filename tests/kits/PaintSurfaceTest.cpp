@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/math/Quaternion.h"
@@ -318,6 +320,81 @@ TEST_F(PaintWorld, StampsOnACurvedSurfacePaintExactlyTheTexelsInside)
         }
         EXPECT_GT(painted, 30);
     }
+}
+
+// A dragged brush repaints mostly what its last stamp painted, and the kit skips
+// that part; the result must still be every texel of every stamp, and anything that
+// wrote the texture in between (a clear, a single texel, another surface on the
+// same texture) must be painted over again.
+TEST_F(PaintWorld, ADraggedStrokePaintsTheWholeUnionOfItsStamps)
+{
+    struct Case {
+        const char* what;
+        std::shared_ptr<Mesh> mesh;
+        Vector3 from, to; // the stroke, world space
+        float radius;
+    };
+    const Case cases[] = {
+        {"flat", MakeUnitQuad(), {-0.4f, -0.3f, 0.0f}, {0.35f, 0.2f, 0.05f}, 0.08f},
+        {"curved", PrimitiveMesh::Create(PrimitiveType::Sphere), {-0.3f, 0.2f, -0.45f}, {0.3f, -0.1f, -0.4f}, 0.1f},
+    };
+    constexpr int kStamps = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaintableSurface& surface = AddSurface(c.what, c.mesh, 96, 96);
+        PaintableTexture& texture = *surface.paintTexture();
+        ASSERT_TRUE(surface.Bake());
+        const SurfaceTexelMap& map = surface.texelMap();
+        std::vector<Vector3> centers;
+        for (int i = 0; i < kStamps; ++i) {
+            const float t = static_cast<float>(i) / (kStamps - 1);
+            centers.push_back(c.from + (c.to - c.from) * t);
+            PaintAt(centers.back(), c.radius, Color::red());
+            if (i == 10) {
+                texture.Clear();
+                centers.clear(); // what came before is gone, this stamp too
+            }
+            if (i == 20) {
+                // A texel inside the last stamp turns blue behind the brush's back.
+                for (int k = 0; k < map.texelCount(); ++k) {
+                    if ((map.pointAt(k) - centers.back()).magnitude() < 0.5f * c.radius) {
+                        texture.PaintTexel(map.texelAt(k).x, map.texelAt(k).y, Rgba8::From(Color::blue()));
+                        break;
+                    }
+                }
+            }
+        }
+        int painted = 0;
+        for (int k = 0; k < map.texelCount(); ++k) {
+            float nearest = 1e9f;
+            for (const Vector3& center : centers) {
+                nearest = std::min(nearest, (map.pointAt(k) - center).magnitude());
+            }
+            if (std::fabs(nearest - c.radius) < 1e-4f) {
+                continue;
+            }
+            const bool wanted = nearest < c.radius;
+            painted += wanted ? 1 : 0;
+            const TexelCoord t = map.texelAt(k);
+            ASSERT_EQ(texture.GetTexel(t.x, t.y), wanted ? Rgba8::From(Color::red()) : kUnpainted)
+                << "texel " << t.x << "," << t.y << ", " << nearest << " from the nearest stamp";
+        }
+        EXPECT_GT(painted, 200);
+        EXPECT_EQ(texture.TrackCoverage(PaintChannel::Red, 0.5f).coveredTexels(), texture.CountCovered(PaintChannel::Red, 0.5f));
+        surface.setEnabled(false);
+    }
+
+    // Two surfaces on one texture: a stamp through the other one breaks the first's memory.
+    auto shared = std::make_shared<PaintableTexture>(64, 64, Color::clear());
+    PaintableSurface& left = AddSurface("Left", MakeUnitQuad(), 64, 64);
+    PaintableSurface& right = AddSurface("Right", MakeUnitQuad(), 64, 64);
+    left.setPaintTexture(shared);
+    right.setPaintTexture(shared);
+    right.transform().setPosition({5.0f, 0.0f, 0.0f});
+    EXPECT_GT(left.PaintSphere({}, 0.2f, Rgba8{255, 0, 0, 255}), 0);
+    EXPECT_GT(right.PaintSphere({5.0f, 0.0f, 0.0f}, 0.3f, Rgba8{0, 255, 0, 255}), 0) << "green over the same texels";
+    EXPECT_GT(left.PaintSphere({0.01f, 0.0f, 0.0f}, 0.2f, Rgba8{255, 0, 0, 255}), 0) << "red must go on again";
+    EXPECT_EQ(shared->GetTexel(32, 32), (Rgba8{255, 0, 0, 255}));
 }
 
 } // namespace

@@ -52,6 +52,7 @@ bool PaintableSurface::Bake()
         return true;
     }
     map_.Reset();
+    lastStamp_ = {};
     bakedMesh_ = nullptr;
     const char* missing = !texture_ ? "no paint texture (call setPaintTexture)"
                           : mesh == nullptr ? "no mesh (add a MeshRenderer with a mesh, or call setMesh)"
@@ -79,9 +80,9 @@ int PaintableSurface::PaintSphere(Vector3 center, float radius, Rgba8 color)
         return 0;
     }
     const Matrix4x4 localToWorld = transform().localToWorldMatrix();
-    const int inside = map_.PaintSphere(localToWorld, localToWorld.inverse(), center, radius, color, *texture_);
+    const int changed = map_.PaintSphere(localToWorld, localToWorld.inverse(), center, radius, color, *texture_, lastStamp_);
     texture_->ApplyPainted();
-    return inside;
+    return changed;
 }
 
 void PaintableSurface::Start() { Bake(); }

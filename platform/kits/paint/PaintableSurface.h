@@ -33,7 +33,7 @@ public:
     bool Bake();
     const SurfaceTexelMap& texelMap() const { return map_; }
 
-    // Paints the texels within `radius` of the world point `center`; how many were inside.
+    // Paints the texels within `radius` of the world point `center`; how many changed colour.
     int PaintSphere(Vector3 center, float radius, Rgba8 color);
 
     // Surfaces enabled on active objects, in enabling order.
@@ -50,6 +50,7 @@ private:
     std::shared_ptr<PaintableTexture> texture_;
     std::shared_ptr<Mesh> ownMesh_;
     SurfaceTexelMap map_;
+    StampMemory lastStamp_;
     const Mesh* bakedMesh_ = nullptr;
     std::uint64_t bakedMeshVersion_ = 0;
     const PaintableTexture* bakedTexture_ = nullptr;

@@ -35,6 +35,7 @@ void PaintableTexture::Clear()
         counter->covered_ = counter->Covers(rgba) ? areaTexels_ : 0;
     }
     changedMinX_ = INT_MAX, changedMinY_ = INT_MAX, changedMaxX_ = -1, changedMaxY_ = -1;
+    ++writeGeneration_;
     texture_->Apply();
 }
 

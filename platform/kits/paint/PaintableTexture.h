@@ -52,6 +52,9 @@ public:
     int areaTexels() const { return areaTexels_; }
     bool InCoverageArea(int x, int y) const;
 
+    // Moves on with every write that changed a texel, and with Clear.
+    std::uint64_t writeGeneration() const { return writeGeneration_; }
+
 private:
     friend class TexelWriter;
     void Recount();
@@ -61,6 +64,7 @@ private:
         changedMinY_ = minY < changedMinY_ ? minY : changedMinY_;
         changedMaxX_ = maxX > changedMaxX_ ? maxX : changedMaxX_;
         changedMaxY_ = maxY > changedMaxY_ ? maxY : changedMaxY_;
+        ++writeGeneration_;
     }
 
     int width_;
@@ -73,6 +77,7 @@ private:
     bool areaClaimed_ = false;
     std::vector<std::unique_ptr<ChannelCoverage>> counterStore_;
     std::vector<ChannelCoverage*> counters_;
+    std::uint64_t writeGeneration_ = 0;
     int changedMinX_;
     int changedMaxX_;
     int changedMinY_;
@@ -97,8 +102,13 @@ public:
     TexelWriter(const TexelWriter&) = delete;
     TexelWriter& operator=(const TexelWriter&) = delete;
 
+    // Keeps every texel of a run: the cells a stamp holds whole.
+    struct KeepAll {
+        bool operator()(std::uint32_t) const { return true; }
+    };
+
     // Writes coords[i] for each i below `count` with keep(i) true; returns how many
-    // were kept. Every coordinate must lie on the image.
+    // texels changed colour. Every coordinate must lie on the image.
     template <class Keep>
     [[gnu::always_inline]] int WriteRun(const TexelCoord* coords, std::uint32_t count, Keep keep)
     {
@@ -109,12 +119,11 @@ public:
         const int counters = counterCount_;
         int delta[PaintableTexture::kMaxCounters] = {};
         int minX = minX_, minY = minY_, maxX = maxX_, maxY = maxY_;
-        int kept = 0;
+        int changed = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
             if (!keep(i)) {
                 continue;
             }
-            ++kept;
             const TexelCoord t = coords[i];
             const std::uint32_t texel = static_cast<std::uint32_t>(t.y) * width + t.x;
             std::uint8_t* p = pixels + static_cast<size_t>(texel) * 4;
@@ -129,6 +138,7 @@ public:
                 }
             }
             std::memcpy(p, &color, 4);
+            ++changed;
             const int x = t.x, y = t.y;
             minX = x < minX ? x : minX;
             maxX = x > maxX ? x : maxX;
@@ -139,13 +149,13 @@ public:
             delta_[k] += delta[k];
         }
         minX_ = minX, minY_ = minY, maxX_ = maxX, maxY_ = maxY;
-        return kept;
+        return changed;
     }
 
     void Write(int x, int y)
     {
         const TexelCoord one{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
-        WriteRun(&one, 1, [](std::uint32_t) { return true; });
+        WriteRun(&one, 1, KeepAll{});
     }
 
 private:

@@ -9,11 +9,11 @@ int SpherePainter::Paint()
 {
     const Vector3 center = transform().position();
     const Rgba8 paint = Rgba8::From(color);
-    int inside = 0;
+    int changed = 0;
     for (PaintableSurface* surface : PaintableSurface::enabledSurfaces()) {
-        inside += surface->PaintSphere(center, radius, paint);
+        changed += surface->PaintSphere(center, radius, paint);
     }
-    return inside;
+    return changed;
 }
 
 void SpherePainter::Update()

@@ -14,7 +14,7 @@ public:
     float radius = 0.05f;
     bool paintEveryFrame = true;
 
-    // Paints once now; returns how many texels lay inside the sphere.
+    // Paints once now; returns how many texels changed colour.
     int Paint();
 
     void Update() override;

@@ -206,12 +206,11 @@ int SurfaceTexelMap::CellIndex(float value, float origin, int cells) const
 }
 
 int SurfaceTexelMap::PaintSphere(const Matrix4x4& localToWorld, const Matrix4x4& worldToLocal, Vector3 center,
-                                 float radius, Rgba8 color, PaintableTexture& target) const
+                                 float radius, Rgba8 color, PaintableTexture& target, StampMemory& memory) const
 {
     if (points_.empty() || !(radius > 0.0f)) {
         return 0;
     }
-    TexelWriter writer(target, color);
     // Rotation, translation and one scale keep the sphere round in object space; the
     // common case gets the faster path that trims each row of cells to the sphere.
     const Vector3 c0{localToWorld.get(0, 0), localToWorld.get(1, 0), localToWorld.get(2, 0)};
@@ -223,54 +222,81 @@ int SurfaceTexelMap::PaintSphere(const Matrix4x4& localToWorld, const Matrix4x4&
                        std::fabs(Vector3::Dot(c2, c2) - scale2) <= tolerance &&
                        std::fabs(Vector3::Dot(c0, c1)) <= tolerance && std::fabs(Vector3::Dot(c0, c2)) <= tolerance &&
                        std::fabs(Vector3::Dot(c1, c2)) <= tolerance;
-    if (round) {
-        return PaintRound(worldToLocal, center, radius / std::sqrt(scale2), writer);
+    const bool previousHolds = memory.radius > 0.0f && memory.texture == &target &&
+                               memory.generation == target.writeGeneration() && memory.color == color;
+    int changed = 0;
+    StampMemory next;
+    {
+        TexelWriter writer(target, color);
+        if (round) {
+            const Vector3 localCenter = worldToLocal.MultiplyPoint3x4(center);
+            const float localRadius = radius / std::sqrt(scale2);
+            changed = PaintRound(localCenter, localRadius, previousHolds ? &memory : nullptr, writer);
+            // Kept a hair smaller, so float rounding can never skip a texel it missed.
+            next = StampMemory{localCenter, localRadius * (1.0f - 1e-4f), color, 0, &target};
+        } else {
+            changed = PaintSkewed(localToWorld, worldToLocal, center, radius, writer);
+        }
     }
-    return PaintSkewed(localToWorld, worldToLocal, center, radius, writer);
+    next.generation = target.writeGeneration();
+    memory = next;
+    return changed;
 }
 
-int SurfaceTexelMap::PaintRound(const Matrix4x4& worldToLocal, Vector3 center, float localRadius,
-                                TexelWriter& writer) const
+int SurfaceTexelMap::PaintRound(Vector3 c, float localRadius, const StampMemory* previous, TexelWriter& writer) const
 {
-    const Vector3 c = worldToLocal.MultiplyPoint3x4(center);
     const float r2 = localRadius * localRadius;
     if (c.x + localRadius < origin_.x || c.y + localRadius < origin_.y || c.z + localRadius < origin_.z ||
         c.x - localRadius > boundsMax_.x || c.y - localRadius > boundsMax_.y || c.z - localRadius > boundsMax_.z) {
         return 0;
     }
     const float cell = 1.0f / inverseCellSize_;
-    // Nearest and farthest distance from the centre to the slab [lo, lo + cell].
-    auto nearFar = [&](float centre, float lo, float& nearest, float& farthest) {
+    // Nearest and farthest distance from a centre to the slab [lo, lo + cell].
+    auto nearFar = [cell](float centre, float lo, float& nearest, float& farthest) {
         const float hi = lo + cell;
         nearest = centre < lo ? lo - centre : (centre > hi ? centre - hi : 0.0f);
         farthest = std::max(std::fabs(centre - lo), std::fabs(hi - centre));
     };
+    // The cells of a row a sphere holds whole, given the farthest distance of the
+    // row's slab from its centre; from > to when there are none.
+    auto wholeCells = [this](float centreX, float radius2, float far2, int& from, int& to) {
+        from = 1, to = 0;
+        if (far2 < radius2) {
+            const float hold = std::sqrt(radius2 - far2);
+            from = static_cast<int>(std::ceil((centreX - hold - origin_.x) * inverseCellSize_));
+            to = static_cast<int>(std::floor((centreX + hold - origin_.x) * inverseCellSize_)) - 1;
+        }
+    };
+    const Vector3 pc = previous != nullptr ? previous->center : Vector3{};
+    const float pr2 = previous != nullptr ? previous->radius * previous->radius : -1.0f;
     const int z0 = CellIndex(c.z - localRadius, origin_.z, cellsZ_), z1 = CellIndex(c.z + localRadius, origin_.z, cellsZ_);
     const int y0 = CellIndex(c.y - localRadius, origin_.y, cellsY_), y1 = CellIndex(c.y + localRadius, origin_.y, cellsY_);
-    int inside = 0;
+    int changed = 0;
     for (int z = z0; z <= z1; ++z) {
-        float nearZ = 0.0f, farZ = 0.0f;
-        nearFar(c.z, origin_.z + static_cast<float>(z) * cell, nearZ, farZ);
+        const float slabZ = origin_.z + static_cast<float>(z) * cell;
+        float nearZ = 0.0f, farZ = 0.0f, previousNearZ = 0.0f, previousFarZ = 0.0f;
+        nearFar(c.z, slabZ, nearZ, farZ);
+        nearFar(pc.z, slabZ, previousNearZ, previousFarZ);
         for (int y = y0; y <= y1; ++y) {
+            const float slabY = origin_.y + static_cast<float>(y) * cell;
             float nearY = 0.0f, farY = 0.0f;
-            nearFar(c.y, origin_.y + static_cast<float>(y) * cell, nearY, farY);
+            nearFar(c.y, slabY, nearY, farY);
             const float near2 = nearY * nearY + nearZ * nearZ;
             if (near2 > r2) {
                 continue;
             }
-            // The row's cells that the sphere reaches, and among them those it holds whole.
+            // The row's cells that the sphere reaches, those it holds whole, and those
+            // the previous stamp held whole (already this colour: nothing to do).
             const float reach = std::sqrt(r2 - near2);
             const int xa = CellIndex(c.x - reach, origin_.x, cellsX_);
             const int xb = CellIndex(c.x + reach, origin_.x, cellsX_);
-            int whole0 = xb + 1, whole1 = xb; // empty unless the row's far corners are inside
-            const float far2 = farY * farY + farZ * farZ;
-            if (far2 < r2) {
-                const float hold = std::sqrt(r2 - far2);
-                whole0 = std::max(xa, static_cast<int>(std::ceil((c.x - hold - origin_.x) * inverseCellSize_)));
-                whole1 = std::min(xb, static_cast<int>(std::floor((c.x + hold - origin_.x) * inverseCellSize_)) - 1);
-                if (whole0 > whole1) {
-                    whole0 = xb + 1, whole1 = xb;
-                }
+            int whole0 = 0, whole1 = 0;
+            wholeCells(c.x, r2, farY * farY + farZ * farZ, whole0, whole1);
+            int done0 = 1, done1 = 0;
+            if (previous != nullptr) {
+                float previousNearY = 0.0f, previousFarY = 0.0f;
+                nearFar(pc.y, slabY, previousNearY, previousFarY);
+                wholeCells(pc.x, pr2, previousFarY * previousFarY + previousFarZ * previousFarZ, done0, done1);
             }
             const size_t row = static_cast<size_t>((z * cellsY_ + y) * cellsX_);
             auto tested = [&](int from, int to) {
@@ -278,29 +304,44 @@ int SurfaceTexelMap::PaintRound(const Matrix4x4& worldToLocal, Vector3 center, f
                 const std::uint32_t end = cellStart_[row + static_cast<size_t>(to) + 1];
                 const SurfacePoint* points = points_.data() + begin;
                 // Captures by value: the texel stores may alias anything reached by reference.
-                inside += writer.WriteRun(texels_.data() + begin, end - begin,
-                                          [points, cx = c.x, cy = c.y, cz = c.z, r2](std::uint32_t i) {
-                                              const float dx = points[i].x - cx, dy = points[i].y - cy,
-                                                          dz = points[i].z - cz;
-                                              return dx * dx + dy * dy + dz * dz <= r2;
-                                          });
+                changed += writer.WriteRun(texels_.data() + begin, end - begin,
+                                           [points, cx = c.x, cy = c.y, cz = c.z, r2](std::uint32_t i) {
+                                               const float dx = points[i].x - cx, dy = points[i].y - cy,
+                                                           dz = points[i].z - cz;
+                                               return dx * dx + dy * dy + dz * dz <= r2;
+                                           });
             };
-            if (whole0 > whole1) {
-                tested(xa, xb);
+            // Cells from..to of this row: the whole ones written, the others tested.
+            auto paint = [&](int from, int to) {
+                const int w0 = std::max(from, whole0), w1 = std::min(to, whole1);
+                if (w0 > w1) {
+                    tested(from, to);
+                    return;
+                }
+                if (from < w0) {
+                    tested(from, w0 - 1);
+                }
+                const std::uint32_t begin = cellStart_[row + static_cast<size_t>(w0)];
+                const std::uint32_t end = cellStart_[row + static_cast<size_t>(w1) + 1];
+                changed += writer.WriteRun(texels_.data() + begin, end - begin, TexelWriter::KeepAll{});
+                if (w1 < to) {
+                    tested(w1 + 1, to);
+                }
+            };
+            const int d0 = std::max(xa, done0), d1 = std::min(xb, done1);
+            if (d0 > d1) {
+                paint(xa, xb);
                 continue;
             }
-            if (xa < whole0) {
-                tested(xa, whole0 - 1);
+            if (xa < d0) {
+                paint(xa, d0 - 1);
             }
-            const std::uint32_t end = cellStart_[row + static_cast<size_t>(whole1) + 1];
-            const std::uint32_t begin = cellStart_[row + static_cast<size_t>(whole0)];
-            inside += writer.WriteRun(texels_.data() + begin, end - begin, [](std::uint32_t) { return true; });
-            if (whole1 < xb) {
-                tested(whole1 + 1, xb);
+            if (d1 < xb) {
+                paint(d1 + 1, xb);
             }
         }
     }
-    return inside;
+    return changed;
 }
 
 int SurfaceTexelMap::PaintSkewed(const Matrix4x4& localToWorld, const Matrix4x4& worldToLocal, Vector3 center,
@@ -334,7 +375,7 @@ int SurfaceTexelMap::PaintSkewed(const Matrix4x4& localToWorld, const Matrix4x4&
     const float ty = localToWorld.get(1, 3) - center.y;
     const float tz = localToWorld.get(2, 3) - center.z;
     const float radius2 = radius * radius;
-    int inside = 0;
+    int changed = 0;
     for (int z = z0; z <= z1; ++z) {
         for (int y = y0; y <= y1; ++y) {
             const size_t row = static_cast<size_t>((z * cellsY_ + y) * cellsX_);
@@ -342,7 +383,7 @@ int SurfaceTexelMap::PaintSkewed(const Matrix4x4& localToWorld, const Matrix4x4&
             const std::uint32_t end = cellStart_[row + static_cast<size_t>(x1) + 1];
             const std::uint32_t begin = cellStart_[row + static_cast<size_t>(x0)];
             const SurfacePoint* points = points_.data() + begin;
-            inside += writer.WriteRun(texels_.data() + begin, end - begin, [=](std::uint32_t i) {
+            changed += writer.WriteRun(texels_.data() + begin, end - begin, [=](std::uint32_t i) {
                 const SurfacePoint& p = points[i];
                 const float dx = m00 * p.x + m01 * p.y + m02 * p.z + tx;
                 const float dy = m10 * p.x + m11 * p.y + m12 * p.z + ty;
@@ -351,7 +392,7 @@ int SurfaceTexelMap::PaintSkewed(const Matrix4x4& localToWorld, const Matrix4x4&
             });
         }
     }
-    return inside;
+    return changed;
 }
 
 } // namespace bd

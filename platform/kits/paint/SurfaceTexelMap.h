@@ -11,6 +11,18 @@ namespace bd {
 
 class Mesh;
 
+// What a surface's last stamp left behind: its sphere in object space and its colour,
+// and the texture's write count just after it. While the texture has seen no other
+// write, every texel inside that sphere carries that colour, so a following stamp in
+// the same colour skips the cells it held whole (a dragged brush repaints little).
+struct StampMemory {
+    Vector3 center;
+    float radius = -1.0f; // none yet
+    Rgba8 color;
+    std::uint64_t generation = 0;
+    const PaintableTexture* texture = nullptr;
+};
+
 // Where each texel of a texture lies on a mesh: the mesh's UV triangles rasterised
 // into the texture, every covered texel holding its object-space surface point, plus
 // a ring of seam padding (texels just outside a UV island copy their neighbours'
@@ -27,9 +39,10 @@ public:
 
     // Paints `color` into every mapped texel whose surface point, taken to world
     // space by `localToWorld`, lies within `radius` of `center`; returns how many
-    // texels were inside. Cost follows the sphere's area on the surface.
+    // texels changed colour. Cost follows the sphere's area on the surface, less
+    // what `memory` (read, then replaced by this stamp) shows is painted already.
     int PaintSphere(const Matrix4x4& localToWorld, const Matrix4x4& worldToLocal, Vector3 center, float radius,
-                    Rgba8 color, PaintableTexture& target) const;
+                    Rgba8 color, PaintableTexture& target, StampMemory& memory) const;
 
     int texelCount() const { return static_cast<int>(points_.size()); }
     // Mapped texel i (any order) and its object-space surface point.
@@ -47,7 +60,7 @@ private:
     struct SurfacePoint {
         float x, y, z;
     };
-    int PaintRound(const Matrix4x4& worldToLocal, Vector3 center, float localRadius, TexelWriter& writer) const;
+    int PaintRound(Vector3 localCenter, float localRadius, const StampMemory* previous, TexelWriter& writer) const;
     int PaintSkewed(const Matrix4x4& localToWorld, const Matrix4x4& worldToLocal, Vector3 center, float radius,
                     TexelWriter& writer) const;
     int CellIndex(float value, float origin, int cells) const;
