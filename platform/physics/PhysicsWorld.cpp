@@ -75,6 +75,7 @@ struct ShapeKey {
     float radius = 0.0f;
     float height = 0.0f;
     std::uint32_t revision = 0;
+    bool trigger = false;
     bool operator==(const ShapeKey&) const = default;
 };
 
@@ -220,6 +221,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         key.type = c.shape();
         const Vector3 scale = c.transform().lossyScale();
         key.center = c.center;
+        key.trigger = c.isTrigger;
         if (const auto* character = dynamic_cast<const CharacterController*>(&c)) {
             key.radius = std::max(character->radius, kMinExtent);
             key.height = std::max(character->height, 2.0f * key.radius);
@@ -313,6 +315,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
     btTransform PoseOf(const ColliderSlot& slot, Vector3 position, Quaternion rotation) const
     {
+        if (slot.kind == SlotKind::Character) {
+            // Always upright, its centre unturned, as Move places it.
+            return btTransform(btQuaternion::getIdentity(), ToBt(position + slot.scaledCenter));
+        }
         return btTransform(ToBt(rotation), ToBt(position + rotation * slot.scaledCenter));
     }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "tests/support/PhysicsTestSupport.h"
 
@@ -71,6 +72,25 @@ TEST_F(RaycastScene, DefaultMaskSkipsTheIgnoreRaycastLayerAndInfiniteRangeReache
     ASSERT_TRUE(Physics::Raycast(Ray({0.0f, 0.0f, 0.0f}, Vector3::back()), hit));
     EXPECT_EQ(hit.collider->name(), "Far");
     EXPECT_NEAR(hit.distance, 899.5f, 1e-2f);
+}
+
+TEST_F(Scenes, ARayFromInsideAColliderSeesPastIt)
+{
+    // The player's eye is inside the player's own capsule.
+    GameObject& player = Object("Player", {0.0f, 0.0f, 0.0f});
+    player.AddComponent<CharacterController>()->center = {0.0f, 0.9f, 0.0f};
+    Object("Ball", {5.0f, 1.6f, 0.0f}).AddComponent<SphereCollider>()->radius = 1.0f;
+    Box("Crate", {0.0f, 1.6f, 5.0f}, {2.0f, 2.0f, 2.0f});
+    Box("Wall", {0.0f, 1.6f, 9.0f}, {4.0f, 4.0f, 0.2f});
+    RaycastHit hit;
+    Physics::SyncTransforms(); // the centre was set after the controller joined the world
+    ASSERT_TRUE(Physics::Raycast({0.0f, 1.6f, 0.0f}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->name(), "Crate");
+    ASSERT_TRUE(Physics::Raycast({0.0f, 1.6f, 5.0f}, Vector3::forward(), hit)); // from the crate's middle
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    ASSERT_TRUE(Physics::Raycast({5.0f, 1.6f, 0.0f}, Vector3::left(), hit)); // from the ball's middle
+    EXPECT_EQ(hit.collider->name(), "Player");
+    EXPECT_NEAR(hit.distance, 5.0f - std::sqrt(0.3f * 0.3f - 0.1f * 0.1f), 1e-3f); // on the upper cap
 }
 
 TEST_F(RaycastScene, BadRaysHitNothing)

@@ -92,6 +92,19 @@ TEST_F(Triggers, LeavingTheWorldWhileInsideExits)
     }
 }
 
+TEST_F(Triggers, ATriggerSwitchedToSolidStopsReporting)
+{
+    WalkTo({0.0f, 0.0f, 0.0f});
+    ASSERT_EQ(journal.size(), 2u);
+    zone.GetComponent<Collider>()->isTrigger = false;
+    Steps(1);
+    EXPECT_EQ(journal, (Journal{"Zone enter Walker", "Walker enter Zone", "Zone exit Walker", "Walker exit Zone"}));
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0.0f, 1.0f, -5.0f}, Vector3::forward(), hit, 10.0f, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->name(), "Zone");
+}
+
 TEST_F(Triggers, ReactivatedInsideEntersAgain)
 {
     WalkTo({0.0f, 0.0f, 0.0f});
