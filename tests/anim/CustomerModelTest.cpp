@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
@@ -67,21 +68,20 @@ TEST(CustomerModel, AnimatesForwardAndTurnsTheRightWayInTheEnginesSpace)
         engine.Step(kFrame);
         turned += Mathf::DeltaAngle(0.0f, animator.deltaRotation().eulerAngles().y);
     }
-    EXPECT_NEAR(turned, 45.0f, 2.0f) << "turning right is a positive turn about up";
+    // A quarter turn per cycle of the clip, half a second of it.
+    const float expected = 90.0f * 0.5f / model->FindClip("TurnRight")->length;
+    EXPECT_NEAR(turned, expected, 2.0f) << "turning right is a positive turn about up";
 
     auto* eyes = customer.transform().Find("Armature/Eyes")->gameObject().GetComponent<SkinnedMeshRenderer>();
     ASSERT_NE(eyes, nullptr);
-    const auto height = [&] {
-        float low = 1e9f, high = -1e9f;
-        for (Vector3 v : eyes->BakedMesh()->vertices()) {
-            low = std::min(low, v.y);
-            high = std::max(high, v.y);
-        }
-        return high - low;
-    };
-    const float open = height();
+    const std::vector<Vector3> open = eyes->BakedMesh()->vertices();
     eyes->SetBlendShapeWeight(0, 100.0f);
-    EXPECT_LT(height(), open * 0.3f) << "shape 0 closes the eyes on the skinned mesh";
+    const std::vector<Vector3>& closed = eyes->BakedMesh()->vertices();
+    float lidDrop = 0.0f;
+    for (size_t v = 0; v < open.size(); ++v) {
+        lidDrop = std::min(lidDrop, closed[v].y - open[v].y);
+    }
+    EXPECT_LT(lidDrop, -0.025f) << "shape 0 brings the lids down on the posed, skinned eyes";
 }
 
 } // namespace

@@ -248,13 +248,13 @@ def clip(name, keys, seconds):
     armature.animation_data_create()
     armature.animation_data.action = action
     for fraction, pose in keys:
-        key(pose, 1 + round(fraction * seconds * scene.render.fps))
+        key(pose, round(fraction * seconds * scene.render.fps))
     for curve in action.fcurves:
         for point in curve.keyframe_points:
             point.interpolation = "LINEAR"
     track = armature.animation_data.nla_tracks.new()
     track.name = name
-    strip = track.strips.new(name, 1, action)
+    strip = track.strips.new(name, 0, action)
     strip.name = name
     armature.animation_data.action = None
     return action
@@ -278,15 +278,19 @@ def breathe(base, amount):
     return pose
 
 
-def stride(phase, swing=26.0, turn=0.0):
-    """One walking pose; phase 0..1 over the cycle."""
+WALK_STRIDE = 1.1  # metres the hips travel forward in one walking cycle: the animator's root motion
+
+
+def stride(phase, swing=26.0, turn=0.0, travel=0.0, spine_turn=None):
+    """One walking pose; phase 0..1 over the cycle; the hips move `travel` metres forward
+    over the whole cycle (root motion, which the animator takes out of the pose)."""
     s = math.sin(phase * 2 * math.pi)
     knee_l = -max(0.0, -math.sin(phase * 2 * math.pi + 0.6)) * 40.0
     knee_r = -max(0.0, math.sin(phase * 2 * math.pi + 0.6)) * 40.0
     bob = 0.025 * abs(math.cos(phase * 2 * math.pi))
     return {
-        "Hips": ((0, turn, 0), (0, -bob, 0)),
-        "Spine": (3, -turn * 0.3, 0),
+        "Hips": ((0, turn, 0), (0, -bob, travel * phase)),
+        "Spine": (3, -turn * 0.3 if spine_turn is None else spine_turn, 0),
         "UpperLeg.L": (swing * s, 0, 0), "UpperLeg.R": (-swing * s, 0, 0),
         "LowerLeg.L": (knee_l, 0, 0), "LowerLeg.R": (knee_r, 0, 0),
         "Foot.L": (-knee_l * 0.3, 0, 0), "Foot.R": (-knee_r * 0.3, 0, 0),
@@ -296,9 +300,10 @@ def stride(phase, swing=26.0, turn=0.0):
 
 
 clip("Idle", [(0, breathe(STAND, 0)), (0.5, breathe(STAND, 2.5)), (1, breathe(STAND, 0))], 2.0)
-clip("Walk", [(k / 8, stride(k / 8)) for k in range(9)], 1.0)
-clip("TurnLeft", [(k / 4, stride(k / 4, swing=12.0, turn=-25.0 * math.sin(k / 4 * math.pi))) for k in range(5)], 0.8)
-clip("TurnRight", [(k / 4, stride(k / 4, swing=12.0, turn=25.0 * math.sin(k / 4 * math.pi))) for k in range(5)], 0.8)
+clip("Walk", [(k / 8, stride(k / 8, travel=WALK_STRIDE)) for k in range(9)], 1.0)
+# Turning on the spot: the hips turn a quarter each cycle (root motion, like the walk's travel).
+clip("TurnLeft", [(k / 4, stride(k / 4, swing=12.0, turn=-90.0 * k / 4, spine_turn=0.0)) for k in range(5)], 0.8)
+clip("TurnRight", [(k / 4, stride(k / 4, swing=12.0, turn=90.0 * k / 4, spine_turn=0.0)) for k in range(5)], 0.8)
 
 
 def blend(a, b, t):
@@ -322,7 +327,7 @@ clip("HandOverPayment", [(0, STAND), (0.35, REACH), (0.7, REACH), (1, STAND)], 1
 
 # Sanity check of the pose convention: a forward swing of the right arm puts the hand in front.
 armature.animation_data.action = bpy.data.actions["HandOverPayment"]
-scene.frame_set(1 + round(0.5 * 1.6 * scene.render.fps))
+scene.frame_set(round(0.5 * 1.6 * scene.render.fps))
 hand = armature.matrix_world @ armature.pose.bones["Hand.R"].head
 if hand.y < 0.2:
     raise SystemExit("customer.py: the payment pose does not reach forward (hand at %s)" % (tuple(hand),))
