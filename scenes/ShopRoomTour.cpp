@@ -153,7 +153,7 @@ void AddCustomers(Scene& scene, const ShopRoomLayout& room)
         {room.sofaAPoints[1].position, room.sofaAPoints[1].rotation, "SeatedIdle", 0.0f, 0, 0, "ShirtMustard", "HairBrown", true, false},
         {room.sofaBPoints[0].position, room.sofaBPoints[0].rotation, "SeatedIdle", 0.3f, 1, 1, "ShirtTeal", "HairBlack", false, false},
         {room.queuePoints[0].position, room.queuePoints[0].rotation, "HandOverPayment", 0.5f, 1, 0, "ShirtNavy", "HairGrey", true, true},
-        {{2.2f, 0.0f, -2.2f}, Quaternion::Euler(0.0f, -60.0f, 0.0f), "Walk", 0.25f, 0, 1, "ShirtRed", "HairBlond", false, false},
+        {{2.7f, 0.0f, -3.1f}, Quaternion::Euler(0.0f, -20.0f, 0.0f), "Walk", 0.25f, 0, 1, "ShirtRed", "HairBlond", false, false},
     };
     for (const CustomerLook& look : looks) {
         PlaceCustomer(scene, *model, look);

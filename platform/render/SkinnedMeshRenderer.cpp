@@ -94,6 +94,7 @@ void SkinnedMeshRenderer::Rebuild()
             normals[v] = normals[v].normalized();
         }
     }
+    ++weightsVersion_;
     // Skinning starts from the blended shape, so both can move one mesh.
     morphedVertices_.assign(positions, positions + count);
     morphedNormals_.assign(normals, normals + (hasNormals ? count : 0));
@@ -107,12 +108,24 @@ void SkinnedMeshRenderer::Skin()
     const Mesh& src = *source_;
     const std::vector<Matrix4x4>& bindPoses = src.bindPoses();
     const size_t boneCount = std::min(bones_.size(), bindPoses.size());
+    const bool resized = boneMatrices_.size() != boneCount;
     boneMatrices_.resize(boneCount);
     const Matrix4x4 worldToLocal = transform().worldToLocalMatrix();
+    bool moved = resized || skinnedFromVersion_ != bakedFromVersion_ || skinnedFromWeights_ != weightsVersion_;
     for (size_t b = 0; b < boneCount; ++b) {
-        boneMatrices_[b] = bones_[b] != nullptr ? worldToLocal * bones_[b]->localToWorldMatrix() * bindPoses[b]
-                                                : Matrix4x4::identity();
+        const Matrix4x4 m = bones_[b] != nullptr ? worldToLocal * bones_[b]->localToWorldMatrix() * bindPoses[b]
+                                                 : Matrix4x4::identity();
+        if (!(m == boneMatrices_[b])) {
+            boneMatrices_[b] = m;
+            moved = true;
+        }
     }
+    // Drawn again (another camera, the shadow map) with the bones where they were: keep the mesh.
+    if (!moved) {
+        return;
+    }
+    skinnedFromVersion_ = bakedFromVersion_;
+    skinnedFromWeights_ = weightsVersion_;
     const size_t count = std::min(src.boneWeights().size(), morphedVertices_.size());
     const bool hasNormals = morphedNormals_.size() == morphedVertices_.size();
     Vector3* positions = baked_.MutableVertices();

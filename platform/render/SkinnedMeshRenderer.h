@@ -40,7 +40,10 @@ private:
     Mesh baked_{"Baked"};
     std::vector<float> weights_;
     std::vector<Transform*> bones_;
-    std::vector<Matrix4x4> boneMatrices_;
+    std::vector<Matrix4x4> boneMatrices_; // as last skinned, to skip skinning when no bone moved
+    std::uint64_t weightsVersion_ = 0;     // counts rebuilds of the blended shape
+    std::uint64_t skinnedFromVersion_ = 0;
+    std::uint64_t skinnedFromWeights_ = 0;
     std::vector<Vector3> morphedVertices_;
     std::vector<Vector3> morphedNormals_;
     std::uint64_t bakedFromVersion_ = 0;

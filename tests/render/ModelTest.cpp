@@ -208,8 +208,12 @@ TEST(ModelTest, InstantiateBuildsObjectsThatShareTheModelsMeshes)
     ExpectNear(baked->vertices()[0], {0, 1, -2}, "vertex on bone 0");
     ExpectNear(baked->vertices()[2], {1, 1.5f, 0}, "vertex on bone 1");
     ExpectNear(baked->vertices()[1], {1, 0.875f, -1.5f}, "vertex shared 3:1");
+    // Drawn again (a second camera, the shadow map) with nothing moved: no new upload.
+    const std::uint64_t version = body->BakedMesh()->version();
+    EXPECT_EQ(body->BakedMesh()->version(), version);
     body->bones()[0]->setLocalPosition({0, 2, -2});
     ExpectNear(body->BakedMesh()->vertices()[0], {0, 2, -2}, "the vertex follows a moved bone");
+    EXPECT_NE(body->BakedMesh()->version(), version);
 }
 
 TEST(ModelTest, CacheSharesOneModelPerFile)

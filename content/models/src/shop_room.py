@@ -297,7 +297,6 @@ shell.box((X0 + 0.05, H - 0.06, 0), (0.1, 0.12, Z1 - Z0), M["trim"])
 shell.box((X1 - 0.05, H - 0.06, 0), (0.1, 0.12, Z1 - Z0), M["trim"])
 shell.box((0, H - 0.06, Z1 - 0.05), (X1 - X0, 0.12, 0.1), M["trim"])
 shell.box((0, H - 0.06, Z0 + 0.05), (X1 - X0, 0.12, 0.1), M["trim"])
-shell.build("RoomShell")
 
 ceiling = MeshBuilder()
 ceiling.box((0, H + 0.05, 0), (X1 - X0 + 2 * T, 0.1, Z1 - Z0 + 2 * T), M["ceiling"])
@@ -306,14 +305,13 @@ for x in (-2.5, 0.0, 2.5):
 ceiling.build("Ceiling", cast_shadows=False)
 
 # The shop window: frame, mullions, glass with lettering, an OPEN sign.
-window = MeshBuilder()
+window = shell
 wz = Z0 - T / 2
 window.box(((WIN_X0 + WIN_X1) / 2, WIN_Y0 - 0.04, wz + 0.02), (WIN_X1 - WIN_X0 + 0.1, 0.08, T + 0.1), M["walnut"])
 window.box(((WIN_X0 + WIN_X1) / 2, WIN_Y1 + 0.03, wz), (WIN_X1 - WIN_X0 + 0.1, 0.06, T + 0.04), M["walnut"])
 for x in (WIN_X0, WIN_X1, (WIN_X0 + WIN_X1) / 2):
     window.box((x, (WIN_Y0 + WIN_Y1) / 2, wz), (0.08, WIN_Y1 - WIN_Y0, T + 0.04), M["walnut"])
 window.box(((WIN_X0 + WIN_X1) / 2, WIN_Y0 + 0.55, wz), (WIN_X1 - WIN_X0, 0.04, 0.06), M["walnut"])
-window.build("ShopWindowFrame")
 glass = MeshBuilder()
 glass.box(((WIN_X0 + WIN_X1) / 2, (WIN_Y0 + WIN_Y1) / 2, wz), (WIN_X1 - WIN_X0, WIN_Y1 - WIN_Y0, 0.01), M["glass"])
 glass.build("ShopWindowGlass", cast_shadows=False)
@@ -324,12 +322,12 @@ open_board = MeshBuilder()
 open_board.box((0.6, 1.15, Z0 + 0.06), (0.5, 0.2, 0.02), M["open"], mats={"+z": M["open"], "-z": M["open"]})
 open_board.build("OpenSign", cast_shadows=False)
 # The door frame and its threshold.
-door_frame = MeshBuilder()
+door_frame = shell
 door_frame.box((DOOR_X0 - 0.04, DOOR_H / 2, wz), (0.08, DOOR_H, T + 0.06), M["walnut"])
 door_frame.box((DOOR_X1 + 0.04, DOOR_H / 2, wz), (0.08, DOOR_H, T + 0.06), M["walnut"])
 door_frame.box((DOOR_X, DOOR_H + 0.04, wz), (DOOR_X1 - DOOR_X0 + 0.16, 0.08, T + 0.06), M["walnut"])
 door_frame.box((DOOR_X, 0.01, wz), (DOOR_X1 - DOOR_X0, 0.02, T + 0.1), M["brass"])
-door_frame.build("DoorFrame")
+shell.build("RoomShell")
 
 # The two sliding door panels, each its own node about its centre.
 PANEL_W = (DOOR_X1 - DOOR_X0) / 2 + 0.02
@@ -527,10 +525,10 @@ for row, y in enumerate((1.35, 1.8, 2.25)):
         mat = BOTTLES[int(rng.integers(0, len(BOTTLES)))]
         h = 0.12 + 0.12 * float(rng.random())
         r = 0.035 + 0.02 * float(rng.random())
-        shelves.cylinder((x, y + 0.02, Z1 - 0.14), r, h, mat, segments=7, caps=False)
-        shelves.cylinder((x, y + 0.02 + h, Z1 - 0.14), r, 0.03, mat, segments=7, top_radius=r * 0.4, caps=False)
+        shelves.cylinder((x, y + 0.02, Z1 - 0.14), r, h, mat, segments=6, caps=False)
+        shelves.cylinder((x, y + 0.02 + h, Z1 - 0.14), r, 0.03, mat, segments=6, top_radius=r * 0.4, caps=False)
         shelves.cylinder((x, y + 0.05 + h, Z1 - 0.14), r * 0.4, 0.03, M["cap"], segments=5)
-        x += 2 * r + 0.07 + 0.06 * float(rng.random())
+        x += 2 * r + 0.09 + 0.08 * float(rng.random())
 shelves.build("Shelves")
 bd.box_empty("Col_Shelves", ((SX0 + SX1) / 2, 0.45, Z1 - 0.24), (SX1 - SX0, 0.9, 0.5))
 
