@@ -92,6 +92,22 @@ BENCHMARK(BM_StrokeStampAndRead)->ArgsProduct({{256, 1024}, {10, 20, 50}});
 BENCHMARK(BM_RepaintStampAndRead)->ArgsProduct({{256, 1024}, {10, 20, 50}});
 BENCHMARK(BM_FullRecount)->Arg(256)->Arg(1024);
 
+// Mapping a surface's texels, done once per face when the scene loads (or the
+// surface is first switched on): a quad its UVs fill, and a round head.
+void BM_BakeSurface(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    const auto shape = state.range(1) == 0 ? PrimitiveType::Quad : PrimitiveType::Sphere;
+    const auto mesh = PrimitiveMesh::Create(shape);
+    SurfaceTexelMap map;
+    for (auto _ : state) {
+        map.Build(*mesh, side, side, 2);
+        benchmark::DoNotOptimize(map.texelCount());
+    }
+    state.counters["mapped_texels"] = map.texelCount();
+}
+BENCHMARK(BM_BakeSurface)->ArgsProduct({{256, 1024}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace bd
 

@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
 #include "platform/ui/Image.h"
 #include "tests/kits/PaintTestSupport.h"
@@ -173,6 +174,28 @@ TEST_F(FillWorld, StampsAndFillFramesAllocateNothing)
     }
     EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_GT(image.fillAmount(), 0.0f);
+}
+
+TEST_F(PaintWorld, TheFillDriverFindsALaterImageAndSaysWhenThereIsNone)
+{
+    PaintableSurface& mask = AddSurface("FaceMask", MakeUnitQuad(), 16, 16);
+    PaintAt({}, 1.0f, Color::black());
+
+    GameObject& later = engine.activeScene().CreateGameObject("ImageAddedLater");
+    auto* found = later.AddComponent<CoverageFillDriver>();
+    Image& image = *later.AddComponent<Image>();
+    image.setFillAmount(0.0f);
+    found->SetTarget(mask.sharedPaintTexture());
+
+    GameObject& bare = engine.activeScene().CreateGameObject("NoImage");
+    bare.AddComponent<CoverageFillDriver>()->SetTarget(mask.sharedPaintTexture());
+
+    LogCapture log;
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(image.fillAmount(), 1.0f);
+    EXPECT_EQ(log.count(LogLevel::Error), 1) << "said once, not every frame";
+    EXPECT_TRUE(log.contains("NoImage")) << "names the object";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/kits/paint/PaintableTexture.h"
 #include "platform/ui/Image.h"
 
@@ -40,6 +41,15 @@ void CoverageFillDriver::Awake()
 {
     if (image == nullptr) {
         image = GetComponent<Image>();
+    }
+}
+
+void CoverageFillDriver::Start()
+{
+    Awake(); // an Image added after this component is found here
+    if (image == nullptr) {
+        Debug::LogError("CoverageFillDriver on '" + gameObject().name() +
+                        "' has no Image to fill: add an Image to the object or set `image`");
     }
 }
 

@@ -14,7 +14,8 @@ class PaintableTexture;
 // frame it writes the coverage ratio of `channel` at `threshold` (or 1 minus it when
 // `inverse`), clamped to 0..1. While `isAllowed` is false it writes nothing and the
 // fill keeps its last value (the game freezes it while the wrong colour is chosen).
-// The image is the one on this object unless `image` is set.
+// The image is the one on this object unless `image` is set; without either it says
+// so once and does nothing.
 class CoverageFillDriver final : public Component {
 public:
     PaintChannel channel = PaintChannel::Alpha;
@@ -30,6 +31,7 @@ public:
     float MeasuredFill();
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:

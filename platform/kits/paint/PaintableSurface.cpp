@@ -85,12 +85,21 @@ int PaintableSurface::PaintSphere(Vector3 center, float radius, Rgba8 color)
     return changed;
 }
 
-void PaintableSurface::Start() { Bake(); }
+void PaintableSurface::Start()
+{
+    started_ = true;
+    Bake();
+}
 
 void PaintableSurface::OnEnable()
 {
     if (std::find(enabled_.begin(), enabled_.end(), this) == enabled_.end()) {
         enabled_.push_back(this);
+    }
+    // A surface switched on for the work maps itself now rather than on the first
+    // stroke; before Start the scene may not have given it its mesh yet.
+    if (started_) {
+        Bake();
     }
 }
 

@@ -12,8 +12,9 @@ namespace bd {
 class Mesh;
 
 // A mesh that brushes paint on: it owns nothing but the map of where each texel of
-// its PaintableTexture lies on the mesh (built on Start or the first stamp, rebuilt
-// when the mesh or texture changes). The mesh is its own MeshRenderer's (or
+// its PaintableTexture lies on the mesh (built on Start, on being switched on, or on
+// the first stamp; rebuilt when the mesh or texture changes). The map takes 16 bytes
+// per mapped texel: 16 MB for a 1024 x 1024 texture its UVs fill. The mesh is its own MeshRenderer's (or
 // SkinnedMeshRenderer's source) unless setMesh names another. Switching the
 // component off stops brushes from painting it; the texture keeps its paint.
 class PaintableSurface final : public Component {
@@ -56,6 +57,7 @@ private:
     const PaintableTexture* bakedTexture_ = nullptr;
     int bakedPadding_ = -1;
     bool reportedFailure_ = false;
+    bool started_ = false;
 
     static inline std::vector<PaintableSurface*> enabled_;
 };
