@@ -1,6 +1,7 @@
 // CPU cost of a frame of the demo scene: headless (game, culling, renderer callbacks),
 // and in the windowed build with the OpenGL backend, with and without the monitor's
-// render-texture pass, reported as a ratio. Allocations per steady frame are counted
+// render-texture pass, reported as a ratio; and the shop room's frame with and without
+// its shadow map. Allocations per steady frame are counted
 // (C++ allocations of this process; the GL driver's own mallocs are not seen).
 // The windowed cases need a display: run under xvfb-run -a.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Screen.h"
 #include "scenes/GameScenes.h"
@@ -173,6 +175,48 @@ void BM_DemoFrameRenderTextureRatio(benchmark::State& state)
     state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(frames * 2);
 }
 BENCHMARK(BM_DemoFrameRenderTextureRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The shop room model with its posed customers (the "shop-room" tour), frames alternating
+// with and without the light's shadow-map pass.
+void BM_ShopRoomFrameShadowRatio(benchmark::State& state)
+{
+    WindowedDemo& demo = Demo();
+    if (!demo.ready) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    Engine engine;
+    RegisterGameScenes(engine);
+    Input::Install(engine);
+    engine.LoadNow("shop-room");
+    demo.Hook(engine);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        RenderSettings::shadows = i % 2 == 0;
+        engine.Step(kFrame);
+        demo.window.Swap();
+    }
+    double with = 0.0, without = 0.0;
+    long frames = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        for (const bool on : {true, false}) {
+            RenderSettings::shadows = on;
+            const double start = ThreadSeconds();
+            engine.Step(kFrame);
+            demo.window.Swap();
+            (on ? with : without) += ThreadSeconds() - start;
+        }
+        ++frames;
+    }
+    const long allocated = allocations.load() - before;
+    RenderSettings::shadows = true;
+    SceneRenderer::SetDevice(nullptr);
+    state.counters["with_ms"] = with / static_cast<double>(frames) * 1000.0;
+    state.counters["without_ms"] = without / static_cast<double>(frames) * 1000.0;
+    state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
+    state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(frames * 2);
+}
+BENCHMARK(BM_ShopRoomFrameShadowRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 #else
 
