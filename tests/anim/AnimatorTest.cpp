@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
-#include "tests/anim/AnimTestSupport.h"
+#include "tests/support/AnimTestSupport.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 void Frames(Engine& engine, int count)
 {

@@ -11,11 +11,12 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 std::shared_ptr<const Model> Customer()
 {

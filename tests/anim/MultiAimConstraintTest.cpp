@@ -6,11 +6,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test::kFrame;
 
 // A head at 1.6 m looking along +z, and two sources: one 45 degrees to its right, one
 // straight above-left at the same distance.

@@ -6,7 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
 #include "platform/ui/Image.h"
-#include "tests/kits/PaintTestSupport.h"
+#include "tests/support/PaintTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace bd::test {

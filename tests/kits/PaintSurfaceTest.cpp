@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/PrimitiveMesh.h"
-#include "tests/kits/PaintTestSupport.h"
+#include "tests/support/PaintTestSupport.h"
 
 namespace bd::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/nav/NavTestSupport.h"
+#include "tests/support/NavTestSupport.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace bd {

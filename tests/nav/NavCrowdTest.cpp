@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/nav/NavTestSupport.h"
+#include "tests/support/NavTestSupport.h"
 
 namespace bd {
 namespace {
@@ -150,7 +150,7 @@ TEST(NavCrowd, AgentsGiveWayToTheWalkingPlayer)
         // The player walks west, head-on, at 1.5 m/s, then stops where the agent started.
         Transform& body = player->transform();
         if (body.position().x > -4.4f) {
-            body.setPosition(body.position() + Vector3{-1.5f * test::kNavFrame, 0, 0});
+            body.setPosition(body.position() + Vector3{-1.5f * test::kFrame, 0, 0});
         }
         walker->SetDestination({-0.8f, 0, 0});
         room.Step(1);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "tests/nav/NavTestSupport.h"
+#include "tests/support/NavTestSupport.h"
 
 namespace bd {
 namespace {
@@ -280,7 +280,7 @@ TEST(NavMeshAgentBody, WithoutUpdatePositionTheBodyMovesItselfAndTheAgentFollows
         if (agent->remainingDistance() <= agent->stoppingDistance && agent->hasPath()) {
             break;
         }
-        body.setPosition(body.position() + agent->desiredVelocity() * 0.8f * test::kNavFrame);
+        body.setPosition(body.position() + agent->desiredVelocity() * 0.8f * test::kFrame);
         room.Step(1);
         EXPECT_LT(Flat(agent->nextPosition(), body.position()), 0.1f);
     }
@@ -315,7 +315,7 @@ TEST(NavMeshAgentLifecycle, AnAgentWithoutAMeshSaysSoThenJoinsWhenItIsBuilt)
     LogCapture log;
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(agent->SetDestination({3, 0, -4}));
-        engine.Step(test::kNavFrame);
+        engine.Step(test::kFrame);
     }
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_TRUE(log.contains("NavMeshSurface"));
@@ -327,7 +327,7 @@ TEST(NavMeshAgentLifecycle, AnAgentWithoutAMeshSaysSoThenJoinsWhenItIsBuilt)
     EXPECT_EQ(agent->pathPlanCount(), 1) << "the waiting destination was planned on joining";
     for (int i = 0; i < 60 * 5; ++i) {
         agent->SetDestination({3, 0, -4});
-        engine.Step(test::kNavFrame);
+        engine.Step(test::kFrame);
     }
     EXPECT_LT(Flat(object.transform().position(), {3, 0, -4}), 0.05f);
     EXPECT_EQ(agent->pathPlanCount(), 1);

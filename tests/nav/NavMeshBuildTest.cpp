@@ -6,7 +6,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/nav/NavMesh.h"
-#include "tests/nav/NavTestSupport.h"
+#include "tests/support/NavTestSupport.h"
 
 namespace bd {
 namespace {

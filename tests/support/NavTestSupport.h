@@ -9,10 +9,9 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "tests/support/FrameTime.h"
 
 namespace bd::test {
-
-constexpr float kNavFrame = 1.0f / 60.0f;
 
 // A 10 x 10 m room: a wall across the middle (x = 0, z from -2.5 to 2.5) that
 // blocks the straight way from west to east, and a closed pen in the north-east
@@ -70,7 +69,7 @@ public:
     void Step(int frames)
     {
         for (int i = 0; i < frames; ++i) {
-            engine.Step(kNavFrame);
+            engine.Step(kFrame);
         }
     }
 
@@ -78,7 +77,7 @@ public:
     int StepUntil(const std::function<bool()>& done, int maxFrames)
     {
         for (int i = 1; i <= maxFrames; ++i) {
-            engine.Step(kNavFrame);
+            engine.Step(kFrame);
             if (done()) {
                 return i;
             }
