@@ -134,6 +134,30 @@ TEST_F(ShopSceneTest, TheEndOfDayScreenShowsItsAmountsAndItsButtonsLeave)
     EXPECT_EQ(GameManager::Instance().SceneToLoad, SceneTable::Shop.buildIndex);
 }
 
+TEST_F(ShopSceneTest, NextDayStartsTheFollowingDayAfreshThroughTheLoadingScreen)
+{
+    OpenShop(1, 2, 10.0f);
+    Press("ObjectiveCloseBtn");
+    for (int paid = 0; paid < 4; ++paid) {
+        controller->updateCashValue(5.0f);
+        controller->CheckEndDay();
+    }
+    ASSERT_TRUE(Shown("DayEndPopup"));
+    Run(6.0); // the overlay and its interstitial
+    RunUntil([] { return !Ads::sdk().isShowingFullscreen(); });
+    Press("NextDayBtn");
+    RunUntilScene(SceneTable::Loading.name);
+    RunUntilScene(SceneTable::Shop.name);
+    Step();
+    EXPECT_EQ(TextOf("DayText"), "3");
+    EXPECT_EQ(TextOf("Goal"), "Serve 6 customers");
+    EXPECT_EQ(TextOf("CashText"), "30");
+    EXPECT_EQ(GameplayController::instance->customerCount, 0);
+    Press("ObjectiveCloseBtn");
+    Press("SettingOpenButton");
+    EXPECT_TRUE(Shown("SettingPanelPopup")) << "nothing from the last day still holds the screen";
+}
+
 TEST_F(ShopSceneTest, TheFootstepTrailRunsFromTheStreetToTheDoor)
 {
     OpenShop(1, 2);
