@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/kits/sdl/SdlControllerSlot.h"
 
 namespace bd {
 
@@ -30,48 +31,22 @@ static_assert(std::size(kRumbles) == static_cast<std::size_t>(HapticPattern::Sel
 } // namespace
 
 struct SdlRumbleHaptics::Controller {
-    SDL_GameController* pad = nullptr;
-    bool subsystemStarted = false;
+    SdlControllerSlot slot{"Haptics: no controller rumble"};
     bool reportedNoRumble = false;
 };
 
-SdlRumbleHaptics::SdlRumbleHaptics() : controller_(std::make_unique<Controller>())
-{
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        controller_->subsystemStarted = true;
-    } else {
-        Debug::LogWarning(std::string("Haptics: no controller rumble, SDL could not start game controllers: ") +
-                          SDL_GetError());
-    }
-}
+SdlRumbleHaptics::SdlRumbleHaptics() : controller_(std::make_unique<Controller>()) {}
 
-SdlRumbleHaptics::~SdlRumbleHaptics()
-{
-    if (controller_->pad != nullptr) {
-        SDL_GameControllerClose(controller_->pad);
-    }
-    if (controller_->subsystemStarted) {
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-}
+SdlRumbleHaptics::~SdlRumbleHaptics() = default;
 
 bool SdlRumbleHaptics::hasController()
 {
-    Controller& c = *controller_;
-    if (!c.subsystemStarted) {
-        return false;
+    bool opened = false;
+    const bool attached = controller_->slot.Attached(&opened) != nullptr;
+    if (opened) {
+        controller_->reportedNoRumble = false; // a new controller may have motors
     }
-    if (c.pad != nullptr && !SDL_GameControllerGetAttached(c.pad)) {
-        SDL_GameControllerClose(c.pad);
-        c.pad = nullptr;
-    }
-    for (int i = 0; c.pad == nullptr && i < SDL_NumJoysticks(); ++i) {
-        if (SDL_IsGameController(i)) {
-            c.pad = SDL_GameControllerOpen(i);
-            c.reportedNoRumble = false;
-        }
-    }
-    return c.pad != nullptr;
+    return attached;
 }
 
 void SdlRumbleHaptics::Play(HapticPattern pattern)
@@ -80,7 +55,7 @@ void SdlRumbleHaptics::Play(HapticPattern pattern)
         return;
     }
     const Rumble& rumble = kRumbles[static_cast<int>(pattern)];
-    if (SDL_GameControllerRumble(controller_->pad, rumble.lowFrequency, rumble.highFrequency, rumble.milliseconds) != 0 &&
+    if (SDL_GameControllerRumble(controller_->slot.Attached(), rumble.lowFrequency, rumble.highFrequency, rumble.milliseconds) != 0 &&
         !controller_->reportedNoRumble) {
         controller_->reportedNoRumble = true;
         Debug::Log(std::string("Haptics: the controller cannot rumble: ") + SDL_GetError());
