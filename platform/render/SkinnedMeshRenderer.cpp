@@ -39,14 +39,42 @@ const Mesh* SkinnedMeshRenderer::BakedMesh()
     if (!source_) {
         return nullptr;
     }
-    const bool skinned = !bones_.empty() && !source_->boneWeights().empty();
     if (bakedFromVersion_ != source_->version() || weightsChanged_) {
         Rebuild();
     }
-    if (skinned) {
+    if (HasBones()) {
         Skin();
     }
     return &baked_;
+}
+
+bool SkinnedMeshRenderer::HasBones() const
+{
+    return source_ && !bones_.empty() && !source_->boneWeights().empty();
+}
+
+const Mesh* SkinnedMeshRenderer::MorphedMesh()
+{
+    if (!source_) {
+        return nullptr;
+    }
+    if (bakedFromVersion_ != source_->version() || weightsChanged_ || bakedSkinned_) {
+        Rebuild();
+    }
+    return &baked_;
+}
+
+const std::vector<Matrix4x4>& SkinnedMeshRenderer::SkinMatrices()
+{
+    const std::vector<Matrix4x4>& bindPoses = source_ ? source_->bindPoses() : gpuMatrices_;
+    const size_t boneCount = source_ ? std::min(bones_.size(), bindPoses.size()) : 0;
+    gpuMatrices_.resize(boneCount);
+    const Matrix4x4 worldToLocal = transform().worldToLocalMatrix();
+    for (size_t b = 0; b < boneCount; ++b) {
+        gpuMatrices_[b] = bones_[b] != nullptr ? worldToLocal * bones_[b]->localToWorldMatrix() * bindPoses[b]
+                                               : Matrix4x4::identity();
+    }
+    return gpuMatrices_;
 }
 
 void SkinnedMeshRenderer::Rebuild()
@@ -101,6 +129,7 @@ void SkinnedMeshRenderer::Rebuild()
     baked_.MarkChanged();
     bakedFromVersion_ = src.version();
     weightsChanged_ = false;
+    bakedSkinned_ = false;
 }
 
 void SkinnedMeshRenderer::Skin()
@@ -155,6 +184,7 @@ void SkinnedMeshRenderer::Skin()
             normals[v] = normal.normalized();
         }
     }
+    bakedSkinned_ = true;
     baked_.MarkChanged();
 }
 

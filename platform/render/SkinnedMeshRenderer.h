@@ -29,8 +29,20 @@ public:
     void setBones(std::vector<Transform*> bones) { bones_ = std::move(bones); }
     Transform* rootBone = nullptr;
 
-    // The mesh as it is drawn now (the source with the weighted offsets); null without a mesh.
+    // The mesh as it is drawn now (the source with the weighted offsets, then skinned on
+    // the CPU); null without a mesh.
     const Mesh* BakedMesh();
+
+    // For a backend that skins on the GPU: bones move this mesh (weights and bind poses).
+    bool HasBones() const;
+    // The source with its blend shapes applied, not skinned: rebuilt only after a weight
+    // or the source changed; null without a mesh.
+    const Mesh* MorphedMesh();
+    // Per bone, mesh space through the bone's current pose into this renderer's space.
+    // Sized once; refreshed on each call.
+    const std::vector<Matrix4x4>& SkinMatrices();
+    // The backend's copy of the per-vertex bones and weights.
+    const GpuSlot& skinGpu() const { return skinGpu_; }
 
 private:
     void Rebuild();
@@ -48,6 +60,9 @@ private:
     std::vector<Vector3> morphedNormals_;
     std::uint64_t bakedFromVersion_ = 0;
     bool weightsChanged_ = true;
+    bool bakedSkinned_ = false; // baked_ holds CPU-skinned positions, not just the shapes
+    std::vector<Matrix4x4> gpuMatrices_;
+    GpuSlot skinGpu_;
 };
 
 } // namespace bd

@@ -11,6 +11,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/GlSkinning.h"
 #include "platform/render/gl/shaders/MeshShader.h"
 #include "platform/render/gl/shaders/ParticleShader.h"
 #include "platform/render/gl/shaders/ShadowShader.h"
@@ -32,16 +33,8 @@ void NormalMatrix(const Matrix4x4& model, float out[9])
     }
 }
 
-const Mesh* MeshOf(Renderer& renderer)
-{
-    if (renderer.kind() == RendererKind::Mesh) {
-        return static_cast<MeshRenderer&>(renderer).mesh();
-    }
-    if (renderer.kind() == RendererKind::SkinnedMesh) {
-        return static_cast<SkinnedMeshRenderer&>(renderer).BakedMesh();
-    }
-    return nullptr;
-}
+// What to draw; `gpuSkinned` says the vertex shader must pose it (GlSkinning::Bind).
+const Mesh* MeshOf(Renderer& renderer, bool& gpuSkinned) { return GlSkinning::MeshToDraw(renderer, gpuSkinned); }
 
 bool IsTransparent(const Material* material) { return material != nullptr && material->shader() == ShaderKind::Transparent; }
 
@@ -79,7 +72,7 @@ void GrowWorldBounds(const Mesh& mesh, const Matrix4x4& model, Vector3& lo, Vect
 
 bool GlRenderDevice::Init()
 {
-    if (!meshProgram_.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment)) {
+    if (!meshProgram_.Build("mesh", GlSkinning::WithSkinning(glsl::kMeshVertex).c_str(), glsl::kMeshFragment)) {
         error_ = meshProgram_.error();
         return false;
     }
@@ -91,11 +84,13 @@ bool GlRenderDevice::Init()
         error_ = skyProgram_.error();
         return false;
     }
-    if (!shadowProgram_.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment)) {
+    if (!shadowProgram_.Build("shadow", GlSkinning::WithSkinning(glsl::kShadowVertex).c_str(), glsl::kShadowFragment)) {
         error_ = shadowProgram_.error();
         return false;
     }
     shadowModel_ = shadowProgram_.Uniform("u_model");
+    shadowSkinning_.Locate(shadowProgram_.id());
+    meshSkinning_.Locate(meshProgram_.id());
     shadowLightViewProjection_ = shadowProgram_.Uniform("u_lightViewProjection");
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -207,7 +202,8 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
     Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     bool any = false;
     for (Renderer* renderer : visible) {
-        const Mesh* mesh = renderer->castShadows && HasOpaqueSlot(*renderer) ? MeshOf(*renderer) : nullptr;
+        bool gpuSkinned = false;
+        const Mesh* mesh = renderer->castShadows && HasOpaqueSlot(*renderer) ? MeshOf(*renderer, gpuSkinned) : nullptr;
         if (mesh != nullptr && !mesh->triangles().empty()) {
             GrowWorldBounds(*mesh, renderer->transform().localToWorldMatrix(), lo, hi);
             any = true;
@@ -249,12 +245,18 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowLightViewProjection_, 1, GL_FALSE, lightViewProjection.data());
     for (Renderer* renderer : visible) {
-        const Mesh* mesh = renderer->castShadows && HasOpaqueSlot(*renderer) ? MeshOf(*renderer) : nullptr;
+        bool gpuSkinned = false;
+        const Mesh* mesh = renderer->castShadows && HasOpaqueSlot(*renderer) ? MeshOf(*renderer, gpuSkinned) : nullptr;
         if (mesh == nullptr || mesh->triangles().empty()) {
             continue;
         }
         GLsizei indexCount = 0;
         const GLuint vao = GlResources::MeshVertexArray(*mesh, indexCount);
+        if (gpuSkinned) {
+            shadowSkinning_.Bind(*renderer, vao);
+        } else {
+            shadowSkinning_.Unbind();
+        }
         glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, renderer->transform().localToWorldMatrix().data());
         glBindVertexArray(vao);
         // Each opaque part casts; transparent parts (glass) let the light through.
@@ -343,12 +345,18 @@ void GlRenderDevice::BindTexture(GLenum unit, const Texture* texture)
 
 void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots)
 {
-    const Mesh* mesh = MeshOf(renderer);
+    bool gpuSkinned = false;
+    const Mesh* mesh = MeshOf(renderer, gpuSkinned);
     if (mesh == nullptr || mesh->triangles().empty()) {
         return;
     }
     GLsizei indexCount = 0;
     const GLuint vao = GlResources::MeshVertexArray(*mesh, indexCount);
+    if (gpuSkinned) {
+        meshSkinning_.Bind(renderer, vao);
+    } else {
+        meshSkinning_.Unbind();
+    }
     const Matrix4x4 model = renderer.transform().localToWorldMatrix();
     const auto& materials = renderer.materials();
     // A mesh in parts draws part i with material slot i; a one-part mesh draws whole with each.

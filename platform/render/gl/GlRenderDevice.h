@@ -10,6 +10,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlSkinning.h"
 
 namespace bd {
 
@@ -65,6 +66,8 @@ private:
     void BindTexture(GLenum unit, const class Texture* texture);
 
     GlProgram meshProgram_;
+    GlSkinning meshSkinning_;
+    GlSkinning shadowSkinning_;
     GlProgram particleProgram_;
     GlProgram skyProgram_;
     GlProgram shadowProgram_;

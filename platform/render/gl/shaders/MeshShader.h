@@ -3,6 +3,7 @@
 namespace bd::glsl {
 
 // Lit, unlit, transparent and projector surfaces in one program; u_kind picks the path.
+// The vertex body is built after SkinningShader.h's kSkinningVertex (SkinMatrix).
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -23,12 +24,14 @@ out vec3 v_shadowPos;
 
 void main()
 {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    mat4 skin = SkinMatrix(); // identity unless bones move the mesh
+    vec4 local = skin * vec4(a_position, 1.0);
+    vec4 world = u_model * local;
     v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = u_normalMatrix * (mat3(skin) * a_normal);
     v_uv = a_uv * u_uvScaleOffset.xy + u_uvScaleOffset.zw;
     // Projector materials sample where the object-space position lands through _ProjMatrix.
-    v_projUv = u_projMatrix * vec4(a_position, 1.0);
+    v_projUv = u_projMatrix * local;
     v_shadowPos = (u_shadowMatrix * world).xyz;
     gl_Position = u_viewProjection * world;
 }

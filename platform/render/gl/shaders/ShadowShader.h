@@ -3,6 +3,7 @@
 namespace bd::glsl {
 
 // Depth only, from the directional light's view: the shadow map lit surfaces sample.
+// Built after SkinningShader.h's kSkinningVertex, so skinned meshes cast as posed.
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
 
@@ -11,7 +12,7 @@ uniform mat4 u_lightViewProjection;
 
 void main()
 {
-    gl_Position = u_lightViewProjection * u_model * vec4(a_position, 1.0);
+    gl_Position = u_lightViewProjection * u_model * (SkinMatrix() * vec4(a_position, 1.0));
 }
 )";
 
