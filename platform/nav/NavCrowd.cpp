@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -75,6 +76,27 @@ struct NavCrowd::Detail {
 
     Detail(NavMesh& m, float radius) : mesh(m), maxAgentRadius(radius) {}
     ~Detail() { dtFreeCrowd(crowd); }
+
+    // Takes a crowd slot for a member at `position`, fresh but for its parameters; -1
+    // when the crowd is full, logged with `member` (e.g. "NavMeshAgent on 'Bob'") and
+    // what the game loses for it.
+    int Join(const dtCrowdAgentParams& params, Vector3 position, int capacity, const std::string& member,
+             std::string_view consequence)
+    {
+        float at[3];
+        ToDetour(position, at);
+        const int index = crowd->addAgent(at, &params);
+        if (index < 0) {
+            Debug::LogError("navigation crowd is full (" + std::to_string(capacity) + " agents): " + member + " " +
+                            std::string(consequence) + "; raise NavMeshSurface::crowdCapacity");
+            return -1;
+        }
+        Slot& slot = slots[static_cast<size_t>(index)];
+        slot = Slot{};
+        slot.applied = params;
+        ++members;
+        return index;
+    }
 
     dtNavMeshQuery& query() const { return *mesh.detail().query; }
     const dtQueryFilter& filter() const { return mesh.detail().filter; }
@@ -433,20 +455,13 @@ bool NavCrowd::Add(NavMeshAgent& agent)
     if (d.crowd == nullptr) {
         return false;
     }
-    const dtCrowdAgentParams params = d.AgentParams(agent, agent.isStopped, false);
-    float position[3];
-    ToDetour(agent.transform().position(), position);
-    const int index = d.crowd->addAgent(position, &params);
+    const int index = d.Join(d.AgentParams(agent, agent.isStopped, false), agent.transform().position(), capacity(),
+                             "NavMeshAgent on '" + agent.gameObject().name() + "'", "stays put");
     if (index < 0) {
-        Debug::LogError("navigation crowd is full (" + std::to_string(capacity()) + " agents): NavMeshAgent on '" +
-                        agent.gameObject().name() + "' stays put; raise NavMeshSurface::crowdCapacity");
         return false;
     }
     Detail::Slot& slot = d.slots[static_cast<size_t>(index)];
-    slot = Detail::Slot{};
     slot.agent = &agent;
-    slot.applied = params;
-    ++d.members;
     agent.crowd_ = this;
     agent.slot_ = index;
     // Placed the same way a body's move is followed, so both start from one rule.
@@ -496,20 +511,12 @@ bool NavCrowd::Add(NavMeshObstacle& obstacle)
     if (d.crowd == nullptr) {
         return false;
     }
-    const dtCrowdAgentParams params = d.ObstacleParams(obstacle);
-    float position[3];
-    ToDetour(obstacle.transform().position(), position);
-    const int index = d.crowd->addAgent(position, &params);
+    const int index = d.Join(d.ObstacleParams(obstacle), obstacle.transform().position(), capacity(),
+                             "NavMeshObstacle on '" + obstacle.gameObject().name() + "'", "is not avoided");
     if (index < 0) {
-        Debug::LogError("navigation crowd is full (" + std::to_string(capacity()) + " agents): NavMeshObstacle on '" +
-                        obstacle.gameObject().name() + "' is not avoided; raise NavMeshSurface::crowdCapacity");
         return false;
     }
-    Detail::Slot& slot = d.slots[static_cast<size_t>(index)];
-    slot = Detail::Slot{};
-    slot.obstacle = &obstacle;
-    slot.applied = params;
-    ++d.members;
+    d.slots[static_cast<size_t>(index)].obstacle = &obstacle;
     d.crowd->getEditableAgent(index)->state = DT_CROWDAGENT_STATE_INVALID;
     obstacle.crowd_ = this;
     obstacle.slot_ = index;
