@@ -57,8 +57,8 @@ Text& AddCounterPill(ui::Parent parent, const char* name, const char* label, con
 
 void AddHud(Canvas& canvas, GameplayController& day)
 {
-    // Top centre: the day (hidden on the tutorial day) and today's quota.
-    Image& dayPill = Pill(canvas, "DayPopup", ui::RectPlacement::At(TextAnchor::UpperCenter, {210, 76}, {-120, -28}));
+    // Top centre: the day (hidden on the tutorial day); beside the settings button, today's quota.
+    Image& dayPill = Pill(canvas, "DayPopup", ui::RectPlacement::At(TextAnchor::UpperCenter, {210, 76}, {0, -28}));
     look::AddShadowedText(dayPill, "Label", "DAY", ui::RectPlacement::Insets(28, 0, 100, 0),
                           {28, Palette::creamShade, TextAnchor::MiddleLeft, true});
     day.DayText = &look::AddShadowedText(dayPill, "DayText", "", ui::RectPlacement::Insets(96, 0, 28, 0),
@@ -66,7 +66,7 @@ void AddHud(Canvas& canvas, GameplayController& day)
     dayPill.gameObject().SetActive(false);
     day.DayPopup = &dayPill.gameObject();
     day.ObjectiveText = &AddCounterPill(canvas, "GoalPanel", "GOAL", "ObjectiveText",
-                                        ui::RectPlacement::At(TextAnchor::UpperCenter, {210, 76}, {120, -28}));
+                                        ui::RectPlacement::At(TextAnchor::UpperLeft, {210, 76}, {148, -28}));
 
     // Top right: the cash and the offer of more.
     Image& cashPill = Pill(canvas, "CashPanel", ui::RectPlacement::At(TextAnchor::UpperRight, {270, 76}, {-28, -28}));
