@@ -155,16 +155,25 @@ private:
             Fail(what + " has " + std::to_string(components) + " components per element; " + std::to_string(width) +
                  " expected");
         }
-        std::vector<float> out(accessor.count * static_cast<size_t>(width), 0.0f);
+        // Far more than any model of ours holds; a damaged count must not become a huge allocation.
+        constexpr size_t kMaxElements = size_t{1} << 24;
+        if (accessor.count > kMaxElements) {
+            Fail(what + " claims " + std::to_string(accessor.count) + " elements, more than a model may hold");
+        }
+        const unsigned char* base = nullptr;
+        int stride = 0;
         if (accessor.bufferView >= 0 && accessor.count > 0) {
             const tinygltf::BufferView& view = At(gltf_.bufferViews, accessor.bufferView, "buffer view");
-            const int stride = accessor.ByteStride(view);
+            stride = accessor.ByteStride(view);
             if (stride <= 0) {
                 Fail(what + " has an invalid byte stride");
             }
             const size_t elementBytes = static_cast<size_t>(size) * static_cast<size_t>(width);
             const size_t needed = (accessor.count - 1) * static_cast<size_t>(stride) + elementBytes;
-            const unsigned char* base = ViewBytes(accessor.bufferView, accessor.byteOffset, needed, what);
+            base = ViewBytes(accessor.bufferView, accessor.byteOffset, needed, what);
+        }
+        std::vector<float> out(accessor.count * static_cast<size_t>(width), 0.0f);
+        if (base != nullptr) {
             for (size_t i = 0; i < accessor.count; ++i) {
                 for (int c = 0; c < width; ++c) {
                     out[i * static_cast<size_t>(width) + static_cast<size_t>(c)] =

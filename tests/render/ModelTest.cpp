@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -247,11 +249,35 @@ TEST(ModelTest, MissingOrMalformedFilesFailNamingTheFile)
     EXPECT_EQ(malformed.rfind("content/models/malformed.glb: not a readable glTF binary", 0), 0u) << malformed;
 }
 
-// Damaged copies of the fixture: each must fail with the file named, never read out of bounds.
+std::uint32_t ReadU32(const std::string& bytes, size_t at)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, sizeof v);
+    return v;
+}
+
+void WriteU32(std::string& bytes, size_t at, std::uint32_t v) { std::memcpy(bytes.data() + at, &v, sizeof v); }
+
+// The GLB with its JSON chunk replaced (padded, lengths fixed); the binary chunk stays.
+std::string WithJson(const std::string& glb, std::string json)
+{
+    const std::uint32_t jsonLength = ReadU32(glb, 12);
+    while (json.size() % 4 != 0) {
+        json += ' ';
+    }
+    std::string out = glb.substr(0, 20) + json + glb.substr(20 + jsonLength);
+    WriteU32(out, 8, static_cast<std::uint32_t>(out.size()));
+    WriteU32(out, 12, static_cast<std::uint32_t>(json.size()));
+    return out;
+}
+
+// Damaged copies of the fixture: each must fail with the file named, never read out of
+// bounds nor take the memory a damaged count asks for.
 TEST(ModelTest, DamagedFilesFailInsteadOfReadingOutOfBounds)
 {
     std::ifstream in(kData / "fixture.glb", std::ios::binary);
     const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string json = original.substr(20, ReadU32(original, 12));
     struct Damage {
         const char* what;
         std::string from, to;
@@ -261,17 +287,22 @@ TEST(ModelTest, DamagedFilesFailInsteadOfReadingOutOfBounds)
         {"cut short", "", "", original.size() / 2},
         {"a node's mesh that does not exist", R"("mesh":1,)", R"("mesh":7,)"},
         {"an accessor longer than its data", R"("count":4,"type":"VEC3")", R"("count":9,"type":"VEC3")"},
+        {"an accessor with an absurd count", R"("count":4,"type":"VEC3")", R"("count":4000000000000,"type":"VEC3")"},
         {"a child listed twice", R"("children":[4])", R"("children":[3])"},
+        {"a joint that is no node", R"("joints":[3,4])", R"("joints":[3,40])"},
+        {"a clip sampler that does not exist", R"("sampler":2,)", R"("sampler":5,)"},
+        {"a texture without its image", R"("source":0)", R"("source":3)"},
     };
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bd-model-test";
     std::filesystem::create_directories(folder);
     for (const Damage& damage : cases) {
         std::string bytes = original.substr(0, damage.keep);
         if (!damage.from.empty()) {
-            const size_t at = bytes.find(damage.from);
+            std::string damaged = json;
+            const size_t at = damaged.find(damage.from);
             ASSERT_NE(at, std::string::npos) << damage.what;
-            ASSERT_EQ(damage.from.size(), damage.to.size()) << damage.what;
-            bytes.replace(at, damage.from.size(), damage.to);
+            damaged.replace(at, damage.from.size(), damage.to);
+            bytes = WithJson(original, damaged);
         }
         const std::filesystem::path file = folder / "damaged.glb";
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
