@@ -155,6 +155,56 @@ Text& AddBodyText(ui::Parent parent, std::string name, std::string text, const u
                         {fontSize, Palette::ink, TextAnchor::MiddleCenter, false});
 }
 
+MessagePopup AddMessagePopup(ui::Parent parent, std::string name, std::string title, const char* headline,
+                             std::string message, std::string closeName, std::string closeLabel)
+{
+    Dialog dialog = AddDialog(parent, std::move(name), std::move(title), {660, 420});
+    if (headline != nullptr) {
+        ui::MakeText(dialog.body, "Headline", headline, ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}),
+                     {64, Palette::caramel, TextAnchor::MiddleCenter, true});
+    }
+    AddBodyText(dialog.body, "Message", std::move(message),
+                ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
+    Button& close = AddButton(dialog.body, std::move(closeName), std::move(closeLabel),
+                              ui::RectPlacement::At(TextAnchor::LowerCenter, {260, 84}), Palette::green);
+    return {dialog.root, close};
+}
+
+CashOfferPopups AddCashOfferPopups(ui::Parent parent)
+{
+    Dialog offer = AddDialog(parent, "WatchAdCash", "Free Cash", {700, 440});
+    ui::MakeText(offer.body, "Headline", "+100 $", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 90}),
+                 {76, Palette::caramel, TextAnchor::MiddleCenter, true});
+    AddBodyText(offer.body, "Message", "Watch a short video\nand the cash is yours.", ui::RectPlacement::Center({560, 90}), 30);
+    Button& no = AddButton(offer.body, "WatchAdNoBtn", "NO THANKS", ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}),
+                           Palette::grey, 32);
+    Button& yes = AddButton(offer.body, "WatchAdYesBtn", "WATCH", ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}),
+                            Palette::green, 36);
+    return {offer.root,
+            no,
+            yes,
+            AddMessagePopup(parent, "NoInternetPopup", "No Internet", nullptr, "Please check your connection\nand try again.",
+                            "NoInternetCloseBtn", "OK"),
+            AddMessagePopup(parent, "AdNotAvailblePopup", "No Video Yet", nullptr,
+                            "No video is ready right now.\nPlease try again in a moment.", "AdNotAvailbleCloseBtn", "OK"),
+            AddMessagePopup(parent, "gotCashPopup", "Well Done!", "+100 $", "The cash is yours. Happy cutting!",
+                            "GotCashCloseBtn", "COLLECT")};
+}
+
+void AddAdBadge(Button& button)
+{
+    Image& badge = Decoration(button, "AdBadge", ui::RectPlacement::At(TextAnchor::UpperLeft, {66, 36}, {-14, 14}), Palette::red, 18);
+    ui::MakeText(badge, "Text", "AD", ui::RectPlacement::Fill(), {24, Palette::cream, TextAnchor::MiddleCenter, true});
+}
+
+void AddCoin(ui::Parent parent, const ui::RectPlacement& rect, int fontSize)
+{
+    const float radius = rect.size.y * 0.5f;
+    Image& coin = Decoration(parent, "Coin", rect, Darker(Palette::gold, 0.8f), radius);
+    Image& face = Decoration(coin, "Face", ui::RectPlacement::Fill(5), Palette::gold, radius - 5);
+    ui::MakeText(face, "Sign", "$", ui::RectPlacement::Fill(), {fontSize, Darker(Palette::caramel, 0.8f), TextAnchor::MiddleCenter, true});
+}
+
 Image& AddProgressBar(ui::Parent parent, std::string name, const ui::RectPlacement& rect)
 {
     const float radius = rect.size.y * 0.5f;

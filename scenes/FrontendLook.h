@@ -68,6 +68,33 @@ Dialog AddDialog(ui::Parent parent, std::string name, std::string title, Vector2
 // A line (or lines, split by '\n') of ink text in a dialog's body.
 Text& AddBodyText(ui::Parent parent, std::string name, std::string text, const ui::RectPlacement& rect, int fontSize = 32);
 
+// A one-button message popup: a title, an optional big headline, body lines and a
+// green close button named `closeName`.
+struct MessagePopup {
+    GameObject& root;
+    Button& close;
+};
+MessagePopup AddMessagePopup(ui::Parent parent, std::string name, std::string title, const char* headline,
+                             std::string message, std::string closeName, std::string closeLabel);
+
+// The "+100 $ for a video" offer as the menu and the shop show it ("WatchAdCash" with
+// "WatchAdNoBtn" and "WatchAdYesBtn"), followed by its three result popups: no internet,
+// no video ready, and the cash collected. Hidden; the caller wires the buttons.
+struct CashOfferPopups {
+    GameObject& offer;
+    Button& no;
+    Button& yes;
+    MessagePopup noInternet;
+    MessagePopup noVideo;
+    MessagePopup gotCash;
+};
+CashOfferPopups AddCashOfferPopups(ui::Parent parent);
+
+// The small red "AD" tag on a button's corner: pressing it plays a video.
+void AddAdBadge(Button& button);
+// A gold coin with a "$", for a cash counter.
+void AddCoin(ui::Parent parent, const ui::RectPlacement& rect, int fontSize = 36);
+
 // A progress bar: a dark frame, a track and a Filled orange fill starting empty; returns the fill.
 Image& AddProgressBar(ui::Parent parent, std::string name, const ui::RectPlacement& rect);
 

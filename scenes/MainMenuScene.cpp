@@ -18,38 +18,12 @@ using look::Palette;
 
 constexpr float kPlayStartScale = 0.9f;
 
-struct MessagePopup {
-    GameObject* root;
-    Button* close;
-};
-
-// A one-button message popup: title, body lines and a close button named `closeName`.
-MessagePopup AddMessagePopup(Canvas& canvas, const char* name, const char* title, const char* headline,
-                             const char* message, const char* closeName, const char* closeLabel)
-{
-    look::Dialog dialog = look::AddDialog(canvas, name, title, {660, 420});
-    if (headline != nullptr) {
-        ui::MakeText(dialog.body, "Headline", headline, ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, 0}),
-                     {64, Palette::caramel, TextAnchor::MiddleCenter, true});
-    }
-    look::AddBodyText(dialog.body, "Message", message,
-                      ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
-    Button& close = look::AddButton(dialog.body, closeName, closeLabel,
-                                    ui::RectPlacement::At(TextAnchor::LowerCenter, {260, 84}), Palette::green);
-    return {&dialog.root, &close};
-}
-
 void AddCashDisplay(Canvas& canvas, _1MainMenu& menu)
 {
     Image& pill = ui::MakePanel(canvas, "CashPanel", ui::RectPlacement::At(TextAnchor::UpperRight, {250, 76}, {-28, -28}),
                                 Color(0.08f, 0.03f, 0.02f, 0.45f), 38);
     pill.raycastTarget = false;
-    Image& coin = ui::MakePanel(pill, "Coin", ui::RectPlacement::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}),
-                                look::Darker(Palette::gold, 0.8f), 30);
-    coin.raycastTarget = false;
-    Image& coinFace = ui::MakePanel(coin, "Face", ui::RectPlacement::Fill(5), Palette::gold, 25);
-    coinFace.raycastTarget = false;
-    ui::MakeText(coinFace, "Sign", "$", ui::RectPlacement::Fill(), {36, look::Darker(Palette::caramel, 0.8f), TextAnchor::MiddleCenter, true});
+    look::AddCoin(pill, ui::RectPlacement::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}));
     menu.CashText = &ui::MakeText(pill, "CashText", "0", ui::RectPlacement::Insets(80, 0, 20, 0),
                                   {40, Palette::cream, TextAnchor::MiddleLeft, true});
 }
@@ -100,10 +74,7 @@ void BuildMainMenuScene(Scene& scene)
     AddCashDisplay(canvas, menu);
     Button& watchAd = look::AddButton(canvas, "WatchAdCashBtn", "+100 $",
                                       ui::RectPlacement::At(TextAnchor::UpperRight, {250, 84}, {-28, -122}), Palette::green, 38);
-    Image& badge = ui::MakePanel(watchAd, "AdBadge", ui::RectPlacement::At(TextAnchor::UpperLeft, {66, 36}, {-14, 14}),
-                                 Palette::red, 18);
-    badge.raycastTarget = false;
-    ui::MakeText(badge, "Text", "AD", ui::RectPlacement::Fill(), {24, Palette::cream, TextAnchor::MiddleCenter, true});
+    look::AddAdBadge(watchAd);
     menu.WatchAdCashBtn = &watchAd;
 
     // Popups, in drawing order: the exit popup lies over the watch-ad offer.
@@ -118,30 +89,14 @@ void BuildMainMenuScene(Scene& scene)
                                         ui::RectPlacement::At(TextAnchor::LowerCenter, {240, 84}), Palette::green);
     menu.PrivacyPopup = &privacy.root;
 
-    look::Dialog offer = look::AddDialog(canvas, "WatchAdCash", "Free Cash", {700, 440});
-    ui::MakeText(offer.body, "Headline", "+100 $", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 90}),
-                 {76, Palette::caramel, TextAnchor::MiddleCenter, true});
-    look::AddBodyText(offer.body, "Message", "Watch a short video\nand the cash is yours.",
-                      ui::RectPlacement::Center({560, 90}, {0, 0}), 30);
-    Button& offerNo = look::AddButton(offer.body, "WatchAdNoBtn", "NO THANKS",
-                                      ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}), Palette::grey, 32);
-    Button& offerYes = look::AddButton(offer.body, "WatchAdYesBtn", "WATCH",
-                                       ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}), Palette::green, 36);
-    menu.WatchAdNoBtn = &offerNo;
-    menu.WatchAdYesBtn = &offerYes;
-    menu.WatchAdCash = &offer.root;
-
-    const MessagePopup noInternet = AddMessagePopup(canvas, "NoInternetPopup", "No Internet", nullptr,
-                                                    "Please check your connection\nand try again.", "NoInternetCloseBtn", "OK");
-    const MessagePopup noVideo = AddMessagePopup(canvas, "AdNotAvailblePopup", "No Video Yet", nullptr,
-                                                 "No video is ready right now.\nPlease try again in a moment.",
-                                                 "AdNotAvailbleCloseBtn", "OK");
-    const MessagePopup gotCash = AddMessagePopup(canvas, "gotCashPopup", "Well Done!", "+100 $",
-                                                 "The cash is yours. Happy cutting!", "GotCashCloseBtn", "COLLECT");
-    menu.NoInternetPopup = noInternet.root;
-    menu.AdNotAvailblePopup = noVideo.root;
-    menu.gotCashPopup = gotCash.root;
-    menu.PopupCloseBtns = {noInternet.close, noVideo.close, gotCash.close};
+    const look::CashOfferPopups offer = look::AddCashOfferPopups(canvas);
+    menu.WatchAdNoBtn = &offer.no;
+    menu.WatchAdYesBtn = &offer.yes;
+    menu.WatchAdCash = &offer.offer;
+    menu.NoInternetPopup = &offer.noInternet.root;
+    menu.AdNotAvailblePopup = &offer.noVideo.root;
+    menu.gotCashPopup = &offer.gotCash.root;
+    menu.PopupCloseBtns = {&offer.noInternet.close, &offer.noVideo.close, &offer.gotCash.close};
 
     look::Dialog exit = look::AddDialog(canvas, "ExitPopup", "Leaving?", {660, 400});
     look::AddBodyText(exit.body, "Message", "Do you really want to close\nthe shop and quit?",

@@ -25,25 +25,6 @@ Image& Pill(ui::Parent parent, const char* name, const ui::RectPlacement& rect)
     return pill;
 }
 
-// A small red "AD" tag on a button's corner: the button plays a video.
-void AddAdBadge(Button& button)
-{
-    Image& badge = ui::MakePanel(button, "AdBadge", ui::RectPlacement::At(TextAnchor::UpperLeft, {66, 36}, {-14, 14}),
-                                 Palette::red, 18);
-    badge.raycastTarget = false;
-    ui::MakeText(badge, "Text", "AD", ui::RectPlacement::Fill(), {24, Palette::cream, TextAnchor::MiddleCenter, true});
-}
-
-// The coin drawn before the cash amount.
-void AddCoin(ui::Parent parent, const ui::RectPlacement& rect, int fontSize)
-{
-    Image& coin = ui::MakePanel(parent, "Coin", rect, look::Darker(Palette::gold, 0.8f), rect.size.y * 0.5f);
-    coin.raycastTarget = false;
-    Image& face = ui::MakePanel(coin, "Face", ui::RectPlacement::Fill(5), Palette::gold, rect.size.y * 0.5f - 5);
-    face.raycastTarget = false;
-    ui::MakeText(face, "Sign", "$", ui::RectPlacement::Fill(), {fontSize, look::Darker(Palette::caramel, 0.8f), TextAnchor::MiddleCenter, true});
-}
-
 // A label over a number, in a dark HUD pill.
 Text& AddCounterPill(ui::Parent parent, const char* name, const char* label, const char* textName,
                      const ui::RectPlacement& rect)
@@ -70,31 +51,13 @@ void AddHud(Canvas& canvas, GameplayController& day)
 
     // Top right: the cash and the offer of more.
     Image& cashPill = Pill(canvas, "CashPanel", ui::RectPlacement::At(TextAnchor::UpperRight, {270, 76}, {-28, -28}));
-    AddCoin(cashPill, ui::RectPlacement::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}), 36);
+    look::AddCoin(cashPill, ui::RectPlacement::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}));
     day.CashText = &look::AddShadowedText(cashPill, "CashText", "0", ui::RectPlacement::Insets(80, 0, 22, 0),
                                           {40, Palette::cream, TextAnchor::MiddleLeft, true});
     Button& watchAd = look::AddButton(canvas, "WatchAdCashBtn", "+100 $",
                                       ui::RectPlacement::At(TextAnchor::UpperRight, {250, 84}, {-28, -122}), Palette::green, 38);
-    AddAdBadge(watchAd);
+    look::AddAdBadge(watchAd);
     OnClick(watchAd, [&day] { day.ShowWatchAdCashPopup(); });
-}
-
-// A one-button message popup: title, optional headline, body lines and a close button.
-GameObject& AddMessagePopup(Canvas& canvas, const char* name, const char* title, const char* headline,
-                            const char* message, const char* closeName, const char* closeLabel,
-                            std::function<void()> onClose)
-{
-    look::Dialog dialog = look::AddDialog(canvas, name, title, {660, 420});
-    if (headline != nullptr) {
-        ui::MakeText(dialog.body, "Headline", headline, ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}),
-                     {64, Palette::caramel, TextAnchor::MiddleCenter, true});
-    }
-    look::AddBodyText(dialog.body, "Message", message,
-                      ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
-    Button& close = look::AddButton(dialog.body, closeName, closeLabel, ui::RectPlacement::At(TextAnchor::LowerCenter, {260, 84}),
-                                    Palette::green);
-    OnClick(close, std::move(onClose));
-    return dialog.root;
 }
 
 void AddObjectivePopup(Canvas& canvas, GameplayController& day)
@@ -117,26 +80,16 @@ void AddObjectivePopup(Canvas& canvas, GameplayController& day)
 
 void AddCashOffer(Canvas& canvas, GameplayController& day)
 {
-    look::Dialog offer = look::AddDialog(canvas, "WatchAdCash", "Free Cash", {700, 440});
-    ui::MakeText(offer.body, "Headline", "+100 $", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 90}),
-                 {76, Palette::caramel, TextAnchor::MiddleCenter, true});
-    look::AddBodyText(offer.body, "Message", "Watch a short video\nand the cash is yours.", ui::RectPlacement::Center({560, 90}), 30);
-    Button& no = look::AddButton(offer.body, "WatchAdNoBtn", "NO THANKS",
-                                 ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}), Palette::grey, 32);
-    Button& yes = look::AddButton(offer.body, "WatchAdYesBtn", "WATCH",
-                                  ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}), Palette::green, 36);
-    OnClick(no, [&day] { day.NoWatchAdCash(); });
-    OnClick(yes, [&day] { day.YesWatchAdCash(); });
-    day.WatchAdCash = &offer.root;
-
-    auto close = [&day] { day.CloseExtraPopup(); };
-    day.NoInternetPopup = &AddMessagePopup(canvas, "NoInternetPopup", "No Internet", nullptr,
-                                           "Please check your connection\nand try again.", "NoInternetCloseBtn", "OK", close);
-    day.AdNotAvailblePopup = &AddMessagePopup(canvas, "AdNotAvailblePopup", "No Video Yet", nullptr,
-                                              "No video is ready right now.\nPlease try again in a moment.",
-                                              "AdNotAvailbleCloseBtn", "OK", close);
-    day.gotCashPopup = &AddMessagePopup(canvas, "gotCashPopup", "Well Done!", "+100 $", "The cash is yours. Happy cutting!",
-                                        "GotCashCloseBtn", "COLLECT", close);
+    const look::CashOfferPopups offer = look::AddCashOfferPopups(canvas);
+    OnClick(offer.no, [&day] { day.NoWatchAdCash(); });
+    OnClick(offer.yes, [&day] { day.YesWatchAdCash(); });
+    for (Button* close : {&offer.noInternet.close, &offer.noVideo.close, &offer.gotCash.close}) {
+        OnClick(*close, [&day] { day.CloseExtraPopup(); });
+    }
+    day.WatchAdCash = &offer.offer;
+    day.NoInternetPopup = &offer.noInternet.root;
+    day.AdNotAvailblePopup = &offer.noVideo.root;
+    day.gotCashPopup = &offer.gotCash.root;
 }
 
 // One line of the end-of-day results: a label on the left, the amount on the right.
@@ -158,7 +111,7 @@ void AddDayEndScreen(Canvas& canvas, GameplayController& day)
 
     Button& twice = look::AddButton(end.body, "DoubleCashBtn", "2X CASH", ui::RectPlacement::Center({330, 88}, {0, -86}),
                                     Palette::green, 40);
-    AddAdBadge(twice);
+    look::AddAdBadge(twice);
     day.watchAdButton = &twice;
 
     Button& home = look::AddButton(end.body, "DayEndHomeBtn", "HOME",
