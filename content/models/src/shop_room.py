@@ -16,6 +16,8 @@ import math
 import os
 import sys
 
+import bpy
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 
 import numpy as np  # noqa: E402
@@ -179,6 +181,43 @@ def open_sign():
     return bd.image("OpenSign", w, h, px)
 
 
+def mirror_sheen():
+    """A soft gradient with two diagonal streaks, so the glass reads as a mirror before any reflection fills it."""
+    w, h = 64, 32
+    px = np.zeros((h, w, 4), dtype=np.float32)
+    for y in range(h):
+        for x in range(w):
+            t = y / (h - 1)
+            base = 0.78 + 0.12 * t
+            d = (x - y * 1.6) % w
+            streak = 0.1 if 10 <= d < 16 else (0.06 if 22 <= d < 25 else 0.0)
+            v = min(1.0, base + streak)
+            px[y, x] = (v * 0.92, v * 0.97, v, 1.0)
+    return bd.image("MirrorSheen", w, h, px)
+
+
+def rug():
+    w, h = 64, 96
+    px = bd.canvas(w, h, 0x8E2F2A)
+    border = bd.rgba(0xD9A441)
+    inner = bd.rgba(0x2E4F5C)
+    for y in range(h):
+        for x in range(w):
+            edge = min(x, y, w - 1 - x, h - 1 - y)
+            if edge < 3:
+                px[y, x] = inner
+            elif edge < 5:
+                px[y, x] = border
+            elif edge > 9:
+                # A lozenge in the middle and a diamond lattice around it.
+                cx, cy = abs(x - w / 2) / (w / 2 - 10), abs(y - h / 2) / (h / 2 - 10)
+                if cx + cy < 0.55:
+                    px[y, x] = border if cx + cy > 0.45 else inner
+                elif (x + y) % 12 == 0 or (x - y) % 12 == 0:
+                    px[y, x] = bd.rgba(0xB2553F)
+    return bd.image("Rug", w, h, px)
+
+
 def footprint():
     w, h = 16, 32
     px = bd.canvas(w, h, 0x000000, 0.0)
@@ -212,7 +251,8 @@ M["teal_dark"] = bd.material("TealPiping", 0x1F4F52, 0.8)
 M["marble"] = bd.material("Marble", 0xF0ECE4, 0.25)
 M["black"] = bd.material("BlackEnamel", 0x1E1B1B, 0.35)
 M["gold"] = bd.material("GildedFrame", 0xC99A3C, 0.3, metallic=0.7)
-M["mirror"] = bd.material("MirrorGlass", 0xB7C7D0, 0.05, metallic=1.0, emission=0x283236)
+M["mirror"] = bd.material("MirrorGlass", 0xD6E0E6, 0.05, metallic=1.0, texture=mirror_sheen(), emission=0x222A2E)
+M["rug"] = bd.material("Rug", 0xFFFFFF, 0.95, texture=rug())
 M["glass"] = bd.material("WindowGlass", 0xBFD8E0, 0.05, alpha=0.18)
 M["lettering"] = bd.material("WindowLettering", 0xFFFFFF, 0.1, texture=window_lettering(), alpha=0.5,
                               double_sided=True)
@@ -453,6 +493,32 @@ table.box((X0 + 0.35, 0.6, tz + 0.05), (0.22, 0.015, 0.3), M["paper"], yaw=15)
 table.box((X0 + 0.38, 0.615, tz + 0.04), (0.2, 0.012, 0.28), M["towel_red"], yaw=-10)
 table.build("SideTable", position=(X0 + 0.4, 0, tz))
 bd.box_empty("Col_SideTable", (X0 + 0.4, 0.3, tz), (0.6, 0.6, 0.6))
+
+# A rug in front of the sofas, and a coat stand by the door.
+rug_mesh = MeshBuilder()
+rug_mesh.box((X0 + 1.75, 0.006, -0.8), (1.6, 0.012, 3.6), M["rug"], skip=("-y",),
+             mats={"+y": M["rug"]})
+rug_mesh.build("Rug", position=(X0 + 1.75, 0, -0.8), cast_shadows=False)
+# Whole-texture UVs on the rug's top: the builder's world UVs would tile it.
+rug_obj = bpy.data.objects["Rug"]
+for poly in rug_obj.data.polygons:
+    if poly.normal.z > 0.9:
+        for k, loop in enumerate(range(poly.loop_start, poly.loop_start + poly.loop_total)):
+            co = rug_obj.data.vertices[rug_obj.data.loops[loop].vertex_index].co
+            rug_obj.data.uv_layers[0].data[loop].uv = ((co.x + 0.8) / 1.6, (co.y + 1.8) / 3.6)
+stand = MeshBuilder()
+SX, SZ = 4.55, -3.55
+stand.cylinder((SX, 0, SZ), 0.22, 0.03, M["walnut"], segments=10)
+stand.cylinder((SX, 0.03, SZ), 0.025, 1.75, M["walnut"], segments=8)
+stand.cylinder((SX, 1.78, SZ), 0.04, 0.06, M["brass"], segments=8)
+for k in range(4):
+    a = k * math.pi / 2 + 0.4
+    stand.box((SX + math.sin(a) * 0.1, 1.66, SZ + math.cos(a) * 0.1), (0.03, 0.03, 0.2), M["brass"],
+              yaw=math.degrees(a))
+stand.box((SX + 0.12, 1.2, SZ), (0.08, 0.7, 0.34), M["towel_red"])  # a coat on a hook
+stand.box((SX + 0.1, 1.67, SZ + 0.08), (0.22, 0.08, 0.22), M["black"])  # a hat
+stand.build("CoatStand", position=(SX, 0, SZ))
+bd.box_empty("Col_CoatStand", (SX, 0.9, SZ), (0.45, 1.8, 0.45))
 
 # Potted plants: by the window inside and beside the door outside.
 
