@@ -17,6 +17,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/DemoCustomers.h"
 
 namespace bd {
 namespace {
@@ -314,6 +315,7 @@ void BuildDemoScene(Scene& scene)
     ParticleSystem& sparkles = BuildParticles(scene);
     BuildMonitor(scene);
     BuildPanel(scene, sparkles);
+    AddDemoCustomers(scene, cameraObject.transform());
 }
 
 } // namespace bd
