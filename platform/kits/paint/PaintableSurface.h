@@ -11,12 +11,20 @@ namespace bd {
 
 class Mesh;
 
-// A mesh that brushes paint on: it owns nothing but the map of where each texel of
-// its PaintableTexture lies on the mesh (built on Start, on being switched on, or on
-// the first stamp; rebuilt when the mesh or texture changes). The map takes 16 bytes
-// per mapped texel: 16 MB for a 1024 x 1024 texture its UVs fill. The mesh is its own MeshRenderer's (or
-// SkinnedMeshRenderer's source) unless setMesh names another. Switching the
-// component off stops brushes from painting it; the texture keeps its paint.
+// A mesh that brushes paint on: it owns the map of where each texel of its
+// PaintableTexture lies on the mesh (built on Start, on being switched on, or on the
+// first stamp; rebuilt when the mesh or texture changes; 16 bytes per mapped texel,
+// so 16 MB for a 1024 x 1024 texture its UVs fill). The mesh is its own
+// MeshRenderer's (or SkinnedMeshRenderer's source) unless setMesh names another.
+// Switching the component off stops brushes from painting it; the texture keeps its paint.
+//
+// Wiring a face mask in scene code:
+//   auto mask = std::make_shared<PaintableTexture>(512, 512, Color::clear());
+//   faceRenderer.material()->setMainTexture(mask->texture()); // a Transparent material
+//   faceObject.AddComponent<PaintableSurface>()->setPaintTexture(mask);
+//   brushTip.AddComponent<SpherePainter>()->radius = 0.015f;
+//   auto* fill = fillImageObject.AddComponent<CoverageFillDriver>(); // next to the Image
+//   fill->SetTarget(mask); // alpha at 0.5 by default: painted texels count
 class PaintableSurface final : public Component {
 public:
     // Texels beyond the UV islands' edges that are painted with them.
