@@ -46,8 +46,8 @@ const ModelNode& NodeNamed(const Model& model, const char* name)
 TEST(ModelTest, NodeTreeKeepsNamesTagsAndHierarchy)
 {
     const auto model = Fixture();
-    ASSERT_EQ(model->nodes().size(), 6u);
-    ASSERT_EQ(model->rootNodes().size(), 3u);
+    ASSERT_EQ(model->nodes().size(), 7u);
+    ASSERT_EQ(model->rootNodes().size(), 4u);
     EXPECT_EQ(model->nodes()[static_cast<size_t>(model->rootNodes()[0])].name, "Root");
 
     const ModelNode& tri = NodeNamed(*model, "Tri");
@@ -72,6 +72,11 @@ TEST(ModelTest, MirrorsGltfSpaceIntoTheEngines)
     // The mirrored rotation still turns a mirrored direction into the mirror of its turned self:
     // glTF turns +z to +x under this yaw, so the engine turns -z to +x.
     ExpectNear(rootRotation * Vector3{0, 0, -1}, {1, 0, 0}, "rotated direction");
+    // A node given by a matrix: the same yaw with a uniform scale of 2, read apart and mirrored.
+    const ModelNode& byMatrix = NodeNamed(*model, "ByMatrix");
+    ExpectNear(byMatrix.localPosition, {1, 2, -3}, "matrix translation");
+    ExpectNear(byMatrix.localScale, {2, 2, 2}, "matrix scale");
+    ExpectNear(byMatrix.localRotation, rootRotation, "matrix rotation");
 
     const Mesh& mesh = *model->meshes().at(0).mesh;
     ASSERT_EQ(mesh.vertexCount(), 6);
@@ -183,7 +188,7 @@ TEST(ModelTest, InstantiateBuildsObjectsThatShareTheModelsMeshes)
     GameObject& first = model->Instantiate(scene);
     GameObject& second = model->Instantiate(scene);
     EXPECT_EQ(first.name(), "fixture");
-    ASSERT_EQ(first.transform().childCount(), 3);
+    ASSERT_EQ(first.transform().childCount(), 4);
     Transform* root = first.transform().Find("Root");
     ASSERT_NE(root, nullptr);
     Transform* tri = root->Find("Tri");

@@ -94,7 +94,7 @@ image_view = add_view(png(2, 2, [[255, 0, 0, 255, 0, 255, 0, 255], [0, 0, 255, 2
 doc = {
     "asset": {"version": "2.0", "generator": "Barber Day test fixtures"},
     "scene": 0,
-    "scenes": [{"nodes": [0, 2, 5]}],
+    "scenes": [{"nodes": [0, 2, 5, 6]}],
     "nodes": [
         {"name": "Root", "translation": [1, 2, 3], "rotation": [0, half, 0, half], "children": [1]},
         {"name": "Tri#Marker", "mesh": 0, "translation": [0, 0, 5], "extras": {"castShadows": 0}},
@@ -102,6 +102,8 @@ doc = {
         {"name": "Hips", "translation": [0, 1, 2], "children": [4]},
         {"name": "Spine", "translation": [0, 0.5, 0], "extras": {"tag": "Bone"}},
         {"name": "Body", "mesh": 1, "skin": 0},
+        # A matrix instead of TRS: the root's yaw (glTF +z turns to +x), a scale of 2, then a move.
+        {"name": "ByMatrix", "matrix": [0, 0, -2, 0, 0, 2, 0, 0, 2, 0, 0, 0, 1, 2, 3, 1]},
     ],
     "meshes": [
         {
