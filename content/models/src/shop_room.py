@@ -298,11 +298,11 @@ DOOR_X0, DOOR_X1, DOOR_H = 2.1, 3.9, 2.4
 DOOR_X = (DOOR_X0 + DOOR_X1) / 2
 
 shell = MeshBuilder()
-shell.box((0, -0.1, 0), (X1 - X0, 0.2, Z1 - Z0), M["tiles"], uv_scale=1.0)
+shell.box((0, -0.1, 0), (X1 - X0, 0.2, Z1 - Z0), M["tiles"], uv_scale=1.0, skip=("-y", "+x", "-x", "+z"))
 # Side and back walls: wallpaper inside.
-shell.box((X0 - T / 2, H / 2, 0), (T, H, Z1 - Z0 + 2 * T), M["wallpaper"], uv_scale=1.0)
-shell.box((X1 + T / 2, H / 2, 0), (T, H, Z1 - Z0 + 2 * T), M["wallpaper"], uv_scale=1.0)
-shell.box((0, H / 2, Z1 + T / 2), (X1 - X0, H, T), M["wallpaper"], uv_scale=1.0)
+shell.box((X0 - T / 2, H / 2, 0), (T, H, Z1 - Z0 + 2 * T), M["wallpaper"], uv_scale=1.0, skip=("-x", "+y", "-y"))
+shell.box((X1 + T / 2, H / 2, 0), (T, H, Z1 - Z0 + 2 * T), M["wallpaper"], uv_scale=1.0, skip=("+x", "+y", "-y"))
+shell.box((0, H / 2, Z1 + T / 2), (X1 - X0, H, T), M["wallpaper"], uv_scale=1.0, skip=("+z", "+y", "-y", "+x", "-x"))
 # The front wall around the window and the door; its street side is painted shop-front green.
 front = {"-z": M["shopfront"]}
 fz = Z0 - T / 2
@@ -320,18 +320,18 @@ front_piece(DOOR_X0, DOOR_X1, DOOR_H, H)
 front_piece(DOOR_X1, X1, 0, H)
 # Wainscot panels, chair rail and skirting along the inside walls.
 for (cx, cz, sx, sz) in [(X0 + 0.02, 0, 0.04, Z1 - Z0), (X1 - 0.02, 0, 0.04, Z1 - Z0), (0, Z1 - 0.02, X1 - X0, 0.04)]:
-    shell.box((cx, 0.5, cz), (sx, 1.0, sz), M["wainscot"])
+    shell.box((cx, 0.5, cz), (sx, 1.0, sz), M["wainscot"], skip=("-y",))
     shell.box((cx, 1.02, cz), (sx + 0.04 if sx < 1 else sx, 0.06, sz + 0.04 if sz < 1 else sz), M["trim"])
     shell.box((cx, 0.06, cz), (sx + 0.02 if sx < 1 else sx, 0.12, sz + 0.02 if sz < 1 else sz), M["trim"])
 for (x0, x1) in [(X0, WIN_X0), (WIN_X1, DOOR_X0), (DOOR_X1, X1)]:
-    shell.box(((x0 + x1) / 2, 0.5, Z0 + 0.02), (x1 - x0, 1.0, 0.04), M["wainscot"])
+    shell.box(((x0 + x1) / 2, 0.5, Z0 + 0.02), (x1 - x0, 1.0, 0.04), M["wainscot"], skip=("-y", "-z"))
     shell.box(((x0 + x1) / 2, 0.06, Z0 + 0.03), (x1 - x0, 0.12, 0.06), M["trim"])
 # Wainscot vertical battens for a panelled look.
 for z in np.arange(Z0 + 0.5, Z1, 0.8):
-    shell.box((X0 + 0.045, 0.55, z), (0.03, 0.8, 0.05), M["trim"])
-    shell.box((X1 - 0.045, 0.55, z), (0.03, 0.8, 0.05), M["trim"])
+    shell.box((X0 + 0.045, 0.55, z), (0.03, 0.8, 0.05), M["trim"], skip=("-x", "-y", "+y"))
+    shell.box((X1 - 0.045, 0.55, z), (0.03, 0.8, 0.05), M["trim"], skip=("+x", "-y", "+y"))
 for x in np.arange(X0 + 0.5, X1, 0.8):
-    shell.box((x, 0.55, Z1 - 0.045), (0.05, 0.8, 0.03), M["trim"])
+    shell.box((x, 0.55, Z1 - 0.045), (0.05, 0.8, 0.03), M["trim"], skip=("+z", "-y", "+y"))
 # Crown moulding.
 shell.box((X0 + 0.05, H - 0.06, 0), (0.1, 0.12, Z1 - Z0), M["trim"])
 shell.box((X1 - 0.05, H - 0.06, 0), (0.1, 0.12, Z1 - Z0), M["trim"])
@@ -592,8 +592,7 @@ for row, y in enumerate((1.35, 1.8, 2.25)):
         h = 0.12 + 0.12 * float(rng.random())
         r = 0.035 + 0.02 * float(rng.random())
         shelves.cylinder((x, y + 0.02, Z1 - 0.14), r, h, mat, segments=6, caps=False)
-        shelves.cylinder((x, y + 0.02 + h, Z1 - 0.14), r, 0.03, mat, segments=6, top_radius=r * 0.4, caps=False)
-        shelves.cylinder((x, y + 0.05 + h, Z1 - 0.14), r * 0.4, 0.03, M["cap"], segments=5)
+        shelves.cylinder((x, y + 0.02 + h, Z1 - 0.14), r, 0.06, M["cap"], segments=6, top_radius=r * 0.35)
         x += 2 * r + 0.09 + 0.08 * float(rng.random())
 shelves.build("Shelves")
 bd.box_empty("Col_Shelves", ((SX0 + SX1) / 2, 0.45, Z1 - 0.24), (SX1 - SX0, 0.9, 0.5))
@@ -621,18 +620,18 @@ clock_obj.rotation_euler = (math.radians(90), 0, math.radians(-90))
 
 street = MeshBuilder()
 PZ0 = -8.0
-street.box((0, -0.1, (Z0 - T + PZ0) / 2), (30, 0.2, Z0 - T - PZ0), M["pavement"], uv_scale=1.0)
+street.box((0, -0.1, (Z0 - T + PZ0) / 2), (30, 0.2, Z0 - T - PZ0), M["pavement"], uv_scale=1.0, skip=("-y",))
 street.box((0, -0.08, PZ0 - 0.1), (30, 0.16, 0.2), M["kerb"])
-street.box((0, -0.25, -12.2), (30, 0.2, 8.2), M["asphalt"], uv_scale=2.0)
+street.box((0, -0.25, -12.2), (30, 0.2, 8.2), M["asphalt"], uv_scale=2.0, skip=("-y",))
 for x in np.arange(-14, 15, 3.0):
     street.box((x, -0.145, -12.2), (1.5, 0.01, 0.14), M["paint"])
-street.box((0, -0.1, -18.0), (30, 0.2, 3.4), M["pavement"], uv_scale=1.0)
+street.box((0, -0.1, -18.0), (30, 0.2, 3.4), M["pavement"], uv_scale=1.0, skip=("-y",))
 street.box((0, -0.08, -16.2), (30, 0.16, 0.2), M["kerb"])
 street.build("Street")
 
 far = MeshBuilder()
 # Houses opposite: brick with windows, shop fronts with awnings.
-far.box((0, 4.0, -19.9), (30, 8.0, 0.4), M["bricks"], uv_scale=1.2)
+far.box((0, 4.0, -19.9), (30, 8.0, 0.4), M["bricks"], uv_scale=1.2, skip=("-z", "-y"))
 for i, x in enumerate(np.arange(-12.5, 13, 2.5)):
     for y in (4.2, 6.4):
         far.box((x, y, -19.68), (1.1, 1.4, 0.04), M["cream"], skip=("-z", "-y"))
@@ -648,7 +647,7 @@ for x in (-3.0, 0.0, 3.0):
     far.box((x, 5.2, Z0 - T - 0.04), (0.8, 1.3, 0.04), M["dark_glass"], skip=("+z", "-y"))
 for side in (-1, 1):
     cx = side * 10.1
-    far.box((cx, 3.5, Z0 - T / 2), (9.8, 7.0, T), M["bricks"], uv_scale=1.2)
+    far.box((cx, 3.5, Z0 - T / 2), (9.8, 7.0, T), M["bricks"], uv_scale=1.2, skip=("+z", "-y"))
     for x in np.arange(cx - 3.5, cx + 3.6, 2.3):
         far.box((x, 4.6, Z0 - T - 0.02), (1.0, 1.4, 0.04), M["cream"], skip=("+z", "-y"))
         far.box((x, 4.6, Z0 - T - 0.04), (0.8, 1.2, 0.04), M["dark_glass"], skip=("+z", "-y"))
