@@ -37,6 +37,8 @@ public:
     Transform& transform() const;
     const std::string& name() const;
     bool CompareTag(std::string_view tag) const;
+    // Unique among the components made by this process; names made from it stay unique.
+    int GetInstanceID() const { return instanceId_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -96,7 +98,10 @@ private:
         }
     }
 
+    static inline int nextInstanceId_ = 1;
+
     GameObject* gameObject_ = nullptr;
+    int instanceId_ = nextInstanceId_++;
     std::uint32_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -12,6 +12,11 @@ namespace bd {
 
 class Scene;
 
+// How an object made at run time is treated by tools that list or save a scene:
+// HideAndDontSave marks machinery (a mirror's reflection camera) that is neither shown
+// nor written out. The engine keeps no saved scenes, so the mark is for readers only.
+enum class HideFlags { None, HideAndDontSave };
+
 // An object in a scene: a name, tag and layer, an active flag, its Transform and the
 // components it owns. Objects are created through a Scene (Scene::CreateGameObject or
 // the free CreateGameObject for the active scene) and destroyed with Destroy, which
@@ -30,6 +35,8 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
+
+    HideFlags hideFlags = HideFlags::None;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -9,9 +9,10 @@ class RenderDevice;
 
 // Drives drawing without knowing the graphics API: each frame every enabled camera,
 // lowest depth first, selects the enabled renderers whose layer is in its culling
-// mask, calls OnWillRenderObject(camera) on every component of each selected object,
-// then passes the list to the installed RenderDevice. A camera may render another
-// from inside those calls (mirrors), up to kMaxNesting deep.
+// mask and whose bounds reach into its view volume, calls OnWillRenderObject(camera)
+// on every component of each selected object, then passes the list to the installed
+// RenderDevice. A camera may render another from inside those calls (mirrors), up to
+// kMaxNesting deep.
 class SceneRenderer {
 public:
     static constexpr int kMaxNesting = 4;
@@ -22,8 +23,12 @@ public:
 
     static void RenderFrame();
     static void RenderCamera(Camera& camera);
-    // The renderers `camera` would draw, in registry order.
+    // The renderers `camera` would draw, in registry order. The view volume comes from the
+    // camera's matrices, so a mirror's oblique near plane leaves out what is behind the
+    // glass. Skinned meshes and particles move past their rest bounds and always pass.
     static void Cull(const Camera& camera, std::vector<Renderer*>& out);
+    // The same by layer alone: what may cast a shadow into the view from outside it.
+    static void CullByLayer(const Camera& camera, std::vector<Renderer*>& out);
     static bool isRendering() { return nesting_ > 0; }
 
 private:

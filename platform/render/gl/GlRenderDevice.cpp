@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/GlSkinning.h"
@@ -135,6 +136,7 @@ bool GlRenderDevice::Init()
     glGenBuffers(1, &particleVbo_);
     glGenBuffers(1, &particleEbo_);
     blended_.reserve(256);
+    casters_.reserve(256);
     return true;
 }
 
@@ -282,7 +284,13 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
 
 void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visible)
 {
-    const bool shadows = RenderSettings::shadows && RenderShadowMap(visible);
+    // Casters out of view still throw shadows into it. A pass without per-pixel lights
+    // (a mirror's reflection) reuses the map the last full pass drew.
+    if (RenderSettings::shadows && RenderSettings::pixelLightCount > 0) {
+        SceneRenderer::CullByLayer(camera, casters_);
+        shadowMapReady_ = RenderShadowMap(casters_);
+    }
+    const bool shadows = RenderSettings::shadows && shadowMapReady_;
     BindTarget(camera);
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const Matrix4x4 viewProjection = camera.projectionMatrix() * view;

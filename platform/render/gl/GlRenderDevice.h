@@ -74,6 +74,8 @@ private:
     GLint shadowModel_ = -1, shadowLightViewProjection_ = -1;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
     Matrix4x4 shadowMatrix_;
+    bool shadowMapReady_ = false;
+    std::vector<Renderer*> casters_;
     static constexpr int kShadowMapSize = 2048;
     MeshUniforms mesh_{};
     GLint particleViewProjection_ = -1;

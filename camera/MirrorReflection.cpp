@@ -1,0 +1,224 @@
+#include "camera/MirrorReflection.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/FlareLayer.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Skybox.h"
+
+namespace bd {
+namespace {
+
+constexpr std::string_view kReflectionTex = "_ReflectionTex";
+constexpr std::string_view kProjMatrix = "_ProjMatrix";
+
+// Puts the class-wide flag and the raster state back however the nested render ends.
+class ReflectionPassScope {
+public:
+    ReflectionPassScope(bool& inside, bool dimLights) : inside_(inside), pixelLights_(RenderSettings::pixelLightCount)
+    {
+        inside_ = true;
+        if (dimLights) {
+            RenderSettings::pixelLightCount = 0;
+        }
+    }
+    ~ReflectionPassScope()
+    {
+        RenderSettings::invertCulling = false;
+        RenderSettings::pixelLightCount = pixelLights_;
+        inside_ = false;
+    }
+    ReflectionPassScope(const ReflectionPassScope&) = delete;
+    ReflectionPassScope& operator=(const ReflectionPassScope&) = delete;
+
+private:
+    bool& inside_;
+    int pixelLights_;
+};
+
+} // namespace
+
+Matrix4x4 MirrorReflection::CalculateReflectionMatrix(Vector4 plane)
+{
+    const float a = plane.x, b = plane.y, c = plane.z, d = plane.w;
+    Matrix4x4 r;
+    r.set(0, 0, 1.0f - 2.0f * a * a);
+    r.set(0, 1, -2.0f * a * b);
+    r.set(0, 2, -2.0f * a * c);
+    r.set(0, 3, -2.0f * a * d);
+    r.set(1, 0, -2.0f * b * a);
+    r.set(1, 1, 1.0f - 2.0f * b * b);
+    r.set(1, 2, -2.0f * b * c);
+    r.set(1, 3, -2.0f * b * d);
+    r.set(2, 0, -2.0f * c * a);
+    r.set(2, 1, -2.0f * c * b);
+    r.set(2, 2, 1.0f - 2.0f * c * c);
+    r.set(2, 3, -2.0f * c * d);
+    r.set(3, 0, 0.0f);
+    r.set(3, 1, 0.0f);
+    r.set(3, 2, 0.0f);
+    r.set(3, 3, 1.0f);
+    return r;
+}
+
+Vector4 MirrorReflection::CameraSpacePlane(const Camera& camera, Vector3 position, Vector3 normal, float sideSign) const
+{
+    const Vector3 offsetPosition = position + normal * m_ClipPlaneOffset;
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const Vector3 point = view.MultiplyPoint3x4(offsetPosition);
+    const Vector3 facing = view.MultiplyVector(normal).normalized() * sideSign;
+    return {facing.x, facing.y, facing.z, -Vector3::Dot(point, facing)};
+}
+
+void MirrorReflection::OnWillRenderObject(Camera& /*camera*/)
+{
+    Renderer* glass = GetComponent<Renderer>();
+    if (!enabled() || glass == nullptr || glass->material() == nullptr || !glass->enabled()) {
+        return;
+    }
+    // Mirrors follow the main camera, whichever camera is drawing the glass now.
+    Camera* viewer = Camera::main();
+    if (viewer == nullptr || s_InsideRendering) {
+        return;
+    }
+    const ReflectionPassScope pass(s_InsideRendering, m_DisablePixelLights);
+    Camera& reflectionCamera = CreateMirrorObjects(*viewer);
+
+    const Vector3 position = transform().position();
+    const Vector3 normal = transform().up();
+    UpdateCameraModes(*viewer, reflectionCamera);
+
+    const float d = -Vector3::Dot(normal, position) - m_ClipPlaneOffset;
+    const Matrix4x4 reflection = CalculateReflectionMatrix({normal.x, normal.y, normal.z, d});
+    const Vector3 eye = viewer->transform().position();
+    const Vector3 mirroredEye = reflection.MultiplyPoint3x4(eye);
+    reflectionCamera.setWorldToCameraMatrix(viewer->worldToCameraMatrix() * reflection);
+
+    // Near plane in the glass: what stands between the mirror and the wall behind stays out.
+    const Vector4 clipPlane = CameraSpacePlane(reflectionCamera, position, normal, 1.0f);
+    reflectionCamera.setProjectionMatrix(viewer->CalculateObliqueMatrix(clipPlane));
+    reflectionCamera.cullingMask = m_ReflectLayers & ~kNeverReflectedLayers;
+    reflectionCamera.targetTexture = m_ReflectionTexture;
+
+    // The mirrored view turns every triangle's winding around.
+    RenderSettings::invertCulling = true;
+    Transform& rig = reflectionCamera.transform();
+    rig.setPosition(mirroredEye);
+    const Vector3 euler = viewer->transform().eulerAngles();
+    rig.setEulerAngles({0.0f, euler.y, euler.z});
+    reflectionCamera.Render();
+    rig.setPosition(eye);
+    RenderSettings::invertCulling = false;
+
+    const auto& materials = glass->materials();
+    for (const auto& material : materials) {
+        if (material && material->HasProperty(kReflectionTex)) {
+            material->SetTexture(kReflectionTex, m_ReflectionTexture);
+        }
+    }
+    // Object space to the main camera's screen in 0..1: where the glass's pixel finds its texel.
+    const Matrix4x4 scaleOffset = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    const Vector3 scale = transform().lossyScale();
+    const Matrix4x4 unscaled = transform().localToWorldMatrix() * Matrix4x4::Scale({1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z});
+    const Matrix4x4 projection = scaleOffset * viewer->projectionMatrix() * viewer->worldToCameraMatrix() * unscaled;
+    for (const auto& material : materials) {
+        if (material) {
+            material->SetMatrix(kProjMatrix, projection);
+        }
+    }
+}
+
+void MirrorReflection::OnDisable()
+{
+    DestroyTexture();
+    for (auto& [viewer, reflectionCamera] : m_ReflectionCameras) {
+        GameObject& rig = reflectionCamera->gameObject();
+        if (!rig.isDestroyed()) {
+            rig.SetActive(false);
+            Destroy(&rig);
+        }
+    }
+    m_ReflectionCameras.clear();
+}
+
+void MirrorReflection::DestroyTexture()
+{
+    if (!m_ReflectionTexture) {
+        return;
+    }
+    // The materials let go as well, so the old image is freed now rather than shown stale.
+    if (Renderer* glass = GetComponent<Renderer>()) {
+        for (const auto& material : glass->materials()) {
+            if (material && material->GetTexture(kReflectionTex) == m_ReflectionTexture.get()) {
+                material->SetTexture(kReflectionTex, nullptr);
+            }
+        }
+    }
+    for (auto& [viewer, reflectionCamera] : m_ReflectionCameras) {
+        if (reflectionCamera->targetTexture == m_ReflectionTexture) {
+            reflectionCamera->targetTexture.reset();
+        }
+    }
+    m_ReflectionTexture.reset();
+}
+
+Camera& MirrorReflection::CreateMirrorObjects(Camera& current)
+{
+    if (!m_ReflectionTexture || m_OldReflectionTextureSize != m_TextureSize) {
+        DestroyTexture();
+        if (m_TextureSize < 1) {
+            Debug::LogWarning("MirrorReflection on '" + gameObject().name() + "': m_TextureSize is " +
+                              std::to_string(m_TextureSize) + "; set it to a positive size (256 by default)");
+        }
+        m_ReflectionTexture = std::make_shared<RenderTexture>(m_TextureSize, m_TextureSize, 16);
+        m_ReflectionTexture->setName("__MirrorReflection" + std::to_string(GetInstanceID()));
+        m_ReflectionTexture->setIsPowerOfTwo(true);
+        m_OldReflectionTextureSize = m_TextureSize;
+    }
+
+    if (auto found = m_ReflectionCameras.find(&current); found != m_ReflectionCameras.end()) {
+        return *found->second;
+    }
+    GameObject& rig = gameObject().scene().CreateGameObject("Mirror Refl Camera id" + std::to_string(GetInstanceID()) +
+                                                            " for " + std::to_string(current.GetInstanceID()));
+    Camera& reflectionCamera = *rig.AddComponent<Camera>();
+    rig.AddComponent<Skybox>();
+    reflectionCamera.setEnabled(false); // renders only when the mirror asks
+    rig.transform().SetPositionAndRotation(transform().position(), transform().rotation());
+    rig.AddComponent<FlareLayer>();
+    rig.hideFlags = HideFlags::HideAndDontSave;
+    m_ReflectionCameras.emplace(&current, &reflectionCamera);
+    return reflectionCamera;
+}
+
+void MirrorReflection::UpdateCameraModes(const Camera& source, Camera& destination)
+{
+    destination.clearFlags = source.clearFlags;
+    destination.backgroundColor = source.backgroundColor;
+    if (source.clearFlags == CameraClearFlags::Skybox) {
+        const Skybox* sky = source.GetComponent<Skybox>();
+        Skybox* mirroredSky = destination.GetComponent<Skybox>();
+        if (mirroredSky != nullptr) {
+            if (sky == nullptr || !sky->material) {
+                mirroredSky->setEnabled(false);
+            } else {
+                mirroredSky->setEnabled(true);
+                mirroredSky->material = sky->material;
+            }
+        }
+    }
+    destination.farClipPlane = source.farClipPlane;
+    destination.nearClipPlane = source.nearClipPlane;
+    destination.orthographic = source.orthographic;
+    destination.fieldOfView = source.fieldOfView;
+    destination.setAspect(source.aspect());
+    destination.orthographicSize = source.orthographicSize;
+}
+
+} // namespace bd
