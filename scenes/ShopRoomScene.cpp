@@ -2,8 +2,8 @@
 
 #include <array>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "frontend/LoadingInGame.h"
 #include "game/AICharacterControl.h"
@@ -12,8 +12,8 @@
 #include "game/ShopDoorSounds.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
-#include "platform/engine/GameObject.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/firstperson/SlidingDoor.h"

@@ -242,6 +242,22 @@ TEST_F(ShopSceneTest, ThePlayerWalksInTheRoomAndIsStoppedByItsWalls)
     EXPECT_LT(ahead, 1.2f) << "the player stands at what it walked into";
 }
 
+TEST_F(ShopSceneTest, FootstepsAreHeardOnlyWithSoundEffectsOn)
+{
+    for (int music : {1, 0}) {
+        prefs.SetInt("IsFirstTime", 1);
+        prefs.SetInt("Music", music);
+        OpenShop(1, 2);
+        Press("ObjectiveCloseBtn");
+        AudioRecorder sounds;
+        Input::feed().PressKey(KeyCode::W);
+        Run(1.5);
+        Input::feed().ReleaseKey(KeyCode::W);
+        Step();
+        EXPECT_EQ(sounds.count("Footstep") > 0, music == 1) << "Music=" << music;
+    }
+}
+
 TEST_F(ShopSceneTest, TheDoorOpensForThePlayerAndIsHeardOnlyWithoutADayPopup)
 {
     OpenShop(1, 2);
