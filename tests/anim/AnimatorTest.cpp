@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "tests/support/AnimTestSupport.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/FrameTime.h"
@@ -259,6 +260,67 @@ TEST(AnimatorSetup, NamesMissingClipsAndParameters)
     EXPECT_TRUE(log.contains("'Flying'"));
     engine.Step(kFrame); // plays nothing, breaks nothing
     EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("Grounded"));
+}
+
+} // namespace
+} // namespace bd
+
+namespace bd {
+namespace {
+
+TEST(AnimatorPose, CrossFadeBlendsTheTwoStatesPosesOverItsDuration)
+{
+    Engine engine;
+    test::Character character(engine);
+    Animator& animator = *character.animator;
+    animator.SetFloat("Forward", 2.0f);
+    animator.SetFloat("Turn", 2.0f);
+    animator.Play("Seated"); // hips at 0.5 m
+    Frames(engine, 1);
+    ASSERT_NEAR(character.hips->localPosition().y, 0.5f, 1e-4f);
+
+    animator.CrossFade("GivingCash", 0.5f); // hips at 1 m
+    Frames(engine, 15);
+    EXPECT_TRUE(animator.IsInTransition());
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("GivingCash"));
+    EXPECT_NEAR(character.hips->localPosition().y, 0.75f, 0.01f) << "half-way through the fade";
+    Frames(engine, 16);
+    EXPECT_FALSE(animator.IsInTransition());
+    EXPECT_NEAR(character.hips->localPosition().y, 1.0f, 1e-4f);
+}
+
+TEST(AnimatorPose, ClipsThatAnimateShapeWeightsSetThemOnTheSkinnedMesh)
+{
+    Engine engine;
+    GameObject& object = engine.activeScene().CreateGameObject("Face");
+    GameObject& eyes = engine.activeScene().CreateGameObject("Eyes", &object.transform());
+    auto mesh = std::make_shared<Mesh>("Eyes");
+    mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh->SetTriangles({0, 1, 2});
+    mesh->AddBlendShape("Blink", {{0, 0, 0}, {0, 0, 0}, {0, -1, 0}});
+    auto* renderer = eyes.AddComponent<SkinnedMeshRenderer>();
+    renderer->setSharedMesh(mesh);
+
+    auto clips = std::make_shared<std::vector<AnimationClip>>(1);
+    AnimationClip& blink = (*clips)[0];
+    blink.name = "Blink";
+    blink.length = 1.0f;
+    blink.channels.resize(1);
+    blink.channels[0].targetPath = "Eyes";
+    blink.channels[0].weights = {{0.0f, 1.0f}, {0.0f, 100.0f}, 1};
+    AnimatorController controller;
+    AnimatorState state;
+    state.name = "Blinking";
+    state.clip = "Blink";
+    state.loop = false;
+    controller.states.push_back(state);
+    auto* animator = object.AddComponent<Animator>();
+    animator->poseWhenHeadless = true;
+    animator->Setup(std::make_shared<const AnimatorController>(controller), clips);
+    Frames(engine, 30);
+    EXPECT_NEAR(renderer->GetBlendShapeWeight(0), 50.0f, 0.5f);
+    Frames(engine, 60);
+    EXPECT_NEAR(renderer->GetBlendShapeWeight(0), 100.0f, 1e-3f) << "a clip that ended holds its last key";
 }
 
 } // namespace
