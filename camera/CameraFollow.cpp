@@ -1,0 +1,89 @@
+#include "camera/CameraFollow.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/kits/firstperson/Gamepad.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+#include "platform/ui/EventSystem.h"
+
+namespace bd {
+namespace {
+
+// A button pressed last frame keeps the event system's selection until the player
+// touches elsewhere; drags meanwhile belong to the UI, not to the orbit.
+bool UiHoldsSelection()
+{
+    return EventSystem::current != nullptr && EventSystem::current->currentSelectedGameObject() != nullptr;
+}
+
+} // namespace
+
+void CameraFollow::Awake()
+{
+    if (instance == nullptr) {
+        RegisterInstance(instance);
+    }
+}
+
+void CameraFollow::OnEnable()
+{
+    if (target == nullptr) {
+        Debug::LogError("Target not set for CameraFollow.");
+        return;
+    }
+    stopWorking = false;
+    if (isRefereneceCamera) {
+        UpdateCameraPosition();
+    }
+}
+
+void CameraFollow::Update()
+{
+    if (stopWorking || target == nullptr || UiHoldsSelection()) {
+        return;
+    }
+    const float dt = Time::deltaTime();
+    if (Input::touchCount() != 1) {
+        isRotating = false;
+        // A controller orbits when no finger is down; two fingers do nothing at all.
+        const GamepadState& pad = Gamepad::state();
+        if (Input::touchCount() != 0 || !pad.connected || pad.rightStick.magnitude() <= stickDeadZone ||
+            Input::IsCovered()) {
+            return;
+        }
+        currentX += pad.rightStick.x * stickDegreesPerSecond * dt;
+        currentY = Mathf::Clamp(currentY + pad.rightStick.y * stickDegreesPerSecond * dt, minYRotation, maxYRotation);
+        UpdateCameraPosition();
+        return;
+    }
+    isRotating = true;
+    const Vector2 drag = Input::GetTouch(0).deltaPosition;
+    currentX += drag.x * rotationSpeed * dt;
+    currentY = Mathf::Clamp(currentY - drag.y * rotationSpeed * dt, minYRotation, maxYRotation);
+    UpdateCameraPosition();
+}
+
+void CameraFollow::SetTargetToFollow(Transform* newTarget)
+{
+    target = newTarget;
+    gameObject().SetActive(true);
+    UpdateCameraPosition();
+}
+
+void CameraFollow::UpdateCameraPosition()
+{
+    if (target == nullptr) {
+        return;
+    }
+    const Quaternion rotation = Quaternion::Euler(currentY, currentX, 0.0f);
+    const Vector3 offset = rotation * Vector3{0.0f, 0.0f, -1.0f} * distance;
+    const Vector3 centre = target->position();
+    transform().setPosition(centre + offset);
+    transform().LookAt(centre, Vector3::up());
+}
+
+} // namespace bd
