@@ -1,22 +1,81 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "platform/engine/Component.h"
 
 namespace bd {
 
+class Activatable;
+class GameObject;
+class Material;
+class MultiAimConstraint;
+class NavMeshAgent;
+class Renderer;
 class SofaSittingHandler;
+class ThirdPersonCharacter;
 class Transform;
 
-// A customer's walking agent. For now it holds only what the day controller hands a new
-// customer: its sofa and sofa point and where to walk first. A fresh copy of the
-// customer template stands still until the controller clears `isStopped`.
+// A customer's visit: walks in to its sofa, takes its exact point and sits, waits to be
+// picked by the player, walks to a free barber seat and vanishes into the chair model,
+// comes back when groomed, queues at the register, pays and walks out, vanishing
+// outside. It steers the navigation agent, hands the walking to ThirdPersonCharacter
+// and turns the head. The day controller copies the template and sets the sofa, point
+// and target; the working area, the register and the interaction step call the rest.
 class AICharacterControl : public Component {
 public:
-    SofaSittingHandler* sofa = nullptr;
-    // The index of the claimed sofa point.
-    int sittingPoint = -1;
-    // Where the customer walks: first the sofa itself, then its exact point.
+    static constexpr float kSelectableRange = 3.0f;
+    static constexpr float kHeadAimStep = 0.05f; // weight per frame
+    static constexpr int kMaskColours = 4;
+
+    NavMeshAgent* agent = nullptr;
+    ThirdPersonCharacter* character = nullptr;
     Transform* target = nullptr;
-    bool isStopped = true;
+    int CharacterValue = 0; // body type, shown again by the chair model
+    int LegValue = 0;       // legs, shown again by the chair model
+    std::vector<std::shared_ptr<Material>> clothes;
+    float cashValue = 0.0f;
+    int paymentMode = 0; // 0 cash, 1 card
+    GameObject* CardObject = nullptr;
+    GameObject* CashObject = nullptr;
+    MultiAimConstraint* myHeadRig = nullptr;
+    // Wears the clothing on material slot 1; without it, the first child's skinned mesh.
+    Renderer* clothedBody = nullptr;
+    bool isSitting = false;
+    SofaSittingHandler* sofa = nullptr;
+    int sittingPoint = -1;
+    bool isStopped = true; // a fresh copy waits for the day controller
+    bool SittingDone = false;
+    bool sitCompleted = false;
+    bool SittingOnMainSeat = false;
+    bool goingOut = false;
+    int seatIndex = -1;
+    bool changingHeadValue = false;
+    float valueToChange = 0.0f;
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    // The player picked this customer on the sofa.
+    void CustomerSelected();
+    // The grooming is over: back from the chair to the register queue.
+    void SetAfterDone();
+    // First in the queue with the player at the register: hold out cash or card.
+    void SetInCash();
+    void CashGiven();
+    // Paid: out of the shop.
+    void AfterCash();
+    // Turns the head towards its aim sources (1) or back (0); held within 0..1.
+    void SetRigValue(int value);
+
+private:
+    Activatable* activatable() const;
+    void SetRange(float range) const;
+    void RandomiseLooks();
+    void StepHeadAim();
+
+    bool startedOnce_ = false;
 };
 
 } // namespace bd

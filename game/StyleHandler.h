@@ -1,13 +1,46 @@
 #pragma once
+#include <array>
+#include <memory>
+
+#include "game/Style.h"
 #include "platform/engine/Component.h"
 
 namespace bd {
 
-// A customer's head and the style it asks for. For now only the chosen style number
-// (0 to 5), which the day controller sets on each new customer before it starts.
+class Material;
+
+// A head and the style it asks for: the six styles in their fixed order and the
+// chosen number. Walking customers, the chair models and the reference model each
+// carry one, and index n means the same style on all three. The day controller, the
+// seats and the working area write `selectedStyle`; every operation acts on that style.
 class StyleHandler : public Component {
 public:
+    static constexpr int kStyleCount = 6;
+
     int selectedStyle = 0;
+    std::array<Style, kStyleCount> AllStyles;
+
+    Style& selected();
+    const Style& selected() const;
+
+    void InitilizeStyle() { selected().initilizeStyle(); }
+    void resetAfterCutting() { selected().resetAfterCutting(); }
+    // Gives the activatable on this object, if any, the style's text.
+    void setMyInteactableString();
+
+    bool returnPaintState() const { return selected().isColoringHair; }
+    void SetPaintMaterialStarting(std::shared_ptr<Material> m) { selected().StartingcolorHair = std::move(m); }
+    void SetPaintMaterialRequired(std::shared_ptr<Material> m) { selected().RequiredcolorHair = std::move(m); }
+    const std::shared_ptr<Material>& returnBeforePaintMaterial() const { return selected().StartingcolorHair; }
+    const std::shared_ptr<Material>& returnAfterPaintMaterial() const { return selected().RequiredcolorHair; }
+
+    bool returnMaskState() const { return selected().isFaceMask; }
+    void setMaskValue(int value) { selected().faceMaskRequired = value; }
+    int returnMaskValue() const { return selected().faceMaskRequired; }
+    // Colours the reference's mask in colour `mask` (0..3) on a face-mask style.
+    void changeReferenceMaskColor(int mask);
+
+    int returnToolValue() const { return selected().machineValue; }
 };
 
 } // namespace bd

@@ -27,6 +27,7 @@
 #include "scenes/FrontendLook.h"
 #include "scenes/PersistentServices.h"
 #include "scenes/SettingsPanel.h"
+#include "scenes/ShopCustomers.h"
 #include "scenes/ShopDayScreens.h"
 #include "scenes/ShopRoom.h"
 #include "services/SoundSetup.h"
@@ -41,30 +42,6 @@ constexpr float kEyeHeight = 1.6f;
 constexpr float kStartPitch = 8.0f;
 constexpr float kFootstepPace = 0.35f;
 constexpr std::string_view kFootstepClip = "Footstep";
-
-void AddRenderer(GameObject& object, PrimitiveType type, Color color, Vector3 at, Vector3 scale)
-{
-    GameObject& part = object.scene().CreateGameObject(object.name() + " Mesh", &object.transform());
-    part.transform().setLocalPosition(at);
-    part.transform().setLocalScale(scale);
-    part.AddComponent<MeshRenderer>(PrimitiveMesh::Shared(type), Material::Create(ShaderKind::Lit, color));
-}
-
-// Every customer is a copy of this: a simple figure carrying the agent and the style
-// the day controller sets. Placed inactive, as a template in the scene would be.
-const Prefab& CustomerTemplate()
-{
-    static const Prefab customer{"Customer", [](GameObject& root) {
-                                     AddRenderer(root, PrimitiveType::Capsule, Color::Hex(0x4C6FA8), {0, 0.85f, 0},
-                                                 {0.55f, 0.85f, 0.4f});
-                                     AddRenderer(root, PrimitiveType::Sphere, Color::Hex(0xE2B08A), {0, 1.85f, 0},
-                                                 {0.36f, 0.4f, 0.38f});
-                                     root.AddComponent<AICharacterControl>();
-                                     root.AddComponent<StyleHandler>();
-                                     root.SetActive(false);
-                                 }};
-    return customer;
-}
 
 // The player in first person at the start marker: the character capsule, the kit's
 // controller turning the body (yaw) and the head (pitch), the camera at eye height and
@@ -152,7 +129,6 @@ GameplayController& AddDayController(Scene& scene, const ShopRoomLayout& room)
 {
     GameObject& object = scene.CreateGameObject("GameplayController");
     GameplayController& day = *object.AddComponent<GameplayController>();
-    day.Character = &CustomerTemplate();
     day.characterPlace = room.footstepStart.transform;
     day.outsidePoint = room.outsidePoint.transform;
     // Each sofa's handler sits on its "Sofa" trigger in front of it: where a new customer
@@ -210,6 +186,7 @@ GameplayController& BuildShop(Scene& scene)
     AddFootstepTrail(scene, room);
 
     GameplayController& day = AddDayController(scene, room);
+    AddShopCustomers(scene, room, player, day);
     Button& settingsOpen = AddShopDayScreens(scene, day);
     AddSettingsPanel(scene, &settingsOpen, 10).myCharacter = &player;
     AddLoadingOverlay(scene);

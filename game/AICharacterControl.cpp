@@ -1,0 +1,251 @@
+#include "game/AICharacterControl.h"
+
+#include <cmath>
+
+#include "game/CashRegisterHandler.h"
+#include "game/GameplayController.h"
+#include "game/SeatPlaceHandler.h"
+#include "game/SofaSittingHandler.h"
+#include "game/StyleHandler.h"
+#include "game/ThirdPersonCharacter.h"
+#include "game/TutorialController.h"
+#include "game/WorkingAreaController.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/MultiAimConstraint.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Transform.h"
+#include "platform/kits/firstperson/Activatable.h"
+#include "platform/math/Mathf.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace bd {
+
+void AICharacterControl::Start()
+{
+    agent = GetComponentInChildren<NavMeshAgent>();
+    character = GetComponent<ThirdPersonCharacter>();
+    if (agent != nullptr) {
+        // The body turns itself; the agent only plans and steers.
+        agent->updateRotation = false;
+    }
+    SittingDone = false;
+    isSitting = false;
+    SittingOnMainSeat = false;
+    goingOut = false;
+    RandomiseLooks();
+    SetRange(0.0f);
+
+    if (StyleHandler* style = GetComponent<StyleHandler>()) {
+        if (const WorkingAreaController* area = WorkingAreaController::instance) {
+            if (style->returnPaintState()) {
+                style->SetPaintMaterialRequired(area->returnAfterHairColor());
+                style->SetPaintMaterialStarting(area->returnBeforeHairColor());
+            } else {
+                std::shared_ptr<Material> hair = area->returnBeforeHairColor();
+                style->SetPaintMaterialStarting(hair);
+                style->SetPaintMaterialRequired(hair);
+            }
+        }
+        if (style->returnMaskState()) {
+            style->setMaskValue(Random::Range(0, kMaskColours));
+        }
+        style->InitilizeStyle();
+        style->setMyInteactableString();
+        cashValue = style->selected().cashValue;
+    }
+    paymentMode = Random::Range(0, 2);
+}
+
+void AICharacterControl::RandomiseLooks()
+{
+    Renderer* body = clothedBody;
+    if (body == nullptr && transform().childCount() > 0) {
+        body = transform().GetChild(0).gameObject().GetComponentInChildren<SkinnedMeshRenderer>();
+    }
+    if (body == nullptr || clothes.empty()) {
+        return;
+    }
+    std::vector<std::shared_ptr<Material>> slots = body->materials();
+    if (slots.size() > 1) {
+        slots[1] = clothes[static_cast<std::size_t>(Random::Range(0, static_cast<int>(clothes.size())))];
+        body->setMaterials(std::move(slots));
+    }
+}
+
+void AICharacterControl::Update()
+{
+    if (isStopped) {
+        return;
+    }
+    if (isSitting) {
+        if (character != nullptr) {
+            character->Sit();
+        }
+    } else if (agent != nullptr && character != nullptr) {
+        if (target != nullptr) {
+            agent->SetDestination(target->position());
+        }
+        if (agent->remainingDistance() > agent->stoppingDistance) {
+            character->Move(agent->desiredVelocity(), false, false);
+        } else {
+            if (target != nullptr) {
+                transform().setRotation(target->rotation());
+            }
+            character->Move(Vector3::zero(), false, false);
+            if (SittingDone && !sitCompleted) {
+                sitCompleted = true;
+                isSitting = true;
+                if (target != nullptr) {
+                    character->SitOn(target->position());
+                }
+                SetRange(kSelectableRange);
+            }
+        }
+    }
+    StepHeadAim();
+}
+
+void AICharacterControl::StepHeadAim()
+{
+    if (!changingHeadValue || myHeadRig == nullptr) {
+        return;
+    }
+    const float goal = Mathf::Clamp01(valueToChange);
+    const float now = myHeadRig->weight();
+    // A hair of slack so twenty steps of 0.05 land on the goal, not a frame later.
+    constexpr float kSlack = 1e-4f;
+    if (std::fabs(goal - now) <= kHeadAimStep + kSlack) {
+        myHeadRig->setWeight(goal);
+        changingHeadValue = false;
+    } else {
+        myHeadRig->setWeight(now + (goal > now ? kHeadAimStep : -kHeadAimStep));
+    }
+}
+
+void AICharacterControl::OnTriggerEnter(Collider& other)
+{
+    GameObject& place = other.gameObject();
+    if (place.CompareTag("Sofa") && !SittingDone) {
+        if (auto* entered = place.GetComponent<SofaSittingHandler>()) {
+            SittingDone = true;
+            target = entered->setPosition(sittingPoint);
+        }
+    }
+    if (place.CompareTag("SeatCollider") && !SittingOnMainSeat) {
+        const auto* seat = place.GetComponent<SeatPlaceHandler>();
+        // Only this customer's own seat: another taken seat on the way is walked past.
+        if (seat != nullptr && seat->isAllowed && seat->SeatIndex == seatIndex) {
+            SittingOnMainSeat = true;
+            gameObject().SetActive(false);
+            if (WorkingAreaController* area = WorkingAreaController::instance) {
+                area->setCharacterOnSeat(&gameObject(), CharacterValue, LegValue, seatIndex);
+            }
+            if (seat->placeParticles != nullptr) {
+                seat->placeParticles->gameObject().SetActive(true);
+            }
+        }
+    }
+    if (place.CompareTag("outside") && goingOut) {
+        gameObject().SetActive(false);
+    }
+}
+
+void AICharacterControl::CustomerSelected()
+{
+    if (TutorialController* tutorial = TutorialController::instance) {
+        tutorial->AfterSelectingCharacter();
+    }
+    WorkingAreaController* area = WorkingAreaController::instance;
+    const int free = area != nullptr ? area->returnEmptySeat() : -1;
+    if (free < 0) {
+        Debug::Log("Seat not availble");
+        return;
+    }
+    seatIndex = free;
+    if (sofa != nullptr && sittingPoint >= 0 && sittingPoint < static_cast<int>(sofa->availablePoint.size())) {
+        sofa->availablePoint[static_cast<std::size_t>(sittingPoint)] = false;
+    }
+    SetRange(0.0f);
+    target = area->SeatPoint[static_cast<std::size_t>(seatIndex)];
+    if (auto* seat = target->gameObject().GetComponent<SeatPlaceHandler>()) {
+        seat->isAllowed = true;
+    }
+    isSitting = false;
+    if (character != nullptr) {
+        character->StandUp();
+    }
+}
+
+void AICharacterControl::SetAfterDone()
+{
+    if (StyleHandler* style = GetComponent<StyleHandler>()) {
+        style->resetAfterCutting();
+    }
+    CashRegisterHandler* register_ = CashRegisterHandler::instance;
+    if (register_ != nullptr) {
+        target = register_->returnEmptyPosition();
+    }
+    if (WorkingAreaController* area = WorkingAreaController::instance) {
+        area->deActiveCharacterFromSeat(seatIndex);
+    }
+    if (register_ != nullptr) {
+        register_->AddCharacterInList(this);
+    }
+    gameObject().SetActive(true);
+}
+
+void AICharacterControl::SetInCash()
+{
+    GameObject* shown = paymentMode != 0 ? CardObject : CashObject;
+    if (shown != nullptr) {
+        shown->SetActive(true);
+    }
+    if (auto* animator = GetComponent<Animator>()) {
+        animator->Play("GivingCash");
+    }
+    if (myHeadRig != nullptr) {
+        myHeadRig->SetSourceWeight(0, 0.0f);
+        myHeadRig->SetSourceWeight(1, 1.0f);
+    }
+    changingHeadValue = true;
+    valueToChange = 1.0f;
+}
+
+void AICharacterControl::CashGiven()
+{
+    if (auto* animator = GetComponent<Animator>()) {
+        animator->SetBool("CashGiven", true);
+    }
+}
+
+void AICharacterControl::AfterCash()
+{
+    changingHeadValue = true;
+    valueToChange = 0.0f;
+    goingOut = true;
+    if (const GameplayController* day = GameplayController::instance) {
+        target = day->outsidePoint;
+    }
+}
+
+void AICharacterControl::SetRigValue(int value)
+{
+    changingHeadValue = true;
+    valueToChange = static_cast<float>(value);
+}
+
+Activatable* AICharacterControl::activatable() const { return GetComponent<Activatable>(); }
+
+void AICharacterControl::SetRange(float range) const
+{
+    if (Activatable* use = activatable()) {
+        use->interactionRange = range;
+    }
+}
+
+} // namespace bd

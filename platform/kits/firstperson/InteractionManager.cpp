@@ -1,0 +1,81 @@
+#include "platform/kits/firstperson/InteractionManager.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/kits/firstperson/Activatable.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Text.h"
+
+namespace bd {
+
+void InteractionManager::Update()
+{
+    if (isSuspended && isSuspended()) {
+        return;
+    }
+    SetTarget(FindTarget());
+    if (target_ != nullptr && onTargetShown) {
+        onTargetShown(*target_);
+    }
+
+    const bool pressed = VirtualInput::GetButtonDown(kInteractButton) || Input::GetKeyDown(KeyCode::E);
+    if (!pressed) {
+        return;
+    }
+    if (onInteractPressed) {
+        onInteractPressed();
+    }
+    if (target_ != nullptr) {
+        target_->Activate();
+    }
+}
+
+void InteractionManager::OnDisable() { SetTarget(nullptr); }
+
+Activatable* InteractionManager::FindTarget() const
+{
+    if (view == nullptr) {
+        return nullptr;
+    }
+    RaycastHit hit;
+    // Triggers (sofa areas, seat places) are volumes the view passes through.
+    if (!Physics::Raycast(view->position(), view->forward(), hit, kMaxRayDistance, Physics::kDefaultRaycastLayers,
+                          QueryTriggerInteraction::Ignore)) {
+        return nullptr;
+    }
+    Activatable* found = hit.collider->GetComponentInParent<Activatable>();
+    if (found == nullptr || !found->isActiveAndEnabled() || hit.distance > found->interactionRange) {
+        return nullptr;
+    }
+    return found;
+}
+
+void InteractionManager::SetTarget(Activatable* next)
+{
+    if (next == target_) {
+        return;
+    }
+    Activatable* lost = target_;
+    target_ = next;
+    if (lost != nullptr && onTargetLost) {
+        onTargetLost(*lost);
+    }
+    if (interactionText != nullptr) {
+        interactionText->text = target_ != nullptr ? target_->interactionText : std::string();
+    }
+    ShowButton(target_ != nullptr);
+}
+
+void InteractionManager::ShowButton(bool visible)
+{
+    if (showInteractButton) {
+        showInteractButton(visible);
+    } else if (interactButton != nullptr) {
+        interactButton->SetActive(visible);
+    }
+}
+
+} // namespace bd

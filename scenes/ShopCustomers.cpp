@@ -1,0 +1,251 @@
+#include "scenes/ShopCustomers.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/AICharacterControl.h"
+#include "game/CashRegisterHandler.h"
+#include "game/GameplayController.h"
+#include "game/ShopInteraction.h"
+#include "game/StyleHandler.h"
+#include "game/ThirdPersonCharacter.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/anim/MultiAimConstraint.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/kits/firstperson/Activatable.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/kits/firstperson/InteractionManager.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshObstacle.h"
+#include "platform/nav/NavMeshSource.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Model.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/UIFactory.h"
+#include "scenes/FrontendLook.h"
+#include "scenes/ShopSeats.h"
+
+namespace bd {
+namespace {
+
+using look::Palette;
+
+constexpr std::string_view kCustomerModel = "models/customer.glb";
+constexpr float kAgentHeight = 1.8f;
+constexpr float kWalkSpeed = 1.1f; // the walk clip's stride, so the feet do not slide
+constexpr float kStoppingDistance = 0.12f;
+
+// The six styles as the customers ask for them; the grooming work fills in the pieces.
+struct StyleEntry {
+    const char* name;
+    const char* interaction;
+    float price;
+    int tool; // SelectedTool
+    bool faceMask;
+    bool colouring;
+};
+constexpr std::array<StyleEntry, StyleHandler::kStyleCount> kStyles{{
+    {"CleanShave", "Clean shave, please", 12.0f, 1, false, false},
+    {"BeardTrim", "Trim my beard", 15.0f, 2, false, false},
+    {"FaceMask", "A face mask, please", 18.0f, 3, true, false},
+    {"FaceShower", "Freshen my face up", 10.0f, 4, true, false},
+    {"HairColour", "Colour my hair", 22.0f, 5, false, true},
+    {"FullGroom", "The full works", 25.0f, 2, false, false},
+}};
+
+constexpr std::array<std::string_view, 5> kClothing{"ShirtRed", "ShirtTeal", "ShirtMustard", "ShirtNavy", "ShirtCream"};
+
+std::shared_ptr<Material> MaterialNamed(const Model& model, std::string_view name)
+{
+    for (const auto& material : model.materials()) {
+        if (material->name() == name) {
+            return material;
+        }
+    }
+    return nullptr;
+}
+
+void SetActivePart(Transform& root, const std::string& name, bool active)
+{
+    if (Transform* part = root.Find(name)) {
+        part->gameObject().SetActive(active);
+    }
+}
+
+// The model's nodes straight under `root`, so the animator on `root` finds its bones
+// by the clips' paths ("Armature/Hips").
+void AdoptModel(GameObject& root, const Model& model)
+{
+    GameObject& top = model.Instantiate(root.scene(), &root.transform());
+    const std::vector<Transform*> parts = top.transform().children();
+    for (Transform* part : parts) {
+        part->SetParent(&root.transform(), false);
+    }
+    Destroy(&top);
+}
+
+// Holds what the copies share for as long as the scene lives.
+class CustomerTemplate final : public Component {
+public:
+    Prefab prefab;
+};
+
+void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
+                   const std::shared_ptr<const AnimatorController>& controller, Transform* lookedAtFrom, Transform* payingTo)
+{
+    AdoptModel(root, *model);
+    Transform& armature = *root.transform().Find("Armature");
+    const int body = Random::Range(0, 2);
+    const int legs = Random::Range(0, 2);
+    for (int i = 0; i < 2; ++i) {
+        SetActivePart(armature, "Body" + std::to_string(i), i == body);
+        SetActivePart(armature, "Legs" + std::to_string(i), i == legs);
+    }
+    for (const char* hidden : {"Card", "Cash", "ClothingSwatches"}) {
+        SetActivePart(armature, hidden, false);
+        SetActivePart(root.transform(), hidden, false);
+    }
+
+    auto& animator = *root.AddComponent<Animator>();
+    animator.Setup(controller, std::shared_ptr<const std::vector<AnimationClip>>(model, &model->clips()));
+    animator.rootMotionHandledByScript = true;
+
+    auto& rigidbody = *root.AddComponent<Rigidbody>();
+    rigidbody.mass = 70.0f;
+    rigidbody.constraints = kFreezeRotation;
+    auto& capsule = *root.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.28f;
+    capsule.height = 1.75f;
+    capsule.center = {0.0f, 0.875f, 0.0f};
+
+    auto& agent = *root.AddComponent<NavMeshAgent>();
+    agent.speed = kWalkSpeed;
+    agent.stoppingDistance = kStoppingDistance;
+    agent.radius = 0.3f;
+    agent.height = kAgentHeight;
+    agent.updatePosition = false; // the body walks by root motion; the agent follows it
+    agent.updateRotation = false;
+
+    auto& locomotion = *root.AddComponent<ThirdPersonCharacter>();
+    locomotion.m_GroundCheckDistance = 0.3f;
+
+    auto& head = *root.AddComponent<MultiAimConstraint>();
+    head.constrainedObject = armature.Find("Hips/Spine/Chest/Neck/Head");
+    head.sources = {{lookedAtFrom, 1.0f}, {payingTo, 0.0f}};
+    head.setWeight(0.0f);
+
+    auto& styles = *root.AddComponent<StyleHandler>();
+    for (std::size_t i = 0; i < kStyles.size(); ++i) {
+        Style& style = styles.AllStyles[i];
+        style.styleName = kStyles[i].name;
+        style.intrectableString = kStyles[i].interaction;
+        style.cashValue = kStyles[i].price;
+        style.machineValue = kStyles[i].tool;
+        style.isFaceMask = kStyles[i].faceMask;
+        style.isColoringHair = kStyles[i].colouring;
+        if (Transform* hair = armature.Find("Hair")) {
+            if (auto* renderer = hair->gameObject().GetComponent<SkinnedMeshRenderer>()) {
+                style.StartHairToColor.push_back(renderer);
+            }
+        }
+    }
+
+    auto& use = *root.AddComponent<Activatable>();
+    use.interactionRange = 0.0f;
+    auto& customer = *root.AddComponent<AICharacterControl>();
+    customer.CharacterValue = body;
+    customer.LegValue = legs;
+    customer.character = &locomotion;
+    customer.myHeadRig = &head;
+    customer.CardObject = armature.Find("Card") != nullptr ? &armature.Find("Card")->gameObject() : nullptr;
+    customer.CashObject = armature.Find("Cash") != nullptr ? &armature.Find("Cash")->gameObject() : nullptr;
+    if (Transform* clothed = armature.Find("Body" + std::to_string(body))) {
+        customer.clothedBody = clothed->gameObject().GetComponent<SkinnedMeshRenderer>();
+    }
+    for (std::string_view shirt : kClothing) {
+        if (auto material = MaterialNamed(*model, shirt)) {
+            customer.clothes.push_back(std::move(material));
+        }
+    }
+    use.onActivate = [&customer] { customer.CustomerSelected(); };
+    root.SetActive(false);
+}
+
+} // namespace
+
+NavMeshSurface& AddShopNavigation(Scene& scene, const ShopRoomLayout& room)
+{
+    NavMeshSource source;
+    for (const ShopBox& box : room.colliders) {
+        const Vector3 half = box.size * 0.5f;
+        if (box.name.find("Floor") != std::string::npos) {
+            const Vector3 top = box.center + Vector3{0.0f, half.y, 0.0f};
+            source.AddFloorRectangle({top.x - half.x, top.y, top.z - half.z}, {top.x + half.x, top.y, top.z + half.z});
+            continue;
+        }
+        if (box.center.y - half.y > kAgentHeight) {
+            continue; // overhead, like the door's lintel
+        }
+        source.AddObstacleBox({box.center, half, box.rotation.eulerAngles().y});
+    }
+    auto& surface = *scene.CreateGameObject("Navigation").AddComponent<NavMeshSurface>();
+    surface.Build(source);
+    return surface;
+}
+
+const Prefab& AddCustomerTemplate(Scene& scene, Transform* lookedAtFrom, Transform* payingTo)
+{
+    auto& holder = *scene.CreateGameObject("CustomerTemplate").AddComponent<CustomerTemplate>();
+    std::shared_ptr<const Model> model = ModelCache::Get(kCustomerModel);
+    auto controller = std::make_shared<const AnimatorController>(MakeCharacterController());
+    holder.prefab = Prefab{"Customer", [model, controller, lookedAtFrom, payingTo](GameObject& root) {
+                               BuildCustomer(root, model, controller, lookedAtFrom, payingTo);
+                           }};
+    return holder.prefab;
+}
+
+void AddShopInteraction(Scene& scene, FirstPersonController& player, Transform& view)
+{
+    player.gameObject().AddComponent<NavMeshObstacle>(); // customers walk round the player
+
+    Canvas& canvas = ui::MakeCanvas(scene, "InteractCanvas", 1);
+    OnScreenButton& button = ui::MakeOnScreenButton(canvas, "InteractButton", InteractionManager::kInteractButton, "USE",
+                                                    ui::RectPlacement::At(TextAnchor::LowerRight, {170, 170}, {-70, 150}),
+                                                    Palette::gold, {40, Palette::ink, TextAnchor::MiddleCenter, true});
+    button.gameObject().SetActive(false);
+    Text& text = look::AddShadowedText(canvas, "InteractText", "", ui::RectPlacement::Center({760, 60}, {0, -90}),
+                                       {34, Palette::cream, TextAnchor::MiddleCenter, true});
+
+    auto& manager = *player.gameObject().AddComponent<InteractionManager>();
+    manager.view = &view;
+    manager.interactionText = &text;
+    manager.interactButton = &button.gameObject();
+    ConnectShopInteraction(manager);
+}
+
+void AddRegisterQueue(Scene& scene, const ShopRoomLayout& room)
+{
+    auto& queue = *scene.CreateGameObject("CashRegisterHandler").AddComponent<CashRegisterHandler>();
+    for (const ShopMarker& point : room.queuePoints) {
+        queue.PointForQue.push_back(point.transform);
+    }
+}
+
+void AddShopCustomers(Scene& scene, const ShopRoomLayout& room, FirstPersonController& player, GameplayController& day)
+{
+    AddShopNavigation(scene, room);
+    AddShopSeats(scene, room);
+    AddRegisterQueue(scene, room);
+    Transform& view = player.head->childCount() > 0 ? player.head->GetChild(0) : *player.head;
+    AddShopInteraction(scene, player, view);
+    day.Character = &AddCustomerTemplate(scene, &view, room.registerZone.transform);
+}
+
+} // namespace bd
