@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/AICharacterControl.h"
+#include "game/CashRegisterHandler.h"
+#include "game/GameplayController.h"
+#include "game/SeatHandling.h"
+#include "game/SeatPlaceHandler.h"
+#include "game/SofaSittingHandler.h"
+#include "game/WorkingAreaController.h"
+#include "platform/anim/MultiAimConstraint.h"
+#include "platform/input/VirtualInput.h"
+#include "platform/kits/firstperson/Activatable.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/kits/firstperson/InteractionManager.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/render/ParticleSystem.h"
+#include "tests/support/FrontendFixture.h"
+
+namespace bd::test {
+namespace {
+
+// The real shop with its customers: one customer's whole visit, with the player
+// looking at it and pressing Interact as a player would.
+class ShopCustomersTest : public FrontendTest {
+protected:
+    void OpenShop()
+    {
+        prefs.SetInt("Tutorial", 1);
+        prefs.SetInt("Day", 2);
+        Load(SceneTable::Shop.name);
+        Step();
+        day = GameplayController::instance;
+        area = WorkingAreaController::instance;
+        ASSERT_NE(day, nullptr);
+        ASSERT_NE(area, nullptr);
+        for (const auto& object : engine->activeScene().objects()) {
+            if (auto* found = object->GetComponent<InteractionManager>()) {
+                interaction = found;
+            }
+        }
+        ASSERT_NE(interaction, nullptr);
+    }
+
+    // The first customer copy the day sent (the template itself is not in the scene).
+    AICharacterControl* FirstCustomer() const
+    {
+        GameObject* object = Find("Customer");
+        return object != nullptr ? object->GetComponent<AICharacterControl>() : nullptr;
+    }
+
+    // Puts the player 1.5 m in front of `customer`'s head, looking at it.
+    void LookAt(const AICharacterControl& customer)
+    {
+        auto& player = *interaction->gameObject().GetComponent<FirstPersonController>();
+        const Vector3 head = customer.transform().position() + Vector3{0.0f, 1.1f, 0.0f};
+        const Vector3 from = head + customer.transform().forward() * 1.5f;
+        player.transform().setPosition({from.x, 0.0f, from.z});
+        const Vector3 look = head - (from + Vector3{0.0f, 0.5f, 0.0f});
+        const float yaw = std::atan2(look.x, look.z) * 57.29578f;
+        const float pitch = -std::atan2(look.y, std::sqrt(look.x * look.x + look.z * look.z)) * 57.29578f;
+        player.SetLook(yaw, pitch);
+    }
+
+    GameplayController* day = nullptr;
+    WorkingAreaController* area = nullptr;
+    InteractionManager* interaction = nullptr;
+};
+
+TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
+{
+    OpenShop();
+    ASSERT_NE(engine->activeScene().objects().size(), 0u);
+    RunUntil([&] { return FirstCustomer() != nullptr; }, 10.0);
+    AICharacterControl& customer = *FirstCustomer();
+    auto& use = *customer.GetComponent<Activatable>();
+
+    // Walks in through the door while it cannot be picked.
+    bool passedDoor = false;
+    RunUntil([&] {
+        const Vector3 p = customer.transform().position();
+        passedDoor = passedDoor || (std::fabs(p.z + 4.1f) < 0.3f && std::fabs(p.x - 3.0f) < 0.9f);
+        EXPECT_TRUE(customer.isSitting || use.interactionRange == 0.0f);
+        return customer.isSitting;
+    }, 40.0);
+    EXPECT_TRUE(passedDoor) << "the way in is through the shop's door";
+    const Transform& point = *customer.sofa->setPosition(customer.sittingPoint);
+    Run(2.0);
+    EXPECT_LT(Vector3::Distance(customer.transform().position(), point.position()), 0.05f) << "on its exact sofa point";
+    EXPECT_EQ(use.interactionRange, AICharacterControl::kSelectableRange);
+
+    // Looked at, it turns its head; looked away, back.
+    LookAt(customer);
+    Run(0.5);
+    EXPECT_EQ(interaction->target(), &use);
+    EXPECT_FLOAT_EQ(customer.myHeadRig->weight(), 1.0f);
+    EXPECT_TRUE(Shown("InteractButton"));
+    auto& player = *interaction->gameObject().GetComponent<FirstPersonController>();
+    player.SetLook(player.yaw() + 90.0f, 0.0f);
+    Run(0.5);
+    EXPECT_EQ(interaction->target(), nullptr);
+    EXPECT_FLOAT_EQ(customer.myHeadRig->weight(), 0.0f);
+    EXPECT_FALSE(Shown("InteractButton"));
+
+    // Interact sends it to the first free seat, which it reserves.
+    LookAt(customer);
+    Run(0.2);
+    VirtualInput::SetButtonDown(InteractionManager::kInteractButton);
+    Step();
+    VirtualInput::SetButtonUp(InteractionManager::kInteractButton);
+    Step();
+    EXPECT_EQ(customer.seatIndex, 0);
+    EXPECT_FALSE(customer.isSitting);
+    EXPECT_FALSE(customer.sofa->availablePoint[static_cast<std::size_t>(customer.sittingPoint)]);
+    auto& place = *area->SeatPoint[0]->gameObject().GetComponent<SeatPlaceHandler>();
+    EXPECT_TRUE(place.isAllowed);
+    player.transform().setPosition({1.0f, 0.0f, -2.4f}); // out of its way
+
+    // Vanishes into the chair model, which shows with its style.
+    RunUntil([&] { return !customer.gameObject().activeSelf(); }, 30.0);
+    auto& chair = *area->CharacterOnSeat[0]->GetComponent<SeatHandling>();
+    EXPECT_TRUE(chair.gameObject().activeSelf());
+    EXPECT_EQ(chair.selectCharacter, &customer.gameObject());
+    EXPECT_TRUE(place.placeParticles->gameObject().activeSelf());
+
+    // Back after the grooming, to the register's queue.
+    customer.SetAfterDone();
+    EXPECT_FALSE(chair.gameObject().activeSelf());
+    EXPECT_FALSE(place.isAllowed);
+    const Transform& queueFront = *CashRegisterHandler::instance->PointForQue[0];
+    EXPECT_EQ(customer.target, &queueFront);
+    RunUntil([&] { return Vector3::Distance(customer.transform().position(), queueFront.position()) < 0.2f; }, 30.0);
+
+    // Pays and walks out, vanishing outside.
+    customer.SetInCash();
+    customer.CashGiven();
+    customer.AfterCash();
+    RunUntil([&] { return !customer.gameObject().activeSelf(); }, 40.0);
+    EXPECT_LT(Vector3::Distance(customer.transform().position(), day->outsidePoint->position()), 1.6f);
+}
+
+TEST_F(ShopCustomersTest, TheShopsNavigationIsBuiltFromTheRoom)
+{
+    OpenShop();
+    NavMeshSurface* surface = nullptr;
+    for (const auto& object : engine->activeScene().objects()) {
+        surface = surface != nullptr ? surface : object->GetComponent<NavMeshSurface>();
+    }
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(surface->navMesh(), nullptr) << surface->lastError();
+    EXPECT_EQ(area->SeatPoint.size(), 2u);
+    EXPECT_EQ(area->CharacterOnSeat.size(), 2u);
+    EXPECT_FALSE(area->otherBeforepaintColor.empty());
+    EXPECT_FALSE(area->otherAfterpaintColor.empty());
+}
+
+} // namespace
+} // namespace bd::test
