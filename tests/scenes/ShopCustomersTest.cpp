@@ -104,6 +104,14 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     EXPECT_FLOAT_EQ(customer.myHeadRig->weight(), 0.0f);
     EXPECT_FALSE(Shown("InteractButton"));
 
+    // At a chair the player's look does nothing.
+    area->isWorking = true;
+    LookAt(customer);
+    Run(0.5);
+    EXPECT_EQ(interaction->target(), nullptr);
+    EXPECT_FLOAT_EQ(customer.myHeadRig->weight(), 0.0f);
+    area->isWorking = false;
+
     // Interact sends it to the first free seat, which it reserves.
     LookAt(customer);
     Run(0.2);
