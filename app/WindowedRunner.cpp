@@ -13,6 +13,8 @@
 #include "platform/audio/sdl/SdlAudioOutput.h"
 #include "platform/device/Device.h"
 #include "platform/device/SystemUrlOpener.h"
+#include "platform/engine/FileKind.h"
+#include "platform/engine/LogText.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kits/Haptics.h"
@@ -68,6 +70,13 @@ int RunWindowed(const RunOptions& given)
     const bool screenshot = !options.screenshotPath.empty();
     if (screenshot && !options.frames && !options.seconds) {
         options.frames = kScreenshotDefaultFrames;
+    }
+    // Refused before any window opens: the picture is never written into a device or a FIFO.
+    if (const std::string kind = screenshot ? NotARegularFile(options.screenshotPath) : std::string();
+        !kind.empty()) {
+        std::fprintf(stderr, "barbershop: --screenshot: %s %s, not a file to write\n",
+                     QuotedPath(options.screenshotPath).c_str(), kind.c_str());
+        return 2;
     }
     if (!SdlWindow::DisplayReachable()) {
         std::fprintf(stderr, "barbershop: no display found (DISPLAY/WAYLAND_DISPLAY unset or unreachable); "

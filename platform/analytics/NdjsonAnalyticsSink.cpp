@@ -106,16 +106,12 @@ void NdjsonAnalyticsSink::Initialize()
         Fail("cannot create the folder of " + QuotedPath(path_) + " (" + error.message() + ")");
         return;
     }
-    // Opening a FIFO for writing would wait for a reader; a device is not our file.
-    if (const std::string kind = NotARegularFile(path_); !kind.empty()) {
-        Fail(QuotedPath(path_) + " " + kind + ", not an events file");
-        return;
-    }
-    // "a+": appends, and lets the last byte be read; "e": close on exec, so a spawned URL
-    // opener does not inherit the file.
-    file_ = std::fopen(path_.c_str(), "a+e");
+    // Appending and readable, so the last byte can be looked at; a FIFO, device or folder is
+    // refused on the opened descriptor without waiting for a reader.
+    std::string openError;
+    file_ = OpenRegularFileForWriting(path_, WriteOpen::Append, openError);
     if (file_ == nullptr) {
-        Fail("cannot open " + QuotedPath(path_) + " for appending (" + std::strerror(errno) + ")");
+        Fail(openError);
         return;
     }
     EndTornLastLine();

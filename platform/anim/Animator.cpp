@@ -621,7 +621,7 @@ void Animator::Report()
     for (size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (c != this && c->isActiveAndEnabled()) {
-            c->OnAnimatorMove();
+            CallComponent(*c, "OnAnimatorMove", [c] { c->OnAnimatorMove(); });
         }
     }
     if (applyRootMotion && !rootMotionHandledByScript) {

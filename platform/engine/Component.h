@@ -45,6 +45,8 @@ public:
     // Enabled, awake and on an object active in the hierarchy: the engine calls it.
     bool isActiveAndEnabled() const { return runnable_; }
     bool isDestroyed() const { return destroyed_; }
+    // An exception escaped one of its callbacks and the engine disabled it.
+    bool hasFailed() const { return failed_; }
 
     template <class T>
     T* GetComponent() const;
@@ -110,6 +112,7 @@ private:
     bool runnable_ = false;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
+    bool failed_ = false;
     std::vector<InstanceSlot> instanceSlots_;
 };
 

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -13,6 +15,46 @@ namespace bd {
 namespace {
 Engine* currentEngine = nullptr;
 constexpr double kWaitEpsilon = 1e-6;
+
+std::string TypeName(const Component& component)
+{
+    const char* mangled = typeid(component).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable != nullptr ? readable : mangled;
+    std::free(readable);
+    // The game's own namespaces say nothing in a log line.
+    for (const std::string_view noise : {std::string_view("(anonymous namespace)::"), std::string_view("bd::")}) {
+        for (std::size_t at = name.find(noise); at != std::string::npos; at = name.find(noise, at)) {
+            name.erase(at, noise.size());
+        }
+    }
+    return name;
+}
+
+const char* PhaseName(FramePhase phase)
+{
+    switch (phase) {
+    case FramePhase::Input: return "Input";
+    case FramePhase::FixedStep: return "FixedStep";
+    case FramePhase::Update: return "Update";
+    case FramePhase::LateUpdate: return "LateUpdate";
+    case FramePhase::Render: return "Render";
+    case FramePhase::EndOfFrame: return "EndOfFrame";
+    }
+    return "?";
+}
+
+std::string Describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
 } // namespace
 
 Engine::Engine() : Engine(Settings{}) {}
@@ -90,8 +132,9 @@ void Engine::Step(float unscaledDeltaTime)
         Time::deltaTime_ = settings_.fixedDeltaTime;
         RunHooks(FramePhase::FixedStep);
         for (size_t i = 0; i < fixedUpdateList_.size(); ++i) {
-            if (fixedUpdateList_[i]->runnable_) {
-                fixedUpdateList_[i]->FixedUpdate();
+            Component* c = fixedUpdateList_[i];
+            if (c->runnable_) {
+                Guarded(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
             }
         }
     }
@@ -102,15 +145,17 @@ void Engine::Step(float unscaledDeltaTime)
 
     RunStarts();
     for (size_t i = 0; i < updateList_.size(); ++i) {
-        if (updateList_[i]->runnable_) {
-            updateList_[i]->Update();
+        Component* c = updateList_[i];
+        if (c->runnable_) {
+            Guarded(*c, "Update", [c] { c->Update(); });
         }
     }
     RunHooks(FramePhase::Update);
     ResumeRoutines(false);
     for (size_t i = 0; i < lateUpdateList_.size(); ++i) {
-        if (lateUpdateList_[i]->runnable_) {
-            lateUpdateList_[i]->LateUpdate();
+        Component* c = lateUpdateList_[i];
+        if (c->runnable_) {
+            Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
         }
     }
     RunHooks(FramePhase::LateUpdate);
@@ -150,9 +195,41 @@ void Engine::RunStarts()
         if (c->callbacks_ & kCallsFixedUpdate) {
             fixedUpdateList_.push_back(c);
         }
-        c->Start();
+        Guarded(*c, "Start", [c] { c->Start(); });
     }
     startQueue_.clear();
+}
+
+template <class Call>
+bool Engine::Guarded(Component& component, std::string_view callback, Call&& call)
+{
+    try {
+        call();
+        return true;
+    } catch (...) {
+        ComponentFailed(component, callback, std::current_exception());
+        return false;
+    }
+}
+
+void Engine::ComponentFailed(Component& c, std::string_view callback, std::exception_ptr error)
+{
+    if (!c.failed_) {
+        c.failed_ = true;
+        const std::string object = c.gameObject_ != nullptr ? c.gameObject_->name() : std::string("(no object)");
+        Debug::LogError("'" + object + "' " + TypeName(c) + ": " + std::string(callback) + " threw: " +
+                        Describe(error) + ". The component is disabled; the game goes on without it.");
+    }
+    c.enabled_ = false;
+    StopRoutinesOf(c);
+    if (c.runnable_ && !c.destroyed_) {
+        c.runnable_ = false;
+        try {
+            c.OnDisable();
+        } catch (...) {
+            // Already logged and disabled: a second failure on the way out says nothing new.
+        }
+    }
 }
 
 void Engine::RunHooks(FramePhase phase)
@@ -166,8 +243,19 @@ void Engine::RunHooks(FramePhase phase)
     }
     runningHooks_ = true;
     for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase == phase && !hooks_[i].removed && hooks_[i].run) {
-            hooks_[i].run();
+        Hook& hook = hooks_[i];
+        if (hook.phase != phase || hook.removed || !hook.run) {
+            continue;
+        }
+        try {
+            hook.run();
+        } catch (...) {
+            // An engine system failed outside any one component: say so once, keep the frame.
+            if (!hooks_[i].failed) {
+                hooks_[i].failed = true;
+                Debug::LogError("A frame hook (" + std::string(PhaseName(phase)) + ") threw: " +
+                                Describe(std::current_exception()) + "; the frame goes on");
+            }
         }
     }
     runningHooks_ = false;
@@ -176,7 +264,7 @@ void Engine::RunHooks(FramePhase phase)
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook)
 {
     const int id = nextHookId_++;
-    (runningHooks_ ? addedHooks_ : hooks_).push_back(Hook{id, phase, std::move(hook), false});
+    (runningHooks_ ? addedHooks_ : hooks_).push_back(Hook{id, phase, std::move(hook), false, false});
     return id;
 }
 
@@ -205,8 +293,9 @@ void Engine::SetApplicationPaused(bool paused)
         for (size_t i = 0; i < scene->objects_.size(); ++i) {
             GameObject& object = *scene->objects_[i];
             for (size_t k = 0; k < object.components_.size(); ++k) {
-                if (object.components_[k]->runnable_) {
-                    object.components_[k]->OnApplicationPause(paused);
+                Component* c = object.components_[k].get();
+                if (c->runnable_) {
+                    Guarded(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
                 }
             }
         }
@@ -368,22 +457,23 @@ void Engine::Refresh(Component& c)
             return;
         }
         c.awoken_ = true;
-        c.Awake();
-        if (c.destroyed_ || c.destroyQueued_) {
+        if (!Guarded(c, "Awake", [&c] { c.Awake(); }) || c.destroyed_ || c.destroyQueued_) {
             return;
         }
     }
     const bool shouldRun = c.enabled_ && c.gameObject_->activeInHierarchy_;
     if (shouldRun && !c.runnable_) {
         c.runnable_ = true;
-        c.OnEnable();
-        if (!c.started_ && !c.startQueued_) {
+        if (!Guarded(c, "OnEnable", [&c] { c.OnEnable(); })) {
+            return;
+        }
+        if (c.runnable_ && !c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
             startQueue_.push_back(&c);
         }
     } else if (!shouldRun && c.runnable_) {
         c.runnable_ = false;
-        c.OnDisable();
+        Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
     }
 }
 
@@ -424,12 +514,12 @@ void Engine::DestroyNow(Component& c)
     }
     if (c.runnable_) {
         c.runnable_ = false;
-        c.OnDisable();
+        Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
     }
     c.destroyed_ = true;
     StopRoutinesOf(c);
     if (c.awoken_) {
-        c.OnDestroy();
+        Guarded(c, "OnDestroy", [&c] { c.OnDestroy(); });
     }
     for (const Component::InstanceSlot& slot : c.instanceSlots_) {
         slot.clear(slot.slot, &c);
@@ -576,7 +666,7 @@ void Engine::RetireIfDone(size_t index)
     routines_[index].dead = true;
     routinesNeedCleanup_ = true;
     if (std::exception_ptr error = handle.promise().error) {
-        std::rethrow_exception(error);
+        ComponentFailed(*routines_[index].owner, "a routine", error);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,11 @@ public:
 
     std::size_t routineCount() const;
 
+    // An exception escaped `callback` of `component`: logs it once, naming the object and
+    // the component, and disables the component so the frame and the run go on without it.
+    // The engine calls it for its own dispatch; engine systems reach it through CallComponent.
+    void ComponentFailed(Component& component, std::string_view callback, std::exception_ptr error);
+
 private:
     friend class GameObject;
     friend class Component;
@@ -100,6 +106,7 @@ private:
         FramePhase phase;
         std::function<void()> run;
         bool removed;
+        bool failed; // threw once: logged, and kept running
     };
 
     // Object lifecycle, called by GameObject and Component.
@@ -122,11 +129,14 @@ private:
     void StopRoutine(Component& owner, RoutineId id);
     void StopRoutinesOf(Component& owner);
     void ResumeRoutines(bool endOfFrame);
-    // After a resume: a routine that ran to its end is marked dead and its error rethrown.
+    // After a resume: a routine that ran to its end is marked dead; one that threw fails its owner.
     void RetireIfDone(size_t index);
     void RemoveDeadRoutines();
     void Suspend(Routine::Handle handle, WaitKind kind, double seconds);
 
+    // Runs `call` (one callback of `component`); false when it threw and the component is disabled.
+    template <class Call>
+    bool Guarded(Component& component, std::string_view callback, Call&& call);
     void RunHooks(FramePhase phase);
     void RunStarts();
 
@@ -165,6 +175,18 @@ private:
     bool inEndOfFrame_ = false;
     Engine* previous_ = nullptr;
 };
+
+// Calls one callback of `component` for an engine system (physics triggers, animation,
+// rendering) as the engine calls its own: an exception disables that component only.
+template <class Call>
+void CallComponent(Component& component, std::string_view callback, Call&& call)
+{
+    try {
+        call();
+    } catch (...) {
+        Engine::current().ComponentFailed(component, callback, std::current_exception());
+    }
+}
 
 // Scene switching as the game calls it: the switch happens after the current frame,
 // and every object of the old scene is destroyed except those marked to survive.

@@ -1,8 +1,39 @@
 #include "platform/engine/FileKind.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
+#include "platform/engine/LogText.h"
+
 namespace bd {
+namespace {
+
+std::string KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return "is a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "is a FIFO (named pipe)";
+    }
+    if (S_ISSOCK(mode)) {
+        return "is a socket";
+    }
+    if (S_ISCHR(mode)) {
+        return "is a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "is a block device";
+    }
+    return S_ISREG(mode) ? std::string() : std::string("is not a regular file");
+}
+
+} // namespace
 
 std::string NotARegularFile(const std::filesystem::path& path)
 {
@@ -17,6 +48,42 @@ std::string NotARegularFile(const std::filesystem::path& path)
     case fs::file_type::unknown: return "is not a regular file";
     default: return {}; // a regular file, nothing there, or a path we cannot look into
     }
+}
+
+std::FILE* OpenRegularFileForWriting(const std::filesystem::path& path, WriteOpen mode, std::string& error)
+{
+    const bool append = mode == WriteOpen::Append;
+    const int flags = O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_RDWR | O_APPEND : O_WRONLY);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) {
+        const int openError = errno;
+        // ENXIO: a FIFO with no reader; EISDIR: a folder. Name what stands there when we can.
+        const std::string kind = NotARegularFile(path);
+        error = QuotedPath(path) + " " + (kind.empty() ? std::string("cannot be opened for writing (") +
+                                                             std::strerror(openError) + ")"
+                                                       : kind + ", not a file to write");
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const std::string kind = KindOf(info.st_mode);
+        error = QuotedPath(path) + " " + (kind.empty() ? std::string("cannot be examined") : kind) +
+                ", not a file to write";
+        ::close(fd);
+        return nullptr;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 || (!append && ::ftruncate(fd, 0) != 0)) {
+        error = "cannot prepare " + QuotedPath(path) + " for writing (" + std::strerror(errno) + ")";
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, append ? "a+" : "w");
+    if (file == nullptr) {
+        error = "cannot open " + QuotedPath(path) + " for writing (" + std::strerror(errno) + ")";
+        ::close(fd);
+    }
+    return file;
 }
 
 } // namespace bd

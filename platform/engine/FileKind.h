@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -10,5 +11,17 @@ namespace bd {
 // or move a file they were pointed at ask it first, so a folder or a device is never read
 // as data, renamed or written over.
 std::string NotARegularFile(const std::filesystem::path& path);
+
+enum class WriteOpen {
+    Append,        // keeps what is there; every write goes to the end; the file is readable too
+    Replace,       // empties the file once it is known to be a regular one
+};
+
+// Opens `path` for writing, creating it if missing, and refuses anything but a regular file
+// without ever blocking: the open itself is non-blocking (a FIFO without a reader would
+// otherwise wait forever) and the kind is checked on the opened descriptor, so nothing can
+// swap the file between a check and the open. Close on exec. Returns null with `error`
+// naming the path and what stands there or why the open failed.
+std::FILE* OpenRegularFileForWriting(const std::filesystem::path& path, WriteOpen mode, std::string& error);
 
 } // namespace bd

@@ -593,9 +593,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
                 continue;
             }
             if (enter) {
-                c.OnTriggerEnter(other);
+                CallComponent(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); });
             } else {
-                c.OnTriggerExit(other);
+                CallComponent(c, "OnTriggerExit", [&] { c.OnTriggerExit(other); });
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
@@ -119,7 +120,7 @@ void SceneRenderer::RenderCamera(Camera& camera)
         for (size_t i = 0; i < components.size(); ++i) {
             Component& component = *components[i];
             if (component.isActiveAndEnabled()) {
-                component.OnWillRenderObject(camera);
+                CallComponent(component, "OnWillRenderObject", [&] { component.OnWillRenderObject(camera); });
             }
         }
     }

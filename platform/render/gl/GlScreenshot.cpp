@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "platform/engine/FileKind.h"
 #include "platform/engine/LogText.h"
 
 namespace bd {
@@ -31,9 +33,21 @@ bool GlScreenshot::SavePng(int width, int height, const std::string& path, std::
     for (int y = 0; y < height; ++y) {
         std::memcpy(&flipped[static_cast<size_t>(y) * row], &pixels[static_cast<size_t>(height - 1 - y) * row], row);
     }
+    // A device or FIFO named as the target is refused on the opened descriptor, never written to.
+    std::FILE* file = OpenRegularFileForWriting(path, WriteOpen::Replace, error);
+    if (file == nullptr) {
+        return false;
+    }
     errno = 0;
-    if (stbi_write_png(path.c_str(), width, height, 3, flipped.data(), static_cast<int>(row)) == 0) {
-        error = "cannot write " + Quoted(path) + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+    const auto toFile = [](void* context, void* data, int size) {
+        std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(context));
+    };
+    const bool encoded =
+        stbi_write_png_to_func(toFile, file, width, height, 3, flipped.data(), static_cast<int>(row)) != 0;
+    const bool written = encoded && std::ferror(file) == 0;
+    const int writeError = errno;
+    if (std::fclose(file) != 0 || !written) {
+        error = "cannot write " + Quoted(path) + (writeError != 0 ? std::string(": ") + std::strerror(writeError) : std::string());
         return false;
     }
     return true;
