@@ -46,6 +46,16 @@ struct Style {
     void initilizeStyle();
     // After the work: the "before" objects go, the "after" ones show, the mask goes.
     void resetAfterCutting();
+    // Counts a done piece: towards the style if it must go, as lost if it must stay
+    // (both when a careless list names it twice).
+    void percentageHandler(const RemoveBeard* rb);
+    // Completion 0..100 in whole numbers. A face-mask style reads the mask fill (0..1)
+    // while `selectedFaceMask` is the wanted colour and 0 otherwise; the others count
+    // their pieces, minus up to 50 points for the protected pieces lost.
+    float calculatePercentage(int selectedFaceMask, float maskFill) const;
+    // A raw percentage as shown: halves to the even whole number, 0 for nothing,
+    // negatives and not-a-number.
+    static float RoundedPercentage(float raw);
 };
 
 } // namespace bd

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "game/GroomingColors.h"
+#include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/kits/firstperson/Activatable.h"
@@ -12,17 +14,6 @@
 #include "platform/render/Renderer.h"
 
 namespace bd {
-namespace {
-
-// The mask colours by index: black, yellow, blue, green.
-constexpr Color kMaskColors[] = {
-    {0.0f, 0.0f, 0.0f, 1.0f},
-    {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f},
-    {0.0f, 0.0f, 1.0f, 1.0f},
-    {0.0f, 1.0f, 0.0f, 1.0f},
-};
-
-} // namespace
 
 Style& StyleHandler::selected() { return const_cast<Style&>(std::as_const(*this).selected()); }
 
@@ -36,6 +27,15 @@ const Style& StyleHandler::selected() const
     return AllStyles[static_cast<std::size_t>(selectedStyle)];
 }
 
+float StyleHandler::getPercentage() const
+{
+    const WorkingAreaController* area = WorkingAreaController::instance;
+    if (area == nullptr) {
+        return selected().calculatePercentage(-1, 0.0f);
+    }
+    return selected().calculatePercentage(area->selectedFaceMask, area->MaskFill());
+}
+
 void StyleHandler::setMyInteactableString()
 {
     if (auto* activatable = gameObject().GetComponent<Activatable>()) {
@@ -46,11 +46,11 @@ void StyleHandler::setMyInteactableString()
 void StyleHandler::changeReferenceMaskColor(int mask)
 {
     const Style& style = selected();
-    if (!style.isFaceMask || style.FaceMask == nullptr || mask < 0 || mask >= static_cast<int>(std::size(kMaskColors))) {
+    if (!style.isFaceMask || style.FaceMask == nullptr || mask < 0 || mask >= GroomingColors::kMaskCount) {
         return;
     }
     if (auto* renderer = style.FaceMask->GetComponent<Renderer>(); renderer != nullptr && renderer->material() != nullptr) {
-        renderer->material()->setColor(kMaskColors[mask]);
+        renderer->material()->setColor(GroomingColors::kMask[static_cast<std::size_t>(mask)]);
     }
 }
 

@@ -8,6 +8,7 @@
 namespace bd {
 
 class Material;
+class RemoveBeard;
 
 // A head and the style it asks for: the six styles in their fixed order and the
 // chosen number. Walking customers, the chair models and the reference model each
@@ -25,6 +26,11 @@ public:
 
     void InitilizeStyle() { selected().initilizeStyle(); }
     void resetAfterCutting() { selected().resetAfterCutting(); }
+    // A tool counted piece `rb` on this head.
+    void PercentageHandling(const RemoveBeard* rb) { selected().percentageHandler(rb); }
+    // The selected style's completion, read against the working area's chosen mask
+    // colour and mask fill (none chosen and empty without a working area).
+    float getPercentage() const;
     // Gives the activatable on this object, if any, the style's text.
     void setMyInteactableString();
 

@@ -18,5 +18,8 @@ void TutorialController::setInteractableButton(bool state)
 }
 
 void TutorialController::AfterSelectingCharacter() {}
+void TutorialController::AfterSettingSeat() {}
+void TutorialController::AfterReference() {}
+void TutorialController::AfterCharacterDone() {}
 
 } // namespace bd

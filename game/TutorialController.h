@@ -23,6 +23,10 @@ public:
     void setInteractableButton(bool state);
     // The player picked a waiting customer, with or without a free seat.
     void AfterSelectingCharacter();
+    // The grooming steps: a seat taken, the reference closed, the customer done.
+    void AfterSettingSeat();
+    void AfterReference();
+    void AfterCharacterDone();
 };
 
 } // namespace bd

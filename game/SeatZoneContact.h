@@ -1,0 +1,18 @@
+#pragma once
+#include <string_view>
+
+#include "platform/engine/Component.h"
+
+namespace bd {
+
+// Sits on the player's first-person body: walking into a taken seat's "SeatCollider"
+// place puts out the place's sparkle and starts the work on that seat's customer; a
+// free place does nothing. The shop scene builder adds it next to the character controller.
+class SeatZoneContact : public Component {
+public:
+    static constexpr std::string_view kSeatTag = "SeatCollider";
+
+    void OnTriggerEnter(Collider& other) override;
+};
+
+} // namespace bd

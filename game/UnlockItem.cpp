@@ -1,0 +1,52 @@
+#include "game/UnlockItem.h"
+
+#include "game/GameplayController.h"
+#include "game/PrefKeys.h"
+#include "game/WorkingAreaController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "services/AdsManager.h"
+#include "services/SoundManager.h"
+
+namespace bd {
+
+void UnlockItem::Start()
+{
+    if (PlayerPrefs::GetInt(lockingString) == PrefKeys::kFlagOn) {
+        gameObject().SetActive(false);
+        return;
+    }
+    myButton = GetComponent<Button>();
+    if (myButton != nullptr) {
+        myButton->onClick.AddListener([this] { UnlockMe(); });
+    }
+}
+
+void UnlockItem::UnlockMe()
+{
+    if (SoundManager::instance != nullptr) {
+        SoundManager::instance->ButtonSound();
+    }
+    if (AdsManager* ads = AdsManager::instance()) {
+        ads->ShowMREC();
+    }
+    const float cash = PlayerPrefs::GetFloat(PrefKeys::Cash);
+    WorkingAreaController* area = WorkingAreaController::instance;
+    if (cash >= unlockValue) {
+        PlayerPrefs::SetInt(lockingString, PrefKeys::kFlagOn);
+        gameObject().SetActive(false);
+        if (area != nullptr) {
+            area->UnlockedItemPopup(item);
+        }
+        if (GameplayController::instance != nullptr) {
+            GameplayController::instance->updateCashValue(-unlockValue);
+        }
+        return;
+    }
+    if (area != nullptr && area->NotEnoughPopup != nullptr) {
+        area->NotEnoughPopup->SetActive(true);
+    }
+}
+
+} // namespace bd

@@ -1,0 +1,366 @@
+// The working view's flow: starting the work at a taken seat, the reference view, the
+// percentage, finishing or skipping the customer, the hair particles and the unlock
+// popups. The seat table lives in WorkingAreaController.cpp, the tools in WorkingAreaTools.cpp.
+#include <charconv>
+
+#include "camera/CameraFollow.h"
+#include "game/AICharacterControl.h"
+#include "game/DragObjectWithMouse.h"
+#include "game/GameplayController.h"
+#include "game/PrefKeys.h"
+#include "game/RemoveBeard.h"
+#include "game/SeatHandling.h"
+#include "game/SeatPlaceHandler.h"
+#include "game/StyleHandler.h"
+#include "game/TutorialController.h"
+#include "game/WorkingAreaController.h"
+#include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Transform.h"
+#include "platform/kits/Haptics.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/AdsManager.h"
+#include "services/G_Analytics.h"
+#include "services/SoundManager.h"
+
+namespace bd {
+namespace {
+
+constexpr float kCompleteAt = 90.0f;
+constexpr const char* kSkipScene = "GamePlay";
+constexpr const char* kSkipAd = "SkipCharacter";
+
+bool FlagOn(std::string_view key) { return PlayerPrefs::GetInt(key) == PrefKeys::kFlagOn; }
+
+void Click()
+{
+    if (SoundManager::instance != nullptr) {
+        SoundManager::instance->ButtonSound();
+    }
+}
+
+void SetActive(GameObject* object, bool active)
+{
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
+
+void Offer(Button* button, bool offered)
+{
+    if (button != nullptr) {
+        button->interactable = offered;
+        button->gameObject().SetActive(offered);
+    }
+}
+
+void SetAlpha(CanvasGroup* group, float alpha)
+{
+    if (group != nullptr) {
+        group->alpha = alpha;
+    }
+}
+
+CameraFollow* FollowOn(GameObject* camera) { return camera != nullptr ? camera->GetComponent<CameraFollow>() : nullptr; }
+
+// The drag component on a tool's first child, where the tool's moving part sits.
+DragObjectWithMouse* DragOf(GameObject* tool)
+{
+    if (tool == nullptr || tool->transform().childCount() == 0) {
+        return nullptr;
+    }
+    return tool->transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
+}
+
+TutorialController* Tutorial() { return TutorialController::instance; }
+
+} // namespace
+
+GameObject* WorkingAreaController::SeatedModel() const
+{
+    if (SelectedSeat < 0 || SelectedSeat >= static_cast<int>(CharacterOnSeat.size())) {
+        return nullptr;
+    }
+    return CharacterOnSeat[static_cast<std::size_t>(SelectedSeat)];
+}
+
+SeatHandling* WorkingAreaController::SeatedSeat() const
+{
+    GameObject* model = SeatedModel();
+    return model != nullptr ? model->GetComponent<SeatHandling>() : nullptr;
+}
+
+StyleHandler* WorkingAreaController::SeatedStyle() const
+{
+    GameObject* model = SeatedModel();
+    return model != nullptr ? model->GetComponent<StyleHandler>() : nullptr;
+}
+
+float WorkingAreaController::MaskFill() const { return faceMaskFill != nullptr ? faceMaskFill->fillAmount() : 0.0f; }
+
+void WorkingAreaController::Update()
+{
+    if (usingPercentage) {
+        ShowPercentage();
+    }
+}
+
+void WorkingAreaController::StartingWorkingOnCharacter(int selected)
+{
+    if (selected < 0 || selected >= static_cast<int>(CharacterOnSeat.size())) {
+        Debug::LogError("WorkingAreaController: no chair model for seat " + std::to_string(selected) +
+                        "; give each seat place's SeatIndex its entry in CharacterOnSeat");
+        return;
+    }
+    if (TutorialController* tutorial = Tutorial()) {
+        tutorial->AfterSettingSeat();
+    }
+    SetActive(PlayerMain, false);
+    SetAlpha(CanvasMain, 0.0f);
+    if (faceMaskFill != nullptr) {
+        faceMaskFill->setFillAmount(0.0f);
+    }
+    SelectedSeat = selected;
+    StyleHandler* seated = SeatedStyle();
+    SeatHandling* seat = SeatedSeat();
+    ChangeTool(seated != nullptr ? seated->returnToolValue() : 0);
+    if (CameraFollow* close = FollowOn(SeatCamera);
+        close != nullptr && SelectedSeat < static_cast<int>(SeatFollowPoint.size())) {
+        close->SetTargetToFollow(SeatFollowPoint[static_cast<std::size_t>(SelectedSeat)]);
+    }
+    SetActive(SeatCanvas, true);
+    SetActive(ReferenceCamera, true);
+
+    if (ReferenceCharacterSeat != nullptr && seated != nullptr) {
+        auto* referenceStyle = ReferenceCharacterSeat->GetComponent<StyleHandler>();
+        auto* referenceSeat = ReferenceCharacterSeat->GetComponent<SeatHandling>();
+        if (referenceStyle != nullptr && referenceSeat != nullptr) {
+            referenceStyle->resetAfterCutting();
+            referenceStyle->selectedStyle = seated->selectedStyle;
+            referenceSeat->DeactiveChair();
+            referenceSeat->SetReferenceCharacter(seated->returnAfterPaintMaterial());
+            referenceStyle->changeReferenceMaskColor(seated->returnMaskValue());
+        }
+    }
+
+    // Every tool that touches the face glides over this customer's head, the shower too.
+    MeshCollider* head = seat != nullptr ? seat->ThickCharacterHead : nullptr;
+    for (GameObject* tool : {Razor, Trimmer, FaceMask, HairColor, ShowerMask}) {
+        if (DragObjectWithMouse* drag = DragOf(tool)) {
+            drag->faceMeshCollider = head;
+        }
+    }
+    isWorking = true;
+    if (seated != nullptr) {
+        G_Analytics::LogStyleStartEvent(seated->selected().styleName);
+    }
+    isCompleteActive = false;
+    Offer(CompleteBtn, false);
+    Offer(SkipBtn, true);
+    usingPercentage = true;
+    ShowReferenceScene(false);
+}
+
+void WorkingAreaController::ShowReferenceScene(bool playSound)
+{
+    if (playSound) {
+        Click();
+    }
+    SetAlpha(SeatCanvasItems, 0.0f);
+    if (FlagOn(PrefKeys::Tutorial) || inTutorial) {
+        SetActive(ReferenceCloseBtn, true);
+        SetActive(ReferenceText, true);
+    }
+    SetActive(SeatCamera, false);
+    if (CameraFollow* reference = FollowOn(ReferenceCamera)) {
+        reference->setEnabled(true);
+    }
+}
+
+void WorkingAreaController::CloseReferenceScene()
+{
+    Click();
+    if (FlagOn(PrefKeys::Tutorial) || inTutorial) {
+        SetAlpha(SeatCanvasItems, 1.0f);
+    } else {
+        inTutorial = true;
+        if (TutorialController* tutorial = Tutorial()) {
+            tutorial->AfterReference();
+        }
+    }
+    SetActive(ReferenceCloseBtn, false);
+    SetActive(ReferenceText, false);
+    if (CameraFollow* reference = FollowOn(ReferenceCamera)) {
+        reference->setEnabled(false);
+    }
+    SetActive(SeatCamera, true);
+}
+
+void WorkingAreaController::ShowPercentage()
+{
+    StyleHandler* seated = SeatedStyle();
+    if (seated == nullptr) {
+        return;
+    }
+    const float p = seated->getPercentage();
+    if (PercentageText != nullptr) {
+        // Whole numbers only, so "0%" .. "100%"; short enough to stay in the string's own buffer.
+        char shown[16];
+        auto [end, error] = std::to_chars(shown, shown + sizeof(shown) - 1, static_cast<int>(p));
+        *end++ = '%';
+        if (PercentageText->text != std::string_view(shown, static_cast<std::size_t>(end - shown))) {
+            PercentageText->text.assign(shown, end);
+        }
+    }
+    if (p >= kCompleteAt && !isCompleteActive) {
+        isCompleteActive = true;
+        if (FlagOn(PrefKeys::Vibration)) {
+            Haptics::Play(HapticPattern::Success);
+        }
+        if (SoundManager::instance != nullptr) {
+            SoundManager::instance->PlayEffect(SoundManager::instance->TapOnOk);
+        }
+        Offer(SkipBtn, false);
+        Offer(CompleteBtn, true);
+    }
+}
+
+void WorkingAreaController::CallBackForPercentage(RemoveBeard* rb)
+{
+    if (StyleHandler* seated = SeatedStyle()) {
+        seated->PercentageHandling(rb);
+    }
+}
+
+void WorkingAreaController::PlayParticles()
+{
+    if (HairEffect == nullptr) {
+        return;
+    }
+    GameObject* tool = myCurrentTool == SelectedTool::RazorTool    ? Razor
+                       : myCurrentTool == SelectedTool::TimmerTool ? Trimmer
+                                                                   : nullptr;
+    if (DragObjectWithMouse* drag = DragOf(tool); drag != nullptr && drag->toMoveOnFace != nullptr) {
+        HairEffect->transform().setPosition(drag->toMoveOnFace->transform().position());
+    }
+    HairEffect->Play();
+}
+
+void WorkingAreaController::CharacterDone(bool complete)
+{
+    Click();
+    Offer(CompleteBtn, false);
+    Offer(SkipBtn, false);
+    StyleHandler* seated = SeatedStyle();
+    if (seated != nullptr) {
+        G_Analytics::LogStyleEndEvent(seated->selected().styleName);
+    }
+    if (SeatHandling* seat = SeatedSeat(); seat != nullptr && seat->selectCharacter != nullptr) {
+        if (auto* customer = seat->selectCharacter->GetComponent<AICharacterControl>()) {
+            customer->SetAfterDone();
+        }
+    }
+    if (seated != nullptr) {
+        seated->resetAfterCutting();
+    }
+    if (SelectedSeat >= 0 && SelectedSeat < static_cast<int>(SeatPoint.size()) && SeatPoint[SelectedSeat] != nullptr) {
+        if (auto* place = SeatPoint[static_cast<std::size_t>(SelectedSeat)]->gameObject().GetComponent<SeatPlaceHandler>()) {
+            place->isAllowed = false;
+        }
+    }
+    SetActive(SeatCamera, false);
+    SetActive(PlayerMain, true);
+    SetAlpha(CanvasMain, 1.0f);
+    isWorking = false;
+    SetActive(SeatCanvas, false);
+    SetActive(ReferenceCamera, false);
+    if (TutorialController* tutorial = Tutorial()) {
+        tutorial->AfterCharacterDone();
+    }
+    if (complete && GameplayController::instance != nullptr) {
+        GameplayController::instance->CallAdComing();
+    }
+}
+
+void WorkingAreaController::SkipBtnPress()
+{
+    Click();
+    SetActive(SkipCustomerPopup, true);
+}
+
+void WorkingAreaController::CloseSkipPopup()
+{
+    Click();
+    SetActive(SkipCustomerPopup, false);
+}
+
+void WorkingAreaController::SkipYesRewarded()
+{
+    Click();
+    if (Device::isOnline()) {
+        G_Analytics::rewardedAdShow(kSkipScene, kSkipAd);
+        if (AdsManager* ads = AdsManager::instance()) {
+            ads->ShowRewardedAd([this] { successSkip(); }, [this] { failSkip(); });
+        }
+        return;
+    }
+    G_Analytics::rewardedVideoFailed(kSkipScene, kSkipAd);
+    if (GameplayController::instance != nullptr) {
+        SetActive(GameplayController::instance->NoInternetPopup, true);
+    }
+}
+
+void WorkingAreaController::successSkip() { StartCoroutine(GrantSkip()); }
+
+Routine WorkingAreaController::GrantSkip()
+{
+    co_await WaitForEndOfFrame{};
+    co_await WaitForSecondsRealtime{0.1f};
+    G_Analytics::rewardGivenToUser(kSkipScene, kSkipAd);
+    Offer(SkipBtn, false);
+    SetActive(SkipCustomerPopup, false);
+    CharacterDone(false);
+}
+
+void WorkingAreaController::failSkip()
+{
+    G_Analytics::rewardedVideoFailed(kSkipScene, kSkipAd);
+    if (GameplayController::instance != nullptr) {
+        SetActive(GameplayController::instance->AdNotAvailblePopup, true);
+    }
+}
+
+void WorkingAreaController::UnlockedItemPopup(const std::string& t)
+{
+    G_Analytics::LogEvent("GamePlay", "ItemUnlocked_" + t);
+    if (CongratulationText != nullptr) {
+        CongratulationText->text = t;
+    }
+    SetActive(CongratulationPopup, true);
+}
+
+void WorkingAreaController::CongratulationClose()
+{
+    if (AdsManager* ads = AdsManager::instance()) {
+        ads->HideMREC();
+    }
+    Click();
+    SetActive(CongratulationPopup, false);
+}
+
+void WorkingAreaController::closeNotEnough()
+{
+    if (AdsManager* ads = AdsManager::instance()) {
+        ads->HideMREC();
+    }
+    Click();
+    SetActive(NotEnoughPopup, false);
+}
+
+} // namespace bd
