@@ -94,7 +94,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
     app.add_option("--data-dir", options.dataDir,
                    "Folder for the preference and analytics files (default: the user's data folder)");
     app.add_option("--prefs", options.prefsPath, "Preference file to use (overrides the one in the data folder)");
-    app.add_option("--script", options.scriptPath, "Replay the scripted input in FILE (headless runs)")
+    CLI::Option* script = app.add_option("--script", options.scriptPath, "Replay the scripted input in FILE (headless runs)")
         ->check(CLI::ExistingFile);
     app.add_flag("--offline", options.offline, "Simulate a device without network");
     app.add_option("--ads-fill", options.adsFill, "Fill rate of the simulated ad network, 0 to 1")
@@ -103,6 +103,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
     std::string size;
     app.add_option("--size", size, "Window size as WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--profile", options.profile, "Print the CPU time per frame when the run ends");
+    CLI::Option* autoplay =
+        app.add_flag("--autoplay", options.autoplay, "A bot plays the game through the player's inputs")
+            ->excludes(script);
+    app.add_option("--days", options.days, "With --autoplay: stop after N finished days (the tutorial counts)")
+        ->transform(WholeNumberIn(1, 10000))
+        ->needs(autoplay);
 
     try {
         app.parse(argc, argv);

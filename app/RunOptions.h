@@ -24,6 +24,8 @@ struct RunOptions {
     int width = Screen::kReferenceWidth; // the window opens at the reference size
     int height = Screen::kReferenceHeight;
     bool profile = false;
+    bool autoplay = false;          // the bot plays (bot/AutoPlayer)
+    std::optional<int> days;        // with autoplay: stop after this many finished days
 };
 
 // Parses argv. Returns an exit status when the run should end right away (0 after

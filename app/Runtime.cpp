@@ -1,5 +1,8 @@
 #include "app/Runtime.h"
 
+#include <cstdio>
+
+#include "bot/AutoPlayer.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/Analytics.h"
@@ -131,6 +134,13 @@ bool Runtime::Start()
         }
         script_->Attach(*engine_);
     }
+    if (options_.autoplay) {
+        AutoPlayer::Options play;
+        play.seed = options_.seed;
+        play.days = options_.days;
+        bot_ = std::make_unique<AutoPlayer>(play);
+        bot_->Attach(*engine_);
+    }
     engine_->LoadNow(scene);
     return true;
 }
@@ -142,11 +152,14 @@ void Runtime::Frame(float unscaledDeltaTime)
         Debug::LogError("--script: " + script_->errorMessage());
         exitStatus_ = 2;
     }
+    if (bot_ && bot_->stuck() && exitStatus_ == 0) {
+        exitStatus_ = 1;
+    }
 }
 
 bool Runtime::finished() const
 {
-    if (exitStatus_ != 0 || Device::quitRequested()) {
+    if (exitStatus_ != 0 || Device::quitRequested() || (bot_ && bot_->done())) {
         return true;
     }
     if (options_.frames && Time::frameCount() >= *options_.frames) {
@@ -156,6 +169,25 @@ bool Runtime::finished() const
         return true;
     }
     return false;
+}
+
+void Runtime::ReportEnd()
+{
+    if (!bot_) {
+        return;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    std::printf("%s\n", bot_->Summary(wall).c_str());
+    std::fflush(stdout);
+    if (bot_->stuck()) {
+        std::fprintf(stderr, "barbershop: autoplay %s\n", bot_->stuckReport().c_str());
+        exitStatus_ = exitStatus_ != 0 ? exitStatus_ : 1;
+    } else if (options_.days && !bot_->done() && exitStatus_ == 0) {
+        std::fprintf(stderr, "barbershop: autoplay finished %d of %d days before the run ended (bot at step '%.*s')\n",
+                     bot_->daysFinished(), *options_.days, static_cast<int>(bot_->stepName().size()),
+                     bot_->stepName().data());
+        exitStatus_ = 1;
+    }
 }
 
 } // namespace bd

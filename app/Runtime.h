@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@ namespace bd {
 // engine, installs the outside-world layers the options ask for (preferences,
 // analytics, ads, device, scripted input), registers the scenes and loads the first.
 class AnalyticsSdk;
+class AutoPlayer;
 class PreferenceStore;
 class ScriptPlayer;
 
@@ -27,8 +29,12 @@ public:
     void Frame(float unscaledDeltaTime);
     // True once the frame or time budget is spent or the game asked to quit.
     bool finished() const;
-    // Non-zero when the run must end with an error status (e.g. a bad script line).
+    // Non-zero when the run must end with an error status (e.g. a bad script line, or
+    // the autoplay bot stuck or short of its days).
     int exitStatus() const { return exitStatus_; }
+    // The runners call it once the loop ends: with --autoplay it prints the bot's summary
+    // line, and says where the bot was stuck or that the days were not all played.
+    void ReportEnd();
 
     Engine& engine() { return *engine_; }
     const RunOptions& options() const { return options_; }
@@ -43,6 +49,8 @@ private:
     std::unique_ptr<AnalyticsSdk> analytics_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ScriptPlayer> script_;
+    std::unique_ptr<AutoPlayer> bot_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::string startProblem_; // found while installing; Start reports it and fails
     int exitStatus_ = 0;
 };

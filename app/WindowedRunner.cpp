@@ -194,6 +194,7 @@ int RunWindowed(const RunOptions& given)
     if (options.profile) {
         profile.Print();
     }
+    runtime.ReportEnd();
     return status != 0 ? status : runtime.exitStatus();
 }
 

@@ -14,7 +14,8 @@ namespace {
 // the game quits, with a default budget so an unattended run always ends.
 int RunHeadless(RunOptions options)
 {
-    if (!options.frames && !options.seconds) {
+    // A bot told how many days to play ends by itself, or by its watchdog.
+    if (!options.frames && !options.seconds && !(options.autoplay && options.days)) {
         options.seconds = 600.0;
     }
     Runtime runtime(options);
@@ -27,6 +28,7 @@ int RunHeadless(RunOptions options)
     std::printf("barbershop: headless run over after %.1f s of game play (%lld frames), in scene '%s'\n",
                 Time::unscaledTimeAsDouble(), static_cast<long long>(Time::frameCount()),
                 runtime.engine().activeScene().name().c_str());
+    runtime.ReportEnd();
     return runtime.exitStatus();
 }
 

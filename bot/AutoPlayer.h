@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "bot/BotHands.h"
+#include "platform/math/Vector3.h"
+
+namespace bd {
+
+class Engine;
+struct BotStep;
+
+// The autoplay bot (--autoplay): plays the game from the splash screen on, the way a
+// person does. Each frame, during the Input phase, it looks at the screen (BotEyes),
+// takes the first entry of its step table that fits what it sees, and acts through a
+// player's inputs (BotHands). It never calls game code or writes game state. It counts
+// finished days and what the end-of-day screen says, stops after `days` of them, and
+// gives up when nothing moved on for `patience` seconds of game time, saying where.
+// Made and attached by the Runtime; the runners print its summary at the end.
+class AutoPlayer {
+public:
+    struct Options {
+        std::uint64_t seed = 1;
+        std::optional<int> days;  // stop after this many finished days (the tutorial counts)
+        double patience = 120.0;  // seconds of game time without progress before giving up
+    };
+
+    explicit AutoPlayer(const Options& options);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    void Attach(Engine& engine);
+    void Detach();
+
+    // The days asked for are played.
+    bool done() const { return done_; }
+    bool stuck() const { return !stuckReport_.empty(); }
+    // Scene, step and what it was looking for, when stuck.
+    const std::string& stuckReport() const { return stuckReport_; }
+    // One line: days, customers served, cash earned, game time, wall time.
+    std::string Summary(double wallSeconds) const;
+
+    int daysFinished() const { return daysFinished_; }
+    int customersServed() const { return customersServed_; }
+    double cashEarned() const { return cashEarned_; }
+    // The step the bot is on (its table name), for the stuck report and tests.
+    std::string_view stepName() const;
+
+    // One frame: look, pick the step, act. The feeder calls it; tests may too.
+    void Tick();
+
+private:
+    friend struct BotStepActs;
+
+    void MarkProgress();
+    void WatchProgress();
+    // Taps the step's button once it has been shown for the bot's reaction time.
+    void TapButtonOf(const BotStep& step);
+    // Walks towards a point on the floor with the stick while turning to face it.
+    // True once within reach.
+    bool WalkTo(Vector3 target, float reach);
+    void FaceTowards(Vector3 point);
+    void ReadDayEnd();
+
+    Options options_;
+    std::mt19937_64 choices_;
+    BotHands hands_;
+    int feederId_ = 0;
+
+    const BotStep* step_ = nullptr;
+    std::string scene_;
+    double lastProgress_ = 0.0;
+    double stepSince_ = 0.0;    // when the current step began
+    double nextTapAt_ = 0.0;    // a tap waits for the bot's reaction time, then for the screen to answer
+    float bestDistance_ = 0.0f; // the nearest the current walk has come to its target
+    bool enteredShop_ = false;  // walked in through the door since the shop loaded
+    bool dayCounted_ = false;   // the end-of-day screen on show was counted
+
+    int daysFinished_ = 0;
+    int customersServed_ = 0;
+    double cashEarned_ = 0.0;
+    bool done_ = false;
+    std::string stuckReport_;
+};
+
+} // namespace bd
