@@ -1,4 +1,8 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -6,25 +10,116 @@
 namespace bd {
 
 class AICharacterControl;
+class GameObject;
+class Text;
 class Transform;
+struct Prefab;
 
-// The cash register's queue. So far: the standing points and the queued customers,
-// front first; a finished customer asks for the first free point and joins the end.
-// Calling customers to pay and moving the queue up come with the checkout work. The
-// shop scene builder sets the points; customers reach it through `instance`.
+// The shop's cash register: the queue of groomed customers in front of the counter, the
+// register view the player steps into, and the payment of the front customer, either
+// by counting out change on the cash popup (each note or coin flies onto the counter)
+// or by typing the amount on the card terminal. Customers join through `instance`; the
+// scene builder sets the fields and binds the popups' buttons to the Btn-style members.
 class CashRegisterHandler : public Component {
 public:
-    std::vector<AICharacterControl*> CharactersInRegister;
-    std::vector<Transform*> PointForQue; // index 0 at the counter, then backwards
+    static constexpr int kDenominationCount = 10;
+    // The cash popup's buttons and the CashObjects templates, in this order.
+    static constexpr std::array<float, kDenominationCount> kDenominations{50.0f, 20.0f, 10.0f, 5.0f,  1.0f,
+                                                                          0.5f,  0.25f, 0.1f,  0.05f, 0.01f};
+    static constexpr float kClearButton = -1.0f;
+    static constexpr float kUndoButton = -2.0f;
+    static constexpr int kMaxCardKeys = 5;
+    static constexpr float kTapRayLength = 800.0f;
+    static constexpr float kCashFlightSeconds = 0.2f;
+    static constexpr float kCashStackStep = 0.01f;
+    // The virtual button the enter button presses.
+    static constexpr std::string_view kEnterButtonName = "CashRegister";
+    // The tag of the card or note a called customer holds out.
+    static constexpr std::string_view kPaymentTag = "CardCashLayer";
 
     static inline CashRegisterHandler* instance = nullptr;
 
-    void Awake() override { RegisterInstance(instance); }
+    // The walking view's rig and controls, hidden and faded while at the register.
+    GameObject* PlayerMain = nullptr;
+    GameObject* CanvasMain = nullptr; // carries a CanvasGroup
+    GameObject* CashCamera = nullptr; // carries the Camera the payment tap is cast through
+    GameObject* CashCanvas = nullptr;
+    GameObject* EnterButton = nullptr;
+    // Front customer first.
+    std::vector<AICharacterControl*> CharactersInRegister;
+    std::vector<Transform*> PointForQue; // index 0 at the counter, then backwards
 
-    // The point at the queue's current length, or the last one when the queue is as
-    // long as the points or longer; null without points.
+    // Bit N: the payment tap sees layer N.
+    std::uint32_t cashLayer = 0;
+    GameObject* CashPopup = nullptr;
+    GameObject* CashScreen = nullptr;
+    Text* cashTotal = nullptr;
+    Text* cashReceived = nullptr;
+    Text* cashReturn = nullptr;
+    Text* cashGiving = nullptr;
+    GameObject* CardPopup = nullptr;
+    GameObject* CardScreen = nullptr;
+    Text* cardScreenText = nullptr;
+    Text* cardText = nullptr;
+    // Cash and keypad presses are ignored from a completed payment until the next tap.
+    bool stopInput = false;
+    // The called customer's card or cash may be tapped.
+    bool getCash = false;
+    // The front customer has been called and has not paid yet.
+    bool alreadySelected = false;
+    bool inCashRegister = false;
+    float receivedCashValue = 0.0f;
+    float totalCashValue = 0.0f;
+    float returnCashValue = 0.0f;
+    float givingCashValue = 0.0f;
+    std::vector<float> allCashValues;
+    Transform* cashGeneratingPoint = nullptr;
+    Transform* cashMovementPoint = nullptr;
+    std::array<const Prefab*, kDenominationCount> CashObjects{};
+    std::vector<GameObject*> cashObjectList;
+    float Counter = 0.0f;
+    std::vector<std::string> allCardValues;
+    bool dotOnce = false;
+    std::string givingCardValue = "0$";
+
+    void Awake() override;
+    void Update() override;
+
+    // The queue point at the queue's current length, or the last one when the queue is
+    // as long as the points or longer; null without points.
     Transform* returnEmptyPosition() const;
-    void AddCharacterInList(AICharacterControl* customer) { CharactersInRegister.push_back(customer); }
+    // Joins the end of the queue; a customer already queued is not added again.
+    void AddCharacterInList(AICharacterControl* customer);
+    void updatePositionInQue();
+    // The player's body entered (true) or left (false) the counter's "cashPlayer" zone.
+    void SetEnterButton(bool state);
+    void SetPlayerInCashRegister();
+    void checkForCharacter();
+    void exitCashRegister();
+
+    // A denomination from kDenominations, kClearButton or kUndoButton.
+    void CashButton(float value);
+    void OkBtnCash();
+    // "0" to "9", "." , "b" (backspace) or "c" (clear).
+    void CardButton(std::string_view key);
+    void OkBtnCard();
+    void CharacterDone();
+
+    void generateCash(int index);
+    void removeLastCash();
+    void removeAllCash();
+
+    // The payment tap at a screen point (pixels, bottom-left origin): what a single
+    // touch does each frame. Public so the scripted bot and tests can aim it.
+    void TapAt(float screenX, float screenY);
+
+private:
+    void CheckEnter();
+    void CheckPaymentTap();
+    void RefreshCashGiving();
+    void RefreshCardText();
+    void WrongAmount();
+    AICharacterControl* front() const;
 };
 
 } // namespace bd

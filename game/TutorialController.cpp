@@ -1,10 +1,63 @@
 #include "game/TutorialController.h"
 
+#include "game/BookReadingScript.h"
 #include "game/PrefKeys.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/VirtualInput.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace bd {
+namespace {
+
+bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys::kFlagOn; }
+
+void SetActive(GameObject* object, bool active)
+{
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
+
+void OpenNextLine()
+{
+    if (BookReadingScript* dialogue = BookReadingScript::instance) {
+        dialogue->SetNext();
+    }
+}
+
+// A once-a-day step runs only while the tutorial is pending and its flag is still clear.
+bool TakeOnce(bool& flag)
+{
+    if (TutorialOver() || flag) {
+        return false;
+    }
+    flag = true;
+    return true;
+}
+
+} // namespace
+
+void TutorialController::Start()
+{
+    if (TutorialOver()) {
+        SetActive(joyStickHand, false);
+        SetActive(interactableHand, false);
+        SetActive(startToDoor, false);
+    } else {
+        SetActive(InteractableButton, false);
+        SetActive(interactableHand, true);
+    }
+}
+
+void TutorialController::Update()
+{
+    // Only a push right or forward counts as having found the stick.
+    if (VirtualInput::GetAxis("Horizontal") > kStickHintThreshold ||
+        VirtualInput::GetAxis("Vertical") > kStickHintThreshold) {
+        SetActive(joyStickHand, false);
+    }
+}
 
 void TutorialController::setInteractableButton(bool state)
 {
@@ -12,14 +65,84 @@ void TutorialController::setInteractableButton(bool state)
         return;
     }
     InteractableButton->SetActive(state);
-    if (PlayerPrefs::GetInt(PrefKeys::Tutorial) != 1 && interactableHand != nullptr) {
-        interactableHand->SetActive(state);
+    if (!TutorialOver()) {
+        SetActive(interactableHand, state);
     }
 }
 
-void TutorialController::AfterSelectingCharacter() {}
-void TutorialController::AfterSettingSeat() {}
-void TutorialController::AfterReference() {}
-void TutorialController::AfterCharacterDone() {}
+void TutorialController::CharacterOnDoor()
+{
+    if (!TakeOnce(hasEnteredShop)) {
+        return;
+    }
+    SetActive(startToDoor, false);
+    SetActive(doorToSofa, true);
+    OpenNextLine();
+}
+
+void TutorialController::AfterSelectingCharacter()
+{
+    if (TutorialOver()) {
+        return;
+    }
+    SetActive(doorToSofa, false);
+    SetActive(sofaToChair, true);
+    OpenNextLine();
+}
+
+void TutorialController::AfterSettingSeat()
+{
+    if (TutorialOver()) {
+        return;
+    }
+    SetActive(sofaToChair, false);
+    OpenNextLine();
+}
+
+void TutorialController::AfterReference()
+{
+    if (!TakeOnce(referenceChecked)) {
+        return;
+    }
+    if (BookReadingScript* dialogue = BookReadingScript::instance; dialogue != nullptr && dialogue->WorkingController) {
+        dialogue->WorkingController->alpha = 0.0f;
+    }
+    OpenNextLine();
+}
+
+void TutorialController::AfterCharacterDone()
+{
+    if (TutorialOver()) {
+        return;
+    }
+    SetActive(ChairToCashRegister, true);
+    OpenNextLine();
+}
+
+void TutorialController::EnteredCashRegister()
+{
+    if (!TakeOnce(enteredCashRegister)) {
+        return;
+    }
+    SetActive(ChairToCashRegister, false);
+    OpenNextLine();
+}
+
+void TutorialController::afterCashTapped()
+{
+    if (TutorialOver()) {
+        return;
+    }
+    SetActive(arrowPointing, false);
+    OpenNextLine();
+}
+
+void TutorialController::CharacterDoneCashRegister()
+{
+    if (TutorialOver()) {
+        return;
+    }
+    OpenNextLine();
+}
 
 } // namespace bd
