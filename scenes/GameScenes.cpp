@@ -9,6 +9,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/LoadingScreenScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RegisterPreview.h"
 #include "scenes/ShopRoom.h"
 #include "scenes/ShopRoomScene.h"
 #include "scenes/ShopRoomTour.h"
@@ -37,6 +38,8 @@ constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
     {SceneTable::Demo, BuildDemoScene},
     {SceneTable::ShopDayEnd, BuildShopDayEndScene},
     {SceneTable::ShopRoomTour, BuildShopRoomTourScene},
+    {SceneTable::ShopRegisterCash, BuildShopRegisterCashScene},
+    {SceneTable::ShopRegisterCard, BuildShopRegisterCardScene},
 }};
 
 } // namespace

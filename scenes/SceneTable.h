@@ -15,7 +15,7 @@ struct GameScene {
 // the settings popup, the loading screens and the tests read names and build indices
 // here. The build list is splash (0), main menu (1) and shop (2); the first loading
 // screen, the loading screen, the ads test screen, the renderer's demo room and the
-// end-of-day preview and the shop room tour are loaded by name only. Kept free of includes so any layer of the game can read it.
+// end-of-day preview, the shop room tour and the register previews are loaded by name only. Kept free of includes so any layer of the game can read it.
 struct SceneTable {
     static constexpr GameScene Splash{"Splash", 0};
     static constexpr GameScene MainMenu{"MainMenu", 1};
@@ -28,9 +28,13 @@ struct SceneTable {
     static constexpr GameScene ShopDayEnd{"shop-day-end", -1};
     // The shop room model alone, toured by a camera: the art's check.
     static constexpr GameScene ShopRoomTour{"shop-room", -1};
+    // The register's cash and card games with a stand-in customer, to look at them.
+    static constexpr GameScene ShopRegisterCash{"shop-register-cash", -1};
+    static constexpr GameScene ShopRegisterCard{"shop-register-card", -1};
 
-    static constexpr std::array<GameScene, 9> all{Splash,  MainMenu, Shop,       StartingLoading, Loading,
-                                                  AdsTest, Demo,     ShopDayEnd, ShopRoomTour};
+    static constexpr std::array<GameScene, 11> all{Splash,  MainMenu, Shop,       StartingLoading, Loading,
+                                                   AdsTest, Demo,     ShopDayEnd, ShopRoomTour, ShopRegisterCash,
+                                                   ShopRegisterCard};
 };
 
 } // namespace bd

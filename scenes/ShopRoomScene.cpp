@@ -29,7 +29,9 @@
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShopCustomers.h"
 #include "scenes/ShopDayScreens.h"
+#include "scenes/ShopRegister.h"
 #include "scenes/ShopRoom.h"
+#include "scenes/ShopTutorial.h"
 #include "services/SoundSetup.h"
 #include "services/clips/GameSounds.h"
 
@@ -188,6 +190,8 @@ GameplayController& BuildShop(Scene& scene)
     GameplayController& day = AddDayController(scene, room);
     AddShopCustomers(scene, room, player, day);
     Button& settingsOpen = AddShopDayScreens(scene, day);
+    AddShopRegister(scene, room, player.gameObject());
+    AddShopTutorial(scene, room);
     AddSettingsPanel(scene, &settingsOpen, 10).myCharacter = &player;
     AddLoadingOverlay(scene);
     return day;

@@ -1,0 +1,129 @@
+#include "scenes/RegisterPreview.h"
+
+#include <string>
+
+#include "game/AICharacterControl.h"
+#include "game/BookReadingScript.h"
+#include "game/CashRegisterHandler.h"
+#include "game/GameplayController.h"
+#include "game/RegisterAmounts.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "scenes/ShopRegister.h"
+#include "scenes/ShopRoomScene.h"
+
+namespace bd {
+namespace {
+
+constexpr float kCardDue = 25.0f;
+constexpr float kCashDue = 15.0f;
+
+GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, Color color, Vector3 at, Vector3 scale)
+{
+    GameObject& part = parent.scene().CreateGameObject(name, &parent.transform());
+    part.transform().setLocalPosition(at);
+    part.transform().setLocalScale(scale);
+    part.AddComponent<MeshRenderer>(PrimitiveMesh::Shared(type), Material::Create(ShaderKind::Lit, color));
+    return part;
+}
+
+// Held out in the right hand towards the counter, tagged and on the payment layer.
+GameObject& Payment(GameObject& customer, const char* name, Color color, Vector3 size)
+{
+    GameObject& held = Part(customer, name, PrimitiveType::Cube, color, {0.12f, 1.12f, 0.42f}, size);
+    held.setTag(std::string(CashRegisterHandler::kPaymentTag));
+    held.setLayer(kPaymentLayer);
+    held.AddComponent<BoxCollider>();
+    held.SetActive(false);
+    return held;
+}
+
+} // namespace
+
+void RegisterPreview::Start() { StartCoroutine(Play()); }
+
+Routine RegisterPreview::Play()
+{
+    co_await WaitForSeconds{0.2f};
+    if (day != nullptr && day->ObjectivePopup != nullptr && day->ObjectivePopup->activeSelf()) {
+        day->closeDailyObjective();
+    }
+    if (BookReadingScript* dialogue = BookReadingScript::instance; dialogue != nullptr && dialogue->isActive) {
+        dialogue->gameObject().SetActive(false);
+        dialogue->isActive = false;
+    }
+    if (reg == nullptr || reg->PointForQue.empty()) {
+        co_return;
+    }
+    GameObject& customer = gameObject().scene().CreateGameObject("PreviewCustomer");
+    const Transform& point = *reg->PointForQue.front();
+    customer.transform().SetPositionAndRotation(point.position(), point.rotation());
+    Part(customer, "Body", PrimitiveType::Capsule, Color::Hex(0x4C6FA8), {0, 0.85f, 0}, {0.55f, 0.85f, 0.4f});
+    Part(customer, "Head", PrimitiveType::Sphere, Color::Hex(0xE2B08A), {0, 1.78f, 0}, {0.34f, 0.38f, 0.36f});
+    Part(customer, "Arm", PrimitiveType::Capsule, Color::Hex(0x4C6FA8), {0.16f, 1.12f, 0.24f}, {0.12f, 0.2f, 0.12f})
+        .transform()
+        .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    AICharacterControl& agent = *customer.AddComponent<AICharacterControl>();
+    co_await NextFrame{}; // a customer draws its own payment when it starts; the preview picks
+    agent.paymentMode = payByCard ? 1 : 0;
+    agent.cashValue = payByCard ? kCardDue : kCashDue;
+    agent.CardObject = &Payment(customer, "Card", Color::Hex(0x2E6FB8), {0.14f, 0.09f, 0.012f});
+    agent.CashObject = &Payment(customer, "CashNote", Color::Hex(0x7FB069), {0.16f, 0.075f, 0.012f});
+    agent.target = reg->returnEmptyPosition();
+    reg->AddCharacterInList(&agent);
+
+    reg->SetEnterButton(true);
+    reg->inCashRegister = true;
+    reg->SetPlayerInCashRegister();
+    co_await WaitForSeconds{0.6f};
+
+    GameObject* held = payByCard ? agent.CardObject : agent.CashObject;
+    const Camera* camera = reg->CashCamera->GetComponent<Camera>();
+    Physics::SyncTransforms();
+    const Vector3 onScreen = camera->WorldToScreenPoint(held->transform().position());
+    reg->TapAt(onScreen.x, onScreen.y);
+    co_await WaitForSeconds{0.5f};
+
+    if (payByCard) {
+        for (const char key : std::string("25.00")) {
+            reg->CardButton(std::string_view(&key, 1));
+            co_await WaitForSeconds{0.25f};
+        }
+        co_return;
+    }
+    // Counted out largest first, the way a cashier does; the flights land one by one.
+    long long left = WholeCents(reg->returnCashValue);
+    for (std::size_t i = 0; i < CashRegisterHandler::kDenominations.size(); ++i) {
+        const long long cents = WholeCents(CashRegisterHandler::kDenominations[i]);
+        while (left >= cents) {
+            reg->CashButton(CashRegisterHandler::kDenominations[i]);
+            left -= cents;
+            co_await WaitForSeconds{0.25f};
+        }
+    }
+}
+
+namespace {
+
+void BuildRegisterPreview(Scene& scene, bool card)
+{
+    BuildShopRoomScene(scene);
+    RegisterPreview& preview = *scene.CreateGameObject("RegisterPreview").AddComponent<RegisterPreview>();
+    GameObject* reg = scene.Find("CashRegisterHandler");
+    GameObject* day = scene.Find("GameplayController");
+    preview.reg = reg != nullptr ? reg->GetComponent<CashRegisterHandler>() : nullptr;
+    preview.day = day != nullptr ? day->GetComponent<GameplayController>() : nullptr;
+    preview.payByCard = card;
+}
+
+} // namespace
+
+void BuildShopRegisterCashScene(Scene& scene) { BuildRegisterPreview(scene, false); }
+void BuildShopRegisterCardScene(Scene& scene) { BuildRegisterPreview(scene, true); }
+
+} // namespace bd
