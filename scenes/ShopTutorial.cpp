@@ -109,6 +109,17 @@ GameObject& AddHand(ui::Parent parent, const char* name, const char* label, cons
     return tag.gameObject();
 }
 
+// The scene's first object of this name, switched on or not.
+GameObject* FindPlaced(const Scene& scene, std::string_view name)
+{
+    for (const auto& object : scene.objects()) {
+        if (object->name() == name && !object->isDestroyed()) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
 CanvasGroup* GroupOn(GameObject* object)
 {
     if (object == nullptr) {
@@ -136,8 +147,8 @@ void AddDialogue(Scene& scene)
     panel.gameObject().SetActive(false);
     dialogue.dailogueHolder = &panel.gameObject();
     dialogue.story = LoadTutorialLines();
-    dialogue.JoyStickController = GroupOn(scene.Find("Joystick"));
-    dialogue.WorkingController = GroupOn(scene.Find("SeatCanvasItems"));
+    dialogue.JoyStickController = GroupOn(FindPlaced(scene, "Joystick"));
+    dialogue.WorkingController = GroupOn(FindPlaced(scene, "SeatCanvasItems"));
 }
 
 } // namespace
@@ -180,7 +191,7 @@ TutorialController& AddShopTutorial(Scene& scene, const ShopRoomLayout& room)
     GameObject& interactHand = AddHand(*hud, "interactableHand", "TAP USE  >",
                                        ui::RectPlacement::At(TextAnchor::LowerRight, {210, 66}, {-260, 200}));
     guide.interactableHand = &interactHand;
-    guide.InteractableButton = scene.Find("InteractButton");
+    guide.InteractableButton = FindPlaced(scene, "InteractButton");
 
     if (auto* door = room.doorTrigger.transform->gameObject().GetComponent<SlidingDoor>()) {
         door->onPlayerEntered = [] {

@@ -100,6 +100,7 @@ protected:
     {
         GameObject& customer = Make("Queued" + std::to_string(++queued_));
         AICharacterControl& agent = *customer.AddComponent<AICharacterControl>();
+        Step(); // a customer draws its payment mode when it starts; the test picks it after
         agent.cashValue = price;
         agent.paymentMode = card ? 1 : 0;
         agent.CardObject = &Held(customer, "Card");
