@@ -6,6 +6,7 @@
 
 #include "game/BookReadingScript.h"
 #include "game/TutorialController.h"
+#include "game/WorkingAreaController.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentFile.h"
 #include "platform/engine/GameObject.h"
@@ -148,7 +149,10 @@ void AddDialogue(Scene& scene)
     dialogue.dailogueHolder = &panel.gameObject();
     dialogue.story = LoadTutorialLines();
     dialogue.JoyStickController = GroupOn(FindPlaced(scene, "Joystick"));
-    dialogue.WorkingController = GroupOn(FindPlaced(scene, "SeatCanvasItems"));
+    // The chair view's grooming controls, which the reference step fades.
+    const WorkingAreaController* area = scene.FindObjectOfType<WorkingAreaController>(true);
+    dialogue.WorkingController = area != nullptr && area->SeatCanvasItems != nullptr ? area->SeatCanvasItems
+                                                                                       : GroupOn(FindPlaced(scene, "SeatCanvasItems"));
 }
 
 } // namespace
