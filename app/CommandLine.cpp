@@ -102,7 +102,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
     app.add_option("--screenshot", options.screenshotPath, "Write the last frame as a PNG file and exit");
     std::string size;
     app.add_option("--size", size, "Window size as WIDTHxHEIGHT (default 1280x720)");
-    app.add_flag("--profile", options.profile, "Print the CPU time per frame when the run ends");
+    app.add_flag("--profile", options.profile, "Print the CPU time per frame, the start to the first frame and the peak memory when the run ends");
     CLI::Option* autoplay =
         app.add_flag("--autoplay", options.autoplay, "A bot plays the game through the player's inputs")
             ->excludes(script);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/RunOptions.h"
+#include "app/RunProfile.h"
 #include "app/Runtime.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioSystem.h"
@@ -40,27 +41,6 @@ constexpr float kMaxFrameSeconds = 0.1f;
 constexpr int kScreenshotDefaultFrames = 30;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// CPU time of the frame step (game, culling, GL submission), without the swap's wait.
-struct FrameProfile {
-    double total = 0.0;
-    double worst = 0.0;
-    long frames = 0;
-    void Add(double seconds)
-    {
-        total += seconds;
-        worst = seconds > worst ? seconds : worst;
-        ++frames;
-    }
-    void Print() const
-    {
-        if (frames == 0) {
-            return;
-        }
-        std::fprintf(stderr, "profile: %ld frames, CPU per frame %.3f ms average, %.3f ms worst\n", frames,
-                     total / static_cast<double>(frames) * 1000.0, worst * 1000.0);
-    }
-};
 
 } // namespace
 
@@ -148,7 +128,8 @@ int RunWindowed(const RunOptions& given)
     }
     const bool sound = !screenshot && StartSdlAudioOutput();
 
-    FrameProfile profile;
+    // CPU time of the frame step (game, culling, GL submission), without the swap's wait.
+    RunProfile profile(options.profile);
     int status = 0;
     Clock::time_point last = Clock::now();
     bool paused = false;
@@ -174,9 +155,10 @@ int RunWindowed(const RunOptions& given)
 
         const Clock::time_point frameStart = Clock::now();
         runtime.Frame(dt);
-        profile.Add(Seconds(Clock::now() - frameStart));
+        const double frameSeconds = Seconds(Clock::now() - frameStart);
 
         if (screenshot && runtime.finished()) {
+            profile.AddFrame(frameSeconds, Time::unscaledTimeAsDouble());
             if (!GlScreenshot::SavePng(window.drawableWidth(), window.drawableHeight(), options.screenshotPath, error)) {
                 std::fprintf(stderr, "barbershop: --screenshot: %s\n", error.c_str());
                 status = 1;
@@ -185,15 +167,14 @@ int RunWindowed(const RunOptions& given)
         }
         window.SetKeepAwake(Device::sleepTimeout() == SleepTimeout::NeverSleep);
         window.Swap();
+        profile.AddFrame(frameSeconds, Time::unscaledTimeAsDouble());
     }
     if (sound) {
         StopSdlAudioOutput();
     }
     engine.RemoveFrameHook(renderHook);
     SceneRenderer::SetDevice(nullptr);
-    if (options.profile) {
-        profile.Print();
-    }
+    profile.Print(stderr);
     runtime.ReportEnd();
     return status != 0 ? status : runtime.exitStatus();
 }

@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdio>
 
 #include "app/RunOptions.h"
+#include "app/RunProfile.h"
 #include "app/Runtime.h"
 #include "platform/content/ContentError.h"
 #include "platform/engine/Time.h"
@@ -22,13 +24,18 @@ int RunHeadless(RunOptions options)
     if (!runtime.Start()) {
         return runtime.exitStatus();
     }
+    RunProfile profile(options.profile);
     while (!runtime.finished()) {
+        const RunProfile::Clock::time_point start = RunProfile::Clock::now();
         runtime.Frame(options.fixedDeltaTime);
+        profile.AddFrame(std::chrono::duration<double>(RunProfile::Clock::now() - start).count(),
+                         Time::unscaledTimeAsDouble());
     }
     std::printf("barbershop: headless run over after %.1f s of game play (%lld frames), in scene '%s'\n",
                 Time::unscaledTimeAsDouble(), static_cast<long long>(Time::frameCount()),
                 runtime.engine().activeScene().name().c_str());
     runtime.ReportEnd();
+    profile.Print(stderr);
     return runtime.exitStatus();
 }
 

@@ -1,0 +1,81 @@
+#include "app/RunProfile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+namespace bd {
+
+namespace {
+// Set while the program's statics are made, before main: the start of the run.
+const RunProfile::Clock::time_point g_processStart = RunProfile::Clock::now();
+
+constexpr double kSettledSeconds = 1.0;
+
+double Milliseconds(double seconds) { return seconds * 1000.0; }
+} // namespace
+
+RunProfile::RunProfile(bool enabled) : enabled_(enabled)
+{
+    if (enabled_) {
+        frames_.reserve(1 << 16); // a long run may still grow it; only when profiling
+    }
+}
+
+void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
+{
+    if (!enabled_) {
+        return;
+    }
+    if (frames_.empty()) {
+        firstFrameEnd_ = Clock::now();
+    }
+    frames_.push_back({static_cast<float>(cpuSeconds), static_cast<float>(runSeconds)});
+}
+
+void RunProfile::Print(std::FILE* out) const
+{
+    if (!enabled_) {
+        return;
+    }
+    if (!frames_.empty()) {
+        std::vector<float> cpu;
+        cpu.reserve(frames_.size());
+        float settledWorst = 0.0f;
+        bool settled = false;
+        for (const Frame& frame : frames_) {
+            cpu.push_back(frame.cpuSeconds);
+            if (frame.runSeconds > kSettledSeconds) {
+                settledWorst = std::max(settledWorst, frame.cpuSeconds);
+                settled = true;
+            }
+        }
+        std::sort(cpu.begin(), cpu.end());
+        const auto at = [&cpu](double share) {
+            return static_cast<double>(cpu[std::min(cpu.size() - 1, static_cast<std::size_t>(share * static_cast<double>(cpu.size())))]);
+        };
+        std::fprintf(out, "profile: %zu frames, CPU per frame %.3f ms median, %.3f ms p99, %.3f ms worst", cpu.size(),
+                     Milliseconds(at(0.5)), Milliseconds(at(0.99)), Milliseconds(static_cast<double>(cpu.back())));
+        if (settled) {
+            std::fprintf(out, ", %.3f ms worst after the first second", Milliseconds(static_cast<double>(settledWorst)));
+        }
+        std::fprintf(out, "\n");
+        std::fprintf(out, "profile: start to first frame %.1f ms\n",
+                     Milliseconds(std::chrono::duration<double>(firstFrameEnd_ - g_processStart).count()));
+    }
+    std::fprintf(out, "profile: peak resident memory %.1f MB\n", static_cast<double>(PeakResidentKilobytes()) / 1024.0);
+}
+
+long PeakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
+} // namespace bd
