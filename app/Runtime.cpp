@@ -73,6 +73,7 @@ void Runtime::InstallOutsideWorld()
         preferences_ = OpenPreferenceStore(prefsFile);
     }
     PlayerPrefs::Install(preferences_.get());
+    dataFolderUsable_ = folderUsable && startProblem_.empty();
 
     // The first loading screen initialises analytics; events before that wait in the sink.
     if (folderUsable) {
@@ -96,6 +97,11 @@ void Runtime::InstallOutsideWorld()
         // A headless run answers the same wherever it runs: online unless told otherwise.
         Device::SetFixedReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     }
+}
+
+std::filesystem::path Runtime::cacheFile(std::string_view name) const
+{
+    return dataFolderUsable_ ? dataFolder_ / name : std::filesystem::path();
 }
 
 bool Runtime::Start()

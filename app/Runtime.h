@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/RunOptions.h"
 #include "platform/engine/Engine.h"
@@ -39,12 +40,16 @@ public:
     Engine& engine() { return *engine_; }
     const RunOptions& options() const { return options_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    // Where this run may keep files that only save time (the glyph atlas); empty when
+    // the data folder cannot be written.
+    std::filesystem::path cacheFile(std::string_view name) const;
 
 private:
     void InstallOutsideWorld();
 
     RunOptions options_;
     std::filesystem::path dataFolder_;
+    bool dataFolderUsable_ = false;
     std::unique_ptr<PreferenceStore> preferences_;
     std::unique_ptr<AnalyticsSdk> analytics_;
     std::unique_ptr<Engine> engine_;

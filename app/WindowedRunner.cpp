@@ -78,15 +78,15 @@ int RunWindowed(const RunOptions& given)
         std::fprintf(stderr, "barbershop: the renderer cannot start: %s\n", device.error().c_str());
         return 1;
     }
+    Runtime runtime(options);
     GlUiBatch ui;
-    if (!ui.Init(error)) {
+    if (!ui.Init(error, runtime.cacheFile(GlyphAtlas::kCacheFileName))) {
         std::fprintf(stderr, "barbershop: the UI cannot start: %s\n", error.c_str());
         return 1;
     }
     GlUiPainter uiPainter;
     GlAdOverlay adOverlay;
 
-    Runtime runtime(options);
     Engine& engine = runtime.engine();
     Input::Install(engine);
     if (AudioSystem::Of(engine) == nullptr) {

@@ -30,11 +30,15 @@ std::uint32_t NextCodepoint(std::string_view text, size_t& i)
 
 } // namespace
 
-bool GlUiBatch::Init(std::string& error) { return Init(UiFont::RegularPath(), UiFont::BoldPath(), error); }
-
-bool GlUiBatch::Init(const std::string& regularFont, const std::string& boldFont, std::string& error)
+bool GlUiBatch::Init(std::string& error, const std::filesystem::path& atlasCache)
 {
-    if (!atlas_.Load(regularFont, boldFont, error)) {
+    return Init(UiFont::RegularPath(), UiFont::BoldPath(), error, atlasCache);
+}
+
+bool GlUiBatch::Init(const std::string& regularFont, const std::string& boldFont, std::string& error,
+                     const std::filesystem::path& atlasCache)
+{
+    if (!atlas_.Load(regularFont, boldFont, error, atlasCache)) {
         return false;
     }
     if (!program_.Build("ui", glsl::kUiVertex, glsl::kUiFragment)) {

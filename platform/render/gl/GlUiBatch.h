@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,11 @@ class GlUiBatch {
 public:
     static constexpr int kMaxQuads = 8192;
 
-    bool Init(const std::string& regularFont, const std::string& boldFont, std::string& error);
+    // `atlasCache` keeps the baked glyphs between runs (see GlyphAtlas); empty bakes each time.
+    bool Init(const std::string& regularFont, const std::string& boldFont, std::string& error,
+              const std::filesystem::path& atlasCache = {});
     // With the game's own typeface (UiFont, content/fonts/).
-    bool Init(std::string& error);
+    bool Init(std::string& error, const std::filesystem::path& atlasCache = {});
 
     void Begin(int screenWidth, int screenHeight);
     // `shape` is the whole rounded rectangle; `drawn` the part of it to draw (a bar's fill).

@@ -1,7 +1,9 @@
 #include "platform/render/gl/GlyphAtlas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,10 +23,135 @@ GlyphAtlas::~GlyphAtlas()
     }
 }
 
-bool GlyphAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error)
+bool GlyphAtlas::Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
+                      const std::filesystem::path& cacheFile)
 {
-    return LoadFace(faces_[0], regularPath, error) && LoadFace(faces_[1], boldPath, error) && Bake(faces_[0], error) &&
-           Bake(faces_[1], error);
+    fromCache_ = false;
+    if (!LoadFace(faces_[0], regularPath, error) || !LoadFace(faces_[1], boldPath, error)) {
+        return false;
+    }
+    const std::uint64_t key = CacheKey();
+    if (!cacheFile.empty() && ReadCache(cacheFile, key)) {
+        fromCache_ = true;
+        return true;
+    }
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+    penX_ = penY_ = rowHeight_ = 0;
+    if (!Bake(faces_[0], error) || !Bake(faces_[1], error)) {
+        return false;
+    }
+    if (!cacheFile.empty()) {
+        WriteCache(cacheFile, key);
+    }
+    return true;
+}
+
+namespace {
+
+// Raise when the bake or the file layout changes, so old cache files are baked anew.
+constexpr std::uint32_t kCacheVersion = 1;
+constexpr char kCacheMagic[8] = {'B', 'D', 'G', 'L', 'Y', 'P', 'H', 'S'};
+
+struct CacheHeader {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t usedRows; // atlas rows that hold glyphs; the rest is blank
+    std::uint64_t key;
+};
+
+void Mix(std::uint64_t& hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ bytes[i]) * 0x100000001b3ULL; // FNV-1a
+    }
+}
+
+} // namespace
+
+std::uint64_t GlyphAtlas::CacheKey() const
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const int settings[] = {static_cast<int>(kCacheVersion), kAtlasSize, kPadding, kFirst, kLast,
+                            static_cast<int>(kBakeSize * 100.0f), static_cast<int>(sizeof(Glyph))};
+    Mix(hash, settings, sizeof(settings));
+    for (const Face& face : faces_) {
+        const std::uint64_t size = face.file.size();
+        Mix(hash, &size, sizeof(size));
+        Mix(hash, face.file.data(), face.file.size());
+    }
+    return hash;
+}
+
+bool GlyphAtlas::ReadCache(const std::filesystem::path& file, std::uint64_t key)
+{
+    std::ifstream in(file, std::ios::binary);
+    CacheHeader header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
+        std::memcmp(header.magic, kCacheMagic, sizeof(kCacheMagic)) != 0 || header.version != kCacheVersion ||
+        header.key != key || header.usedRows > static_cast<std::uint32_t>(kAtlasSize)) {
+        return false;
+    }
+    std::array<std::array<Glyph, kCount>, 2> glyphs{};
+    std::vector<char> table(sizeof(glyphs));
+    if (!in.read(table.data(), static_cast<std::streamsize>(table.size()))) {
+        return false;
+    }
+    for (std::size_t at = offsetof(Glyph, present); at < table.size(); at += sizeof(Glyph)) {
+        if (table[at] != 0 && table[at] != 1) {
+            return false; // not a bool this program wrote
+        }
+    }
+    std::memcpy(glyphs.data(), table.data(), table.size());
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+    if (!in.read(reinterpret_cast<char*>(pixels_.data()),
+                 static_cast<std::streamsize>(static_cast<std::size_t>(header.usedRows) * kAtlasSize)) ||
+        in.peek() != std::char_traits<char>::eof()) {
+        return false;
+    }
+    for (const auto& face : glyphs) {
+        for (const Glyph& g : face) {
+            if (g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0 || g.width > kAtlasSize - g.x ||
+                g.height > static_cast<int>(header.usedRows) - g.y) {
+                return false; // a damaged table would read outside the atlas
+            }
+        }
+    }
+    faces_[0].glyphs = glyphs[0];
+    faces_[1].glyphs = glyphs[1];
+    return true;
+}
+
+void GlyphAtlas::WriteCache(const std::filesystem::path& file, std::uint64_t key) const
+{
+    CacheHeader header{};
+    std::memcpy(header.magic, kCacheMagic, sizeof(kCacheMagic));
+    header.version = kCacheVersion;
+    header.usedRows = static_cast<std::uint32_t>(std::min(kAtlasSize, penY_ + rowHeight_ + 1));
+    header.key = key;
+    // Written beside the file and renamed over it, so a start that stops half-way (or
+    // two starting at once) never leaves a torn cache behind.
+    std::filesystem::path partial = file;
+    partial += ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        for (const Face& face : faces_) {
+            out.write(reinterpret_cast<const char*>(face.glyphs.data()), sizeof(face.glyphs));
+        }
+        out.write(reinterpret_cast<const char*>(pixels_.data()),
+                  static_cast<std::streamsize>(static_cast<std::size_t>(header.usedRows) * kAtlasSize));
+        if (!out.flush()) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            return;
+        }
+    }
+    std::error_code failed;
+    std::filesystem::rename(partial, file, failed);
+    if (failed) {
+        std::filesystem::remove(partial, failed);
+    }
 }
 
 bool GlyphAtlas::LoadFace(Face& face, const std::string& path, std::string& error)

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,14 @@ struct Glyph {
 };
 
 // Signed-distance glyphs of one regular and one bold TrueType face (Latin-1), baked
-// once into a single-channel atlas so text stays sharp at every size. Loaded from font
-// files at start-up; a missing file is an error naming the path. CPU side only: the
-// UI renderer uploads pixels() once.
+// into a single-channel atlas so text stays sharp at every size. Loaded from font
+// files at start-up; a missing file is an error naming the path. Baking takes longer
+// than the rest of a window's start, so the baked atlas is kept in a cache file keyed
+// by the fonts' bytes and the bake settings, and later starts read it back. CPU side
+// only: the UI renderer uploads pixels() once.
 class GlyphAtlas {
 public:
+    static constexpr std::string_view kCacheFileName = "glyph-atlas.cache";
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakeSize = 44.0f;   // pixel height the glyphs are baked at
     static constexpr int kPadding = 6;          // SDF spread around each glyph, pixels
@@ -33,7 +37,13 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error);
+    // With an empty `cacheFile` it always bakes. A cache file that is missing, damaged or
+    // made from other fonts or settings is baked anew and rewritten; one that cannot be
+    // written only costs the next start its time.
+    bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
+              const std::filesystem::path& cacheFile = {});
+    // True when the last Load read the cache instead of baking.
+    bool fromCache() const { return fromCache_; }
 
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // Unknown characters draw as '?'.
@@ -47,6 +57,9 @@ private:
     struct Face;
     bool LoadFace(Face& face, const std::string& path, std::string& error);
     bool Bake(Face& face, std::string& error);
+    std::uint64_t CacheKey() const;
+    bool ReadCache(const std::filesystem::path& file, std::uint64_t key);
+    void WriteCache(const std::filesystem::path& file, std::uint64_t key) const;
 
     struct Face {
         std::vector<unsigned char> file;
@@ -59,6 +72,7 @@ private:
     std::array<Face, 2> faces_;
     std::vector<std::uint8_t> pixels_;
     int penX_ = 0, penY_ = 0, rowHeight_ = 0;
+    bool fromCache_ = false;
 };
 
 } // namespace bd
