@@ -126,7 +126,11 @@ int RunWindowed(const RunOptions& given)
         SceneRenderer::SetDevice(nullptr);
         return runtime.exitStatus();
     }
-    const bool sound = !screenshot && StartSdlAudioOutput();
+    // The sound device opens once the first frame is up: opening it can take a tenth of a
+    // second (longer where the system has no device to find), which the first picture
+    // need not wait for. Sources started meanwhile are already sounding, just unheard.
+    bool sound = false;
+    bool soundOpened = screenshot;
 
     // CPU time of the frame step (game, culling, GL submission), without the swap's wait.
     RunProfile profile(options.profile);
@@ -168,6 +172,10 @@ int RunWindowed(const RunOptions& given)
         window.SetKeepAwake(Device::sleepTimeout() == SleepTimeout::NeverSleep);
         window.Swap();
         profile.AddFrame(frameSeconds, Time::unscaledTimeAsDouble());
+        if (!soundOpened) {
+            soundOpened = true;
+            sound = StartSdlAudioOutput();
+        }
     }
     if (sound) {
         StopSdlAudioOutput();
