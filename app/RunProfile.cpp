@@ -54,7 +54,7 @@ void RunProfile::Print(std::FILE* out) const
         const auto at = [&cpu](double share) {
             return static_cast<double>(cpu[std::min(cpu.size() - 1, static_cast<std::size_t>(share * static_cast<double>(cpu.size())))]);
         };
-        std::fprintf(out, "profile: %zu frames, CPU per frame %.3f ms median, %.3f ms p99, %.3f ms worst", cpu.size(),
+        std::fprintf(out, "profile: %zu frames, CPU per frame %.4f ms median, %.4f ms p99, %.3f ms worst", cpu.size(),
                      Milliseconds(at(0.5)), Milliseconds(at(0.99)), Milliseconds(static_cast<double>(cpu.back())));
         if (settled) {
             std::fprintf(out, ", %.3f ms worst after the first second", Milliseconds(static_cast<double>(settledWorst)));

@@ -29,6 +29,7 @@
 #include "platform/render/gl/GlUiBatch.h"
 #include "platform/render/gl/GlUiPainter.h"
 #include "platform/window/sdl/SdlWindow.h"
+#include "services/clips/GameSounds.h"
 
 namespace bd {
 namespace {
@@ -175,6 +176,9 @@ int RunWindowed(const RunOptions& given)
         if (!soundOpened) {
             soundOpened = true;
             sound = StartSdlAudioOutput();
+            if (sound) {
+                GameSounds::Bank().RenderInBackground(); // a clip sounds once it is made
+            }
         }
     }
     if (sound) {

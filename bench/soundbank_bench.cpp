@@ -1,5 +1,6 @@
-// Start-up cost of the game's synthesised clips: the whole bank (clips in parallel) and
-// each clip alone, so a slow recipe shows up by name.
+// Cost of the game's synthesised clips: what a start pays for the bank (its clips are
+// made on first use), the whole bank made at once (clips in parallel, as a window with
+// sound does after its first frame) and each clip alone, so a slow recipe shows up by name.
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/SynthClips.h"
 #include "services/clips/GameSounds.h"
@@ -8,14 +9,24 @@
 
 namespace {
 
-void BM_SoundBankBuild(benchmark::State& state)
+void BM_SoundBankStart(benchmark::State& state)
 {
     for (auto _ : state) {
         bd::SoundBank bank(bd::GameSounds::Recipes());
         benchmark::DoNotOptimize(bank.clips().data());
     }
 }
-BENCHMARK(BM_SoundBankBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoundBankStart)->Unit(benchmark::kMillisecond);
+
+void BM_SoundBankRenderAll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        bd::SoundBank bank(bd::GameSounds::Recipes());
+        bank.RenderAll();
+        benchmark::DoNotOptimize(bank.clips().data());
+    }
+}
+BENCHMARK(BM_SoundBankRenderAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SynthesizeClip(benchmark::State& state)
 {

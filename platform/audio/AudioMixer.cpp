@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -69,6 +70,20 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate)
 
 void AudioMixer::Render(Voice& voice, float* out, int frames, int sampleRate, float gain)
 {
+    if (!voice.clip->ready()) {
+        // Still being synthesised (SoundBank::RenderInBackground): silent until it is,
+        // but on time, so it comes in where it would have been.
+        voice.position += static_cast<double>(frames) * voice.clip->frequency() / sampleRate;
+        if (const std::optional<std::size_t> known = voice.clip->knownSampleCount();
+            known && voice.position >= static_cast<double>(*known)) {
+            if (voice.loop && *known > 0) {
+                voice.position = std::fmod(voice.position, static_cast<double>(*known));
+            } else {
+                voice.ended = true;
+            }
+        }
+        return;
+    }
     const auto samples = voice.clip->samples();
     const std::size_t count = samples.size();
     if (count == 0) {
@@ -110,8 +125,12 @@ void AudioMixer::Render(Voice& voice, float* out, int frames, int sampleRate, fl
 
 void AudioMixer::Skip(Voice& voice, double seconds)
 {
-    const double length = static_cast<double>(voice.clip->sampleCount());
     voice.position += seconds * voice.clip->frequency();
+    const std::optional<std::size_t> known = voice.clip->knownSampleCount();
+    if (voice.loop && !known) {
+        return; // a loop not made yet runs on; its position wraps once its length is known
+    }
+    const double length = static_cast<double>(known ? *known : voice.clip->sampleCount());
     if (voice.position < length) {
         return;
     }
@@ -372,7 +391,12 @@ double AudioMixer::SourceTime(AudioSourceId source) const
         return 0.0;
     }
     const Voice& voice = voices_[static_cast<std::size_t>(slot)];
-    return voice.position / voice.clip->frequency();
+    double position = voice.position;
+    // A loop not made yet has run on unwrapped; its length (made now, if need be) wraps it.
+    if (const std::size_t length = voice.loop ? voice.clip->sampleCount() : 0; length > 0) {
+        position = std::fmod(position, static_cast<double>(length));
+    }
+    return position / voice.clip->frequency();
 }
 
 int AudioMixer::activeVoiceCount() const

@@ -2,7 +2,6 @@
 
 #include "platform/audio/SynthClips.h"
 
-#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -17,18 +16,54 @@ SoundBank::SoundBank(std::span<const ClipRecipe> recipes)
                                             "'; rename one, callers look clips up by name");
             }
         }
-    }
-    // Clips are independent and each seeds its own noise, so they are synthesised
-    // side by side (start-up waits for the longest, the music) with the same result
-    // as one after another.
-    std::vector<std::future<AudioClip>> pending;
-    pending.reserve(recipes.size());
-    for (const ClipRecipe& recipe : recipes) {
-        pending.push_back(std::async(std::launch::async, [&recipe] { return SynthesizeClip(recipe); }));
+        CheckRecipe(recipes[i]);
     }
     clips_.reserve(recipes.size());
-    for (std::future<AudioClip>& clip : pending) {
-        clips_.push_back(clip.get());
+    for (const ClipRecipe& recipe : recipes) {
+        clips_.emplace_back(std::string(recipe.name), kSynthSampleRate,
+                            [recipe] { return SynthesizeSamples(recipe, kSynthSampleRate); },
+                            PlannedSampleCount(recipe, kSynthSampleRate));
+    }
+}
+
+SoundBank::~SoundBank()
+{
+    std::lock_guard lock(renderMutex_);
+    for (std::future<void>& clip : rendering_) {
+        clip.wait();
+    }
+}
+
+void SoundBank::RenderInBackground() const
+{
+    std::lock_guard lock(renderMutex_);
+    if (!rendering_.empty()) {
+        return;
+    }
+    // Clips are independent and each seeds its own noise, so they are synthesised
+    // side by side with the same result as one after another. A clip whose render
+    // fails stays silent here; the same failure is thrown to whoever asks for its
+    // samples on the main thread.
+    rendering_.reserve(clips_.size());
+    for (const AudioClip& clip : clips_) {
+        rendering_.push_back(std::async(std::launch::async, [&clip] {
+            try {
+                (void)clip.samples();
+            } catch (...) {
+            }
+        }));
+    }
+}
+
+void SoundBank::RenderAll() const
+{
+    RenderInBackground();
+    std::lock_guard lock(renderMutex_);
+    for (std::future<void>& clip : rendering_) {
+        clip.wait();
+    }
+    for (const AudioClip& clip : clips_) {
+        (void)clip.samples(); // throws a render's failure here, on the caller's thread
     }
 }
 
@@ -51,7 +86,7 @@ const AudioClip& SoundBank::Get(std::string_view name) const
     for (const AudioClip& clip : clips_) {
         known += (known.empty() ? "" : ", ") + clip.name();
     }
-    throw std::out_of_range("SoundBank: no clip named '" + std::string(name) + "' (known: " + known + ")");
+    throw std::out_of_range("SoundBank: no clip named '" + std::string(name) + "' (known: " + std::string(known) + ")");
 }
 
 } // namespace bd

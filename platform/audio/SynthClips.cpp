@@ -24,13 +24,18 @@ void CheckVoices(const ClipRecipe& recipe)
     }
 }
 
-std::vector<float> RenderVoices(std::span<const SynthVoice> voices, int rate, synth::NoiseGenerator& noise)
+std::size_t VoicesSampleCount(std::span<const SynthVoice> voices, int rate)
 {
     float seconds = 0.0f;
     for (const SynthVoice& voice : voices) {
         seconds = std::max(seconds, voice.start + synth::VoiceLength(voice));
     }
-    std::vector<float> samples(static_cast<std::size_t>(std::ceil((seconds + 0.005f) * static_cast<float>(rate))), 0.0f);
+    return static_cast<std::size_t>(std::ceil((seconds + 0.005f) * static_cast<float>(rate)));
+}
+
+std::vector<float> RenderVoices(std::span<const SynthVoice> voices, int rate, synth::NoiseGenerator& noise)
+{
+    std::vector<float> samples(VoicesSampleCount(voices, rate), 0.0f);
     for (const SynthVoice& voice : voices) {
         synth::RenderVoice(voice, samples, rate, noise, false);
     }
@@ -39,13 +44,32 @@ std::vector<float> RenderVoices(std::span<const SynthVoice> voices, int rate, sy
 
 } // namespace
 
-AudioClip SynthesizeClip(const ClipRecipe& recipe, int rate)
+void CheckRecipe(const ClipRecipe& recipe)
 {
-    std::string name(recipe.name);
     if (recipe.voices.empty() == (recipe.render == nullptr)) {
-        throw std::invalid_argument("clip recipe '" + name + "' must have either voices or a render function, not both or neither");
+        throw std::invalid_argument("clip recipe '" + std::string(recipe.name) +
+                                    "' must have either voices or a render function, not both or neither");
     }
     CheckVoices(recipe);
+}
+
+std::optional<std::size_t> PlannedSampleCount(const ClipRecipe& recipe, int rate)
+{
+    if (recipe.render != nullptr) {
+        return std::nullopt;
+    }
+    return VoicesSampleCount(recipe.voices, rate);
+}
+
+AudioClip SynthesizeClip(const ClipRecipe& recipe, int rate)
+{
+    return AudioClip(std::string(recipe.name), rate, SynthesizeSamples(recipe, rate));
+}
+
+std::vector<float> SynthesizeSamples(const ClipRecipe& recipe, int rate)
+{
+    const std::string name(recipe.name);
+    CheckRecipe(recipe);
     synth::NoiseGenerator noise = synth::NoiseGenerator::ForName(recipe.name);
     std::vector<float> samples = recipe.render ? recipe.render(rate, noise) : RenderVoices(recipe.voices, rate, noise);
     if (samples.empty()) {
@@ -65,7 +89,7 @@ AudioClip SynthesizeClip(const ClipRecipe& recipe, int rate)
     for (float& sample : samples) {
         sample *= gain;
     }
-    return AudioClip(std::move(name), rate, std::move(samples));
+    return samples;
 }
 
 } // namespace bd

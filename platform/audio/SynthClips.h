@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/ClipRecipe.h"
@@ -16,5 +19,13 @@ inline constexpr float kPeakCeiling = 0.8414f;
 
 // Renders, cleans (DC, edge fades for one-shots) and levels one clip.
 AudioClip SynthesizeClip(const ClipRecipe& recipe, int rate = kSynthSampleRate);
+// The same samples, for a clip rendered on first use.
+std::vector<float> SynthesizeSamples(const ClipRecipe& recipe, int rate = kSynthSampleRate);
+// Throws std::invalid_argument naming the recipe when it cannot be synthesised
+// (voices and a render function, or neither; a voice out of range).
+void CheckRecipe(const ClipRecipe& recipe);
+// A clip of voices is as long as its longest voice: known before rendering. A render
+// function's length is only known once it ran.
+std::optional<std::size_t> PlannedSampleCount(const ClipRecipe& recipe, int rate = kSynthSampleRate);
 
 } // namespace bd

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -296,6 +298,81 @@ TEST(AudioMixerTest, MainThreadChangesWhileTheDeviceMixes)
     done = true;
     device.join();
     EXPECT_EQ(mixer.activeVoiceCount(), 0);
+}
+
+} // namespace
+} // namespace bd
+
+namespace bd {
+namespace {
+
+// A clip rendered on first use, counting its renders.
+struct LazyClip {
+    std::atomic<int> renders{0};
+    AudioClip clip;
+    LazyClip(std::size_t count, std::optional<std::size_t> planned, bool& mayRender)
+        : clip("lazy", test::kRate,
+               [this, count, &mayRender] {
+                   EXPECT_TRUE(mayRender) << "rendered before anyone needed the samples";
+                   ++renders;
+                   return std::vector<float>(count, 0.5f);
+               },
+               planned)
+    {
+    }
+};
+
+// Played where no device pulls the samples, a lazy clip is timed without being made:
+// a one-shot of known length ends on time, a loop of unknown length runs on.
+TEST(AudioMixerTest, PlaybackWithoutADeviceNeverRendersALazyClip)
+{
+    bool mayRender = false;
+    LazyClip effect(480, 480, mayRender);
+    LazyClip loop(1000, std::nullopt, mayRender);
+    AudioMixer mixer;
+    const AudioSourceId a = mixer.NewSourceId();
+    const AudioSourceId b = mixer.NewSourceId();
+    mixer.PlayMain(a, effect.clip, 1.0f, false);
+    mixer.PlayMain(b, loop.clip, 1.0f, true);
+    mixer.Advance(0.009);
+    EXPECT_TRUE(mixer.IsSourcePlaying(a));
+    mixer.Advance(0.002); // 11 ms > 480 samples at 48 kHz
+    EXPECT_FALSE(mixer.IsSourcePlaying(a));
+    mixer.Advance(100.0);
+    EXPECT_TRUE(mixer.IsSourcePlaying(b));
+    EXPECT_EQ(effect.renders, 0);
+    EXPECT_EQ(loop.renders, 0);
+
+    // Asking for the loop's time needs its length: now, and only now, it is made.
+    mayRender = true;
+    const double expected = std::fmod(100.011 * test::kRate, 1000.0) / test::kRate;
+    EXPECT_NEAR(mixer.SourceTime(b), expected, 1e-6);
+    EXPECT_EQ(loop.renders, 1);
+}
+
+// The device side never makes a clip: one not ready yet is silent but keeps its time,
+// and sounds from where it would have been once it is ready.
+TEST(AudioMixerTest, AClipNotMadeYetIsSilentButOnTime)
+{
+    bool mayRender = false;
+    LazyClip clip(1000, 1000, mayRender);
+    AudioMixer mixer;
+    const AudioSourceId source = mixer.NewSourceId();
+    mixer.PlayMain(source, clip.clip, 1.0f, false);
+    for (float sample : MixLeft(mixer, 300)) {
+        ASSERT_EQ(sample, 0.0f);
+    }
+    EXPECT_EQ(clip.renders, 0);
+    EXPECT_NEAR(mixer.SourceTime(source), 300.0 / kRate, 1e-9);
+
+    mayRender = true;
+    ASSERT_EQ(clip.clip.samples().size(), 1000u);
+    const std::vector<float> heard = MixLeft(mixer, 800);
+    EXPECT_FLOAT_EQ(heard[0], 0.5f);
+    EXPECT_FLOAT_EQ(heard[699], 0.5f);
+    EXPECT_EQ(heard[700], 0.0f); // ended at sample 1000, 300 of them unheard
+    EXPECT_FALSE(mixer.IsSourcePlaying(source));
+    EXPECT_EQ(clip.renders, 1);
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <vector>
 #include <string>
 
 #include "platform/audio/ClipRecipe.h"
+#include "platform/audio/SynthClips.h"
 #include "platform/audio/synth/SynthVoice.h"
 
 namespace bd {
@@ -37,6 +41,59 @@ TEST(SoundBank, UnknownNamesAndBadRecipesFailWithTheName)
     } catch (const std::invalid_argument& error) {
         EXPECT_NE(std::string(error.what()).find("'Broken', voice 0"), std::string::npos) << error.what();
     }
+}
+
+std::atomic<int> g_renders{0};
+
+std::vector<float> CountedTone(int rate, synth::NoiseGenerator&)
+{
+    ++g_renders;
+    return std::vector<float>(static_cast<std::size_t>(rate / 10), 0.25f);
+}
+
+// Clips are made on first use, not when the bank is built: a run that never plays them
+// never pays for them. Once made they are what synthesis alone gives, and a clip of
+// voices knew its length before.
+TEST(SoundBank, ClipsAreMadeOnFirstUseWithTheLengthTheyPlanned)
+{
+    const synth::SynthVoice beep[] = {{.start = 0.02f, .hold = 0.05f}, {.hold = 0.1f}};
+    const ClipRecipe recipes[] = {{.name = "Beep", .voices = beep},
+                                  {.name = "Tone", .kind = ClipKind::Loop, .render = CountedTone}};
+    g_renders = 0;
+    const SoundBank bank{recipes};
+    const AudioClip& made = bank.Get("Beep");
+    const AudioClip& tone = bank.Get("Tone");
+    EXPECT_FALSE(made.ready());
+    EXPECT_FALSE(tone.ready());
+    EXPECT_EQ(g_renders, 0);
+    ASSERT_TRUE(made.knownSampleCount().has_value());
+    EXPECT_FALSE(tone.knownSampleCount().has_value()) << "a render function's length is only known once it ran";
+
+    const AudioClip direct = SynthesizeClip(recipes[0]);
+    const std::size_t planned = *made.knownSampleCount();
+    ASSERT_EQ(made.samples().size(), planned);
+    EXPECT_TRUE(std::equal(direct.samples().begin(), direct.samples().end(), made.samples().begin(),
+                           made.samples().end()));
+    EXPECT_FALSE(tone.ready());
+
+    bank.RenderAll();
+    EXPECT_TRUE(tone.ready());
+    EXPECT_EQ(tone.sampleCount(), static_cast<std::size_t>(kSynthSampleRate / 10));
+    bank.RenderAll();
+    (void)tone.samples();
+    EXPECT_EQ(g_renders, 1) << "each clip is made once";
+}
+
+std::vector<float> Nothing(int, synth::NoiseGenerator&) { return {}; }
+
+TEST(SoundBank, ARenderThatFailsThrowsToWhoeverAsksForTheSamples)
+{
+    const ClipRecipe recipes[] = {{.name = "Hollow", .kind = ClipKind::Loop, .render = Nothing}};
+    const SoundBank bank{recipes};
+    bank.RenderInBackground(); // fails quietly on its worker
+    EXPECT_THROW(bank.RenderAll(), std::logic_error);
+    EXPECT_THROW((void)bank.Get("Hollow").samples(), std::logic_error);
+    EXPECT_FALSE(bank.Get("Hollow").ready());
 }
 
 } // namespace
