@@ -1,8 +1,9 @@
 // CPU cost of a frame of the demo scene: headless (game, culling, renderer callbacks),
 // and in the windowed build with the OpenGL backend, with and without the monitor's
-// render-texture pass, reported as a ratio; and the shop room's frame with and without
-// its shadow map. Allocations per steady frame are counted
-// (C++ allocations of this process; the GL driver's own mallocs are not seen).
+// render-texture pass, reported as a ratio; the shop room's frame with and without its
+// shadow map; and the shop's frame with and without the wall mirror's reflection.
+// Allocations per steady frame are counted (C++ allocations of this process; the GL
+// driver's own mallocs are not seen).
 // The windowed cases need a display: run under xvfb-run -a.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,8 @@
 #include <string>
 
 #include "platform/input/Input.h"
+#include "camera/MirrorReflection.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/render/gl/GlRenderDevice.h"
 #include "platform/render/gl/GlUiBatch.h"
 #include "platform/render/gl/GlUiPainter.h"
@@ -217,6 +220,70 @@ void BM_ShopRoomFrameShadowRatio(benchmark::State& state)
     state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(frames * 2);
 }
 BENCHMARK(BM_ShopRoomFrameShadowRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The shop scene from the player's start, turned to the wall mirror: runs of frames with
+// the mirror's reflection on, then off (the glass still drawn), so the texture and camera
+// it makes again after each switch stay out of the figures. The argument is the
+// reflection's size; the shop uses its own setting in the game.
+void BM_ShopMirrorFrameRatio(benchmark::State& state)
+{
+    WindowedDemo& demo = Demo();
+    if (!demo.ready) {
+        state.SkipWithError(demo.error.c_str());
+        return;
+    }
+    Engine engine;
+    RegisterGameScenes(engine);
+    Input::Install(engine);
+    engine.LoadNow("Shop");
+    demo.Hook(engine);
+    auto* mirror = FindObjectOfType<MirrorReflection>();
+    auto* player = FindObjectOfType<FirstPersonController>();
+    if (mirror == nullptr || player == nullptr) {
+        state.SkipWithError("the shop scene has no MirrorReflection or no first-person player");
+        return;
+    }
+    mirror->m_TextureSize = static_cast<int>(state.range(0));
+    player->SetLook(-2.5f, 8.0f); // the mirror fills the middle of the view
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        engine.Step(kFrame);
+        demo.window.Swap();
+    }
+    constexpr int kRun = 20;    // frames per run
+    constexpr int kSettle = 2;  // frames after a switch left out
+    double with = 0.0, without = 0.0;
+    long frames = 0, drawsWith = 0, drawsWithout = 0;
+    long allocationsSettled = 0;
+    for (auto _ : state) {
+        for (const bool on : {true, false}) {
+            mirror->setEnabled(on);
+            for (int i = 0; i < kRun; ++i) {
+                demo.device.ResetCounters();
+                const long allocationsBefore = allocations.load();
+                const double start = ThreadSeconds();
+                engine.Step(kFrame);
+                demo.window.Swap();
+                const double spent = ThreadSeconds() - start;
+                if (i < kSettle) {
+                    continue;
+                }
+                allocationsSettled += allocations.load() - allocationsBefore;
+                (on ? with : without) += spent;
+                (on ? drawsWith : drawsWithout) += demo.device.drawCalls();
+            }
+        }
+        frames += kRun - kSettle;
+    }
+    mirror->setEnabled(true);
+    SceneRenderer::SetDevice(nullptr);
+    state.counters["with_ms"] = with / static_cast<double>(frames) * 1000.0;
+    state.counters["without_ms"] = without / static_cast<double>(frames) * 1000.0;
+    state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
+    state.counters["draws_with"] = static_cast<double>(drawsWith) / static_cast<double>(frames);
+    state.counters["draws_without"] = static_cast<double>(drawsWithout) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(allocationsSettled) / static_cast<double>(frames * 2);
+}
+BENCHMARK(BM_ShopMirrorFrameRatio)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 #else
 

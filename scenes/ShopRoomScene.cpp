@@ -29,6 +29,7 @@
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShopCustomers.h"
 #include "scenes/ShopDayScreens.h"
+#include "scenes/ShopMirror.h"
 #include "scenes/ShopRegister.h"
 #include "scenes/ShopRoom.h"
 #include "scenes/ShopTutorial.h"
@@ -182,6 +183,7 @@ GameplayController& BuildShop(Scene& scene)
     AddSoundManager(scene, true);
 
     const ShopRoomLayout room = BuildShopRoom(scene);
+    AddShopMirror(room);
     AddRoomColliders(room);
     AddDoor(room);
     FirstPersonController& player = AddPlayer(scene, room.playerStart);

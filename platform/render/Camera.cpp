@@ -70,6 +70,11 @@ Matrix4x4 Camera::worldToCameraMatrix() const
     return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * cameraToWorld.inverse();
 }
 
+Matrix4x4 Camera::cullingMatrix() const
+{
+    return cullingOverride_ ? *cullingOverride_ : projectionMatrix() * worldToCameraMatrix();
+}
+
 Matrix4x4 Camera::CalculateObliqueMatrix(Vector4 plane) const
 {
     // Lengyel's oblique near plane: the corner of the view volume opposite the plane

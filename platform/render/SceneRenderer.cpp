@@ -97,7 +97,7 @@ void SceneRenderer::CullByLayer(const Camera& camera, std::vector<Renderer*>& ou
 void SceneRenderer::Cull(const Camera& camera, std::vector<Renderer*>& out)
 {
     out.clear();
-    const ViewVolume volume(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const ViewVolume volume(camera.cullingMatrix());
     for (Renderer* renderer : RenderRegistry::renderers()) {
         if (InCullingMask(camera, *renderer) && !OutsideView(volume, *renderer)) {
             out.push_back(renderer);

@@ -205,6 +205,20 @@ TEST_F(MirrorReflectionTest, ObliqueNearPlaneClipsJustBehindTheGlassAndKeepsJust
     EXPECT_LT(behind.z, -behind.w) << "clipped by the near plane, not the sides";
 }
 
+TEST_F(MirrorReflectionTest, DrawsOnlyWhatCanBeSeenThroughTheGlass)
+{
+    MeshRenderer* lamp = AddBox("Lamp", {3.0f, 1.5f, -6.0f}, 0); // behind the viewer, off to the side
+    recorder.RenderFrame();
+    EXPECT_TRUE(OnlyReflectionDraw().Draws(*lamp)) << "the wide glass shows it";
+
+    mirror->transform().setLocalScale({0.05f, 1.0f, 0.05f}); // a half-metre glass
+    recorder.RenderFrame();
+    const RenderRecorder::CameraDraw& small = OnlyReflectionDraw();
+    EXPECT_FALSE(small.Draws(*lamp)) << "outside the part of the view the small glass covers";
+    EXPECT_TRUE(small.Draws(*shelf)) << "straight behind the viewer, seen in the glass";
+    EXPECT_FALSE(small.Draws(*chair)) << "below what the small glass shows";
+}
+
 TEST_F(MirrorReflectionTest, LayerFourIsNeverReflected)
 {
     struct Case {

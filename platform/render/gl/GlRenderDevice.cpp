@@ -145,6 +145,11 @@ void GlRenderDevice::BindTarget(Camera& camera)
     if (camera.targetTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, GlResources::RenderTargetFramebuffer(*camera.targetTexture));
         glViewport(0, 0, camera.targetTexture->width(), camera.targetTexture->height());
+        // A mirror's texture stays bound to the projector unit after the last frame; sampled
+        // while drawn into, it makes the driver resolve every draw (and it is undefined).
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, backbufferWidth_, backbufferHeight_);

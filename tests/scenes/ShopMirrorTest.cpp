@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "camera/MirrorReflection.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderRecorder.h"
+#include "tests/support/FrontendFixture.h"
+#include "tests/support/VectorExpect.h"
+
+namespace bd::test {
+namespace {
+
+// The shop's wall mirror as the scene builder wires it, seen through the headless render
+// pass from the player's start turned towards the glass.
+class ShopMirrorTest : public FrontendTest {
+protected:
+    void SetUp() override
+    {
+        FrontendTest::SetUp();
+        prefs.SetInt("Tutorial", 1);
+        prefs.SetInt("Day", 2);
+        Load(SceneTable::Shop.name);
+        Step();
+        mirror = FindObjectOfType<MirrorReflection>();
+        ASSERT_NE(mirror, nullptr);
+        glass = mirror->GetComponent<MeshRenderer>();
+        ASSERT_NE(glass, nullptr);
+        player = FindObjectOfType<FirstPersonController>();
+        ASSERT_NE(player, nullptr);
+        player->SetLook(-2.5f, 8.0f);
+    }
+
+    MirrorReflection* mirror = nullptr;
+    MeshRenderer* glass = nullptr;
+    FirstPersonController* player = nullptr;
+};
+
+TEST_F(ShopMirrorTest, TheGlassFacesTheRoomWhereTheModelPutIt)
+{
+    // The room's mirror marker: its forward is the glass's normal into the room.
+    GameObject* marker = Find("MirrorPlane");
+    ASSERT_NE(marker, nullptr);
+    const Vector3 normal = marker->transform().forward();
+    ExpectNear(mirror->transform().up(), normal, 1e-4f);
+    ExpectNear(mirror->transform().position(), marker->transform().position(), 1e-3f);
+    // The glass still spans the frame: every corner lies in the marker's plane.
+    const Mesh& mesh = *glass->mesh();
+    for (const Vector3& v : mesh.vertices()) {
+        const Vector3 world = mirror->transform().TransformPoint(v);
+        EXPECT_NEAR(Vector3::Dot(world - marker->transform().position(), normal), 0.0f, 1e-3f);
+    }
+    EXPECT_GT(mesh.bounds().extents.x, 2.0f) << "the glass is wide, along the wall";
+    EXPECT_EQ(glass->material()->shader(), ShaderKind::Projector);
+    EXPECT_EQ(glass->gameObject().layer(), 4) << "a reflective surface, never reflected itself";
+}
+
+TEST_F(ShopMirrorTest, ShowsTheRoomInFrontOfTheGlassAndNothingBehindTheWall)
+{
+    RenderRecorder recorder;
+    recorder.RenderFrame();
+    ASSERT_GE(recorder.draws().size(), 2u);
+    const RenderRecorder::CameraDraw& reflection = recorder.draws().front();
+    EXPECT_EQ(reflection.cameraName.rfind("Mirror Refl Camera id", 0), 0u) << reflection.cameraName;
+    EXPECT_EQ(reflection.target, mirror->reflectionTexture().get());
+    EXPECT_FALSE(reflection.Draws(*glass));
+
+    const Vector3 p = mirror->transform().position();
+    const Vector3 n = mirror->transform().up();
+    int inFront = 0;
+    for (Renderer* renderer : reflection.renderers) {
+        const Mesh* mesh = renderer->kind() == RendererKind::Mesh ? static_cast<MeshRenderer*>(renderer)->mesh() : nullptr;
+        if (mesh == nullptr) {
+            continue;
+        }
+        // Some corner of what is drawn lies on the room's side of the glass.
+        const Bounds& b = mesh->bounds();
+        bool reaches = false;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 local{b.center.x + ((corner & 1) ? b.extents.x : -b.extents.x),
+                                b.center.y + ((corner & 2) ? b.extents.y : -b.extents.y),
+                                b.center.z + ((corner & 4) ? b.extents.z : -b.extents.z)};
+            reaches = reaches || Vector3::Dot(renderer->transform().TransformPoint(local) - p, n) > 0.0f;
+        }
+        EXPECT_TRUE(reaches) << renderer->name() << " lies wholly behind the mirror's wall";
+        ++inFront;
+    }
+    EXPECT_GT(inFront, 5) << "the room is there";
+    for (const char* seen : {"SofaB", "Posters", "BarberChair0"}) {
+        GameObject* object = Find(seen);
+        ASSERT_NE(object, nullptr) << seen;
+        EXPECT_TRUE(reflection.Draws(*object->GetComponent<Renderer>())) << seen;
+    }
+}
+
+} // namespace
+} // namespace bd::test
