@@ -10,6 +10,9 @@ BD_BUILD_PACKAGES=(
   libbullet-dev librecast-dev
 )
 
+# The fuzz build: clang and its libFuzzer and sanitizer runtimes.
+BD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 bd_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }
 
 # Installs the named Debian packages that are not installed yet, saying which.
