@@ -144,13 +144,15 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
     }
 
     std::string verdict;
-    code = RunStatement(db, "PRAGMA quick_check(1)", &verdict);
+    // The full check, not the quick one: the file holds a few dozen rows, and only the full
+    // check sees rows out of key order, which make lookups miss saved values.
+    code = RunStatement(db, "PRAGMA integrity_check(1)", &verdict);
     if (code != SQLITE_OK) {
         return fail(ProblemFromCode(code), connection->LastError());
     }
     if (verdict != "ok") {
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the log takes one line
-        return fail(PreferenceFileProblem::Damaged, "quick check: " + verdict);
+        return fail(PreferenceFileProblem::Damaged, "integrity check: " + verdict);
     }
 
     std::string prefsTables;

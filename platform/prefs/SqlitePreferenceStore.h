@@ -15,7 +15,7 @@ namespace bd {
 // and replaced by OpenPreferenceStore; the others are left exactly as they are.
 enum class PreferenceFileProblem {
     None,
-    Damaged,      // not a database, truncated, or failing SQLite's quick check
+    Damaged,      // not a database, truncated, or failing SQLite's integrity check
     Unreadable,   // exists but cannot be opened or read (read error, not a regular file)
     Locked,       // another process holds it longer than the lock wait
     ReadOnly,     // the file or its folder is write-protected

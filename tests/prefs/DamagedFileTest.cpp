@@ -98,6 +98,12 @@ const DamageCase kDamageCases[] = {
          WriteBytes(file, bytes);
          return bytes;
      }},
+    {"KeysOutOfOrder", // passes SQLite's quick check, yet lookups miss the saved "Cash"
+     [](const fs::path& file) {
+         const std::string bytes = ReadBytes(fs::path(BD_TEST_DATA_DIR) / "keys-out-of-order.db");
+         WriteBytes(file, bytes);
+         return bytes;
+     }},
 };
 
 class DamagedFile : public ::testing::TestWithParam<DamageCase> {};
