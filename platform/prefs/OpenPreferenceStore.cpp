@@ -162,7 +162,11 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& file, std::
     if (first.problem == PreferenceFileProblem::None) {
         return std::move(first.store);
     }
-    if (first.problem == PreferenceFileProblem::ReadOnly && AnythingAt(file)) {
+    // A sound file the disk would not let us use now (full, I/O errors): its values are
+    // this run's starting point, and it stays as it is for the next run.
+    const bool keepValues =
+        first.problem == PreferenceFileProblem::ReadOnly || first.problem == PreferenceFileProblem::Unavailable;
+    if (keepValues && AnythingAt(file)) {
         return ReadOnlyCopy(file, Headline(file, first));
     }
     const bool setAsideHelps =

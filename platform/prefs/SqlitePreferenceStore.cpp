@@ -1,6 +1,8 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -55,6 +57,22 @@ PreferenceFileProblem ProblemFromCode(int code)
     default:
         return PreferenceFileProblem::Unavailable;
     }
+}
+
+// SQLite says "cannot open" alike for the file and for its -wal and -shm companions, and
+// for a transient failure (no descriptors left, a full disk): a file this process can open
+// itself is not at fault and must not be set aside.
+PreferenceFileProblem ProblemOf(int code, const fs::path& file)
+{
+    const PreferenceFileProblem problem = ProblemFromCode(code);
+    if ((code & 0xff) == SQLITE_CANTOPEN) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            ::close(fd);
+            return PreferenceFileProblem::Unavailable;
+        }
+    }
+    return problem;
 }
 
 // Steps `sql` to the end; the out-parameters receive the first row's two columns as text.
@@ -131,7 +149,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
     sqlite3*& db = connection->db;
     int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
-        return fail(ProblemFromCode(code), connection->LastError());
+        return fail(ProblemOf(code, file), connection->LastError());
     }
     sqlite3_extended_result_codes(db, 1);
     // Closing a rejected file must not checkpoint its WAL into it: the bytes set aside
@@ -148,7 +166,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
     // check sees rows out of key order, which make lookups miss saved values.
     code = RunStatement(db, "PRAGMA integrity_check(1)", &verdict);
     if (code != SQLITE_OK) {
-        return fail(ProblemFromCode(code), connection->LastError());
+        return fail(ProblemOf(code, file), connection->LastError());
     }
     if (verdict != "ok") {
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the log takes one line
@@ -160,7 +178,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
     code = RunStatement(db, "SELECT coalesce(sum(name = 'prefs'), 0), count(*) FROM sqlite_master", &prefsTables,
                         &allTables);
     if (code != SQLITE_OK) {
-        return fail(ProblemFromCode(code), connection->LastError());
+        return fail(ProblemOf(code, file), connection->LastError());
     }
     if (prefsTables == "0" && allTables != "0") {
         return fail(PreferenceFileProblem::Foreign, "it holds another program's tables and no prefs table");
@@ -169,7 +187,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
     std::string journalMode;
     code = RunStatement(db, "PRAGMA journal_mode = WAL", &journalMode);
     if (code != SQLITE_OK) {
-        return fail(ProblemFromCode(code), connection->LastError());
+        return fail(ProblemOf(code, file), connection->LastError());
     }
     // NORMAL in WAL mode survives a crash of the game; only a power cut can lose the
     // last writes, and it cannot corrupt the file.
@@ -186,7 +204,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
         code = RunStatement(db, "COMMIT");
     }
     if (code != SQLITE_OK) {
-        return fail(ProblemFromCode(code), connection->LastError());
+        return fail(ProblemOf(code, file), connection->LastError());
     }
 
     const struct {
@@ -202,7 +220,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
         code = sqlite3_prepare_v3(db, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, entry.statement, nullptr);
         if (code != SQLITE_OK) {
             const PreferenceFileProblem problem =
-                (code & 0xff) == SQLITE_ERROR ? PreferenceFileProblem::Foreign : ProblemFromCode(code);
+                (code & 0xff) == SQLITE_ERROR ? PreferenceFileProblem::Foreign : ProblemOf(code, file);
             return fail(problem, "its prefs table is not ours: " + connection->LastError());
         }
     }
@@ -273,14 +291,22 @@ SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
 int SqlitePreferenceStore::GetInt(std::string_view key)
 {
+    if (savingStopped_) {
+        if (const auto* known = Known(key)) {
+            return std::holds_alternative<int>(*known) ? std::get<int>(*known) : 0;
+        }
+    }
     sqlite3_stmt* statement = connection_->getInt;
     BindKey(statement, key);
     int value = 0;
     const int code = sqlite3_step(statement);
     if (code == SQLITE_ROW) {
         value = sqlite3_column_int(statement, 0);
+        Remember(key, value);
     } else if (code != SQLITE_DONE) {
         ReportReadFailure(key, connection_->LastError());
+        const auto* known = Known(key);
+        value = known != nullptr && std::holds_alternative<int>(*known) ? std::get<int>(*known) : 0;
     }
     sqlite3_reset(statement);
     return value;
@@ -288,25 +314,38 @@ int SqlitePreferenceStore::GetInt(std::string_view key)
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value)
 {
+    Remember(key, value);
+    if (savingStopped_) {
+        return;
+    }
     sqlite3_stmt* statement = connection_->setInt;
     BindKey(statement, key);
     sqlite3_bind_int(statement, 2, value);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        ReportWriteFailure(key, connection_->LastError());
-    }
+    const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
+    if (code != SQLITE_DONE) {
+        WriteFailed(key, code);
+    }
 }
 
 float SqlitePreferenceStore::GetFloat(std::string_view key)
 {
+    if (savingStopped_) {
+        if (const auto* known = Known(key)) {
+            return std::holds_alternative<float>(*known) ? std::get<float>(*known) : 0.0f;
+        }
+    }
     sqlite3_stmt* statement = connection_->getFloat;
     BindKey(statement, key);
     float value = 0.0f;
     const int code = sqlite3_step(statement);
     if (code == SQLITE_ROW) {
         value = static_cast<float>(sqlite3_column_double(statement, 0));
+        Remember(key, value);
     } else if (code != SQLITE_DONE) {
         ReportReadFailure(key, connection_->LastError());
+        const auto* known = Known(key);
+        value = known != nullptr && std::holds_alternative<float>(*known) ? std::get<float>(*known) : 0.0f;
     }
     sqlite3_reset(statement);
     return value;
@@ -317,13 +356,52 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value)
     if (RefuseNotANumber(key, value)) {
         return;
     }
+    Remember(key, value);
+    if (savingStopped_) {
+        return;
+    }
     sqlite3_stmt* statement = connection_->setFloat;
     BindKey(statement, key);
     sqlite3_bind_double(statement, 2, static_cast<double>(value));
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        ReportWriteFailure(key, connection_->LastError());
-    }
+    const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
+    if (code != SQLITE_DONE) {
+        WriteFailed(key, code);
+    }
+}
+
+void SqlitePreferenceStore::WriteFailed(std::string_view key, int code)
+{
+    const std::string what = connection_->LastError();
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        // Another program holds the file for now: this write is lost, later ones may succeed.
+        known_.erase(known_.find(key));
+        ReportWriteFailure(key, what);
+        return;
+    }
+    savingStopped_ = true;
+    std::string message = "Preferences: saving to " + QuotedPath(file_) + " stopped working (";
+    message += what;
+    message += ", while saving \"";
+    message.append(key);
+    message += "\"). The game goes on with this run's changes in memory; the file keeps what was saved before.";
+    Debug::LogError(message);
+}
+
+const std::variant<int, float>* SqlitePreferenceStore::Known(std::string_view key) const
+{
+    const auto found = known_.find(key);
+    return found == known_.end() ? nullptr : &found->second;
+}
+
+void SqlitePreferenceStore::Remember(std::string_view key, std::variant<int, float> value)
+{
+    if (const auto found = known_.find(key); found != known_.end()) {
+        found->second = value; // no allocation for a key seen before
+        return;
+    }
+    known_.emplace(std::string(key), value);
 }
 
 void SqlitePreferenceStore::ReportReadFailure(std::string_view key, std::string_view what)

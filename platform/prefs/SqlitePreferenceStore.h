@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/prefs/PreferenceStore.h"
@@ -26,6 +29,10 @@ enum class PreferenceFileProblem {
 // A PreferenceStore kept in one SQLite file: table `prefs` (key, type, value), WAL journal,
 // every write its own transaction. Each read asks the file again through a kept prepared
 // statement, so two runs sharing the file see each other's writes. It owns the connection.
+// When the disk fails a write (full, I/O error) saving stops for the run: one error says
+// so, the file keeps what it last committed, and this run's values live on in memory. A
+// read the disk fails answers the value last read or written. A write refused by another
+// program's lock is only that write lost, as before.
 // OpenPreferenceStore decides what to do when Open fails; tests and the bench open directly.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
@@ -68,6 +75,8 @@ public:
     void SetFloat(std::string_view key, float value) override;
 
     const std::filesystem::path& file() const { return file_; }
+    // False once the disk failed a write: this run's changes then stay in memory.
+    bool saving() const { return !savingStopped_; }
 
 private:
     struct Connection;
@@ -75,11 +84,18 @@ private:
     SqlitePreferenceStore(std::unique_ptr<Connection> connection, std::filesystem::path file);
     void ReportReadFailure(std::string_view key, std::string_view what);
     void ReportWriteFailure(std::string_view key, std::string_view what);
+    // A write the disk refused: saving stops unless only another program's lock was in the way.
+    void WriteFailed(std::string_view key, int code);
+    // The value this run last saw or set for `key`, if any.
+    const std::variant<int, float>* Known(std::string_view key) const;
+    void Remember(std::string_view key, std::variant<int, float> value);
 
     std::unique_ptr<Connection> connection_;
     std::filesystem::path file_;
     bool readFailureReported_ = false;
     bool writeFailureReported_ = false;
+    bool savingStopped_ = false;
+    std::map<std::string, std::variant<int, float>, std::less<>> known_;
 };
 
 } // namespace bd
