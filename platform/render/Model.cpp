@@ -409,6 +409,11 @@ private:
                     const std::vector<float> raw = Floats(primitive.indices, 1, what + " indices");
                     partIndices.reserve(raw.size());
                     for (float index : raw) {
+                        // Checked before the cast: a float past 2^32 (or NaN) has no uint32 value.
+                        if (!(index >= 0.0f && index < static_cast<float>(count))) {
+                            Fail(what + " has index " + std::to_string(index) + " past its " +
+                                 std::to_string(count) + " vertices");
+                        }
                         partIndices.push_back(static_cast<std::uint32_t>(index));
                     }
                 } else {

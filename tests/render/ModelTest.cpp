@@ -317,5 +317,13 @@ TEST(ModelTest, DamagedFilesFailInsteadOfReadingOutOfBounds)
     std::filesystem::remove_all(folder);
 }
 
+// Found by fuzzing: index 0xffffffff read as a float rounds past the largest uint32.
+TEST(ModelTest, AnIndexPastAnyVertexFailsNamingTheFile)
+{
+    const std::string error = LoadError(kData / "index-past-uint32.glb", "content/models/index.glb");
+    EXPECT_EQ(error.rfind("content/models/index.glb: ", 0), 0u) << error;
+    EXPECT_NE(error.find("past its"), std::string::npos) << error;
+}
+
 } // namespace
 } // namespace bd
