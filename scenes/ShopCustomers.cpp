@@ -29,6 +29,7 @@
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/UIFactory.h"
+#include "scenes/BlinkingEyes.h"
 #include "scenes/FrontendLook.h"
 #include "scenes/ShopSeats.h"
 
@@ -101,6 +102,7 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
                    const std::shared_ptr<const AnimatorController>& controller, Transform* lookedAtFrom, Transform* payingTo)
 {
     AdoptModel(root, *model);
+    AddBlinkEffects(root);
     Transform& armature = *root.transform().Find("Armature");
     const int body = Random::Range(0, 2);
     const int legs = Random::Range(0, 2);

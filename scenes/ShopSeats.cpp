@@ -15,6 +15,7 @@
 #include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "scenes/BlinkingEyes.h"
 
 namespace bd {
 namespace {
@@ -69,6 +70,7 @@ GameObject& AddSeatedModel(Scene& scene, const std::shared_ptr<const Model>& sha
         part->SetParent(&root.transform(), false);
     }
     Destroy(&top);
+    AddBlinkEffects(root);
     Transform& armature = *root.transform().Find("Armature");
     for (const char* hidden : {"Body1", "Card", "Cash", "ClothingSwatches"}) {
         if (Transform* part = armature.Find(hidden)) {

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "camera/BlinkEffect.h"
 #include "camera/MirrorReflection.h"
+#include "game/GameplayController.h"
+#include "platform/engine/Prefab.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderRecorder.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "tests/support/FrontendFixture.h"
 #include "tests/support/VectorExpect.h"
 
@@ -14,7 +18,7 @@ namespace bd::test {
 namespace {
 
 // The shop's wall mirror as the scene builder wires it, seen through the headless render
-// pass from the player's start turned towards the glass.
+// pass from the player's start turned towards the glass; and the customers' blinking eyes.
 class ShopMirrorTest : public FrontendTest {
 protected:
     void SetUp() override
@@ -93,6 +97,35 @@ TEST_F(ShopMirrorTest, ShowsTheRoomInFrontOfTheGlassAndNothingBehindTheWall)
         ASSERT_NE(object, nullptr) << seen;
         EXPECT_TRUE(reflection.Draws(*object->GetComponent<Renderer>())) << seen;
     }
+}
+
+// Every customer model the shop makes blinks: the template's copies and the seated models.
+TEST_F(ShopMirrorTest, CustomersChairAndReferenceModelsBlink)
+{
+    const auto blinks = [](GameObject& model) {
+        Transform* eyes = model.transform().Find("Armature/Eyes");
+        return eyes != nullptr && eyes->gameObject().GetComponent<BlinkEffect>() != nullptr;
+    };
+    ASSERT_NE(GameplayController::instance, nullptr);
+    ASSERT_NE(GameplayController::instance->Character, nullptr);
+    GameObject& copy = Instantiate(*GameplayController::instance->Character, Vector3{0.0f, 0.0f, 0.0f}, Quaternion{});
+    EXPECT_TRUE(blinks(copy));
+    for (const char* seated : {"CharacterOnSeat0", "CharacterOnSeat1", "ReferenceCharacterSeat"}) {
+        GameObject* model = Find(seated);
+        ASSERT_NE(model, nullptr) << seated;
+        EXPECT_TRUE(blinks(*model)) << seated;
+    }
+
+    // Shown, a copy's eyes close and open again within a few seconds.
+    copy.SetActive(true);
+    auto* eyes = copy.transform().Find("Armature/Eyes")->gameObject().GetComponent<SkinnedMeshRenderer>();
+    bool closed = false, reopened = false;
+    for (int frame = 0; frame < 600 && !reopened; ++frame) {
+        Step();
+        closed = closed || eyes->GetBlendShapeWeight(0) == BlinkEffect::kClosed;
+        reopened = closed && eyes->GetBlendShapeWeight(0) == BlinkEffect::kOpen;
+    }
+    EXPECT_TRUE(reopened);
 }
 
 } // namespace
