@@ -8,6 +8,7 @@
 #include "game/GameplayController.h"
 #include "game/RegisterAmounts.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -60,32 +61,43 @@ Routine RegisterPreview::Play()
     if (reg == nullptr || reg->PointForQue.empty()) {
         co_return;
     }
-    GameObject& customer = gameObject().scene().CreateGameObject("PreviewCustomer");
     const Transform& point = *reg->PointForQue.front();
-    customer.transform().SetPositionAndRotation(point.position(), point.rotation());
-    Part(customer, "Body", PrimitiveType::Capsule, Color::Hex(0x4C6FA8), {0, 0.85f, 0}, {0.55f, 0.85f, 0.4f});
-    Part(customer, "Head", PrimitiveType::Sphere, Color::Hex(0xE2B08A), {0, 1.78f, 0}, {0.34f, 0.38f, 0.36f});
-    Part(customer, "Arm", PrimitiveType::Capsule, Color::Hex(0x4C6FA8), {0.16f, 1.12f, 0.24f}, {0.12f, 0.2f, 0.12f})
-        .transform()
-        .setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    AICharacterControl& agent = *customer.AddComponent<AICharacterControl>();
+    AICharacterControl* agent = nullptr;
+    if (day != nullptr && day->Character != nullptr) {
+        // The day's own customer, standing at the counter.
+        GameObject& customer = Instantiate(*day->Character, point.position(), point.rotation());
+        customer.SetActive(true);
+        agent = customer.GetComponent<AICharacterControl>();
+    }
+    if (agent == nullptr) {
+        GameObject& customer = gameObject().scene().CreateGameObject("PreviewCustomer");
+        customer.transform().SetPositionAndRotation(point.position(), point.rotation());
+        Part(customer, "Body", PrimitiveType::Capsule, Color::Hex(0x4C6FA8), {0, 0.85f, 0}, {0.55f, 0.85f, 0.4f});
+        Part(customer, "Head", PrimitiveType::Sphere, Color::Hex(0xE2B08A), {0, 1.78f, 0}, {0.34f, 0.38f, 0.36f});
+        agent = customer.AddComponent<AICharacterControl>();
+        agent->CardObject = &Payment(customer, "Card", Color::Hex(0x2E6FB8), {0.14f, 0.09f, 0.012f});
+        agent->CashObject = &Payment(customer, "CashNote", Color::Hex(0x7FB069), {0.16f, 0.075f, 0.012f});
+    }
     co_await NextFrame{}; // a customer draws its own payment when it starts; the preview picks
-    agent.paymentMode = payByCard ? 1 : 0;
-    agent.cashValue = payByCard ? kCardDue : kCashDue;
-    agent.CardObject = &Payment(customer, "Card", Color::Hex(0x2E6FB8), {0.14f, 0.09f, 0.012f});
-    agent.CashObject = &Payment(customer, "CashNote", Color::Hex(0x7FB069), {0.16f, 0.075f, 0.012f});
-    agent.target = reg->returnEmptyPosition();
-    reg->AddCharacterInList(&agent);
+    agent->paymentMode = payByCard ? 1 : 0;
+    agent->cashValue = payByCard ? kCardDue : kCashDue;
+    agent->target = reg->returnEmptyPosition();
+    reg->AddCharacterInList(agent);
 
     reg->SetEnterButton(true);
     reg->inCashRegister = true;
     reg->SetPlayerInCashRegister();
-    co_await WaitForSeconds{0.6f};
+    co_await WaitForSeconds{1.2f}; // the hand reaches out over the counter
 
-    GameObject* held = payByCard ? agent.CardObject : agent.CashObject;
+    GameObject* held = payByCard ? agent->CardObject : agent->CashObject;
+    if (held == nullptr) {
+        co_return;
+    }
     const Camera* camera = reg->CashCamera->GetComponent<Camera>();
     Physics::SyncTransforms();
-    const Vector3 onScreen = camera->WorldToScreenPoint(held->transform().position());
+    const BoxCollider* box = held->GetComponent<BoxCollider>();
+    const Vector3 onScreen =
+        camera->WorldToScreenPoint(held->transform().TransformPoint(box != nullptr ? box->center : Vector3{}));
     reg->TapAt(onScreen.x, onScreen.y);
     co_await WaitForSeconds{0.5f};
 

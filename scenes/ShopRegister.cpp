@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "game/CashRegisterHandler.h"
+#include "game/GameplayController.h"
 #include "game/RegisterZoneContact.h"
 #include "platform/content/ContentError.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
@@ -23,7 +25,7 @@ using look::Palette;
 // Behind the counter beside the till, at a standing barber's eyes, looking down at the
 // customer paying at the first queue point, with the counter top in the lower left.
 constexpr Vector3 kCameraPlace{4.4f, 1.75f, 0.05f};
-constexpr Vector3 kCameraAngles{19.0f, -75.0f, 0.0f};
+constexpr Vector3 kCameraAngles{14.0f, -77.0f, 0.0f};
 // The register's drawer, and the counter top on the barber's left where change is stacked.
 constexpr Vector3 kDrawer{3.5f, 1.12f, 0.95f};
 constexpr Vector3 kStackBase{3.42f, 1.065f, -0.12f};
@@ -82,9 +84,9 @@ const std::array<Prefab, CashRegisterHandler::kDenominationCount>& CashTemplates
 
 Text& ScreenLine(ui::Parent parent, const char* name, const char* label, float y, Color valueColor)
 {
-    ui::MakeText(parent, std::string(name) + "Label", label, ui::RectPlacement::At(TextAnchor::UpperLeft, {200, 44}, {22, y}),
+    ui::MakeText(parent, std::string(name) + "Label", label, ui::RectPlacement::At(TextAnchor::UpperLeft, {220, 44}, {22, y}),
                  {26, Palette::creamShade, TextAnchor::MiddleLeft, true});
-    return ui::MakeText(parent, name, "", ui::RectPlacement::At(TextAnchor::UpperRight, {220, 44}, {-22, y}),
+    return ui::MakeText(parent, name, "", ui::RectPlacement::At(TextAnchor::UpperRight, {190, 44}, {-22, y}),
                         {34, valueColor, TextAnchor::MiddleRight, true});
 }
 
@@ -100,7 +102,7 @@ Image& ScreenPanel(ui::Parent parent, const char* name, Vector2 size, Vector2 of
 void AddCashPopup(Canvas& canvas, CashRegisterHandler& reg)
 {
     // The screen: what is due, what was handed over, the change to give and what is counted.
-    Image& screen = ScreenPanel(canvas, "CashScreen", {470, 230}, {250, -24});
+    Image& screen = ScreenPanel(canvas, "CashScreen", {440, 230}, {28, -132});
     reg.cashTotal = &ScreenLine(screen, "cashTotal", "DUE", -14, Palette::cream);
     reg.cashReceived = &ScreenLine(screen, "cashReceived", "HANDED OVER", -66, Palette::cream);
     reg.cashReturn = &ScreenLine(screen, "cashReturn", "CHANGE", -118, Palette::gold);
@@ -139,7 +141,7 @@ void AddCashPopup(Canvas& canvas, CashRegisterHandler& reg)
 void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
 {
     // The terminal's screen: the amount due, and what has been typed.
-    Image& screen = ScreenPanel(canvas, "CardScreen", {470, 190}, {250, -24});
+    Image& screen = ScreenPanel(canvas, "CardScreen", {440, 190}, {28, -132});
     ui::MakeText(screen, "Label", "CARD PAYMENT", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 40}, {0, -10}),
                  {24, Palette::creamShade, TextAnchor::MiddleCenter, true});
     reg.cardScreenText = &ui::MakeText(screen, "cardScreenText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 60}, {0, -48}),
@@ -179,6 +181,55 @@ void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
     OnClick(ok, [&reg] { reg.OkBtnCard(); });
     popup.gameObject().SetActive(false);
     reg.CardPopup = &popup.gameObject();
+}
+
+// Holds the customer template with tappable payments for the scene's life.
+class PaymentTemplate final : public Component {
+public:
+    Prefab prefab;
+};
+
+// The card and the note a customer holds out, as the customer model places them: in the
+// right hand, weighted to its bone, with their middle at these points of the model.
+struct HeldPayment {
+    const char* node;
+    Vector3 center;
+};
+constexpr std::array<HeldPayment, 2> kHeldPayments{{{"Card", {0.26f, 0.84f, 0.08f}}, {"Cash", {0.26f, 0.83f, 0.09f}}}};
+constexpr std::string_view kHandBone = "Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R";
+constexpr Vector3 kTapBox{0.2f, 0.2f, 0.26f};
+
+// Every customer's card and note become tap targets that follow the hand: each moves
+// under the hand bone (a skinned mesh draws from its bones wherever its object sits) and
+// gets a trigger box on the payment layer, so it never bumps the counter.
+void MakePaymentsTappable(Scene& scene)
+{
+    GameplayController* day = scene.FindObjectOfType<GameplayController>(true);
+    if (day == nullptr || day->Character == nullptr) {
+        return;
+    }
+    const Prefab* customer = day->Character;
+    PaymentTemplate& holder = *scene.CreateGameObject("PaymentTemplate").AddComponent<PaymentTemplate>();
+    holder.prefab = Prefab{customer->name, [customer](GameObject& root) {
+                               customer->build(root);
+                               Transform* armature = root.transform().Find("Armature");
+                               Transform* hand = armature != nullptr ? armature->Find(kHandBone) : nullptr;
+                               for (const HeldPayment& held : kHeldPayments) {
+                                   Transform* payment = armature != nullptr ? armature->Find(held.node) : nullptr;
+                                   if (payment == nullptr) {
+                                       continue;
+                                   }
+                                   if (hand != nullptr) {
+                                       payment->SetParent(hand, true);
+                                   }
+                                   payment->gameObject().setLayer(kPaymentLayer);
+                                   BoxCollider& box = *payment->gameObject().AddComponent<BoxCollider>();
+                                   box.isTrigger = true;
+                                   box.center = held.center;
+                                   box.size = kTapBox;
+                               }
+                           }};
+    day->Character = &holder.prefab;
 }
 
 CashRegisterHandler& RegisterOf(Scene& scene, const ShopRoomLayout& room)
@@ -248,6 +299,7 @@ CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, G
     for (std::size_t i = 0; i < templates.size(); ++i) {
         reg.CashObjects[i] = &templates[i];
     }
+    MakePaymentsTappable(scene);
     return reg;
 }
 
