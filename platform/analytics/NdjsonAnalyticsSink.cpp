@@ -92,6 +92,16 @@ NdjsonAnalyticsSink::~NdjsonAnalyticsSink()
     }
 }
 
+void NdjsonAnalyticsSink::setFileWriter(FileWriter writer) { writer_ = std::move(writer); }
+
+bool NdjsonAnalyticsSink::Put(std::string_view bytes)
+{
+    if (writer_) {
+        return writer_(file_, bytes);
+    }
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+}
+
 void NdjsonAnalyticsSink::Initialize()
 {
     if (initialized_) {
@@ -135,7 +145,7 @@ void NdjsonAnalyticsSink::EndTornLastLine()
     }
     const int last = std::fgetc(file_);
     std::fseek(file_, 0, SEEK_END); // a read must be followed by a seek before writing
-    if (last != EOF && last != '\n' && (std::fputc('\n', file_) == EOF || std::fflush(file_) != 0)) {
+    if (last != EOF && last != '\n' && (!Put("\n") || std::fflush(file_) != 0)) {
         Fail("writing " + QuotedPath(path_) + " failed (" + std::strerror(errno) + ")");
     }
 }
@@ -190,8 +200,8 @@ void NdjsonAnalyticsSink::Write(const std::string& line)
     if (file_ == nullptr) {
         return;
     }
-    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
-                         std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+    // One flush per line: the line and its newline reach the file in one write.
+    const bool written = Put(line) && Put("\n") && std::fflush(file_) == 0;
     if (!written) {
         Fail("writing " + QuotedPath(path_) + " failed (" + std::strerror(errno) + ")");
     }

@@ -24,6 +24,10 @@ namespace bd {
 class NdjsonAnalyticsSink final : public AnalyticsSdk {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // Puts `bytes` into the open file's buffer (the sink flushes after each line). True when all of
+    // them went in; otherwise errno says why. The C library's fwrite by default; tests
+    // pass one that fails like a full or broken disk.
+    using FileWriter = std::function<bool(std::FILE* file, std::string_view bytes)>;
     static constexpr std::string_view kFileName = "analytics.ndjson";
     static constexpr std::size_t kMaxPendingEvents = 1000;
 
@@ -39,6 +43,8 @@ public:
     void ProgressionEvent(ProgressionStatus status, std::string_view level1, std::string_view level2) override;
     void AdEvent(AdAction action, AdType type, std::string_view networkName, std::string_view placement) override;
 
+    void setFileWriter(FileWriter writer);
+
     const std::filesystem::path& filePath() const { return path_; }
     const std::string& sessionId() const { return sessionId_; }
     // False before Initialize and after a failure: events are then kept or dropped.
@@ -48,10 +54,12 @@ private:
     void EndTornLastLine();
     void Emit(std::string line);
     void Write(const std::string& line);
+    bool Put(std::string_view bytes); // through writer_, without flushing
     void Fail(std::string_view what);
 
     std::filesystem::path path_;
     Clock clock_;
+    FileWriter writer_;
     std::string sessionId_;
     std::FILE* file_ = nullptr;
     bool initialized_ = false;
