@@ -4,16 +4,25 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "bot/BotEyes.h"
+#include "game/AICharacterControl.h"
+#include "game/CashRegisterHandler.h"
+#include "game/DragObjectWithMouse.h"
+#include "game/RemoveBeard.h"
+#include "game/WorkingAreaController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/SceneTable.h"
 
 namespace bd {
@@ -26,22 +35,25 @@ struct BotStep {
     std::string_view lookingFor;
     std::string_view scene;
     std::string_view button;
-    bool (*applies)(const AutoPlayer& bot, const BotStep& step);
+    bool (*applies)(AutoPlayer& bot, const BotStep& step);
     void (*act)(AutoPlayer& bot, const BotStep& step);
 };
 
 namespace {
 
 // How a player glances before a tap, and how long before trying a tap again that the
-// screen did not answer.
+// screen did not answer; taps in a row (notes, keys) come this quickly.
 constexpr double kMinReaction = 0.25;
 constexpr double kMaxReaction = 0.9;
 constexpr double kRetapAfter = 1.0;
+constexpr double kNextKeyAfter = 0.3;
 // A walk counts as progress each time it comes this much nearer its target.
 constexpr float kWalkProgress = 0.25f;
 // The stick eases off within this distance of a target, down to this much of a push.
 constexpr float kSlowWithin = 0.6f;
 constexpr float kSlowestPush = 0.35f;
+// A corner of the way counts as passed this near.
+constexpr float kCornerReach = 0.3f;
 // Looking: screen pixels of the look finger per degree of turn (the kit turns about
 // 0.15 degree a pixel; a little less is steadier), and the most it moves in one frame.
 constexpr float kPixelsPerDegree = 5.0f;
@@ -51,19 +63,89 @@ constexpr float kLookedEnough = 0.75f;
 
 // The room's markers (see scenes/ShopRoom.h) the bot walks by.
 constexpr std::string_view kDoorMarker = "Door";
+constexpr std::string_view kRegisterZone = "Trigger_RegisterZone";
 // Just inside the door, within its trigger: where the shop's door notices the player.
 constexpr float kInsideDoor = 0.9f;
-constexpr float kDoorReach = 0.35f;
+constexpr float kReach = 0.3f;
+// Where the bot stands to pick a seated customer: this far in front of them, looking
+// at their chest, well within the 3 m a customer can be picked from.
+constexpr float kPickFrom = 1.5f;
+constexpr float kSeatedChest = 0.95f;
+// While a picked customer walks to the chair, the bot waits this far in front of it,
+// outside the chair's trigger, and steps in once the customer sits.
+constexpr float kWaitBeforeSeat = 1.6f;
+// The tool finger glides this fast over the screen; the sweep over a face with nothing
+// to pick off (a mask, the shower) circles this wide.
+constexpr float kToolPixelsPerSecond = 900.0f;
+constexpr float kSweepRadius = 0.12f; // of the screen height
+
+// The register's notes and coins, largest first, by the name of their button.
+struct Note {
+    int cents;
+    const char* button;
+};
+constexpr std::array<Note, 10> kNotes{{{5000, "Cash50"}, {2000, "Cash20"}, {1000, "Cash10"}, {500, "Cash5"},
+                                       {100, "Cash1"}, {50, "Cash0.50"}, {25, "Cash0.25"}, {10, "Cash0.10"},
+                                       {5, "Cash0.05"}, {1, "Cash0.01"}}};
+
+int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
+
+bool Shown(std::string_view objectName) { return FindGameObject(objectName) != nullptr; }
+
+float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0.0f, a.z}, {b.x, 0.0f, b.z}); }
+
+// A customer sitting on a waiting sofa, ready to be picked.
+bool Waiting(const AICharacterControl& customer) { return customer.sitCompleted && customer.isSitting; }
 
 } // namespace
 
 // The acts and tests of the step table; they reach the bot's hands and memory.
 struct BotStepActs {
-    static bool Always(const AutoPlayer&, const BotStep&) { return true; }
-    static bool AdOnScreen(const AutoPlayer&, const BotStep&) { return BotEyes::Covered(); }
-    static bool ButtonShown(const AutoPlayer&, const BotStep& step) { return BotEyes::ShownButton(step.button) != nullptr; }
-    static bool NotInsideYet(const AutoPlayer& bot, const BotStep&) { return !bot.enteredShop_ && BotEyes::Player(); }
-    static bool PlayerShown(const AutoPlayer&, const BotStep&) { return BotEyes::Player() != nullptr; }
+    static bool Always(AutoPlayer&, const BotStep&) { return true; }
+    static bool AdOnScreen(AutoPlayer&, const BotStep&) { return BotEyes::Covered(); }
+    static bool ButtonShown(AutoPlayer&, const BotStep& step) { return BotEyes::ShownButton(step.button) != nullptr; }
+    static bool NotInsideYet(AutoPlayer& bot, const BotStep&) { return !bot.enteredShop_ && BotEyes::Player(); }
+    static bool PlayerShown(AutoPlayer&, const BotStep&) { return BotEyes::Player() != nullptr; }
+    static bool Working(AutoPlayer&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
+    static bool AtRegister(AutoPlayer&, const BotStep&) { return BotEyes::RegisterView() != nullptr; }
+    static bool PaymentHeldOut(AutoPlayer&, const BotStep&)
+    {
+        return BotEyes::RegisterView() != nullptr && BotEyes::Tagged(CashRegisterHandler::kPaymentTag) != nullptr;
+    }
+    static bool RegisterEmpty(AutoPlayer&, const BotStep&)
+    {
+        const CashRegisterHandler* counter = BotEyes::RegisterView();
+        return counter != nullptr && counter->CharactersInRegister.empty() && BotEyes::ShownButton("ExitCashRegister");
+    }
+    static bool RegisterButtonShown(AutoPlayer&, const BotStep&)
+    {
+        const CashRegisterHandler* counter = BotEyes::Register();
+        return BotEyes::Player() && Shown("EnterCashRegister") && counter && !counter->CharactersInRegister.empty();
+    }
+    static bool SomeoneQueues(AutoPlayer&, const BotStep&)
+    {
+        const CashRegisterHandler* counter = BotEyes::Register();
+        return BotEyes::Player() && counter != nullptr && !counter->CharactersInRegister.empty();
+    }
+    static bool PickedWalksToChair(AutoPlayer& bot, const BotStep&)
+    {
+        return BotEyes::Player() && bot.picked_ != nullptr && bot.picked_->seatIndex >= 0 && !bot.picked_->isSitting &&
+               bot.picked_->gameObject().activeInHierarchy();
+    }
+    // The picked customer has vanished into the chair model: the chair is taken.
+    static bool PickedSitsInChair(AutoPlayer& bot, const BotStep&)
+    {
+        return BotEyes::Player() && bot.picked_ != nullptr && bot.picked_->seatIndex >= 0 &&
+               !bot.picked_->gameObject().activeInHierarchy();
+    }
+    static bool SomeoneWaits(AutoPlayer& bot, const BotStep&)
+    {
+        if (!BotEyes::Player()) {
+            return false;
+        }
+        BotEyes::Customers(bot.customers_);
+        return std::any_of(bot.customers_.begin(), bot.customers_.end(), [](const AICharacterControl* c) { return Waiting(*c); });
+    }
 
     static void Wait(AutoPlayer& bot, const BotStep&) { bot.hands_.LetGo(); }
     static void Tap(AutoPlayer& bot, const BotStep& step) { bot.TapButtonOf(step); }
@@ -88,37 +170,210 @@ struct BotStepActs {
             bot.hands_.LetGo();
             return;
         }
-        if (bot.WalkTo(door->position() + door->forward() * kInsideDoor, kDoorReach)) {
+        if (bot.WalkTo(door->position() + door->forward() * kInsideDoor, kReach)) {
             bot.enteredShop_ = true;
             bot.MarkProgress();
         }
     }
 
-    // Until customers sit on the sofas there is nothing to pick: the bot stands by,
-    // facing into the room, and the watchdog says so if nobody comes.
-    static void LookForCustomer(AutoPlayer& bot, const BotStep&) { bot.hands_.Stick({}); }
+    // Walks up to a seated customer (the seed picks which), looks at them and, once the
+    // Interact button shows, presses it.
+    static void PickSeatedCustomer(AutoPlayer& bot, const BotStep&)
+    {
+        if (bot.picked_ == nullptr || !Waiting(*bot.picked_) || !bot.picked_->gameObject().activeInHierarchy()) {
+            std::vector<AICharacterControl*> waiting;
+            for (AICharacterControl* customer : bot.customers_) {
+                if (Waiting(*customer)) {
+                    waiting.push_back(customer);
+                }
+            }
+            bot.picked_ = waiting[std::uniform_int_distribution<std::size_t>(0, waiting.size() - 1)(bot.choices_)];
+            bot.MarkProgress();
+        }
+        const Transform& seated = bot.picked_->transform();
+        if (!bot.WalkTo(seated.position() + seated.forward() * kPickFrom, kReach)) {
+            return;
+        }
+        const bool facing = bot.FaceTowards(seated.position() + Vector3{0.0f, kSeatedChest, 0.0f}, true);
+        if (facing && Shown("InteractButton") && bot.ReadyToTap(kRetapAfter)) {
+            bot.hands_.PressButton("Interact");
+        }
+    }
+
+    // The picked customer walks to its chair: wait before the chair, out of its way and
+    // outside the chair's trigger; once it sits, step up to the chair's place.
+    static void FollowToTheChair(AutoPlayer& bot, const BotStep&) { bot.WalkToChair(false); }
+    static void StepUpToTheChair(AutoPlayer& bot, const BotStep&) { bot.WalkToChair(true); }
+
+    // Holds the tool and drags it over what is left to do on the face.
+    static void Groom(AutoPlayer& bot, const BotStep&)
+    {
+        bot.picked_ = nullptr;
+        const DragObjectWithMouse* tool = FindObjectOfType<DragObjectWithMouse>();
+        const GameObject* view = tool != nullptr && tool->mainCamera != nullptr ? &tool->mainCamera->gameObject() : nullptr;
+        if (view == nullptr) {
+            bot.hands_.LetGo();
+            return;
+        }
+        if (const auto percent = BotEyes::LabelText("PercentagePill", "PercentageText"); percent && *percent != bot.lastPercentage_) {
+            bot.lastPercentage_ = *percent;
+            bot.MarkProgress();
+        }
+        if (!bot.hands_.toolFingerDown()) {
+            if (const auto at = BotEyes::OnScreen(view, tool->transform().position()); at && bot.ReadyToTap(kRetapAfter)) {
+                bot.hands_.ToolFingerTo(*at);
+            }
+            return;
+        }
+        // The nearest piece still to do, where the finger must be for the tool's
+        // contact to land on it.
+        const Vector2 shift{tool->offsetForShave.x, tool->offsetForShave.y};
+        const Vector2 finger = bot.hands_.toolFingerAt();
+        std::optional<Vector2> goal;
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const auto& object : Engine::current().activeScene().objects()) {
+            const RemoveBeard* piece = object->activeInHierarchy() ? object->GetComponent<RemoveBeard>() : nullptr;
+            if (piece == nullptr || piece->isChecked) {
+                continue;
+            }
+            if (const auto at = BotEyes::OnScreen(view, object->transform().position())) {
+                const Vector2 want = *at - shift;
+                if (const float d = Vector2::Distance(want, finger); d < nearest) {
+                    nearest = d;
+                    goal = want;
+                }
+            }
+        }
+        if (!goal) {
+            // Nothing to pick off (a mask to paint, the shower): circle over the face.
+            const Transform* face = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
+            const auto centre = face != nullptr ? BotEyes::OnScreen(view, face->position()) : std::nullopt;
+            if (!centre) {
+                return;
+            }
+            bot.sweep_ += Time::unscaledDeltaTime();
+            const float r = Canvas::screenSize().y * kSweepRadius;
+            const float t = static_cast<float>(bot.sweep_);
+            goal = *centre - shift + Vector2{std::cos(t * 2.3f) * r, std::sin(t * 3.7f) * r};
+        }
+        const Vector2 way = *goal - finger;
+        const float step = kToolPixelsPerSecond * Time::unscaledDeltaTime();
+        bot.hands_.ToolFingerTo(way.magnitude() <= step ? *goal : finger + way.normalized() * step);
+    }
+
+    static void WalkToTheRegister(AutoPlayer& bot, const BotStep&)
+    {
+        if (const Transform* zone = BotEyes::Find(kRegisterZone)) {
+            const Vector3 at = zone->position();
+            if (bot.WalkTo({at.x, 0.0f, at.z}, kReach)) {
+                bot.hands_.Stick({});
+            }
+        }
+    }
+
+    static void EnterTheRegister(AutoPlayer& bot, const BotStep&)
+    {
+        bot.hands_.Stick({});
+        if (bot.ReadyToTap(kRetapAfter)) {
+            bot.hands_.PressButton(CashRegisterHandler::kEnterButtonName);
+        }
+    }
+
+    // Taps the card or the cash the front customer holds out, where it shows.
+    static void TapThePayment(AutoPlayer& bot, const BotStep&)
+    {
+        const CashRegisterHandler* counter = BotEyes::RegisterView();
+        const GameObject* payment = BotEyes::Tagged(CashRegisterHandler::kPaymentTag);
+        if (const auto at = BotEyes::OnScreen(counter->CashCamera, payment->transform().position());
+            at && bot.ReadyToTap(kRetapAfter)) {
+            bot.hands_.Tap(*at);
+        }
+    }
+
+    // Reads the change on the register's screen and counts it out, largest note first;
+    // OK once the counted amount matches, UNDO when it went over.
+    static void CountTheChange(AutoPlayer& bot, const BotStep&)
+    {
+        const auto change = BotEyes::LabelNumber("CashScreen", "cashReturn");
+        const auto counted = BotEyes::LabelNumber("CashScreen", "cashGiving");
+        if (!change || !bot.ReadyToTap(kNextKeyAfter)) {
+            return;
+        }
+        const int left = Cents(*change) - Cents(counted.value_or(0.0));
+        if (left == 0) {
+            bot.TapButton("CashOk");
+        } else if (left < 0) {
+            bot.TapButton("CashUndo");
+        } else {
+            const auto note = std::find_if(kNotes.begin(), kNotes.end(), [left](const Note& n) { return n.cents <= left; });
+            bot.TapButton(note->button);
+        }
+    }
+
+    // Reads the amount due on the terminal and types it; OK once the display shows it.
+    static void TypeTheAmount(AutoPlayer& bot, const BotStep&)
+    {
+        const auto due = BotEyes::LabelNumber("CardScreen", "cardScreenText");
+        if (!due || !bot.ReadyToTap(kNextKeyAfter)) {
+            return;
+        }
+        char wanted[32];
+        std::snprintf(wanted, sizeof wanted, "%.2f", *due);
+        const std::string typed = BotEyes::LabelText("CardScreen", "cardText").value_or("");
+        const std::string_view want(wanted);
+        if (typed == want) {
+            bot.TapButton("CardOk");
+        } else if (want.starts_with(typed) && typed.size() < want.size()) {
+            bot.TapButton("Key" + std::string(1, want[typed.size()]));
+        } else {
+            bot.TapButton("Key<");
+        }
+    }
 };
 
 namespace {
 
 using Acts = BotStepActs;
 
-// First fit wins: what covers the screen, then popups and their buttons, then the walk
-// through the day, then waiting for the next screen.
-constexpr std::array<BotStep, 8> kSteps{{
+// First fit wins: what covers the screen, then the end of the day (its screen lies over
+// the guide's last words), the guide's words and the popups with their buttons, then the register and the chair views, then the walk through the day,
+// then waiting for the next screen.
+constexpr std::array<BotStep, 25> kSteps{{
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::Wait},
     {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
      Acts::Tap},
     {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, "PlayBtn", Acts::ButtonShown, Acts::Tap},
-    {"close today's goal", "the LET'S GO! button", "", "ObjectiveCloseBtn", Acts::ButtonShown,
-     Acts::Tap},
     {"finish the day", "the NEXT DAY button", "", "NextDayBtn", Acts::ButtonShown, Acts::FinishDay},
-    {"walk in through the door", "the shop door", "", "", Acts::NotInsideYet,
-     Acts::WalkInThroughTheDoor},
-    {"pick a seated customer", "a customer seated on a waiting sofa", "", "", Acts::PlayerShown,
-     Acts::LookForCustomer},
-    {"wait for the next screen", "the main menu or the shop", "", "", Acts::Always, Acts::Wait},
+    {"read the guide's words", "the dialogue's NEXT button", "", "NextButton", Acts::ButtonShown, Acts::Tap},
+    {"close today's goal", "the LET'S GO! button", "", "ObjectiveCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"close the unlock message", "the GREAT button", "", "CongratulationCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"close the cash message", "the OK button", "", "NotEnoughCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"close the no-internet message", "the OK button", "", "NoInternetCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"close the no-video message", "the OK button", "", "AdNotAvailbleCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"collect the cash", "the COLLECT button", "", "GotCashCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"count out the change", "the change on the register's screen", "", "CashOk", Acts::ButtonShown,
+     Acts::CountTheChange},
+    {"type the amount", "the amount on the card terminal", "", "CardOk", Acts::ButtonShown, Acts::TypeTheAmount},
+    {"tap the payment", "the customer's card or cash", "", "", Acts::PaymentHeldOut, Acts::TapThePayment},
+    {"leave the register", "the BACK button", "", "ExitCashRegister", Acts::RegisterEmpty, Acts::Tap},
+    {"wait at the register", "a customer holding out card or cash", "", "", Acts::AtRegister, Acts::Wait},
+    {"close the reference view", "the GOT IT button", "", "ReferenceCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"finish the grooming", "the COMPLETE button", "", "CompleteBtn", Acts::ButtonShown, Acts::Tap},
+    {"groom with the tool", "the percentage rising to 90 %", "", "", Acts::Working, Acts::Groom},
+    {"walk in through the door", "the shop door", "", "", Acts::NotInsideYet, Acts::WalkInThroughTheDoor},
+    {"enter the register", "the REGISTER button", "", "", Acts::RegisterButtonShown, Acts::EnterTheRegister},
+    {"walk to the register", "the register zone behind the counter", "", "", Acts::SomeoneQueues, Acts::WalkToTheRegister},
+    {"step up to the chair", "the close-up working view at the chair", "", "", Acts::PickedSitsInChair,
+     Acts::StepUpToTheChair},
+    {"follow the customer to the chair", "the customer sitting down in the barber chair", "", "",
+     Acts::PickedWalksToChair, Acts::FollowToTheChair},
+    {"pick a seated customer", "the USE button while looking at a seated customer", "", "", Acts::SomeoneWaits,
+     Acts::PickSeatedCustomer},
 }};
+// When nothing else fits.
+constexpr BotStep kWaitForCustomers{"wait for a customer", "a customer seated on a waiting sofa", "", "",
+                                    Acts::PlayerShown, Acts::Wait};
+constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or the shop", "", "", Acts::Always, Acts::Wait};
 
 std::string Plural(int count, const char* one, const char* many)
 {
@@ -159,9 +414,11 @@ void AutoPlayer::Tick()
         scene_ = BotEyes::SceneName();
         enteredShop_ = false;
         dayCounted_ = false;
+        picked_ = nullptr;
+        lastPercentage_.clear();
         MarkProgress();
     }
-    const BotStep* fits = nullptr;
+    const BotStep* fits = Acts::PlayerShown(*this, kWaitForCustomers) ? &kWaitForCustomers : &kWaitForScreen;
     for (const BotStep& step : kSteps) {
         if ((step.scene.empty() || step.scene == scene_) && step.applies(*this, step)) {
             fits = &step;
@@ -170,9 +427,8 @@ void AutoPlayer::Tick()
     }
     if (fits != step_) {
         step_ = fits;
-        stepSince_ = now;
         nextTapAt_ = now + std::uniform_real_distribution<double>(kMinReaction, kMaxReaction)(choices_);
-        bestDistance_ = std::numeric_limits<float>::infinity();
+        way_.clear();
         hands_.LetGo();
         MarkProgress();
     }
@@ -195,16 +451,29 @@ void AutoPlayer::WatchProgress()
     hands_.LetGo();
 }
 
-void AutoPlayer::TapButtonOf(const BotStep& step)
+bool AutoPlayer::ReadyToTap(double wait)
 {
     const double now = Time::unscaledTimeAsDouble();
     if (now < nextTapAt_) {
-        return;
+        return false;
     }
-    if (Button* button = BotEyes::ShownButton(step.button)) {
+    nextTapAt_ = now + wait;
+    return true;
+}
+
+void AutoPlayer::TapButtonOf(const BotStep& step)
+{
+    hands_.Stick({});
+    if (ReadyToTap(kRetapAfter)) {
+        TapButton(step.button);
+    }
+}
+
+void AutoPlayer::TapButton(std::string_view name)
+{
+    if (Button* button = BotEyes::ShownButton(name)) {
         hands_.Tap(BotEyes::ScreenPlace(*button));
     }
-    nextTapAt_ = now + kRetapAfter;
 }
 
 bool AutoPlayer::WalkTo(Vector3 target, float reach)
@@ -214,47 +483,81 @@ bool AutoPlayer::WalkTo(Vector3 target, float reach)
         return false;
     }
     const Vector3 at = player->transform().position();
-    Vector3 way = target - at;
-    way.y = 0.0f;
-    const float distance = way.magnitude();
-    if (distance < bestDistance_ - kWalkProgress || bestDistance_ == std::numeric_limits<float>::infinity()) {
-        bestDistance_ = distance;
+    if (way_.empty() || Flat(walkTarget_, target) > kCornerReach) {
+        walkTarget_ = target;
+        way_ = BotEyes::WayOverTheFloor(at, target);
+        if (way_.empty() || Flat(way_.back(), target) > kCornerReach) {
+            way_.push_back(target); // off the walkable floor (a chair's place): the last bit straight
+        }
+        wayIndex_ = 0;
+        bestRemaining_ = std::numeric_limits<float>::infinity();
+    }
+    while (wayIndex_ + 1 < way_.size() && Flat(at, way_[wayIndex_]) < kCornerReach) {
+        ++wayIndex_;
+    }
+    float remaining = Flat(at, way_[wayIndex_]);
+    for (std::size_t i = wayIndex_ + 1; i < way_.size(); ++i) {
+        remaining += Flat(way_[i - 1], way_[i]);
+    }
+    if (remaining < bestRemaining_ - kWalkProgress || bestRemaining_ == std::numeric_limits<float>::infinity()) {
+        bestRemaining_ = remaining;
         MarkProgress();
     }
-    if (distance <= reach) {
+    if (Flat(at, target) <= reach) {
         hands_.Stick({});
         return true;
     }
-    FaceTowards(target);
+    const Vector3 corner = way_[wayIndex_];
+    FaceTowards(corner, false);
     // The stick is in the player's own frame: forward is where it faces, right is +x
     // turned by the same yaw.
+    Vector3 way = corner - at;
+    way.y = 0.0f;
+    const float distance = std::max(way.magnitude(), 1e-4f);
     const float yaw = player->yaw() * Mathf::Deg2Rad;
     const Vector3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
     const Vector3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
     const Vector3 direction = way / distance;
-    const float push = std::clamp(distance / kSlowWithin, kSlowestPush, 1.0f);
+    const float push = std::clamp(remaining / kSlowWithin, kSlowestPush, 1.0f);
     hands_.Stick(Vector2{Vector3::Dot(direction, right), Vector3::Dot(direction, forward)} * push);
     return false;
 }
 
-void AutoPlayer::FaceTowards(Vector3 point)
+bool AutoPlayer::FaceTowards(Vector3 point, bool pitchAtIt)
 {
     const FirstPersonController* player = BotEyes::Player();
     if (player == nullptr) {
-        return;
+        return false;
     }
-    const Vector3 way = point - player->transform().position();
+    const Vector3 eye = player->head != nullptr ? player->head->position() : player->transform().position();
+    const Vector3 way = point - eye;
     const float wantedYaw = std::atan2(way.x, way.z) * Mathf::Rad2Deg;
+    const float across = std::sqrt(way.x * way.x + way.z * way.z);
+    const float wantedPitch = pitchAtIt ? std::atan2(-way.y, across) * Mathf::Rad2Deg : kWalkPitch;
     const float yawError = Mathf::DeltaAngle(player->yaw(), wantedYaw);
-    const float pitchError = kWalkPitch - player->pitch();
+    const float pitchError = wantedPitch - player->pitch();
     if (std::abs(yawError) < kLookedEnough && std::abs(pitchError) < kLookedEnough) {
-        return;
+        return true;
     }
     // Dragging right turns right; dragging up looks up (a smaller pitch).
     const auto pixels = [](float degrees) {
         return std::clamp(degrees * kPixelsPerDegree, -kMostPixelsPerFrame, kMostPixelsPerFrame);
     };
     hands_.DragLook({pixels(yawError), pixels(-pitchError)});
+    return false;
+}
+
+void AutoPlayer::WalkToChair(bool stepUp)
+{
+    const Transform* place = BotEyes::Find("SeatPlace" + std::to_string(picked_->seatIndex));
+    if (place == nullptr) {
+        hands_.LetGo();
+        return;
+    }
+    const Vector3 before = place->position() - place->forward() * kWaitBeforeSeat;
+    if (WalkTo(stepUp ? place->position() : before, kReach)) {
+        FaceTowards(place->position() + place->forward(), false);
+    }
 }
 
 void AutoPlayer::ReadDayEnd()

@@ -4,12 +4,14 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bot/BotHands.h"
 #include "platform/math/Vector3.h"
 
 namespace bd {
 
+class AICharacterControl;
 class Engine;
 struct BotStep;
 
@@ -58,12 +60,20 @@ private:
 
     void MarkProgress();
     void WatchProgress();
+    // Whether the reaction time since the step began (or since the last tap) is over;
+    // true starts the next wait.
+    bool ReadyToTap(double wait);
     // Taps the step's button once it has been shown for the bot's reaction time.
     void TapButtonOf(const BotStep& step);
-    // Walks towards a point on the floor with the stick while turning to face it.
-    // True once within reach.
+    void TapButton(std::string_view name);
+    // Walks towards a point on the floor with the stick while turning to face it, along
+    // the floor's way round the furniture. True once within reach.
     bool WalkTo(Vector3 target, float reach);
-    void FaceTowards(Vector3 point);
+    // Turns the view towards `point`: yaw always, pitch too when `pitchAtIt` (else the
+    // walking pitch). True once it faces it.
+    bool FaceTowards(Vector3 point, bool pitchAtIt);
+    // To the picked customer's chair: before it, or (stepUp) onto its place.
+    void WalkToChair(bool stepUp);
     void ReadDayEnd();
 
     Options options_;
@@ -74,11 +84,21 @@ private:
     const BotStep* step_ = nullptr;
     std::string scene_;
     double lastProgress_ = 0.0;
-    double stepSince_ = 0.0;    // when the current step began
     double nextTapAt_ = 0.0;    // a tap waits for the bot's reaction time, then for the screen to answer
-    float bestDistance_ = 0.0f; // the nearest the current walk has come to its target
     bool enteredShop_ = false;  // walked in through the door since the shop loaded
     bool dayCounted_ = false;   // the end-of-day screen on show was counted
+
+    // The walk under way: its target, the corners to it and the nearest it came.
+    Vector3 walkTarget_{};
+    std::vector<Vector3> way_;
+    std::size_t wayIndex_ = 0;
+    float bestRemaining_ = 0.0f;
+
+    AICharacterControl* picked_ = nullptr; // the customer the bot picked from the sofa
+    std::vector<AICharacterControl*> customers_; // this frame's, kept for its room
+    std::vector<Vector3> pieces_;                // hair pieces still to do, this frame
+    std::string lastPercentage_;
+    double sweep_ = 0.0; // where the sweep over the face is, for styles without pieces
 
     int daysFinished_ = 0;
     int customersServed_ = 0;

@@ -2,7 +2,13 @@
 
 #include <cstdlib>
 
+#include "game/AICharacterControl.h"
+#include "game/CashRegisterHandler.h"
+#include "game/WorkingAreaController.h"
 #include "platform/engine/Engine.h"
+#include "platform/nav/NavMeshPath.h"
+#include "platform/nav/NavMeshSurface.h"
+#include "platform/render/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
@@ -67,5 +73,59 @@ Transform* BotEyes::Find(std::string_view objectName)
 }
 
 FirstPersonController* BotEyes::Player() { return FindObjectOfType<FirstPersonController>(); }
+
+GameObject* BotEyes::Tagged(std::string_view tag) { return Engine::current().activeScene().FindWithTag(tag); }
+
+void BotEyes::Customers(std::vector<AICharacterControl*>& shown)
+{
+    shown.clear();
+    for (const auto& object : Engine::current().activeScene().objects()) {
+        if (object->isDestroyed() || !object->activeInHierarchy()) {
+            continue;
+        }
+        if (AICharacterControl* customer = object->GetComponent<AICharacterControl>(); customer && customer->enabled()) {
+            shown.push_back(customer);
+        }
+    }
+}
+
+WorkingAreaController* BotEyes::WorkingView()
+{
+    WorkingAreaController* area = WorkingAreaController::instance;
+    return area != nullptr && area->isWorking ? area : nullptr;
+}
+
+CashRegisterHandler* BotEyes::RegisterView()
+{
+    CashRegisterHandler* counter = CashRegisterHandler::instance;
+    return counter != nullptr && counter->inCashRegister ? counter : nullptr;
+}
+
+CashRegisterHandler* BotEyes::Register() { return CashRegisterHandler::instance; }
+
+std::optional<Vector2> BotEyes::OnScreen(const GameObject* cameraObject, Vector3 world)
+{
+    const Camera* camera = cameraObject != nullptr ? cameraObject->GetComponent<Camera>() : nullptr;
+    if (camera == nullptr) {
+        return std::nullopt;
+    }
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    if (screen.z <= 0.0f) {
+        return std::nullopt;
+    }
+    return Vector2{screen.x, screen.y};
+}
+
+std::vector<Vector3> BotEyes::WayOverTheFloor(Vector3 from, Vector3 to)
+{
+    const NavMeshSurface* surface = FindObjectOfType<NavMeshSurface>();
+    const NavMesh* mesh = surface != nullptr ? surface->navMesh() : nullptr;
+    NavMeshPath path;
+    if (mesh == nullptr || mesh->CalculatePath(from, to, path) == NavMeshPathStatus::PathInvalid || path.corners.empty()) {
+        return {};
+    }
+    path.corners.erase(path.corners.begin());
+    return path.corners;
+}
 
 } // namespace bd

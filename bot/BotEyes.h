@@ -2,12 +2,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math/Vector2.h"
 
+#include "platform/math/Vector3.h"
+
 namespace bd {
 
+class AICharacterControl;
 class Button;
+class CashRegisterHandler;
+class GameObject;
+class WorkingAreaController;
 class FirstPersonController;
 class Transform;
 
@@ -32,6 +39,25 @@ public:
     static Transform* Find(std::string_view objectName);
     // The first-person player of the shop, or null when there is none on screen.
     static FirstPersonController* Player();
+    // The object tagged so that is on screen, or null.
+    static GameObject* Tagged(std::string_view tag);
+
+    // The customers in the shop (on screen, not the ones hidden in a chair or gone),
+    // into `shown`, which is cleared first and keeps its room for the next frame.
+    static void Customers(std::vector<AICharacterControl*>& shown);
+    // The close-up working view at a chair, while it is open.
+    static WorkingAreaController* WorkingView();
+    // The register view behind the counter, while it is open.
+    static CashRegisterHandler* RegisterView();
+    // The register's queue, as the counter shows it (null outside the shop).
+    static CashRegisterHandler* Register();
+
+    // Where a point of the world shows on the screen through the camera on `cameraObject`
+    // (screen pixels, origin bottom-left); nothing when it is behind the camera.
+    static std::optional<Vector2> OnScreen(const GameObject* cameraObject, Vector3 world);
+    // A walkable way from `from` to `to` over the shop's floor, corners in order, the
+    // start left out; empty when the floor has no navigation or no way there.
+    static std::vector<Vector3> WayOverTheFloor(Vector3 from, Vector3 to);
 };
 
 } // namespace bd

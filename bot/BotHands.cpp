@@ -3,7 +3,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
-#include "platform/kits/firstperson/Gamepad.h"
 #include "platform/ui/Canvas.h"
 
 namespace bd {
@@ -23,6 +22,7 @@ constexpr float kLookMaxY = 0.70f;
 void BotHands::Tap(Vector2 screenPoint)
 {
     LiftLookFinger();
+    LiftToolFinger();
     InputFeed& feed = Input::feed();
     feed.MoveMouse(screenPoint);
     feed.MouseButton(0, true);
@@ -63,16 +63,32 @@ void BotHands::LiftLookFinger()
     }
 }
 
-void BotHands::PressInteract()
+void BotHands::ToolFingerTo(Vector2 screenPoint)
 {
-    VirtualInput::SetButtonDown(Gamepad::kInteractButton);
-    VirtualInput::SetButtonUp(Gamepad::kInteractButton);
+    Input::feed().Touch(kToolFinger, toolDown_ ? TouchPhase::Moved : TouchPhase::Began, screenPoint);
+    toolDown_ = true;
+    toolAt_ = screenPoint;
+}
+
+void BotHands::LiftToolFinger()
+{
+    if (toolDown_) {
+        Input::feed().Touch(kToolFinger, TouchPhase::Ended, toolAt_);
+        toolDown_ = false;
+    }
+}
+
+void BotHands::PressButton(std::string_view name)
+{
+    VirtualInput::SetButtonDown(name);
+    VirtualInput::SetButtonUp(name);
 }
 
 void BotHands::LetGo()
 {
     Stick({});
     LiftLookFinger();
+    LiftToolFinger();
 }
 
 } // namespace bd

@@ -45,26 +45,29 @@ protected:
     std::vector<std::string> steps;
 };
 
-TEST_F(AutoplayInShop, RidesFromTheSplashScreenIntoTheShopAndWalksInThroughTheDoor)
+TEST_F(AutoplayInShop, FromTheSplashScreenItWalksInPicksTheTutorialCustomerAndFollowsThemToTheChair)
 {
     AutoPlayer bot({});
     bot.Attach(*engine);
     Load(SceneTable::Splash.name);
-    PlayUntil(bot, [&] { return Visited("pick a seated customer"); }, 60.0);
+    PlayUntil(bot, [&] { return Visited("step up to the chair") && bot.stepName() != "step up to the chair"; }, 120.0);
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
-    const std::vector<std::string> road{"wait for the next screen", "accept the ads consent", "leave the menu",
-                                        "wait for the next screen", "walk in through the door", "pick a seated customer"};
+    const std::vector<std::string> road{"accept the ads consent",   "leave the menu",
+                                        "walk in through the door", "read the guide's words",
+                                        "pick a seated customer",   "follow the customer to the chair",
+                                        "step up to the chair",     "read the guide's words"};
     EXPECT_TRUE(TookInOrder(road)) << ::testing::PrintToString(steps);
     EXPECT_FALSE(Visited("close today's goal")) << "the tutorial day has no objective popup";
     EXPECT_EQ(sceneName(), SceneTable::Shop.name);
     EXPECT_EQ(prefs.GetInt("PolicyOff"), 100) << "the consent was accepted by a tap on its button";
     EXPECT_TRUE(LogHas("design MainMenu:To_Gameplay"));
 
-    // It stands just inside the door, within the door's trigger, having walked there.
-    const Transform* door = &Find("Door")->transform();
+    // The tutorial's one customer sits in the first chair and the player stands at it.
+    const GameObject* chairModel = Find("CharacterOnSeat0");
+    ASSERT_NE(chairModel, nullptr);
+    EXPECT_TRUE(chairModel->activeInHierarchy());
     const Vector3 at = FindObjectOfType<FirstPersonController>()->transform().position();
-    const Vector3 inside = door->position() + door->forward() * 0.9f;
-    EXPECT_LT(Vector3::Distance({at.x, 0.0f, at.z}, {inside.x, 0.0f, inside.z}), 0.4f);
+    EXPECT_LT(Vector3::Distance({at.x, 0.0f, at.z}, Find("SeatPlace0")->transform().position()), 0.5f);
     bot.Detach();
 }
 
@@ -77,9 +80,9 @@ TEST_F(AutoplayInShop, ALaterDayClosesTheObjectivePopupBeforeWalking)
     AutoPlayer bot({});
     bot.Attach(*engine);
     Load(SceneTable::MainMenu.name);
-    PlayUntil(bot, [&] { return Visited("pick a seated customer"); }, 30.0);
+    PlayUntil(bot, [&] { return Visited("pick a seated customer"); }, 60.0);
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
-    EXPECT_TRUE(TookInOrder({"leave the menu", "close today's goal", "pick a seated customer"}))
+    EXPECT_TRUE(TookInOrder({"leave the menu", "close today's goal", "walk in through the door", "pick a seated customer"}))
         << ::testing::PrintToString(steps);
     EXPECT_FALSE(Shown("ObjectivePopup"));
     EXPECT_TRUE(LogHas("progression Start GamePlay Day_2")) << ::testing::PrintToString(analytics.log());
