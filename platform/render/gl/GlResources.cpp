@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
@@ -47,6 +48,8 @@ public:
         }
     }
     GLuint texture = 0;
+    MipChain mips; // Texture2D only
+    std::vector<MipChain::Region> mipRegions;
     GLuint framebuffer = 0;
     GLuint depth = 0;
     std::uint64_t version = 0;
@@ -101,6 +104,18 @@ void Upload(const Mesh& mesh, GlMesh& gl)
     gl.version = mesh.version();
 }
 
+// One rectangle of a level from an RGBA image `rowWidth` pixels wide.
+void SubImage(GLint level, int x, int y, int width, int height, int rowWidth, const std::uint8_t* pixels)
+{
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const size_t first = (static_cast<size_t>(y) * static_cast<size_t>(rowWidth) + static_cast<size_t>(x)) * 4;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowWidth);
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels + first);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
 // Sends what the image's copy lacks: everything on first use, else only the pending
 // rectangle (a brush's few changed rows), so painting stays cheap per frame.
 void Upload(const Texture2D& image, GlTexture& gl)
@@ -109,22 +124,29 @@ void Upload(const Texture2D& image, GlTexture& gl)
     const bool allocated = gl.width == image.width() && gl.height == image.height();
     const bool whole = region == PixelRect{0, 0, image.width(), image.height()};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Mipmaps are made here rather than by glGenerateMipmap, which software OpenGL runs
+    // through its blitter and a pipeline flush: tens of milliseconds even for a tiny texture.
     if (!allocated || whole) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.pixels().data());
         gl.width = image.width();
         gl.height = image.height();
+        gl.mips.Build(image.pixels(), image.width(), image.height());
+        gl.mipRegions.resize(gl.mips.levels().size());
+        GLint level = 1;
+        for (const MipChain::Level& mip : gl.mips.levels()) {
+            glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         mip.pixels.data());
+        }
     } else if (!region.empty()) {
-        const size_t first = (static_cast<size_t>(region.y) * static_cast<size_t>(image.width()) +
-                              static_cast<size_t>(region.x)) * 4;
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, image.width());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        image.pixels().data() + first);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    } else {
-        return; // only the sampling modes changed
+        SubImage(0, region.x, region.y, region.width, region.height, image.width(), image.pixels().data());
+        gl.mips.Update(image.pixels(), {region.x, region.y, region.width, region.height}, gl.mipRegions);
+        for (std::size_t i = 0; i < gl.mips.levels().size(); ++i) {
+            const MipChain::Level& mip = gl.mips.levels()[i];
+            const MipChain::Region& r = gl.mipRegions[i];
+            SubImage(static_cast<GLint>(i + 1), r.x, r.y, r.width, r.height, mip.width, mip.pixels.data());
+        }
     }
-    glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void ApplySampling(const Texture& texture, bool mipmaps)
