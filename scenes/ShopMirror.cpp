@@ -65,7 +65,7 @@ void AddShopMirror(const ShopRoomLayout& room)
     glass->setMaterial(projector);
     glass->castShadows = false;
     glassObject.setLayer(kReflectiveLayer);
-    glassObject.AddComponent<MirrorReflection>()->m_TextureSize = 512;
+    glassObject.AddComponent<MirrorReflection>()->m_TextureSize = kReflectionSize;
 }
 
 } // namespace bd
