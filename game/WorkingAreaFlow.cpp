@@ -19,6 +19,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/kits/Haptics.h"
+#include "platform/kits/paint/CoverageFillDriver.h"
+#include "platform/kits/paint/PaintableSurface.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
@@ -80,6 +82,19 @@ DragObjectWithMouse* DragOf(GameObject* tool)
 
 TutorialController* Tutorial() { return TutorialController::instance; }
 
+// The mask meter measures the mask of the chair being worked on.
+void MeasureMaskOf(const SeatHandling* seat, Image* fill)
+{
+    if (fill == nullptr || seat == nullptr || seat->FatFaceMask == nullptr) {
+        return;
+    }
+    auto* driver = fill->GetComponent<CoverageFillDriver>();
+    auto* surface = seat->FatFaceMask->GetComponent<PaintableSurface>();
+    if (driver != nullptr && surface != nullptr) {
+        driver->SetTarget(surface->sharedPaintTexture());
+    }
+}
+
 } // namespace
 
 GameObject* WorkingAreaController::SeatedModel() const
@@ -129,6 +144,7 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
     SelectedSeat = selected;
     StyleHandler* seated = SeatedStyle();
     SeatHandling* seat = SeatedSeat();
+    MeasureMaskOf(seat, faceMaskFill);
     ChangeTool(seated != nullptr ? seated->returnToolValue() : 0);
     if (CameraFollow* close = FollowOn(SeatCamera);
         close != nullptr && SelectedSeat < static_cast<int>(SeatFollowPoint.size())) {

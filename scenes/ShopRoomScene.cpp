@@ -12,6 +12,7 @@
 #include "game/ShopDoorSounds.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
+#include "game/WorkingAreaController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -33,6 +34,7 @@
 #include "scenes/ShopRegister.h"
 #include "scenes/ShopRoom.h"
 #include "scenes/ShopTutorial.h"
+#include "scenes/ShopWorkingArea.h"
 #include "services/SoundSetup.h"
 #include "services/clips/GameSounds.h"
 
@@ -192,6 +194,7 @@ GameplayController& BuildShop(Scene& scene)
     GameplayController& day = AddDayController(scene, room);
     AddShopCustomers(scene, room, player, day);
     Button& settingsOpen = AddShopDayScreens(scene, day);
+    AddShopWorkingArea(scene, *scene.Find("WorkingAreaController")->GetComponent<WorkingAreaController>(), player);
     AddShopRegister(scene, room, player.gameObject());
     AddShopTutorial(scene, room);
     AddSettingsPanel(scene, &settingsOpen, 10).myCharacter = &player;

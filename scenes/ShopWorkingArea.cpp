@@ -1,0 +1,791 @@
+#include "scenes/ShopWorkingArea.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "camera/CameraFollow.h"
+#include "game/DragObjectWithMouse.h"
+#include "game/DragSoundScript.h"
+#include "game/GroomingColors.h"
+#include "game/RemoveBeard.h"
+#include "game/SeatHandling.h"
+#include "game/SeatZoneContact.h"
+#include "game/SelectedTool.h"
+#include "game/StyleHandler.h"
+#include "game/UnlockItem.h"
+#include "game/WorkingAreaController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/ContentFile.h"
+#include "platform/content/ContentTable.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/kits/paint/CoverageFillDriver.h"
+#include "platform/kits/paint/PaintableSurface.h"
+#include "platform/kits/paint/PaintableTexture.h"
+#include "platform/kits/paint/SpherePainter.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UIFactory.h"
+#include "scenes/FrontendLook.h"
+#include "services/clips/GameSounds.h"
+
+namespace bd {
+namespace {
+
+using look::Palette;
+
+constexpr const char* kHeadModel = "models/groom_head.glb";
+constexpr const char* kStylesFile = "styles.json";
+constexpr const char* kVariantsFile = "tool_variants.json";
+
+// Layers: what the tools' grab ray, the face projection and the pieces keep apart.
+constexpr int kToolLayer = 8;
+constexpr int kHeadLayer = 9;
+constexpr int kPieceLayer = 10;
+
+// The groom head's centre in a customer model's own space (its head box).
+constexpr Vector3 kHeadCentre{0.0f, 1.69f, 0.01f};
+constexpr float kPieceRadius = 0.014f;
+constexpr float kContactRadius = 0.018f;
+constexpr float kMaskBrushRadius = 0.03f;
+constexpr int kMaskTexture = 256;
+
+enum Group { kHair, kBeard, kMoustache, kFoam, kGroupCount };
+constexpr std::array<const char*, kGroupCount> kGroupNames{"hair", "beard", "moustache", "foam"};
+constexpr std::array<const char*, kGroupCount> kGroupNodes{"HairPieces", "BeardPieces", "MoustachePieces", "FoamPieces"};
+
+struct StyleEntry {
+    std::string name, interaction;
+    float price = 0.0f;
+    int tool = 0;
+    std::vector<int> remove, keep, before, after, reference;
+    bool coloring = false, faceMask = false;
+};
+
+struct Variant {
+    std::string name;
+    Color color;
+    float price = 0.0f;
+    std::string key;
+};
+struct Variants {
+    std::vector<Variant> razor, trimmer, mask, paint;
+};
+
+int ToolNamed(const ContentTable& entry)
+{
+    static constexpr std::array<const char*, kToolCount> names{"None", "Razor", "Trimmer", "FaceMask", "FaceShower", "HairPaint"};
+    const std::string tool = entry.GetString("tool");
+    for (int i = 0; i < kToolCount; ++i) {
+        if (tool == names[static_cast<std::size_t>(i)]) {
+            return i;
+        }
+    }
+    entry.Fail("tool", "is not one of Razor, Trimmer, FaceMask, FaceShower, HairPaint");
+}
+
+std::vector<int> Groups(const ContentTable& entry, const char* field)
+{
+    std::vector<int> groups;
+    for (const std::string& name : entry.GetStrings(field)) {
+        int found = -1;
+        for (int g = 0; g < kGroupCount; ++g) {
+            if (name == kGroupNames[static_cast<std::size_t>(g)]) {
+                found = g;
+            }
+        }
+        if (found < 0) {
+            entry.Fail(field, "names a piece group other than hair, beard, moustache, foam");
+        }
+        groups.push_back(found);
+    }
+    return groups;
+}
+
+std::vector<StyleEntry> LoadStyles()
+{
+    const ContentFile file = ContentFile::Load(kStylesFile);
+    file.root().RejectUnknownFields({"styles"});
+    const std::vector<ContentTable> entries = file.root().GetEntries("styles");
+    if (static_cast<int>(entries.size()) != StyleHandler::kStyleCount) {
+        file.root().Fail("styles", "must list exactly six styles, in the order every head uses");
+    }
+    std::vector<StyleEntry> styles;
+    for (const ContentTable& entry : entries) {
+        entry.RejectUnknownFields({"name", "interaction", "price", "tool", "remove", "keep", "coloring", "faceMask", "before",
+                                   "after", "reference"});
+        StyleEntry style;
+        style.name = entry.GetNonEmptyString("name");
+        style.interaction = entry.GetNonEmptyString("interaction");
+        style.price = entry.GetFloat("price");
+        if (!(style.price > 0.0f && style.price < 100.0f)) {
+            entry.Fail("price", "must lie between 0 and 100");
+        }
+        style.tool = ToolNamed(entry);
+        style.remove = Groups(entry, "remove");
+        style.keep = Groups(entry, "keep");
+        style.before = Groups(entry, "before");
+        style.after = Groups(entry, "after");
+        style.reference = Groups(entry, "reference");
+        style.coloring = entry.GetBool("coloring");
+        style.faceMask = entry.GetBool("faceMask");
+        styles.push_back(std::move(style));
+    }
+    return styles;
+}
+
+Color ParseHex(const ContentTable& entry)
+{
+    const std::string text = entry.GetString("color");
+    if (text.size() != 7 || text[0] != '#') {
+        entry.Fail("color", "must be a colour like #RRGGBB");
+    }
+    return Color::Hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
+}
+
+std::vector<Variant> LoadVariantList(const ContentTable& root, const char* field, std::size_t count, bool colored)
+{
+    std::vector<Variant> variants;
+    for (const ContentTable& entry : root.GetEntries(field)) {
+        entry.RejectUnknownFields({"name", "color", "price", "key"});
+        Variant v;
+        v.name = entry.GetNonEmptyString("name");
+        v.color = colored ? ParseHex(entry) : Color::white();
+        v.price = entry.GetFloat("price");
+        v.key = entry.GetString("key");
+        if (v.price > 0.0f && v.key.empty()) {
+            entry.Fail("key", "must name the preference key that remembers the purchase");
+        }
+        variants.push_back(std::move(v));
+    }
+    if (variants.size() != count) {
+        root.Fail(field, "must list " + std::to_string(count) + " entries");
+    }
+    return variants;
+}
+
+Variants LoadVariants()
+{
+    const ContentFile file = ContentFile::Load(kVariantsFile);
+    const ContentTable root = file.root();
+    root.RejectUnknownFields({"razorSkins", "trimmerSkins", "maskColors", "paintColors"});
+    Variants v{LoadVariantList(root, "razorSkins", 3, true), LoadVariantList(root, "trimmerSkins", 3, true),
+               LoadVariantList(root, "maskColors", GroomingColors::kMaskCount, false),
+               LoadVariantList(root, "paintColors", GroomingColors::kPaintCount, false)};
+    std::vector<std::string> keys;
+    for (const auto* list : {&v.razor, &v.trimmer, &v.mask, &v.paint}) {
+        for (const Variant& variant : *list) {
+            if (variant.key.empty()) {
+                continue;
+            }
+            for (const std::string& key : keys) {
+                if (key == variant.key) {
+                    root.Fail("key", "\"" + key + "\" is used by two variants; each needs its own");
+                }
+            }
+            keys.push_back(variant.key);
+        }
+    }
+    return v;
+}
+
+Transform* FindDeep(Transform& root, std::string_view name)
+{
+    if (root.gameObject().name() == name) {
+        return &root;
+    }
+    for (Transform* child : root.children()) {
+        if (Transform* found = FindDeep(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void SetLayerDeep(Transform& root, int layer)
+{
+    root.gameObject().setLayer(layer);
+    for (Transform* child : root.children()) {
+        SetLayerDeep(*child, layer);
+    }
+}
+
+// One groomable head on a customer model: its pieces by group, its shell and its mask.
+struct GroomHead {
+    GameObject* root = nullptr;
+    MeshCollider* collider = nullptr;
+    GameObject* mask = nullptr;
+    std::array<GameObject*, kGroupCount> groups{};
+    std::array<std::vector<RemoveBeard*>, kGroupCount> pieces{};
+    std::vector<Renderer*> hairRenderers;
+};
+
+GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
+{
+    GroomHead head;
+    GameObject& root = ModelCache::Get(kHeadModel)->Instantiate(scene, &model.transform());
+    root.setName("GroomHead");
+    root.transform().setLocalPosition(kHeadCentre);
+    // The model's own hair and beard make way for the pieces the tools work on.
+    for (const char* own : {"Hair", "Beard", "ShortBeard"}) {
+        if (Transform* part = FindDeep(model.transform(), own); part != nullptr && part != &root.transform()) {
+            part->gameObject().SetActive(false);
+        }
+    }
+    // Follow the head when the seated pose moves it.
+    if (Transform* bone = FindDeep(model.transform(), "Head"); bone != nullptr && bone != &root.transform()) {
+        root.transform().SetParent(bone, true);
+    }
+    head.root = &root;
+
+    Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
+    shell.gameObject().setLayer(kHeadLayer);
+    head.collider = shell.gameObject().AddComponent<MeshCollider>();
+    head.collider->SetMesh(*shell.gameObject().GetComponent<MeshRenderer>()->mesh());
+
+    for (int g = 0; g < kGroupCount; ++g) {
+        Transform& group = *FindDeep(root.transform(), kGroupNodes[static_cast<std::size_t>(g)]);
+        head.groups[static_cast<std::size_t>(g)] = &group.gameObject();
+        for (Transform* piece : group.children()) {
+            piece->gameObject().setLayer(kPieceLayer);
+            auto& trigger = *piece->gameObject().AddComponent<SphereCollider>();
+            trigger.radius = kPieceRadius;
+            trigger.isTrigger = true;
+            head.pieces[static_cast<std::size_t>(g)].push_back(piece->gameObject().AddComponent<RemoveBeard>());
+            if (g == kHair) {
+                head.hairRenderers.push_back(piece->gameObject().GetComponent<Renderer>());
+            }
+        }
+    }
+
+    head.mask = &FindDeep(root.transform(), "FaceMask")->gameObject();
+    auto* maskRenderer = head.mask->GetComponent<MeshRenderer>();
+    if (paintable) {
+        auto texture = std::make_shared<PaintableTexture>(kMaskTexture, kMaskTexture, Color::clear());
+        auto material = Material::Create(ShaderKind::Transparent, Color::white());
+        material->setMainTexture(texture->texture());
+        maskRenderer->setMaterial(material);
+        auto* surface = head.mask->AddComponent<PaintableSurface>();
+        surface->setPaintTexture(texture);
+        surface->setEnabled(false);
+    } else {
+        // The reference shows the wanted colour as a solid mask.
+        maskRenderer->setMaterial(Material::Create(ShaderKind::Lit, Color::black()));
+    }
+    head.mask->SetActive(false);
+    return head;
+}
+
+std::vector<RemoveBeard*> PiecesOf(const GroomHead& head, const std::vector<int>& groups)
+{
+    std::vector<RemoveBeard*> pieces;
+    for (int g : groups) {
+        const auto& more = head.pieces[static_cast<std::size_t>(g)];
+        pieces.insert(pieces.end(), more.begin(), more.end());
+    }
+    return pieces;
+}
+
+std::vector<GameObject*> GroupsOf(const GroomHead& head, const std::vector<int>& groups)
+{
+    std::vector<GameObject*> objects;
+    for (int g : groups) {
+        objects.push_back(head.groups[static_cast<std::size_t>(g)]);
+    }
+    return objects;
+}
+
+// A chair model's styles: the pieces each must remove and keep, shown before and after.
+void FillChairStyles(StyleHandler& styles, const GroomHead& head, const std::vector<StyleEntry>& table)
+{
+    for (std::size_t s = 0; s < table.size(); ++s) {
+        const StyleEntry& entry = table[s];
+        Style& style = styles.AllStyles[s];
+        style.styleName = entry.name;
+        style.intrectableString = entry.interaction;
+        style.cashValue = entry.price;
+        style.machineValue = entry.tool;
+        style.isFaceMask = entry.faceMask;
+        style.FaceMask = entry.faceMask ? head.mask : nullptr;
+        style.isColoringHair = entry.coloring;
+        style.StartHairToColor = head.hairRenderers;
+        style.RequiredHairToColor.clear();
+        style.ObjectsToActive = GroupsOf(head, entry.before);
+        style.ObjectsToActiveAfter = GroupsOf(head, entry.after);
+        style.Removeable = PiecesOf(head, entry.remove);
+        style.UnRemoveable = PiecesOf(head, entry.keep);
+    }
+    for (GameObject* group : head.groups) {
+        group->SetActive(false);
+    }
+}
+
+// The reference model shows the finished look: only the groups that stay, the wanted
+// hair colour on a colouring, and the wanted mask colour on a mask.
+void FillReferenceStyles(StyleHandler& styles, const GroomHead& head, const std::vector<StyleEntry>& table)
+{
+    for (std::size_t s = 0; s < table.size(); ++s) {
+        const StyleEntry& entry = table[s];
+        Style& style = styles.AllStyles[s];
+        style = Style{};
+        style.styleName = entry.name;
+        style.machineValue = entry.tool;
+        style.isFaceMask = entry.faceMask;
+        style.FaceMask = entry.faceMask ? head.mask : nullptr;
+        style.isColoringHair = entry.coloring;
+        style.ObjectsToActive = GroupsOf(head, entry.reference);
+        if (entry.coloring) {
+            style.RequiredHairToColor = head.hairRenderers;
+        } else {
+            style.StartHairToColor = head.hairRenderers;
+        }
+        style.UnRemoveable = PiecesOf(head, entry.reference); // shown again by every initialisation
+    }
+    for (GameObject* group : head.groups) {
+        group->SetActive(false);
+    }
+}
+
+// ----- tools
+
+struct ToolParts {
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
+    GameObject* contact = nullptr;
+    DragObjectWithMouse* drag = nullptr;
+};
+
+MeshRenderer& Part(Scene& scene, Transform& parent, const char* name, PrimitiveType shape, Vector3 at, Vector3 scale,
+                   std::shared_ptr<Material> material)
+{
+    GameObject& part = scene.CreateGameObject(name, &parent);
+    part.transform().setLocalPosition(at);
+    part.transform().setLocalScale(scale);
+    part.setLayer(kToolLayer);
+    return *part.AddComponent<MeshRenderer>(PrimitiveMesh::Shared(shape), std::move(material));
+}
+
+// A tool hanging in the close-up camera's view: the body the finger grabs (first child,
+// with the drag and its sound) and the contact that glides over the face with its tag.
+ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::string& name, const char* tag,
+                  const AudioClip* buzz, Vector3 rest)
+{
+    ToolParts tool;
+    tool.root = &scene.CreateGameObject(name, &camera);
+    tool.body = &scene.CreateGameObject(name + "Body", &tool.root->transform());
+    tool.body->transform().setLocalPosition(rest);
+    tool.body->setLayer(kToolLayer);
+    tool.body->AddComponent<BoxCollider>()->size = {0.07f, 0.16f, 0.05f};
+
+    tool.contact = &scene.CreateGameObject(name + "Contact", &tool.root->transform());
+    tool.contact->transform().setLocalPosition(rest + Vector3{0.0f, 0.09f, 0.02f});
+    tool.contact->setTag(tag);
+    tool.contact->setLayer(kToolLayer);
+    auto& trigger = *tool.contact->AddComponent<SphereCollider>();
+    trigger.radius = kContactRadius;
+    trigger.isTrigger = true;
+    tool.contact->AddComponent<Rigidbody>()->isKinematic = true;
+
+    tool.drag = tool.body->AddComponent<DragObjectWithMouse>();
+    tool.drag->mainCamera = &view;
+    tool.drag->toMoveOnFace = tool.contact;
+    tool.drag->LayerMaskForMachine = 1u << kHeadLayer;
+    auto& source = *tool.body->AddComponent<AudioSource>();
+    source.setPlayOnAwake(false);
+    source.setLoop(true);
+    auto& sound = *tool.body->AddComponent<DragSoundScript>();
+    sound.cleaningSound = buzz;
+    sound.loopSource = &source;
+    sound.posYSoundThreshold = rest.y + 0.05f;
+    tool.root->SetActive(false);
+    return tool;
+}
+
+// ----- the working view's screen
+
+constexpr Color kBar = Palette::backdrop.withAlpha(0.85f);
+
+Text& Label(ui::Parent parent, const char* name, std::string text, const ui::RectPlacement& rect, int size, Color color)
+{
+    return look::AddShadowedText(parent, name, std::move(text), rect, {size, color, TextAnchor::MiddleCenter, true});
+}
+
+// A ring around a chosen choice, drawn over the button; hidden until chosen.
+GameObject& SelectionMark(Button& button)
+{
+    Image& ring = ui::MakePanel(button, "Selected", ui::RectPlacement::Fill(-8), Palette::gold.withAlpha(0.0f), 14);
+    ring.raycastTarget = false;
+    Image& tick = ui::MakePanel(ring, "Tick", ui::RectPlacement::At(TextAnchor::UpperRight, {34, 34}, {10, 10}), Palette::green, 17);
+    tick.raycastTarget = false;
+    Label(tick, "Check", "OK", ui::RectPlacement::Fill(), 16, Palette::cream);
+    for (const auto& [place, size] : {std::pair{TextAnchor::UpperCenter, Vector2{0, 6}}, std::pair{TextAnchor::LowerCenter, Vector2{0, 6}},
+                                      std::pair{TextAnchor::MiddleLeft, Vector2{6, 0}}, std::pair{TextAnchor::MiddleRight, Vector2{6, 0}}}) {
+        const bool across = size.x == 0;
+        Image& edge = ui::MakePanel(ring, "Edge", ui::RectPlacement::At(place, across ? Vector2{1000, 6} : Vector2{6, 1000}), Palette::gold);
+        edge.raycastTarget = false;
+        (void)edge;
+    }
+    ring.gameObject().SetActive(false);
+    return ring.gameObject();
+}
+
+struct ChoiceRow {
+    std::vector<GameObject*> marks;
+};
+
+// A row of variant buttons, each with its name and a swatch; a locked one is covered by
+// its unlock button with the price.
+ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants, bool swatch,
+                     const std::vector<Color>& swatches, void (WorkingAreaController::*choose)(int), WorkingAreaController& area)
+{
+    ChoiceRow row;
+    const float width = 170.0f;
+    const float start = -(static_cast<float>(variants.size()) - 1.0f) * (width + 16.0f) / 2.0f;
+    for (std::size_t i = 0; i < variants.size(); ++i) {
+        const Variant& variant = variants[i];
+        const Vector2 at{start + static_cast<float>(i) * (width + 16.0f), 0.0f};
+        Button& button = look::AddButton(panel, "Choice" + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
+                                         Palette::cream, 0, 16);
+        // The name tells the choice apart; the swatch shows it, with a stripe pattern per index.
+        Label(button, "Name", variant.name, ui::RectPlacement::At(TextAnchor::LowerCenter, {width, 34}, {0, 6}), 24, Palette::ink);
+        if (swatch) {
+            Image& chip = ui::MakePanel(button, "Swatch", ui::RectPlacement::At(TextAnchor::UpperCenter, {120, 40}, {0, -10}),
+                                        swatches[i], 8);
+            chip.raycastTarget = false;
+            for (std::size_t stripe = 0; stripe <= i; ++stripe) {
+                Image& line = ui::MakePanel(chip, "Stripe", ui::RectPlacement::At(TextAnchor::MiddleLeft, {6, 40},
+                                                                                 {10.0f + 14.0f * static_cast<float>(stripe), 0}),
+                                            Palette::cream.withAlpha(0.8f));
+                line.raycastTarget = false;
+            }
+        }
+        const int index = static_cast<int>(i);
+        button.onClick.AddListener([&area, choose, index] { (area.*choose)(index); });
+        row.marks.push_back(&SelectionMark(button));
+        if (variant.price > 0.0f) {
+            Button& lock = look::AddButton(button, "Unlock" + variant.name, "", ui::RectPlacement::Fill(), Palette::backdrop, 0, 16);
+            Label(lock, "Lock", "LOCKED", ui::RectPlacement::At(TextAnchor::UpperCenter, {width, 30}, {0, -8}), 20, Palette::cream);
+            Label(lock, "Price", std::to_string(static_cast<int>(variant.price)) + " $",
+                  ui::RectPlacement::At(TextAnchor::LowerCenter, {width, 40}, {0, 8}), 30, Palette::gold);
+            auto& unlock = *lock.gameObject().AddComponent<UnlockItem>();
+            unlock.unlockValue = variant.price;
+            unlock.lockingString = variant.key;
+            unlock.item = variant.name;
+        }
+    }
+    return row;
+}
+
+std::vector<Color> ColorsOf(const std::vector<Variant>& variants)
+{
+    std::vector<Color> colors;
+    for (const Variant& v : variants) {
+        colors.push_back(v.color);
+    }
+    return colors;
+}
+
+GameObject& AddSimplePopup(ui::Parent parent, const char* name, const char* title, const std::string& message,
+                           const char* closeName, std::function<void()> close, Text** messageText = nullptr)
+{
+    look::MessagePopup popup = look::AddMessagePopup(parent, name, title, nullptr, message, closeName, "OK");
+    popup.close.onClick.AddListener(std::move(close));
+    if (messageText != nullptr) {
+        *messageText = popup.root.transform().Find("Message") != nullptr
+                           ? popup.root.transform().Find("Message")->gameObject().GetComponent<Text>()
+                           : nullptr;
+    }
+    popup.root.SetActive(false);
+    return popup.root;
+}
+
+void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& variants)
+{
+    Canvas& canvas = ui::MakeCanvas(scene, "SeatCanvas", 2);
+    area.SeatCanvas = &canvas.gameObject();
+    RectTransform& items = ui::MakeRect(canvas, "SeatCanvasItems", ui::RectPlacement::Fill());
+    area.SeatCanvasItems = &ui::AddCanvasGroup(items);
+
+    // The percentage at the top, the mask meter under it.
+    Image& pill = ui::MakePanel(items, "PercentagePill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
+    area.PercentageText = &Label(pill, "PercentageText", "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
+    Image& meter = look::AddProgressBar(items, "FaceMaskFill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 22}, {0, -112}));
+    area.faceMaskFill = &meter;
+    meter.gameObject().AddComponent<CoverageFillDriver>()->image = &meter;
+
+    area.CompleteBtn = &look::AddButton(items, "CompleteBtn", "COMPLETE", ui::RectPlacement::At(TextAnchor::UpperRight, {250, 96}, {-24, -24}),
+                                        Palette::green, 34);
+    area.CompleteBtn->onClick.AddListener([&area] { area.CharacterDone(true); });
+    area.SkipBtn = &look::AddButton(items, "SkipBtn", "SKIP", ui::RectPlacement::At(TextAnchor::UpperRight, {200, 84}, {-24, -24}),
+                                    Palette::orange, 34);
+    look::AddAdBadge(*area.SkipBtn);
+    area.SkipBtn->onClick.AddListener([&area] { area.SkipBtnPress(); });
+    Button& again = look::AddButton(items, "ReferenceBtn", "LOOK", ui::RectPlacement::At(TextAnchor::UpperLeft, {170, 84}, {150, -28}),
+                                    Palette::blue, 30);
+    again.onClick.AddListener([&area] { area.ShowReferenceScene(true); });
+
+    // The tool bar down the left side: razor, trimmer, mask, paint, and the shower's mark.
+    Image& bar = ui::MakePanel(items, "ToolBar", ui::RectPlacement::At(TextAnchor::MiddleLeft, {150, 560}, {16, 10}), kBar, 24);
+    const char* toolNames[] = {"RAZOR", "TRIMMER", "MASK", "PAINT"};
+    const Color toolColors[] = {Palette::grey, Palette::blue, Palette::green, Palette::red};
+    std::array<Button*, 4> toolButtons{};
+    for (int i = 0; i < 4; ++i) {
+        Button& button = look::AddButton(bar, std::string(toolNames[i]) + "Btn", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {120, 104},
+                                                                                                          {0, -14.0f - 112.0f * static_cast<float>(i)}),
+                                         Palette::cream, 0, 16);
+        // Second child: the icon tinted white when usable, grey when not.
+        Image& icon = ui::MakePanel(button, "Icon", ui::RectPlacement::At(TextAnchor::UpperCenter, {60, 48}, {0, -10}), toolColors[i], 10);
+        icon.raycastTarget = false;
+        Label(button, "Name", toolNames[i], ui::RectPlacement::At(TextAnchor::LowerCenter, {120, 30}, {0, 6}), 20, Palette::ink);
+        const int tool = i < 3 ? i + 1 : static_cast<int>(SelectedTool::HairPaintTool);
+        button.onClick.AddListener([&area, tool] { area.ChangeTool(tool); });
+        toolButtons[static_cast<std::size_t>(i)] = &button;
+        area.AllTools.push_back(&button);
+    }
+    // Highlights: razor, trimmer, mask, shower, paint.
+    for (int i = 0; i < 5; ++i) {
+        if (i == 3) {
+            Image& shower = ui::MakePanel(bar, "ShowerSelected", ui::RectPlacement::At(TextAnchor::LowerCenter, {120, 56}, {0, 10}), Palette::blue, 14);
+            Label(shower, "Name", "SHOWER", ui::RectPlacement::Fill(), 22, Palette::cream);
+            shower.gameObject().SetActive(false);
+            area.SelectedImages.push_back(&shower.gameObject());
+            continue;
+        }
+        area.SelectedImages.push_back(&SelectionMark(*toolButtons[static_cast<std::size_t>(i < 3 ? i : 3)]));
+    }
+
+    // The variant bar along the bottom, one panel per tool.
+    Image& lower = ui::MakePanel(items, "LowerBarMain", ui::RectPlacement::At(TextAnchor::LowerCenter, {820, 130}, {80, 14}), kBar, 24);
+    area.LowerBarMain = &lower.gameObject();
+    auto panel = [&lower](const char* name) -> RectTransform& { return ui::MakeRect(lower, name, ui::RectPlacement::Fill()); };
+    RectTransform& razorPanel = panel("RazorSkins");
+    area.RazorSelected = AddChoices(razorPanel, variants.razor, true, ColorsOf(variants.razor), &WorkingAreaController::changeRazor, area).marks;
+    RectTransform& trimmerPanel = panel("TrimmerSkins");
+    area.TrimmerSelected =
+        AddChoices(trimmerPanel, variants.trimmer, true, ColorsOf(variants.trimmer), &WorkingAreaController::changeTrimmer, area).marks;
+    RectTransform& maskPanel = panel("MaskColours");
+    area.FaceMaskSelected = AddChoices(maskPanel, variants.mask, true, {GroomingColors::kMask.begin(), GroomingColors::kMask.end()},
+                                       &WorkingAreaController::changeFaceMask, area)
+                                .marks;
+    RectTransform& paintPanel = panel("PaintColours");
+    area.HairColorSelected = AddChoices(paintPanel, variants.paint, true, {GroomingColors::kPaint.begin(), GroomingColors::kPaint.end()},
+                                        &WorkingAreaController::changeHairColor, area)
+                                 .marks;
+    area.LowerBar = {&razorPanel.gameObject(), &trimmerPanel.gameObject(), &maskPanel.gameObject(), nullptr, &paintPanel.gameObject()};
+    for (GameObject* p : area.LowerBar) {
+        if (p != nullptr) {
+            p->SetActive(false);
+        }
+    }
+    lower.gameObject().SetActive(false);
+
+    // The reference view's caption and close button, outside the working controls' group.
+    Image& caption = ui::MakePanel(canvas, "ReferenceText", ui::RectPlacement::At(TextAnchor::LowerCenter, {760, 90}, {0, 40}), kBar, 30);
+    Label(caption, "Caption", "This is the look your customer wants", ui::RectPlacement::Fill(), 34, Palette::cream);
+    caption.gameObject().SetActive(false);
+    area.ReferenceText = &caption.gameObject();
+    Button& close = look::AddButton(canvas, "ReferenceCloseBtn", "GOT IT", ui::RectPlacement::At(TextAnchor::UpperRight, {230, 96}, {-24, -24}),
+                                    Palette::green, 34);
+    close.onClick.AddListener([&area] { area.CloseReferenceScene(); });
+    close.gameObject().SetActive(false);
+    area.ReferenceCloseBtn = &close.gameObject();
+
+    // Popups over the working view.
+    Canvas& popups = ui::MakeCanvas(scene, "SeatPopupCanvas", 6);
+    look::Dialog skip = look::AddDialog(popups, "SkipCustomerPopup", "SKIP?", {640, 400});
+    look::AddBodyText(skip.body, "Message", "Watch a video to send this\ncustomer on without finishing?",
+                      ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -40}));
+    Button& yes = look::AddButton(skip.body, "SkipYesBtn", "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 36}),
+                                  Palette::green, 34);
+    look::AddAdBadge(yes);
+    yes.onClick.AddListener([&area] { area.SkipYesRewarded(); });
+    Button& no = look::AddButton(skip.body, "SkipNoBtn", "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 36}),
+                                 Palette::red, 34);
+    no.onClick.AddListener([&area] { area.CloseSkipPopup(); });
+    skip.root.SetActive(false);
+    area.SkipCustomerPopup = &skip.root;
+
+    look::Dialog congrats = look::AddDialog(popups, "CongratulationPopup", "UNLOCKED!", {640, 400});
+    look::AddBodyText(congrats.body, "Intro", "You can use it now:", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 50}, {0, -40}));
+    area.CongratulationText = &Label(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -100}),
+                                     54, Palette::gold);
+    Button& great = look::AddButton(congrats.body, "CongratulationCloseBtn", "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 36}),
+                                    Palette::green, 34);
+    great.onClick.AddListener([&area] { area.CongratulationClose(); });
+    congrats.root.SetActive(false);
+    area.CongratulationPopup = &congrats.root;
+
+    area.NotEnoughPopup = &AddSimplePopup(popups, "NotEnoughPopup", "NOT ENOUGH CASH", "Serve more customers\nto buy this one.",
+                                          "NotEnoughCloseBtn", [&area] { area.closeNotEnough(); });
+    canvas.gameObject().SetActive(false);
+}
+
+} // namespace
+
+void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonController& player)
+{
+    const std::vector<StyleEntry> styles = LoadStyles();
+    const Variants variants = LoadVariants();
+
+    area.PlayerMain = &player.gameObject();
+    player.gameObject().AddComponent<SeatZoneContact>();
+    if (GameObject* hud = scene.Find("ShopCanvas")) {
+        area.CanvasMain = &ui::AddCanvasGroup(*hud);
+    }
+
+    // The seat places' trigger volumes enclose the chairs and so the close-up camera's
+    // view: a finger's grab ray must pass through them to the tools.
+    for (Transform* place : area.SeatPoint) {
+        place->gameObject().setLayer(Physics::kIgnoreRaycastLayer);
+    }
+
+    // Paint materials: entry h is paint choice h, tinted as the brush shows it.
+    area.otherAfterpaintColor.clear();
+    for (const Color& paint : GroomingColors::kPaint) {
+        area.otherAfterpaintColor.push_back(Material::Create(ShaderKind::Lit, paint));
+    }
+
+    // The close-up camera, made first so it is the orbit a held tool pauses; the tools
+    // hang in its view.
+    GameObject& seatCamera = scene.CreateGameObject("SeatCamera");
+    auto& view = *seatCamera.AddComponent<Camera>();
+    view.depth = 4.0f;
+    view.nearClipPlane = 0.03f;
+    view.fieldOfView = 50.0f;
+    auto& orbit = *seatCamera.AddComponent<CameraFollow>();
+    orbit.distance = 0.62f;
+    orbit.currentY = 12.0f;
+    orbit.rotationSpeed = 12.0f;
+    orbit.minYRotation = -25.0f;
+    orbit.maxYRotation = 70.0f;
+    area.SeatCamera = &seatCamera;
+
+    for (GameObject* chair : area.CharacterOnSeat) {
+        GroomHead head = AddGroomHead(scene, *chair, true);
+        auto& seat = *chair->GetComponent<SeatHandling>();
+        seat.ThickCharacterHead = head.collider;
+        seat.FatFaceMask = head.mask;
+        FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles);
+        GameObject& follow = scene.CreateGameObject("SeatFollowPoint", &head.root->transform());
+        area.SeatFollowPoint.push_back(&follow.transform());
+    }
+    if (GameObject* reference = scene.Find("ReferenceCharacterSeat")) {
+        area.ReferenceCharacterSeat = reference;
+        GroomHead head = AddGroomHead(scene, *reference, false);
+        reference->GetComponent<SeatHandling>()->ThickCharacterHead = head.collider;
+        reference->GetComponent<SeatHandling>()->FatFaceMask = head.mask;
+        FillReferenceStyles(*reference->GetComponent<StyleHandler>(), head, styles);
+
+        GameObject& referenceCamera = scene.CreateGameObject("ReferenceCamera");
+        auto& camera = *referenceCamera.AddComponent<Camera>();
+        camera.depth = 5.0f;
+        camera.nearClipPlane = 0.05f;
+        camera.clearFlags = CameraClearFlags::SolidColor;
+        camera.backgroundColor = Palette::backdropLight;
+        auto& orbit = *referenceCamera.AddComponent<CameraFollow>();
+        orbit.isRefereneceCamera = true;
+        orbit.target = &head.root->transform();
+        orbit.distance = 0.75f;
+        orbit.currentY = 10.0f;
+        orbit.rotationSpeed = 12.0f;
+        orbit.minYRotation = -20.0f;
+        orbit.maxYRotation = 70.0f;
+        orbit.setEnabled(false);
+        referenceCamera.SetActive(false);
+        area.ReferenceCamera = &referenceCamera;
+    }
+
+
+    auto loop = [](const char* name) { return &GameSounds::Bank().Get(name); };
+    const Vector3 rest{0.2f, -0.12f, 0.34f};
+    auto steel = Material::Create(ShaderKind::Lit, Color::Hex(0xB9C2CC));
+    ToolParts razor = AddTool(scene, seatCamera.transform(), view, "Razor", "Razor", loop("RazorLoop"), rest);
+    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Cube, {0, -0.02f, 0}, {0.025f, 0.12f, 0.015f}, steel);
+    Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.045f, 0.012f, 0.01f}, steel);
+    area.Razor = razor.root;
+    area.RazorObject = &razor.body->transform().GetChild(0).gameObject();
+
+    ToolParts trimmer = AddTool(scene, seatCamera.transform(), view, "Trimmer", "Machine", loop("TrimmerLoop"), rest);
+    auto trimmerBody = Material::Create(ShaderKind::Lit, variants.trimmer[0].color);
+    Part(scene, trimmer.body->transform(), "TrimmerBodyMesh", PrimitiveType::Capsule, {}, {0.04f, 0.06f, 0.035f}, trimmerBody);
+    Part(scene, trimmer.contact->transform(), "TrimmerHead", PrimitiveType::Cube, {}, {0.04f, 0.01f, 0.012f}, steel);
+    area.Trimmer = trimmer.root;
+    area.TrimmerObject = &trimmer.body->transform().GetChild(0).gameObject();
+
+    for (const Variant& skin : variants.razor) {
+        area.RazorMaterial.push_back(Material::Create(ShaderKind::Lit, skin.color));
+    }
+    for (const Variant& skin : variants.trimmer) {
+        area.TrimmerMaterials.push_back(Material::Create(ShaderKind::Lit, skin.color));
+    }
+
+    ToolParts maskBrush = AddTool(scene, seatCamera.transform(), view, "FaceMaskBrush", "Untagged", loop("BrushLoop"), rest);
+    auto wood = Material::Create(ShaderKind::Lit, Palette::caramel);
+    Part(scene, maskBrush.body->transform(), "BrushHandle", PrimitiveType::Cylinder, {}, {0.018f, 0.06f, 0.018f}, wood);
+    Part(scene, maskBrush.contact->transform(), "BrushTip", PrimitiveType::Sphere, {}, {0.035f, 0.035f, 0.035f},
+         Material::Create(ShaderKind::Lit, Palette::cream));
+    auto& painter = *maskBrush.contact->AddComponent<SpherePainter>();
+    painter.radius = kMaskBrushRadius;
+    area.FaceMask = maskBrush.root;
+    area.Paintable = maskBrush.contact;
+
+    ToolParts shower = AddTool(scene, seatCamera.transform(), view, "FaceShower", "Machine", loop("ShowerLoop"), rest);
+    Part(scene, shower.body->transform(), "ShowerHandle", PrimitiveType::Cylinder, {}, {0.02f, 0.06f, 0.02f},
+         Material::Create(ShaderKind::Lit, Palette::blue));
+    Part(scene, shower.contact->transform(), "ShowerHead", PrimitiveType::Cylinder, {}, {0.045f, 0.006f, 0.045f}, steel);
+    area.ShowerMask = shower.root;
+    GameObject& spray = scene.CreateGameObject("ShowerSpray", &shower.contact->transform());
+    auto& drops = *spray.AddComponent<ParticleSystem>();
+    drops.startColor = Color::Hex(0xBFE3FF);
+    drops.startSize = 0.012f;
+    drops.startSpeed = 0.4f;
+    drops.rateOverTime = 60.0f;
+    drops.burstCount = 0;
+    drops.gravityModifier = 0.2f;
+    area.Removeable = &spray;
+    spray.SetActive(false);
+
+    ToolParts paintBrush = AddTool(scene, seatCamera.transform(), view, "HairPaintBrush", "ColorBrush", loop("BrushLoop"), rest);
+    Part(scene, paintBrush.body->transform(), "PaintHandle", PrimitiveType::Cylinder, {}, {0.018f, 0.06f, 0.018f}, wood);
+    MeshRenderer& tip = Part(scene, paintBrush.contact->transform(), "PaintTip", PrimitiveType::Sphere, {}, {0.035f, 0.035f, 0.035f},
+                             Material::Create(ShaderKind::Lit, GroomingColors::kPaint[0]));
+    area.HairColor = paintBrush.root;
+    area.BrushColor = &tip;
+
+    for (const ToolParts* tool : {&razor, &trimmer, &maskBrush, &shower, &paintBrush}) {
+        SetLayerDeep(tool->body->transform(), kToolLayer);
+    }
+
+    GameObject& hairEffect = scene.CreateGameObject("HairEffect");
+    auto& hairs = *hairEffect.AddComponent<ParticleSystem>();
+    hairs.startColor = Color::Hex(0x4A2E1E);
+    hairs.endColor = Color::Hex(0x4A2E1E, 0.0f);
+    hairs.startSize = 0.012f;
+    hairs.startSpeed = 0.35f;
+    hairs.gravityModifier = 0.6f;
+    hairs.coneAngle = 70.0f;
+    hairs.burstCount = 10;
+    hairs.looping = false;
+    hairs.playOnAwake = false;
+    area.HairEffect = &hairs;
+
+    AddWorkingView(scene, area, variants);
+    seatCamera.SetActive(false);
+}
+
+} // namespace bd

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "camera/CameraFollow.h"
+#include "game/DragObjectWithMouse.h"
+#include "game/RemoveBeard.h"
+#include "game/SeatHandling.h"
+#include "game/SeatPlaceHandler.h"
+#include "game/StyleHandler.h"
+#include "game/WorkingAreaController.h"
+#include "platform/input/Input.h"
+#include "platform/kits/paint/SpherePainter.h"
+#include "platform/kits/paint/CoverageFillDriver.h"
+#include "platform/kits/paint/PaintableSurface.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/support/FrontendFixture.h"
+
+namespace bd::test {
+namespace {
+
+constexpr std::int64_t kFinger = 1;
+constexpr float kDegrees = 57.29578f;
+
+// The real shop's working view, played with a finger: the player walks into a taken
+// seat, closes the reference, orbits the close-up camera and drags the style's tool
+// over the head until the percentage allows Complete.
+class ShopGroomingTest : public FrontendTest {
+protected:
+    void OpenShop()
+    {
+        Screen::SetSize(1280, 720);
+        prefs.SetInt("Tutorial", 1);
+        prefs.SetInt("Day", 2);
+        Load(SceneTable::Shop.name);
+        Step();
+        area = WorkingAreaController::instance;
+        ASSERT_NE(area, nullptr);
+        player = &area->PlayerMain->transform();
+        orbit = area->SeatCamera->GetComponent<CameraFollow>();
+        view = area->SeatCamera->GetComponent<Camera>();
+    }
+
+    // A customer of `style` takes seat 0, wanting yellow on a mask and paint 3 on a colouring.
+    void SeatCustomer(int style)
+    {
+        GameObject& walker = engine->activeScene().CreateGameObject("Walker");
+        auto* styles = walker.AddComponent<StyleHandler>();
+        styles->selectedStyle = style;
+        styles->SetPaintMaterialStarting(area->otherBeforepaintColor[0]);
+        styles->SetPaintMaterialRequired(style == 5 ? area->otherAfterpaintColor[3] : area->otherBeforepaintColor[0]);
+        styles->setMaskValue(1);
+        walker.SetActive(false);
+        Place().isAllowed = true;
+        area->setCharacterOnSeat(&walker, 0, 0, 0);
+    }
+    SeatPlaceHandler& Place() { return *area->SeatPoint[0]->gameObject().GetComponent<SeatPlaceHandler>(); }
+
+    void WalkIntoTheSeat()
+    {
+        player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        Step(3);
+        player->setPosition(area->SeatPoint[0]->position());
+        Step(3);
+    }
+
+    Vector2 ScreenOf(Vector3 world) const
+    {
+        const Vector3 s = view->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+
+    // One finger drags across empty screen to turn the close-up camera to yaw/pitch.
+    void OrbitTo(float yaw, float pitch)
+    {
+        const float perPixel = orbit->rotationSpeed * kFrame;
+        const Vector2 from{640.0f, 300.0f};
+        Input::feed().Touch(kFinger, TouchPhase::Began, from);
+        Step();
+        const Vector2 delta{(yaw - orbit->currentX) / perPixel, -(pitch - orbit->currentY) / perPixel};
+        Input::feed().Touch(kFinger, TouchPhase::Moved, from + delta);
+        Step();
+        Input::feed().Touch(kFinger, TouchPhase::Ended, from + delta);
+        Step(2);
+    }
+
+    // Turns the camera to look at `point` on the head from outside.
+    void FacePoint(Vector3 point)
+    {
+        const Vector3 out = (point - orbit->target->position()).normalized();
+        const float pitch = std::asin(std::fmax(-1.0f, std::fmin(1.0f, out.y))) * kDegrees;
+        const float yaw = std::atan2(-out.x, -out.z) * kDegrees;
+        // Keep the yaw near the current one so a turn never takes the long way round.
+        float target = yaw;
+        while (target - orbit->currentX > 180.0f) target -= 360.0f;
+        while (target - orbit->currentX < -180.0f) target += 360.0f;
+        OrbitTo(target, std::fmax(orbit->minYRotation, std::fmin(orbit->maxYRotation, pitch)));
+    }
+
+    // Grabs the active tool, rests the finger over each point for `hold` frames, lets go.
+    void DragOver(GameObject& tool, const std::vector<Vector3>& points, int hold)
+    {
+        GameObject& body = tool.transform().GetChild(0).gameObject();
+        Input::feed().Touch(kFinger, TouchPhase::Began, ScreenOf(body.transform().position()));
+        Step();
+        if (!body.GetComponent<DragObjectWithMouse>()->isDragging) {
+            RaycastHit hit;
+            const Vector2 at = ScreenOf(body.transform().position());
+            const bool any = Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit);
+            ADD_FAILURE() << tool.name() << " was not grabbed; the ray met " << (any ? hit.collider->name() : "nothing")
+                          << " at yaw " << orbit->currentX << " pitch " << orbit->currentY;
+            return;
+        }
+        for (const Vector3& point : points) {
+            Input::feed().Touch(kFinger, TouchPhase::Moved, ScreenOf(point));
+            Step(hold);
+        }
+
+        Input::feed().Touch(kFinger, TouchPhase::Ended, ScreenOf(points.back()));
+        Step(2);
+    }
+
+    GameObject& ActiveTool() const
+    {
+        GameObject* tools[] = {nullptr, area->Razor, area->Trimmer, area->FaceMask, area->ShowerMask, area->HairColor};
+        return *tools[static_cast<int>(area->myCurrentTool)];
+    }
+    Button& ChoiceOf(const std::vector<GameObject*>& marks, int index) const
+    {
+        return *marks[static_cast<std::size_t>(index)]->transform().parent()->gameObject().GetComponent<Button>();
+    }
+
+    WorkingAreaController* area = nullptr;
+    Transform* player = nullptr;
+    CameraFollow* orbit = nullptr;
+    Camera* view = nullptr;
+};
+
+TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
+{
+    OpenShop();
+    for (int style = 0; style < StyleHandler::kStyleCount; ++style) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        SeatCustomer(style);
+        WalkIntoTheSeat();
+        ASSERT_TRUE(area->isWorking) << "walking into the taken seat starts the work";
+        EXPECT_EQ(CameraFollow::instance, orbit) << "a held tool pauses the close-up orbit";
+        EXPECT_TRUE(Shown("ReferenceCloseBtn"));
+        Press("ReferenceCloseBtn");
+        Step();
+        StyleHandler& seated = *area->SeatedStyle();
+        const Style& wanted = seated.selected();
+        EXPECT_EQ(static_cast<int>(area->myCurrentTool), wanted.machineValue);
+        GameObject& tool = ActiveTool();
+
+        if (wanted.isFaceMask) {
+            EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press()); // yellow, as wanted
+            Transform& mask = wanted.FaceMask->transform();
+            FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
+            std::vector<Vector3> stroke;
+            for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
+                for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
+                    const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
+                    stroke.push_back(mask.TransformPoint({across, y, 0.117f}));
+                }
+            }
+            DragOver(tool, stroke, 3);
+
+
+        } else {
+            if (wanted.isColoringHair) {
+                EXPECT_TRUE(ChoiceOf(area->HairColorSelected, 3).Press()); // red, as wanted
+            }
+            for (RemoveBeard* piece : wanted.Removeable) {
+                if (piece->isChecked) {
+                    continue;
+                }
+                const Vector3 at = piece->transform().position();
+                FacePoint(at);
+                DragOver(tool, {at}, 14);
+            }
+        }
+        Step();
+        const float percent = seated.getPercentage();
+        EXPECT_GE(percent, 90.0f) << wanted.styleName << " reads " << area->PercentageText->text;
+        ASSERT_TRUE(Shown("CompleteBtn")) << wanted.styleName;
+        Press("CompleteBtn");
+        Step();
+        EXPECT_FALSE(area->isWorking);
+        player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        // The ad countdown, then its interstitial over the whole screen until it closes.
+        Run(7.0);
+        RunUntil([] { return !Input::IsCovered(); }, 60.0);
+    }
+}
+
+} // namespace
+} // namespace bd::test
