@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera/CameraFollow.h"
+#include "game/BookReadingScript.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/DragSoundScript.h"
 #include "game/GroomingColors.h"
@@ -405,6 +406,7 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     tool.drag->mainCamera = &view;
     tool.drag->toMoveOnFace = tool.contact;
     tool.drag->LayerMaskForMachine = 1u << kHeadLayer;
+    tool.drag->dialogueOpen = [] { return BookReadingScript::instance != nullptr && BookReadingScript::instance->isActive; };
     auto& source = *tool.body->AddComponent<AudioSource>();
     source.setPlayOnAwake(false);
     source.setLoop(true);

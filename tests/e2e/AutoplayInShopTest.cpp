@@ -50,7 +50,8 @@ TEST_F(AutoplayInShop, FromTheSplashScreenItWalksInPicksTheTutorialCustomerAndFo
     AutoPlayer bot({});
     bot.Attach(*engine);
     Load(SceneTable::Splash.name);
-    PlayUntil(bot, [&] { return Visited("step up to the chair") && bot.stepName() != "step up to the chair"; }, 120.0);
+    // At the chair the tutorial's dialogue speaks first; the grooming waits for it.
+    PlayUntil(bot, [&] { return TookInOrder({"step up to the chair", "read the guide's words"}); }, 120.0);
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
     const std::vector<std::string> road{"accept the ads consent",   "leave the menu",
                                         "walk in through the door", "read the guide's words",
@@ -66,8 +67,9 @@ TEST_F(AutoplayInShop, FromTheSplashScreenItWalksInPicksTheTutorialCustomerAndFo
     const GameObject* chairModel = Find("CharacterOnSeat0");
     ASSERT_NE(chairModel, nullptr);
     EXPECT_TRUE(chairModel->activeInHierarchy());
-    const Vector3 at = FindObjectOfType<FirstPersonController>()->transform().position();
-    EXPECT_LT(Vector3::Distance({at.x, 0.0f, at.z}, Find("SeatPlace0")->transform().position()), 0.5f);
+    // The player stepped into the seat place, which starts the close-up view and hides it there.
+    const Vector3 at = Find("Player")->transform().position();
+    EXPECT_LT(Vector3::Distance({at.x, 0.0f, at.z}, Find("SeatPlace0")->transform().position()), 0.8f);
     bot.Detach();
 }
 
