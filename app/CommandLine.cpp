@@ -109,6 +109,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
     app.add_option("--days", options.days, "With --autoplay: stop after N finished days (the tutorial counts)")
         ->transform(WholeNumberIn(1, 10000))
         ->needs(autoplay);
+    app.add_flag("--monkey", options.monkey,
+                 "Seeded random touches, drags, keys, joystick and buttons in every scene; checks the game's "
+                 "invariants every frame and stops with status 1 naming a broken one")
+        ->excludes(script)
+        ->excludes(autoplay);
 
     try {
         app.parse(argc, argv);

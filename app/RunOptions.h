@@ -26,6 +26,7 @@ struct RunOptions {
     bool profile = false;
     bool autoplay = false;          // the bot plays (bot/AutoPlayer)
     std::optional<int> days;        // with autoplay: stop after this many finished days
+    bool monkey = false;            // seeded random input, the game's invariants checked every frame
 };
 
 // Parses argv. Returns an exit status when the run should end right away (0 after

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "bot/AutoPlayer.h"
+#include "monkey/GameInvariants.h"
+#include "monkey/Monkey.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/Analytics.h"
@@ -147,6 +149,11 @@ bool Runtime::Start()
         bot_ = std::make_unique<AutoPlayer>(play);
         bot_->Attach(*engine_);
     }
+    if (options_.monkey) {
+        monkey_ = std::make_unique<Monkey>(options_.seed);
+        monkey_->Attach(*engine_);
+        invariants_ = std::make_unique<GameInvariants>();
+    }
     engine_->LoadNow(scene);
     return true;
 }
@@ -160,6 +167,15 @@ void Runtime::Frame(float unscaledDeltaTime)
     }
     if (bot_ && bot_->stuck() && exitStatus_ == 0) {
         exitStatus_ = 1;
+    }
+    if (invariants_ && exitStatus_ == 0) {
+        Device::ClearQuitRequest(); // the monkey plays for as many frames as asked, quit button or not
+        if (const std::string broken = invariants_->Check(*engine_); !broken.empty()) {
+            std::fprintf(stderr, "barbershop: --monkey: invariant broken at frame %lld (seed %llu): %s\n",
+                         static_cast<long long>(Time::frameCount()),
+                         static_cast<unsigned long long>(options_.seed), broken.c_str());
+            exitStatus_ = 1;
+        }
     }
 }
 
@@ -179,6 +195,17 @@ bool Runtime::finished() const
 
 void Runtime::ReportEnd()
 {
+    if (monkey_) {
+        std::string scenes;
+        for (const std::string& scene : monkey_->scenesVisited()) {
+            scenes += (scenes.empty() ? "" : ", ") + scene;
+        }
+        std::printf("monkey: %lld frames, %ld actions, seed %llu, scenes %s; %s\n",
+                    static_cast<long long>(Time::frameCount()), monkey_->actions(),
+                    static_cast<unsigned long long>(options_.seed), scenes.c_str(),
+                    exitStatus_ == 0 ? "every invariant held" : "stopped at a broken invariant");
+        std::fflush(stdout);
+    }
     if (!bot_) {
         return;
     }

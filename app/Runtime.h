@@ -15,6 +15,8 @@ namespace bd {
 // analytics, ads, device, scripted input), registers the scenes and loads the first.
 class AnalyticsSdk;
 class AutoPlayer;
+class GameInvariants;
+class Monkey;
 class PreferenceStore;
 class ScriptPlayer;
 
@@ -55,6 +57,8 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<ScriptPlayer> script_;
     std::unique_ptr<AutoPlayer> bot_;
+    std::unique_ptr<Monkey> monkey_;
+    std::unique_ptr<GameInvariants> invariants_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::string startProblem_; // found while installing; Start reports it and fails
     int exitStatus_ = 0;
