@@ -10,6 +10,7 @@
 #include "scenes/LoadingScreenScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RegisterPreview.h"
+#include "scenes/ShopCrowd.h"
 #include "scenes/ShopRoom.h"
 #include "scenes/ShopRoomScene.h"
 #include "scenes/ShopRoomTour.h"
@@ -40,6 +41,7 @@ constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
     {SceneTable::ShopRoomTour, BuildShopRoomTourScene},
     {SceneTable::ShopRegisterCash, BuildShopRegisterCashScene},
     {SceneTable::ShopRegisterCard, BuildShopRegisterCardScene},
+    {SceneTable::ShopCrowd, BuildShopCrowdScene},
 }};
 
 } // namespace

@@ -15,7 +15,7 @@ struct GameScene {
 // the settings popup, the loading screens and the tests read names and build indices
 // here. The build list is splash (0), main menu (1) and shop (2); the first loading
 // screen, the loading screen, the ads test screen, the renderer's demo room and the
-// end-of-day preview, the shop room tour and the register previews are loaded by name only. Kept free of includes so any layer of the game can read it.
+// end-of-day preview, the shop room tour, the register previews and the crowded shop are loaded by name only. Kept free of includes so any layer of the game can read it.
 struct SceneTable {
     static constexpr GameScene Splash{"Splash", 0};
     static constexpr GameScene MainMenu{"MainMenu", 1};
@@ -31,10 +31,12 @@ struct SceneTable {
     // The register's cash and card games with a stand-in customer, to look at them.
     static constexpr GameScene ShopRegisterCash{"shop-register-cash", -1};
     static constexpr GameScene ShopRegisterCard{"shop-register-card", -1};
+    // The shop with thirty customers at once, for measuring its frame.
+    static constexpr GameScene ShopCrowd{"shop-crowd", -1};
 
-    static constexpr std::array<GameScene, 11> all{Splash,  MainMenu, Shop,       StartingLoading, Loading,
+    static constexpr std::array<GameScene, 12> all{Splash,  MainMenu, Shop,       StartingLoading, Loading,
                                                    AdsTest, Demo,     ShopDayEnd, ShopRoomTour, ShopRegisterCash,
-                                                   ShopRegisterCard};
+                                                   ShopRegisterCard, ShopCrowd};
 };
 
 } // namespace bd
