@@ -156,5 +156,19 @@ TEST_F(InteractionTest, ASwitchedOffTargetIsLostAndTheButtonHookWins)
     EXPECT_FALSE(button->activeSelf()) << "the hook, not the kit, shows the button";
 }
 
+TEST_F(InteractionTest, SwitchedOffItForgetsTheTargetQuietlyAndRefreshesWhenBack)
+{
+    Frame();
+    manager->gameObject().SetActive(false);
+    Frame();
+    EXPECT_TRUE(journal.empty()) << "the hooks' objects may be going away with the scene";
+    EXPECT_EQ(manager->target(), nullptr);
+    Look({0.0f, 1.5f, -5.0f});
+    manager->gameObject().SetActive(true);
+    Frame();
+    EXPECT_FALSE(button->activeSelf()) << "nothing looked at any more";
+    EXPECT_EQ(label->text, "");
+}
+
 } // namespace
 } // namespace bd

@@ -33,7 +33,14 @@ void InteractionManager::Update()
     }
 }
 
-void InteractionManager::OnDisable() { SetTarget(nullptr); }
+// Switched off (the player hidden, the scene closing): the target is forgotten without
+// telling the hooks, as the objects they would touch may already be gone; the display
+// is brought up to date when the manager runs again.
+void InteractionManager::OnDisable()
+{
+    target_ = nullptr;
+    stale_ = true;
+}
 
 Activatable* InteractionManager::FindTarget() const
 {
@@ -55,9 +62,10 @@ Activatable* InteractionManager::FindTarget() const
 
 void InteractionManager::SetTarget(Activatable* next)
 {
-    if (next == target_) {
+    if (next == target_ && !stale_) {
         return;
     }
+    stale_ = false;
     Activatable* lost = target_;
     target_ = next;
     if (lost != nullptr && onTargetLost) {

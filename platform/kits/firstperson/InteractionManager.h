@@ -32,7 +32,8 @@ public:
     std::function<bool()> isSuspended;
     // Each frame the display shows `target`.
     std::function<void(Activatable& target)> onTargetShown;
-    // `target` stopped being the target (looked away, out of range, replaced, switched off).
+    // `target` stopped being the target (looked away, out of range, replaced, switched
+    // off); not called when the manager itself is switched off.
     std::function<void(Activatable& target)> onTargetLost;
     // Shows or hides the Interact button instead of switching `interactButton`.
     std::function<void(bool visible)> showInteractButton;
@@ -50,6 +51,7 @@ private:
     void ShowButton(bool visible);
 
     Activatable* target_ = nullptr;
+    bool stale_ = true; // the display has not been set since the manager last ran
 };
 
 } // namespace bd
