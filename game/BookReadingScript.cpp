@@ -56,6 +56,15 @@ const BookReadingScript::Closing* BookReadingScript::ClosingAt(int index)
     return nullptr;
 }
 
+CanvasGroup* BookReadingScript::groomingControls() const
+{
+    if (WorkingController != nullptr) {
+        return WorkingController;
+    }
+    const WorkingAreaController* area = WorkingAreaController::instance;
+    return area != nullptr ? area->SeatCanvasItems : nullptr;
+}
+
 void BookReadingScript::Awake()
 {
     if (instance == nullptr) {
@@ -117,7 +126,7 @@ void BookReadingScript::btnBook()
         break;
     case OnClose::GiveGroomingControls:
         ClosePanel();
-        SetAlpha(WorkingController, 1.0f);
+        SetAlpha(groomingControls(), 1.0f);
         break;
     case OnClose::ShowCounterMarker:
         if (TutorialController* tutorial = TutorialController::instance) {

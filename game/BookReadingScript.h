@@ -46,6 +46,10 @@ public:
     void btnBook();
     void onSkippClicked();
 
+    // The grooming controls the reference step fades: WorkingController, or, when the
+    // scene left it unset, the working area's own chair-view controls.
+    CanvasGroup* groomingControls() const;
+
     // The current line has been typed out in full.
     bool lineComplete() const { return lineComplete_; }
 

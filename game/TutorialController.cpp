@@ -104,8 +104,10 @@ void TutorialController::AfterReference()
     if (!TakeOnce(referenceChecked)) {
         return;
     }
-    if (BookReadingScript* dialogue = BookReadingScript::instance; dialogue != nullptr && dialogue->WorkingController) {
-        dialogue->WorkingController->alpha = 0.0f;
+    if (BookReadingScript* dialogue = BookReadingScript::instance) {
+        if (CanvasGroup* controls = dialogue->groomingControls()) {
+            controls->alpha = 0.0f;
+        }
     }
     OpenNextLine();
 }

@@ -89,6 +89,18 @@ TEST_F(TutorialTest, TheReferenceStepFadesTheGroomingControlsWhileItsLineIsRead)
     EXPECT_EQ(dialogue->WorkingController->alpha, 0.0f);
 }
 
+TEST_F(TutorialTest, WithoutItsOwnGroupTheDialogueFadesTheWorkingAreasControls)
+{
+    OpenTutorial();
+    dialogue->WorkingController = nullptr;
+    working->SeatCanvasItems = Make("ChairControls").AddComponent<CanvasGroup>();
+    dialogue->textIndex = 7;
+    tutorial->AfterReference();
+    EXPECT_EQ(working->SeatCanvasItems->alpha, 0.0f);
+    ReadOn();
+    EXPECT_EQ(working->SeatCanvasItems->alpha, 1.0f);
+}
+
 TEST_F(TutorialTest, OnceStepsOpenOneLineADay)
 {
     const std::vector<std::pair<const char*, std::function<void(TutorialController&)>>> once = {
