@@ -72,8 +72,9 @@ void AddDownArrow(GameObject& parent, Vector3 at)
     AddPart(arrow, PrimitiveType::Cube, {0.0f, 0.17f, 0.0f}, {0.06f, 0.22f, 0.06f});
     for (const float side : {-1.0f, 1.0f}) {
         GameObject& barb = parent.scene().CreateGameObject("Barb", &arrow.transform());
-        barb.transform().setLocalPosition({side * 0.045f, 0.05f, 0.0f});
-        barb.transform().setLocalEulerAngles({0.0f, 0.0f, side * 40.0f});
+        // The two barbs meet at the tip below the shaft, opening upwards: a "V" under the "|".
+        barb.transform().setLocalPosition({side * 0.05f, 0.06f, 0.0f});
+        barb.transform().setLocalEulerAngles({0.0f, 0.0f, -side * 40.0f});
         AddPart(barb, PrimitiveType::Cube, {}, {0.06f, 0.16f, 0.06f});
     }
     GuideBob& bob = *arrow.AddComponent<GuideBob>();
