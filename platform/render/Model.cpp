@@ -379,7 +379,13 @@ private:
                     const std::vector<float> w = Floats(weightAccessor, 4, what + " WEIGHTS_0");
                     for (size_t i = 0; i < count && i * 4 + 3 < joints.size() && i * 4 + 3 < w.size(); ++i) {
                         for (size_t k = 0; k < 4; ++k) {
-                            partWeights[i].boneIndex[k] = static_cast<int>(joints[i * 4 + k]);
+                            // glTF joints are unsigned bytes or shorts; anything else has no int value to cast to.
+                            const float joint = joints[i * 4 + k];
+                            if (!(joint >= 0.0f && joint <= 65535.0f)) {
+                                Fail(what + " JOINTS_0 names joint " + std::to_string(joint) +
+                                     ", which no skin can have");
+                            }
+                            partWeights[i].boneIndex[k] = static_cast<int>(joint);
                             partWeights[i].weight[k] = w[i * 4 + k];
                         }
                     }

@@ -317,12 +317,21 @@ TEST(ModelTest, DamagedFilesFailInsteadOfReadingOutOfBounds)
     std::filesystem::remove_all(folder);
 }
 
-// Found by fuzzing: index 0xffffffff read as a float rounds past the largest uint32.
-TEST(ModelTest, AnIndexPastAnyVertexFailsNamingTheFile)
+// Found by fuzzing: numbers read as floats that no index fits, failing before their cast.
+TEST(ModelTest, IndicesAndJointsNoIntFitsFailNamingTheFile)
 {
-    const std::string error = LoadError(kData / "index-past-uint32.glb", "content/models/index.glb");
-    EXPECT_EQ(error.rfind("content/models/index.glb: ", 0), 0u) << error;
-    EXPECT_NE(error.find("past its"), std::string::npos) << error;
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"index-past-uint32.glb", "past its"},    // index 0xffffffff rounds past the largest uint32
+        {"joint-past-int.glb", "JOINTS_0 names"}, // a float joint of 3e27
+    };
+    for (const auto& c : cases) {
+        const std::string error = LoadError(kData / c.file, "content/models/fuzzed.glb");
+        EXPECT_EQ(error.rfind("content/models/fuzzed.glb: ", 0), 0u) << c.file << ": " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.file << ": " << error;
+    }
 }
 
 } // namespace
