@@ -134,7 +134,8 @@ void SettingPopup::SetEffectsAudible(bool audible)
 void SettingPopup::settingPanelOpen()
 {
     GameManager& game = GameManager::Instance();
-    if (game.ForUI) {
+    // On the way home the scene is about to go: opening now would freeze the next one.
+    if (game.ForUI || leavingHome_) {
         return;
     }
     if (SettingPanelPopup != nullptr) {
@@ -198,6 +199,7 @@ void SettingPopup::HomeBtn()
     frontend::PlayButtonClick();
     Time::SetTimeScale(1.0f);
     GameManager::Instance().ForUI = false;
+    leavingHome_ = true;
     StartCoroutine(waitingforSound());
 }
 

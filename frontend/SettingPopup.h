@@ -42,6 +42,8 @@ private:
     Routine waitingforSound();
     void ApplyStoredSettings();
     void SetEffectsAudible(bool audible);
+
+    bool leavingHome_ = false; // Home was pressed: the scene goes after the click's sound
 };
 
 } // namespace bd

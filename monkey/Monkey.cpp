@@ -10,6 +10,7 @@
 #include "platform/input/VirtualInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bd {
 namespace {
@@ -148,9 +149,20 @@ void Monkey::PressRandomButton()
             }
         }
     }
-    if (!buttons_.empty()) {
-        buttons_[std::uniform_int_distribution<std::size_t>(0, buttons_.size() - 1)(random_)]->Press();
+    if (buttons_.empty()) {
+        return;
     }
+    // Tapped where it shows, as a finger would: a button under a popup or off screen is
+    // not reached, whatever its state says.
+    const Button* button = buttons_[std::uniform_int_distribution<std::size_t>(0, buttons_.size() - 1)(random_)];
+    const RectTransform* rect = button->GetComponent<RectTransform>();
+    if (rect == nullptr) {
+        return;
+    }
+    InputFeed& feed = Input::feed();
+    feed.MoveMouse(rect->GetWorldRect().center());
+    feed.MouseButton(0, true);
+    feed.MouseButton(0, false);
 }
 
 } // namespace bd

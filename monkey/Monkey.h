@@ -12,8 +12,8 @@ class Button;
 class Engine;
 
 // Seeded random play (--monkey): during each frame's Input phase it taps, drags, touches
-// with a second finger, taps keys, tilts the joystick axes and presses whatever UI button
-// is on screen, in every scene, popups and the working view included. The same seed gives
+// with a second finger, taps keys, tilts the joystick axes and taps whatever UI button
+// shows on screen, in every scene, popups and the working view included. The same seed gives
 // the same run. Made and attached by the Runtime; it touches only the player's inputs.
 class Monkey {
 public:

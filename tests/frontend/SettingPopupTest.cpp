@@ -172,6 +172,23 @@ TEST_F(SettingPopupTest, HomeFromAPausedGameRestoresTimeThenGoesHome)
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+// Found by the monkey: the settings button tapped again while the Home click sounds used to
+// freeze time for the loading screen and the menu after it.
+TEST_F(SettingPopupTest, OpeningAgainOnTheWayHomeIsIgnored)
+{
+    StoreSettings(prefs, 1, 1, 1);
+    Load(SceneTable::Shop.name);
+    Step();
+    Press("SettingOpenButton");
+    Press("HomeButton");
+    Press("SettingOpenButton");
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    RunUntilScene(SceneTable::Loading.name);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    RunUntilScene(SceneTable::MainMenu.name);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
 // The shop hands the background to its ambience; leaving it, the loading screen (no
 // settings popup of its own) must not stay silent for its five seconds.
 TEST_F(SettingPopupTest, MusicFollowsTheSettingOnTheLoadingScreenAfterTheShop)
