@@ -9,6 +9,7 @@
 #include "scenes/DemoScene.h"
 #include "scenes/LoadingScreenScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/GroomingPreview.h"
 #include "scenes/RegisterPreview.h"
 #include "scenes/ShopCrowd.h"
 #include "scenes/ShopRoom.h"
@@ -42,6 +43,10 @@ constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
     {SceneTable::ShopRegisterCash, BuildShopRegisterCashScene},
     {SceneTable::ShopRegisterCard, BuildShopRegisterCardScene},
     {SceneTable::ShopCrowd, BuildShopCrowdScene},
+    {SceneTable::ShopGroomTrim, BuildShopGroomTrimScene},
+    {SceneTable::ShopGroomMask, BuildShopGroomMaskScene},
+    {SceneTable::ShopGroomColour, BuildShopGroomColourScene},
+    {SceneTable::ShopGroomReference, BuildShopGroomReferenceScene},
 }};
 
 } // namespace

@@ -33,10 +33,16 @@ struct SceneTable {
     static constexpr GameScene ShopRegisterCard{"shop-register-card", -1};
     // The shop with thirty customers at once, for measuring its frame.
     static constexpr GameScene ShopCrowd{"shop-crowd", -1};
+    // The working view at a chair with a stand-in customer part-way through a style.
+    static constexpr GameScene ShopGroomTrim{"shop-groom-trim", -1};
+    static constexpr GameScene ShopGroomMask{"shop-groom-mask", -1};
+    static constexpr GameScene ShopGroomColour{"shop-groom-colour", -1};
+    static constexpr GameScene ShopGroomReference{"shop-groom-reference", -1};
 
-    static constexpr std::array<GameScene, 12> all{Splash,  MainMenu, Shop,       StartingLoading, Loading,
+    static constexpr std::array<GameScene, 16> all{Splash,  MainMenu, Shop,       StartingLoading, Loading,
                                                    AdsTest, Demo,     ShopDayEnd, ShopRoomTour, ShopRegisterCash,
-                                                   ShopRegisterCard, ShopCrowd};
+                                                   ShopRegisterCard, ShopCrowd, ShopGroomTrim, ShopGroomMask,
+                                                   ShopGroomColour, ShopGroomReference};
 };
 
 } // namespace bd

@@ -18,6 +18,7 @@
 #include "game/StyleHandler.h"
 #include "game/UnlockItem.h"
 #include "game/WorkingAreaController.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentTable.h"
@@ -59,8 +60,12 @@ constexpr int kToolLayer = 8;
 constexpr int kHeadLayer = 9;
 constexpr int kPieceLayer = 10;
 
-// The groom head's centre in a customer model's own space (its head box).
+// The groom head's centre in a customer model's own space (its head box), standing at
+// rest and as the seated clip holds it.
 constexpr Vector3 kHeadCentre{0.0f, 1.69f, 0.01f};
+constexpr Vector3 kSeatedHeadCentre{0.0f, 1.237f, 0.009f};
+// The customers face +z; the cameras start in front of them.
+constexpr float kFacingYaw = 180.0f;
 constexpr float kPieceRadius = 0.014f;
 constexpr float kContactRadius = 0.018f;
 constexpr float kMaskBrushRadius = 0.03f;
@@ -205,6 +210,17 @@ Variants LoadVariants()
     return v;
 }
 
+// Scene::Find sees active objects only; the seats builder leaves its models hidden.
+GameObject* FindPlacedObject(const Scene& scene, std::string_view name)
+{
+    for (const auto& object : scene.objects()) {
+        if (!object->isDestroyed() && object->name() == name) {
+            return object.get();
+        }
+    }
+    return nullptr;
+}
+
 Transform* FindDeep(Transform& root, std::string_view name)
 {
     if (root.gameObject().name() == name) {
@@ -238,10 +254,18 @@ struct GroomHead {
 
 GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
 {
+    // A chair's head follows the seated pose, headless too, so what the tools touch is
+    // where the head is drawn. The reference sits still: its head stays where the
+    // seated clip holds it, so its camera finds it the moment it is shown.
+    auto* animator = model.GetComponent<Animator>();
+    const bool followPose = paintable && animator != nullptr;
+    if (followPose) {
+        animator->poseWhenHeadless = true;
+    }
     GroomHead head;
     GameObject& root = ModelCache::Get(kHeadModel)->Instantiate(scene, &model.transform());
     root.setName("GroomHead");
-    root.transform().setLocalPosition(kHeadCentre);
+    root.transform().setLocalPosition(followPose ? kHeadCentre : kSeatedHeadCentre);
     // The model's own hair and beard make way for the pieces the tools work on.
     for (const char* own : {"Hair", "Beard", "ShortBeard"}) {
         if (Transform* part = FindDeep(model.transform(), own); part != nullptr && part != &root.transform()) {
@@ -249,7 +273,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
         }
     }
     // Follow the head when the seated pose moves it.
-    if (Transform* bone = FindDeep(model.transform(), "Head"); bone != nullptr && bone != &root.transform()) {
+    if (Transform* bone = FindDeep(model.transform(), "Head"); followPose && bone != nullptr && bone != &root.transform()) {
         root.transform().SetParent(bone, true);
     }
     head.root = &root;
@@ -427,21 +451,15 @@ Text& Label(ui::Parent parent, const char* name, std::string text, const ui::Rec
     return look::AddShadowedText(parent, name, std::move(text), rect, {size, color, TextAnchor::MiddleCenter, true});
 }
 
-// A ring around a chosen choice, drawn over the button; hidden until chosen.
-GameObject& SelectionMark(Button& button)
+// The mark of a chosen choice: a gold frame behind the button and a green tick on its
+// corner, so the choice is told by shape as well as colour; hidden until chosen.
+GameObject& SelectionMark(ui::Parent parent, const std::string& name, Vector2 size, Vector2 at)
 {
-    Image& ring = ui::MakePanel(button, "Selected", ui::RectPlacement::Fill(-8), Palette::gold.withAlpha(0.0f), 14);
+    Image& ring = ui::MakePanel(parent, name + "Selected", ui::RectPlacement::Center(size + Vector2{16.0f, 16.0f}, at), Palette::gold, 20);
     ring.raycastTarget = false;
-    Image& tick = ui::MakePanel(ring, "Tick", ui::RectPlacement::At(TextAnchor::UpperRight, {34, 34}, {10, 10}), Palette::green, 17);
+    Image& tick = ui::MakePanel(ring, "Tick", ui::RectPlacement::At(TextAnchor::UpperRight, {36, 36}, {6, 6}), Palette::green, 18);
     tick.raycastTarget = false;
-    Label(tick, "Check", "OK", ui::RectPlacement::Fill(), 16, Palette::cream);
-    for (const auto& [place, size] : {std::pair{TextAnchor::UpperCenter, Vector2{0, 6}}, std::pair{TextAnchor::LowerCenter, Vector2{0, 6}},
-                                      std::pair{TextAnchor::MiddleLeft, Vector2{6, 0}}, std::pair{TextAnchor::MiddleRight, Vector2{6, 0}}}) {
-        const bool across = size.x == 0;
-        Image& edge = ui::MakePanel(ring, "Edge", ui::RectPlacement::At(place, across ? Vector2{1000, 6} : Vector2{6, 1000}), Palette::gold);
-        edge.raycastTarget = false;
-        (void)edge;
-    }
+    Label(tick, "Check", "v", ui::RectPlacement::Fill(), 22, Palette::cream);
     ring.gameObject().SetActive(false);
     return ring.gameObject();
 }
@@ -461,6 +479,7 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
     for (std::size_t i = 0; i < variants.size(); ++i) {
         const Variant& variant = variants[i];
         const Vector2 at{start + static_cast<float>(i) * (width + 16.0f), 0.0f};
+        GameObject& mark = SelectionMark(panel, "Choice" + std::to_string(i), {width, 96}, at);
         Button& button = look::AddButton(panel, "Choice" + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
                                          Palette::cream, 0, 16);
         // The name tells the choice apart; the swatch shows it, with a stripe pattern per index.
@@ -478,7 +497,7 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
         }
         const int index = static_cast<int>(i);
         button.onClick.AddListener([&area, choose, index] { (area.*choose)(index); });
-        row.marks.push_back(&SelectionMark(button));
+        row.marks.push_back(&mark);
         if (variant.price > 0.0f) {
             Button& lock = look::AddButton(button, "Unlock" + variant.name, "", ui::RectPlacement::Fill(), Palette::backdrop, 0, 16);
             Label(lock, "Lock", "LOCKED", ui::RectPlacement::At(TextAnchor::UpperCenter, {width, 30}, {0, -8}), 20, Palette::cream);
@@ -545,10 +564,11 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Image& bar = ui::MakePanel(items, "ToolBar", ui::RectPlacement::At(TextAnchor::MiddleLeft, {150, 560}, {16, 10}), kBar, 24);
     const char* toolNames[] = {"RAZOR", "TRIMMER", "MASK", "PAINT"};
     const Color toolColors[] = {Palette::grey, Palette::blue, Palette::green, Palette::red};
-    std::array<Button*, 4> toolButtons{};
+    std::array<GameObject*, 4> marks{};
     for (int i = 0; i < 4; ++i) {
-        Button& button = look::AddButton(bar, std::string(toolNames[i]) + "Btn", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {120, 104},
-                                                                                                          {0, -14.0f - 112.0f * static_cast<float>(i)}),
+        const Vector2 at{0.0f, 214.0f - 112.0f * static_cast<float>(i)};
+        marks[static_cast<std::size_t>(i)] = &SelectionMark(bar, toolNames[i], {120, 104}, at);
+        Button& button = look::AddButton(bar, std::string(toolNames[i]) + "Btn", "", ui::RectPlacement::Center({120, 104}, at),
                                          Palette::cream, 0, 16);
         // Second child: the icon tinted white when usable, grey when not.
         Image& icon = ui::MakePanel(button, "Icon", ui::RectPlacement::At(TextAnchor::UpperCenter, {60, 48}, {0, -10}), toolColors[i], 10);
@@ -556,23 +576,16 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
         Label(button, "Name", toolNames[i], ui::RectPlacement::At(TextAnchor::LowerCenter, {120, 30}, {0, 6}), 20, Palette::ink);
         const int tool = i < 3 ? i + 1 : static_cast<int>(SelectedTool::HairPaintTool);
         button.onClick.AddListener([&area, tool] { area.ChangeTool(tool); });
-        toolButtons[static_cast<std::size_t>(i)] = &button;
         area.AllTools.push_back(&button);
     }
-    // Highlights: razor, trimmer, mask, shower, paint.
-    for (int i = 0; i < 5; ++i) {
-        if (i == 3) {
-            Image& shower = ui::MakePanel(bar, "ShowerSelected", ui::RectPlacement::At(TextAnchor::LowerCenter, {120, 56}, {0, 10}), Palette::blue, 14);
-            Label(shower, "Name", "SHOWER", ui::RectPlacement::Fill(), 22, Palette::cream);
-            shower.gameObject().SetActive(false);
-            area.SelectedImages.push_back(&shower.gameObject());
-            continue;
-        }
-        area.SelectedImages.push_back(&SelectionMark(*toolButtons[static_cast<std::size_t>(i < 3 ? i : 3)]));
-    }
+    // Highlights: razor, trimmer, mask, shower (a tag under the bar, it has no button), paint.
+    Image& shower = ui::MakePanel(bar, "ShowerSelected", ui::RectPlacement::At(TextAnchor::LowerCenter, {130, 56}, {0, -70}), Palette::blue, 14);
+    Label(shower, "Name", "SHOWER", ui::RectPlacement::Fill(), 22, Palette::cream);
+    shower.gameObject().SetActive(false);
+    area.SelectedImages = {marks[0], marks[1], marks[2], &shower.gameObject(), marks[3]};
 
     // The variant bar along the bottom, one panel per tool.
-    Image& lower = ui::MakePanel(items, "LowerBarMain", ui::RectPlacement::At(TextAnchor::LowerCenter, {820, 130}, {80, 14}), kBar, 24);
+    Image& lower = ui::MakePanel(items, "LowerBarMain", ui::RectPlacement::At(TextAnchor::LowerCenter, {820, 130}, {80, 62}), kBar, 24);
     area.LowerBarMain = &lower.gameObject();
     auto panel = [&lower](const char* name) -> RectTransform& { return ui::MakeRect(lower, name, ui::RectPlacement::Fill()); };
     RectTransform& razorPanel = panel("RazorSkins");
@@ -597,7 +610,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     lower.gameObject().SetActive(false);
 
     // The reference view's caption and close button, outside the working controls' group.
-    Image& caption = ui::MakePanel(canvas, "ReferenceText", ui::RectPlacement::At(TextAnchor::LowerCenter, {760, 90}, {0, 40}), kBar, 30);
+    Image& caption = ui::MakePanel(canvas, "ReferenceText", ui::RectPlacement::At(TextAnchor::LowerCenter, {760, 90}, {0, 66}), kBar, 30);
     Label(caption, "Caption", "This is the look your customer wants", ui::RectPlacement::Fill(), 34, Palette::cream);
     caption.gameObject().SetActive(false);
     area.ReferenceText = &caption.gameObject();
@@ -671,9 +684,10 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     view.fieldOfView = 50.0f;
     auto& orbit = *seatCamera.AddComponent<CameraFollow>();
     orbit.distance = 0.62f;
+    orbit.currentX = kFacingYaw;
     orbit.currentY = 12.0f;
     orbit.rotationSpeed = 12.0f;
-    orbit.minYRotation = -25.0f;
+    orbit.minYRotation = -10.0f; // lower, the chair and the customer's lap stand in the way
     orbit.maxYRotation = 70.0f;
     area.SeatCamera = &seatCamera;
 
@@ -683,10 +697,12 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         seat.ThickCharacterHead = head.collider;
         seat.FatFaceMask = head.mask;
         FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles);
+        // Aimed a little under the head's centre, so the face clears the variant bar.
         GameObject& follow = scene.CreateGameObject("SeatFollowPoint", &head.root->transform());
+        follow.transform().setLocalPosition({0.0f, -0.03f, 0.0f});
         area.SeatFollowPoint.push_back(&follow.transform());
     }
-    if (GameObject* reference = scene.Find("ReferenceCharacterSeat")) {
+    if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
         area.ReferenceCharacterSeat = reference;
         GroomHead head = AddGroomHead(scene, *reference, false);
         reference->GetComponent<SeatHandling>()->ThickCharacterHead = head.collider;
@@ -695,7 +711,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
         GameObject& referenceCamera = scene.CreateGameObject("ReferenceCamera");
         auto& camera = *referenceCamera.AddComponent<Camera>();
-        camera.depth = 5.0f;
+        camera.depth = 3.0f; // under the close-up camera, which covers it once the view closes
         camera.nearClipPlane = 0.05f;
         camera.clearFlags = CameraClearFlags::SolidColor;
         camera.backgroundColor = Palette::backdropLight;
@@ -703,6 +719,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         orbit.isRefereneceCamera = true;
         orbit.target = &head.root->transform();
         orbit.distance = 0.75f;
+        orbit.currentX = kFacingYaw;
         orbit.currentY = 10.0f;
         orbit.rotationSpeed = 12.0f;
         orbit.minYRotation = -20.0f;

@@ -138,7 +138,9 @@ protected:
     }
     Button& ChoiceOf(const std::vector<GameObject*>& marks, int index) const
     {
-        return *marks[static_cast<std::size_t>(index)]->transform().parent()->gameObject().GetComponent<Button>();
+        // The mark sits behind its button, under the same panel.
+        Transform& panel = *marks[static_cast<std::size_t>(index)]->transform().parent();
+        return *panel.Find("Choice" + std::to_string(index))->gameObject().GetComponent<Button>();
     }
 
     WorkingAreaController* area = nullptr;

@@ -5,7 +5,7 @@ Sits on a seated customer's head (and the reference model's), centred on the hea
   ThickCharacterHead      the skin shell; its triangles are the face the tools glide over
   FaceMask                a thin front panel with 0..1 UVs, painted by the mask brush
   HairPieces/Hair.NN#ShortBeard        hair on the crown, forehead, sides and back
-  BeardPieces/Beard.NN#Beard           beard on the jaw, chin and under the chin
+  BeardPieces/Beard.NN#Beard           beard on the jaw and along its sides
   MoustachePieces/Moustache.NN#Beard   the moustache above the lip
   FoamPieces/Foam.NN#Beard             shaving foam on the cheeks, rinsed by the shower
   Eyes, Nose                           the face's features
@@ -87,12 +87,9 @@ beard_places = []
 for x in columns(6, -0.085, 0.085):  # jaw, below the mouth
     for y in (-0.09, -0.113):
         beard_places.append(((x, y, HZ + LIFT), (0.032, 0.024, 0.012)))
-for x in columns(6, -0.085, 0.085):  # under the chin
-    for z in (0.035, 0.085):
-        beard_places.append(((x, -(HY + LIFT), z), (0.032, 0.012, 0.045)))
 for side in (-1, 1):  # along the jaw
     for y in (-0.105, -0.075):
-        for z in (0.035, 0.085):
+        for z in (-0.005, 0.04, 0.085):
             beard_places.append(((side * (HX + LIFT), y, z), (0.012, 0.036, 0.045)))
 pieces("BeardPieces", "Beard", "Beard", beard, beard_places)
 
