@@ -10,6 +10,7 @@
 #include "game/GameplayController.h"
 #include "game/RegisterAmounts.h"
 #include "game/TutorialController.h"
+#include "game/WorkingAreaController.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/physics/BoxCollider.h"
@@ -23,7 +24,7 @@ namespace {
 // A new player's first day in the real shop, led by the dialogue and the markers: each
 // line is read to its end and NEXT pressed; the player walks through the door and into
 // the counter's zone, picks the customer, and pays by card with the keypad's buttons.
-// The grooming itself is the working area's and is stood in for by its two reports.
+// The grooming's drags are the working area's own test; here Complete is pressed for them.
 class ShopTutorialDayTest : public FrontendTest {
 protected:
     void SetUp() override
@@ -61,10 +62,12 @@ protected:
         GameObject* object = Find("Customer");
         return object != nullptr ? object->GetComponent<AICharacterControl>() : nullptr;
     }
-    std::size_t LogIndex(std::string_view entry) const
+    // The first entry starting with `prefix`, or the log's size.
+    std::size_t LogIndex(std::string_view prefix) const
     {
         const auto& log = analytics.log();
-        return static_cast<std::size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
+        return static_cast<std::size_t>(
+            std::find_if(log.begin(), log.end(), [&](const std::string& e) { return e.starts_with(prefix); }) - log.begin());
     }
 
     GameplayController* day = nullptr;
@@ -93,14 +96,22 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
     EXPECT_TRUE(guide->sofaToChair->activeInHierarchy());
     Read(1);
 
-    guide->AfterSettingSeat(); // the working area opens the chair view
-    EXPECT_FALSE(guide->sofaToChair->activeInHierarchy());
-    Read(2);
-    guide->AfterReference();
-    Read(1);
+    // The customer takes the chair; the player steps up to it and the chair view opens.
     RunUntil([&] { return !customer.gameObject().activeSelf(); }, 40.0);
-    customer.SetAfterDone();
-    guide->AfterCharacterDone();
+    WorkingAreaController& area = *WorkingAreaController::instance;
+    WalkTo(area.SeatPoint[0]->position() + Vector3{0.0f, 0.0f, -3.0f});
+    WalkTo(area.SeatPoint[0]->position());
+    ASSERT_TRUE(area.isWorking) << "stepping into the taken seat starts the work";
+    EXPECT_FALSE(guide->sofaToChair->activeInHierarchy());
+    EXPECT_FALSE(Shown("ReferenceCloseBtn")) << "on the first visit the guide shows the close button";
+    Read(2);
+    ASSERT_TRUE(Shown("ReferenceCloseBtn"));
+    Press("ReferenceCloseBtn");
+    Step();
+    EXPECT_EQ(dialogue->groomingControls()->alpha, 0.0f) << "the grooming controls wait for the line";
+    Read(1);
+    EXPECT_EQ(dialogue->groomingControls()->alpha, 1.0f);
+    area.CharacterDone(true); // Complete, once the style reaches 90 %
     EXPECT_TRUE(guide->ChairToCashRegister->activeInHierarchy());
     Read(1);
 
@@ -148,6 +159,8 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
         EXPECT_EQ(read[i], dialogue->story[i]) << "line " << i << " typed in full, in order";
     }
     const std::vector<std::size_t> order{LogIndex("progression Start GamePlay Day_0"),
+                                         LogIndex("progression Start GamePlay Style_Started_"),
+                                         LogIndex("progression Complete GamePlay Style_Ended_"),
                                          LogIndex("design Gameplay:CashRegister_Enter"),
                                          LogIndex("design Gameplay:PaymentMode_Card"),
                                          LogIndex("design Gameplay:CashRegister_CharacterCompleted"),
