@@ -11,12 +11,14 @@
 #include "game/SofaSittingHandler.h"
 #include "game/WorkingAreaController.h"
 #include "platform/anim/MultiAimConstraint.h"
+#include "platform/audio/AudioRecorder.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/kits/firstperson/Activatable.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/firstperson/InteractionManager.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/render/ParticleSystem.h"
+#include "services/SoundManager.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -147,6 +149,27 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     customer.AfterCash();
     RunUntil([&] { return !customer.gameObject().activeSelf(); }, 40.0);
     EXPECT_LT(Vector3::Distance(customer.transform().position(), day->outsidePoint->position()), 1.6f);
+}
+
+TEST_F(ShopCustomersTest, EveryPressOfInteractTapsUnlessThePlayerIsAtAChair)
+{
+    prefs.SetInt("Music", 1);
+    OpenShop();
+    AudioRecorder sounds;
+    const std::string tap = SoundManager::instance->CustomerTap->name();
+    for (int press = 0; press < 2; ++press) {
+        VirtualInput::SetButtonDown(InteractionManager::kInteractButton);
+        Step();
+        VirtualInput::SetButtonUp(InteractionManager::kInteractButton);
+        Step();
+    }
+    EXPECT_EQ(sounds.count(tap), 2u) << "with nothing looked at, too";
+    area->isWorking = true;
+    VirtualInput::SetButtonDown(InteractionManager::kInteractButton);
+    Step();
+    VirtualInput::SetButtonUp(InteractionManager::kInteractButton);
+    Step();
+    EXPECT_EQ(sounds.count(tap), 2u);
 }
 
 TEST_F(ShopCustomersTest, TheShopsNavigationIsBuiltFromTheRoom)
