@@ -11,6 +11,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/GroomingPreview.h"
 #include "scenes/RegisterPreview.h"
+#include "scenes/ShopWorkingArea.h"
 #include "scenes/ShopCrowd.h"
 #include "scenes/ShopRoom.h"
 #include "scenes/ShopRoomScene.h"
@@ -73,6 +74,7 @@ std::string CheckGameContent()
         (void)GameSounds::Recipes();
         // Models are content too: a missing or damaged room stops the start the same way.
         ModelCache::Get(kShopRoomModel);
+        CheckGroomingContent();
     } catch (const ContentError& error) {
         return error.what();
     }

@@ -652,6 +652,13 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
 
 } // namespace
 
+void CheckGroomingContent()
+{
+    (void)LoadStyles();
+    (void)LoadVariants();
+    ModelCache::Get(kHeadModel);
+}
+
 void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonController& player)
 {
     const std::vector<StyleEntry> styles = LoadStyles();

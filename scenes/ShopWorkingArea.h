@@ -14,4 +14,8 @@ class WorkingAreaController;
 // the player's seat contact. Called by the shop scene builder after the seats exist.
 void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonController& player);
 
+// Reads the styles, the tool variants and the groom head, throwing ContentError (file and
+// field named) on a bad one, so the game's start check stops before any scene runs.
+void CheckGroomingContent();
+
 } // namespace bd

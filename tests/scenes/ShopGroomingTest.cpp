@@ -207,5 +207,40 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
     }
 }
 
+TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
+{
+    prefs.SetFloat("Cash", 60.0f);
+    OpenShop();
+    SeatCustomer(1); // a shave: the razor's skins are on the bar
+    WalkIntoTheSeat();
+    ASSERT_TRUE(area->isWorking);
+    Press("ReferenceCloseBtn");
+    Step();
+    ASSERT_TRUE(Shown("UnlockGold"));
+    Press("UnlockGold"); // 40 $
+    Step();
+    EXPECT_EQ(prefs.GetInt("UnlockRazorGold"), 1);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("Cash"), 20.0f);
+    EXPECT_TRUE(Shown("CongratulationPopup"));
+    EXPECT_EQ(area->CongratulationText->text, "Gold");
+    Press("CongratulationCloseBtn");
+    Press("UnlockCarbon"); // 75 $: too dear now
+    Step();
+    EXPECT_TRUE(Shown("NotEnoughPopup"));
+    EXPECT_EQ(prefs.GetInt("UnlockRazorCarbon"), 0);
+    Press("NotEnoughCloseBtn");
+    EXPECT_TRUE(ChoiceOf(area->RazorSelected, 1).Press()) << "the bought skin can be chosen";
+    EXPECT_EQ(WorkingAreaController::selectedRazorValue, 1);
+    WorkingAreaController::selectedRazorValue = 0;
+
+    OpenShop(); // the next day
+    SeatCustomer(1);
+    WalkIntoTheSeat();
+    Press("ReferenceCloseBtn");
+    Step();
+    EXPECT_FALSE(Shown("UnlockGold"));
+    EXPECT_TRUE(Shown("UnlockCarbon"));
+}
+
 } // namespace
 } // namespace bd::test

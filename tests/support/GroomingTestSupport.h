@@ -165,6 +165,7 @@ private:
 
     void BuildWorkingArea(Scene& scene)
     {
+        toolButtons.clear(); // a reopened shop has new buttons
         GameObject& areaObject = Make(scene, "WorkingAreaController");
         area = areaObject.AddComponent<WorkingAreaController>();
         for (int i = 0; i < 4; ++i) {
