@@ -19,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -29,7 +30,8 @@ namespace bd {
 
 // One stage of play: what the bot is doing, what it needs to see to go on (both for the
 // stuck report), the scene it belongs to (empty: any), the button a tapping stage
-// presses, when it fits the screen and what the bot then does.
+// presses (or the object a waiting stage watches), when it fits the screen and what the
+// bot then does.
 struct BotStep {
     std::string_view name;
     std::string_view lookingFor;
@@ -104,6 +106,7 @@ struct BotStepActs {
     static bool Always(AutoPlayer&, const BotStep&) { return true; }
     static bool AdOnScreen(AutoPlayer&, const BotStep&) { return BotEyes::Covered(); }
     static bool ButtonShown(AutoPlayer&, const BotStep& step) { return BotEyes::ShownButton(step.button) != nullptr; }
+    static bool ObjectShown(AutoPlayer&, const BotStep& step) { return Shown(step.button); }
     static bool NotInsideYet(AutoPlayer& bot, const BotStep&) { return !bot.enteredShop_ && BotEyes::Player(); }
     static bool PlayerShown(AutoPlayer&, const BotStep&) { return BotEyes::Player() != nullptr; }
     static bool Working(AutoPlayer&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
@@ -284,7 +287,10 @@ struct BotStepActs {
     {
         const CashRegisterHandler* counter = BotEyes::RegisterView();
         const GameObject* payment = BotEyes::Tagged(CashRegisterHandler::kPaymentTag);
-        if (const auto at = BotEyes::OnScreen(counter->CashCamera, payment->transform().position());
+        // Where the card or note shows: the middle of what can be touched of it.
+        const Collider* body = payment->GetComponent<Collider>();
+        const Vector3 middle = payment->transform().TransformPoint(body != nullptr ? body->center : Vector3{});
+        if (const auto at = BotEyes::OnScreen(counter->CashCamera, middle);
             at && bot.ReadyToTap(kRetapAfter)) {
             bot.hands_.Tap(*at);
         }
@@ -338,13 +344,14 @@ using Acts = BotStepActs;
 // First fit wins: what covers the screen, then the end of the day (its screen lies over
 // the guide's last words), the guide's words and the popups with their buttons, then the register and the chair views, then the walk through the day,
 // then waiting for the next screen.
-constexpr std::array<BotStep, 25> kSteps{{
+constexpr std::array<BotStep, 26> kSteps{{
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::Wait},
     {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
      Acts::Tap},
     {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, "PlayBtn", Acts::ButtonShown, Acts::Tap},
     {"finish the day", "the NEXT DAY button", "", "NextDayBtn", Acts::ButtonShown, Acts::FinishDay},
     {"read the guide's words", "the dialogue's NEXT button", "", "NextButton", Acts::ButtonShown, Acts::Tap},
+    {"listen to the guide", "the guide's line typed out", "", "DialogueHolder", Acts::ObjectShown, Acts::Wait},
     {"close today's goal", "the LET'S GO! button", "", "ObjectiveCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"close the unlock message", "the GREAT button", "", "CongratulationCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"close the cash message", "the OK button", "", "NotEnoughCloseBtn", Acts::ButtonShown, Acts::Tap},
@@ -417,6 +424,14 @@ void AutoPlayer::Tick()
         picked_ = nullptr;
         lastPercentage_.clear();
         MarkProgress();
+    }
+    // A picked customer queuing at the register or on the way out is no longer the bot's
+    // to follow.
+    if (const CashRegisterHandler* counter = BotEyes::Register(); picked_ != nullptr && counter != nullptr) {
+        const auto& queue = counter->CharactersInRegister;
+        if (picked_->goingOut || std::find(queue.begin(), queue.end(), picked_) != queue.end()) {
+            picked_ = nullptr;
+        }
     }
     const BotStep* fits = Acts::PlayerShown(*this, kWaitForCustomers) ? &kWaitForCustomers : &kWaitForScreen;
     for (const BotStep& step : kSteps) {

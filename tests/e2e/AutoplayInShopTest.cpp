@@ -28,6 +28,24 @@ protected:
             },
             limit);
     }
+    // The bot has walked up to the first chair, where the tutorial's customer sits.
+    bool StandsAtTheChair(const AutoPlayer& bot) const
+    {
+        if (bot.stepName() != "step up to the chair") {
+            return false;
+        }
+        const Vector3 at = FindObjectOfType<FirstPersonController>()->transform().position();
+        return Vector3::Distance({at.x, 0.0f, at.z}, Find("SeatPlace0")->transform().position()) < 0.35f;
+    }
+    // Every step taken, one a line, for failure messages (gtest cuts long lists short).
+    std::string Road() const
+    {
+        std::string road;
+        for (const std::string& step : steps) {
+            road += "\n  " + step;
+        }
+        return road;
+    }
     bool Visited(const std::string& step) const { return std::find(steps.begin(), steps.end(), step) != steps.end(); }
     // The bot took these steps in this order (others, such as waiting out an ad, may come between).
     bool TookInOrder(const std::vector<std::string>& road) const
@@ -50,14 +68,13 @@ TEST_F(AutoplayInShop, FromTheSplashScreenItWalksInPicksTheTutorialCustomerAndFo
     AutoPlayer bot({});
     bot.Attach(*engine);
     Load(SceneTable::Splash.name);
-    // At the chair the tutorial's dialogue speaks first; the grooming waits for it.
-    PlayUntil(bot, [&] { return TookInOrder({"step up to the chair", "read the guide's words"}); }, 120.0);
+    PlayUntil(bot, [&] { return StandsAtTheChair(bot); }, 120.0);
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
     const std::vector<std::string> road{"accept the ads consent",   "leave the menu",
                                         "walk in through the door", "read the guide's words",
-                                        "pick a seated customer",   "follow the customer to the chair",
-                                        "step up to the chair",     "read the guide's words"};
-    EXPECT_TRUE(TookInOrder(road)) << ::testing::PrintToString(steps);
+                                        "pick a seated customer",   "read the guide's words",
+                                        "follow the customer to the chair", "step up to the chair"};
+    EXPECT_TRUE(TookInOrder(road)) << Road();
     EXPECT_FALSE(Visited("close today's goal")) << "the tutorial day has no objective popup";
     EXPECT_EQ(sceneName(), SceneTable::Shop.name);
     EXPECT_EQ(prefs.GetInt("PolicyOff"), 100) << "the consent was accepted by a tap on its button";
@@ -67,9 +84,8 @@ TEST_F(AutoplayInShop, FromTheSplashScreenItWalksInPicksTheTutorialCustomerAndFo
     const GameObject* chairModel = Find("CharacterOnSeat0");
     ASSERT_NE(chairModel, nullptr);
     EXPECT_TRUE(chairModel->activeInHierarchy());
-    // The player stepped into the seat place, which starts the close-up view and hides it there.
-    const Vector3 at = Find("Player")->transform().position();
-    EXPECT_LT(Vector3::Distance({at.x, 0.0f, at.z}, Find("SeatPlace0")->transform().position()), 0.8f);
+    const Vector3 at = FindObjectOfType<FirstPersonController>()->transform().position();
+    EXPECT_LT(Vector3::Distance({at.x, 0.0f, at.z}, Find("SeatPlace0")->transform().position()), 0.5f);
     bot.Detach();
 }
 
@@ -85,7 +101,7 @@ TEST_F(AutoplayInShop, ALaterDayClosesTheObjectivePopupBeforeWalking)
     PlayUntil(bot, [&] { return Visited("pick a seated customer"); }, 60.0);
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
     EXPECT_TRUE(TookInOrder({"leave the menu", "close today's goal", "walk in through the door", "pick a seated customer"}))
-        << ::testing::PrintToString(steps);
+        << Road();
     EXPECT_FALSE(Shown("ObjectivePopup"));
     EXPECT_TRUE(LogHas("progression Start GamePlay Day_2")) << ::testing::PrintToString(analytics.log());
     bot.Detach();
@@ -113,6 +129,51 @@ TEST_F(AutoplayInShop, TheSeedVariesWhenItTaps)
         differs = menuLeftAt(seed) != first;
     }
     EXPECT_TRUE(differs);
+}
+
+} // namespace
+} // namespace bd::test
+
+#include "game/WorkingAreaController.h"
+
+namespace bd::test {
+namespace {
+
+// Until the shop starts the working view at a chair and shows its tools, the test does
+// what they would: it opens the view when the bot stands at the taken chair, closes the
+// reference and finishes the grooming as the Complete button would. From there the bot
+// pays the customer in at the register and the tutorial day ends.
+TEST_F(AutoplayInShop, AfterTheChairItTakesThePaymentAtTheRegisterAndTheTutorialDayEnds)
+{
+    AutoPlayer::Options options;
+    options.days = 1;
+    AutoPlayer bot(options);
+    bot.Attach(*engine);
+    Load(SceneTable::Splash.name);
+    PlayUntil(bot, [&] { return StandsAtTheChair(bot); }, 120.0);
+    ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
+    WorkingAreaController& area = *WorkingAreaController::instance;
+    // The guide speaks up at each of these; the bot reads until the panel closes.
+    const auto readsThenGoesOn = [&] {
+        PlayUntil(bot, [&] { return Shown("DialogueHolder"); }, 20.0);
+        PlayUntil(bot, [&] { return !Shown("DialogueHolder"); }, 30.0);
+    };
+    area.StartingWorkingOnCharacter(0);
+    readsThenGoesOn();
+    area.CloseReferenceScene();
+    readsThenGoesOn();
+    area.CharacterDone(true);
+    PlayUntil(bot, [&] { return bot.done(); }, 240.0);
+    ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
+    EXPECT_TRUE(TookInOrder({"walk to the register", "enter the register", "tap the payment", "finish the day"}))
+        << Road();
+    EXPECT_TRUE(Visited("count out the change") || Visited("type the amount")) << Road();
+    EXPECT_EQ(bot.daysFinished(), 1);
+    EXPECT_EQ(bot.customersServed(), 1);
+    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+    EXPECT_GT(prefs.GetFloat("Cash"), 0.0f);
+    EXPECT_DOUBLE_EQ(bot.cashEarned(), static_cast<double>(prefs.GetFloat("Cash")));
+    bot.Detach();
 }
 
 } // namespace
