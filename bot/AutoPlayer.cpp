@@ -12,6 +12,8 @@
 #include "game/CashRegisterHandler.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/RemoveBeard.h"
+#include "game/Style.h"
+#include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +23,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -49,6 +53,8 @@ constexpr double kMinReaction = 0.25;
 constexpr double kMaxReaction = 0.9;
 constexpr double kRetapAfter = 1.0;
 constexpr double kNextKeyAfter = 0.3;
+constexpr int kTapsBeforeLookingElsewhere = 3;
+constexpr double kLookElsewhereSeconds = 10.0;
 // A walk counts as progress each time it comes this much nearer its target.
 constexpr float kWalkProgress = 0.25f;
 // The stick eases off within this distance of a target, down to this much of a push.
@@ -80,6 +86,18 @@ constexpr float kWaitBeforeSeat = 1.6f;
 // to pick off (a mask, the shower) circles this wide.
 constexpr float kToolPixelsPerSecond = 900.0f;
 constexpr float kSweepRadius = 0.12f; // of the screen height
+// A piece is in sight when the view's ray through it meets the head this near it; what
+// is not in sight is brought round by an orbit drag this long.
+constexpr float kPieceInSight = 0.04f;
+constexpr double kOrbitSeconds = 0.5;
+// Scrubbing: the finger circles this wide this fast over a piece, for this long at most.
+constexpr float kOnPiece = 20.0f;
+constexpr float kScrubPixels = 10.0f;
+constexpr float kScrubTurnsPerSecond = 9.0f;
+constexpr double kScrubSeconds = 1.5;
+// The grooming is given up (skipped by a rewarded ad) when its percentage has not moved
+// for this long.
+constexpr double kGiveUpGrooming = 20.0;
 
 // The register's notes and coins, largest first, by the name of their button.
 struct Note {
@@ -110,6 +128,12 @@ struct BotStepActs {
     static bool NotInsideYet(AutoPlayer& bot, const BotStep&) { return !bot.enteredShop_ && BotEyes::Player(); }
     static bool PlayerShown(AutoPlayer&, const BotStep&) { return BotEyes::Player() != nullptr; }
     static bool Working(AutoPlayer&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
+    // The grooming has not moved on for a while: the bot gives up and skips the customer.
+    static bool GroomingStalls(AutoPlayer& bot, const BotStep& step)
+    {
+        return BotEyes::WorkingView() != nullptr && BotEyes::ShownButton(step.button) != nullptr &&
+               bot.now_ - bot.lastPercentAt_ > kGiveUpGrooming;
+    }
     static bool AtRegister(AutoPlayer&, const BotStep&) { return BotEyes::RegisterView() != nullptr; }
     static bool PaymentHeldOut(AutoPlayer&, const BotStep&)
     {
@@ -220,44 +244,86 @@ struct BotStepActs {
         }
         if (const auto percent = BotEyes::LabelText("PercentagePill", "PercentageText"); percent && *percent != bot.lastPercentage_) {
             bot.lastPercentage_ = *percent;
+            bot.lastPercentAt_ = bot.now_;
             bot.MarkProgress();
         }
+        if (bot.orbitLeft_ > 0.0) {
+            // One finger dragged across empty screen orbits the close-up camera.
+            // Turns go right, left, then up and down in turn, so every side comes round.
+            const Vector2 screen = Canvas::screenSize();
+            const float done = static_cast<float>(1.0 - bot.orbitLeft_ / kOrbitSeconds);
+            const int turn = bot.orbits_ % 4;
+            const float across = turn == 0 ? done : turn == 1 ? -done : 0.0f;
+            const float along = turn == 2 ? done : turn == 3 ? -done : 0.0f;
+            bot.hands_.ToolFingerTo({screen.x * (0.45f + 0.15f * across), screen.y * (0.6f + 0.15f * along)});
+            bot.orbitLeft_ -= Time::unscaledDeltaTime();
+            if (bot.orbitLeft_ <= 0.0) {
+                bot.hands_.LiftToolFinger();
+                ++bot.orbits_;
+            }
+            return;
+        }
         if (!bot.hands_.toolFingerDown()) {
-            if (const auto at = BotEyes::OnScreen(view, tool->transform().position()); at && bot.ReadyToTap(kRetapAfter)) {
+            // The finger goes down on the middle of the tool's body.
+            const Collider* body = tool->GetComponent<Collider>();
+            const Vector3 middle = tool->transform().TransformPoint(body != nullptr ? body->center : Vector3{});
+            if (const auto at = BotEyes::OnScreen(view, middle); at && bot.ReadyToTap(kRetapAfter)) {
                 bot.hands_.ToolFingerTo(*at);
             }
             return;
         }
-        // The nearest piece still to do, where the finger must be for the tool's
-        // contact to land on it.
+        // The nearest piece the reference shows must go that is still there and in sight
+        // (not behind the head), where the finger must be for the tool's contact to land
+        // on it.
         const Vector2 shift{tool->offsetForShave.x, tool->offsetForShave.y};
         const Vector2 finger = bot.hands_.toolFingerAt();
+        const Camera* lens = tool->mainCamera;
         std::optional<Vector2> goal;
+        const RemoveBeard* aimedAt = nullptr;
         float nearest = std::numeric_limits<float>::infinity();
-        for (const auto& object : Engine::current().activeScene().objects()) {
-            const RemoveBeard* piece = object->activeInHierarchy() ? object->GetComponent<RemoveBeard>() : nullptr;
-            if (piece == nullptr || piece->isChecked) {
+        bool hidden = false;
+        const StyleHandler* seated = BotEyes::WorkingView()->SeatedStyle();
+        for (const RemoveBeard* piece : seated != nullptr ? seated->selected().Removeable : std::vector<RemoveBeard*>{}) {
+            if (piece == nullptr || piece->isChecked || !piece->gameObject().activeInHierarchy() ||
+                std::find(bot.givenUp_.begin(), bot.givenUp_.end(), piece) != bot.givenUp_.end()) {
                 continue;
             }
-            if (const auto at = BotEyes::OnScreen(view, object->transform().position())) {
-                const Vector2 want = *at - shift;
-                if (const float d = Vector2::Distance(want, finger); d < nearest) {
-                    nearest = d;
-                    goal = want;
-                }
+            const Vector3 where = piece->transform().position();
+            const auto at = BotEyes::OnScreen(view, where);
+            RaycastHit face;
+            const bool inSight = at && Physics::Raycast(lens->ScreenPointToRay({at->x, at->y, 0.0f}), face,
+                                                        DragObjectWithMouse::kFaceReach, tool->LayerMaskForMachine) &&
+                                 Vector3::Distance(face.point, where) < kPieceInSight;
+            if (!inSight) {
+                hidden = true;
+                continue;
+            }
+            if (const float d = Vector2::Distance(*at - shift, finger); d < nearest) {
+                nearest = d;
+                goal = *at - shift;
+                aimedAt = piece;
             }
         }
-        if (!goal) {
-            // Nothing to pick off (a mask to paint, the shower): circle over the face.
-            const Transform* face = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
-            const auto centre = face != nullptr ? BotEyes::OnScreen(view, face->position()) : std::nullopt;
-            if (!centre) {
-                return;
-            }
-            bot.sweep_ += Time::unscaledDeltaTime();
-            const float r = Canvas::screenSize().y * kSweepRadius;
-            const float t = static_cast<float>(bot.sweep_);
-            goal = *centre - shift + Vector2{std::cos(t * 2.3f) * r, std::sin(t * 3.7f) * r};
+        // A piece the tool has scrubbed at for a while without the percentage moving is
+        // left for later; when nothing in sight is left, the head is turned round.
+        if (aimedAt != bot.aimedAt_ || nearest >= kOnPiece) {
+            bot.aimedAt_ = aimedAt;
+            bot.onPieceSince_ = bot.now_;
+        }
+        if (aimedAt != nullptr && bot.now_ - std::max(bot.onPieceSince_, bot.lastPercentAt_) > kScrubSeconds) {
+            bot.givenUp_.push_back(aimedAt);
+            bot.aimedAt_ = nullptr;
+        }
+        if (!goal && (hidden || !bot.givenUp_.empty())) {
+            bot.hands_.LiftToolFinger();
+            bot.orbitLeft_ = kOrbitSeconds;
+            bot.givenUp_.clear();
+            return;
+        }
+        if (goal && aimedAt != nullptr) {
+            // Scrub round the piece a little, as a finger does.
+            const float t = static_cast<float>(bot.now_) * kScrubTurnsPerSecond;
+            *goal += Vector2{std::cos(t), std::sin(t)} * kScrubPixels;
         }
         const Vector2 way = *goal - finger;
         const float step = kToolPixelsPerSecond * Time::unscaledDeltaTime();
@@ -323,14 +389,28 @@ struct BotStepActs {
         if (!due || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
-        char wanted[32];
-        std::snprintf(wanted, sizeof wanted, "%.2f", *due);
-        const std::string typed = BotEyes::LabelText("CardScreen", "cardText").value_or("");
-        const std::string_view want(wanted);
-        if (typed == want) {
+        // The shortest way to key it: 12.00 as "12", 12.50 as "12.5".
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", *due);
+        std::string wanted = text;
+        while (wanted.back() == '0') {
+            wanted.pop_back();
+        }
+        if (wanted.back() == '.') {
+            wanted.pop_back();
+        }
+        // The display shows what was keyed followed by " $" ("0$" before the first key).
+        std::string typed = BotEyes::LabelText("CardScreen", "cardText").value_or("");
+        while (!typed.empty() && (typed.back() == '$' || typed.back() == ' ')) {
+            typed.pop_back();
+        }
+        if (typed == "0" && wanted != "0") {
+            typed.clear();
+        }
+        if (typed == wanted) {
             bot.TapButton("CardOk");
-        } else if (want.starts_with(typed) && typed.size() < want.size()) {
-            bot.TapButton("Key" + std::string(1, want[typed.size()]));
+        } else if (wanted.starts_with(typed)) {
+            bot.TapButton("Key" + std::string(1, wanted[typed.size()]));
         } else {
             bot.TapButton("Key<");
         }
@@ -344,7 +424,7 @@ using Acts = BotStepActs;
 // First fit wins: what covers the screen, then the end of the day (its screen lies over
 // the guide's last words), the guide's words and the popups with their buttons, then the register and the chair views, then the walk through the day,
 // then waiting for the next screen.
-constexpr std::array<BotStep, 26> kSteps{{
+constexpr std::array<BotStep, 28> kSteps{{
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::Wait},
     {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
      Acts::Tap},
@@ -366,6 +446,8 @@ constexpr std::array<BotStep, 26> kSteps{{
     {"wait at the register", "a customer holding out card or cash", "", "", Acts::AtRegister, Acts::Wait},
     {"close the reference view", "the GOT IT button", "", "ReferenceCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"finish the grooming", "the COMPLETE button", "", "CompleteBtn", Acts::ButtonShown, Acts::Tap},
+    {"watch the ad to skip", "the WATCH button", "", "SkipYesBtn", Acts::ButtonShown, Acts::Tap},
+    {"skip the customer", "the SKIP button", "", "SkipBtn", Acts::GroomingStalls, Acts::Tap},
     {"groom with the tool", "the percentage rising to 90 %", "", "", Acts::Working, Acts::Groom},
     {"walk in through the door", "the shop door", "", "", Acts::NotInsideYet, Acts::WalkInThroughTheDoor},
     {"enter the register", "the REGISTER button", "", "", Acts::RegisterButtonShown, Acts::EnterTheRegister},
@@ -417,14 +499,25 @@ void AutoPlayer::Tick()
         return;
     }
     const double now = Time::unscaledTimeAsDouble();
+    now_ = now;
     if (BotEyes::SceneName() != scene_) {
         scene_ = BotEyes::SceneName();
         enteredShop_ = false;
         dayCounted_ = false;
         picked_ = nullptr;
         lastPercentage_.clear();
+        givenUp_.clear();
+        stepsSeen_.clear();
         MarkProgress();
     }
+    // A customer in the chair: the grooming starts from nothing.
+    const bool working = BotEyes::WorkingView() != nullptr;
+    if (working && !wasWorking_) {
+        lastPercentage_.clear();
+        lastPercentAt_ = now;
+        givenUp_.clear();
+    }
+    wasWorking_ = working;
     // A picked customer queuing at the register or on the way out is no longer the bot's
     // to follow.
     if (const CashRegisterHandler* counter = BotEyes::Register(); picked_ != nullptr && counter != nullptr) {
@@ -435,20 +528,41 @@ void AutoPlayer::Tick()
     }
     const BotStep* fits = Acts::PlayerShown(*this, kWaitForCustomers) ? &kWaitForCustomers : &kWaitForScreen;
     for (const BotStep& step : kSteps) {
-        if ((step.scene.empty() || step.scene == scene_) && step.applies(*this, step)) {
+        if ((step.scene.empty() || step.scene == scene_) && !Unanswered(step) && step.applies(*this, step)) {
             fits = &step;
             break;
         }
     }
     if (fits != step_) {
         step_ = fits;
+        tapsUnanswered_ = 0;
         nextTapAt_ = now + std::uniform_real_distribution<double>(kMinReaction, kMaxReaction)(choices_);
         way_.clear();
         hands_.LetGo();
-        MarkProgress();
+        // Going round the same steps again is no progress; a step new to this scene is.
+        if (std::find(stepsSeen_.begin(), stepsSeen_.end(), step_) == stepsSeen_.end()) {
+            stepsSeen_.push_back(step_);
+            MarkProgress();
+        }
     }
     step_->act(*this, *step_);
+    WatchScreen();
     WatchProgress();
+}
+
+void AutoPlayer::WatchScreen()
+{
+    // The labels that move on as the day does: the cash, the guide's line, what the
+    // register has counted or keyed.
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWatched{{
+        {"CashPanel", "CashText"}, {"DialogueHolder", "Task"}, {"CashScreen", "cashGiving"}, {"CardScreen", "cardText"}}};
+    for (std::size_t i = 0; i < kWatched.size(); ++i) {
+        std::string text = BotEyes::LabelText(kWatched[i].first, kWatched[i].second).value_or("");
+        if (text != watchedLabels_[i]) {
+            watchedLabels_[i] = std::move(text);
+            MarkProgress();
+        }
+    }
 }
 
 void AutoPlayer::MarkProgress() { lastProgress_ = Time::unscaledTimeAsDouble(); }
@@ -479,10 +593,21 @@ bool AutoPlayer::ReadyToTap(double wait)
 void AutoPlayer::TapButtonOf(const BotStep& step)
 {
     hands_.Stick({});
-    if (ReadyToTap(kRetapAfter)) {
-        TapButton(step.button);
+    if (!ReadyToTap(kRetapAfter)) {
+        return;
     }
+    // A button that does not answer a few taps lies under something else (a popup over
+    // it): the bot leaves it alone for a while and deals with what is on top.
+    if (++tapsUnanswered_ > kTapsBeforeLookingElsewhere) {
+        unanswered_ = &step;
+        unansweredUntil_ = now_ + kLookElsewhereSeconds;
+        tapsUnanswered_ = 0;
+        return;
+    }
+    TapButton(step.button);
 }
+
+bool AutoPlayer::Unanswered(const BotStep& step) const { return &step == unanswered_ && now_ < unansweredUntil_; }
 
 void AutoPlayer::TapButton(std::string_view name)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -12,6 +13,7 @@
 namespace bd {
 
 class AICharacterControl;
+class RemoveBeard;
 class Engine;
 struct BotStep;
 
@@ -59,6 +61,8 @@ private:
     friend struct BotStepActs;
 
     void MarkProgress();
+    // Marks progress when a label that moves on with the day changed.
+    void WatchScreen();
     void WatchProgress();
     // Whether the reaction time since the step began (or since the last tap) is over;
     // true starts the next wait.
@@ -66,6 +70,8 @@ private:
     // Taps the step's button once it has been shown for the bot's reaction time.
     void TapButtonOf(const BotStep& step);
     void TapButton(std::string_view name);
+    // The step's button did not answer its taps lately.
+    bool Unanswered(const BotStep& step) const;
     // Walks towards a point on the floor with the stick while turning to face it, along
     // the floor's way round the furniture. True once within reach.
     bool WalkTo(Vector3 target, float reach);
@@ -85,6 +91,11 @@ private:
     std::string scene_;
     double lastProgress_ = 0.0;
     double nextTapAt_ = 0.0;    // a tap waits for the bot's reaction time, then for the screen to answer
+    std::vector<const BotStep*> stepsSeen_; // steps taken since this scene loaded
+    std::array<std::string, 4> watchedLabels_;
+    int tapsUnanswered_ = 0;               // taps of the current step's button so far
+    const BotStep* unanswered_ = nullptr;  // a step whose button did not answer, and till when
+    double unansweredUntil_ = 0.0;          // it is left alone
     bool enteredShop_ = false;  // walked in through the door since the shop loaded
     bool dayCounted_ = false;   // the end-of-day screen on show was counted
 
@@ -98,7 +109,15 @@ private:
     std::vector<AICharacterControl*> customers_; // this frame's, kept for its room
     std::vector<Vector3> pieces_;                // hair pieces still to do, this frame
     std::string lastPercentage_;
-    double sweep_ = 0.0; // where the sweep over the face is, for styles without pieces
+    double sweep_ = 0.0;     // where the sweep over the face is, for styles without pieces
+    double orbitLeft_ = 0.0; // seconds left of an orbit drag turning the head round
+    int orbits_ = 0;                             // orbit drags made, to turn each way in turn
+    bool wasWorking_ = false;                    // the working view was open last frame
+    double lastPercentAt_ = 0.0;                 // when the percentage last moved
+    std::vector<const RemoveBeard*> givenUp_;    // pieces scrubbed at in vain, till the head turns
+    const RemoveBeard* aimedAt_ = nullptr;       // the piece the tool is on
+    double onPieceSince_ = 0.0;
+    double now_ = 0.0;                           // this frame's game time
 
     int daysFinished_ = 0;
     int customersServed_ = 0;

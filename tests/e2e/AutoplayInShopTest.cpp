@@ -28,15 +28,6 @@ protected:
             },
             limit);
     }
-    // The bot has walked up to the first chair, where the tutorial's customer sits.
-    bool StandsAtTheChair(const AutoPlayer& bot) const
-    {
-        if (bot.stepName() != "step up to the chair") {
-            return false;
-        }
-        const Vector3 at = FindObjectOfType<FirstPersonController>()->transform().position();
-        return Vector3::Distance({at.x, 0.0f, at.z}, Find("SeatPlace0")->transform().position()) < 0.35f;
-    }
     // Every step taken, one a line, for failure messages (gtest cuts long lists short).
     std::string Road() const
     {
@@ -63,29 +54,39 @@ protected:
     std::vector<std::string> steps;
 };
 
-TEST_F(AutoplayInShop, FromTheSplashScreenItWalksInPicksTheTutorialCustomerAndFollowsThemToTheChair)
+TEST_F(AutoplayInShop, PlaysTheTutorialDayFromTheSplashScreenToTheDayEndScreen)
 {
-    AutoPlayer bot({});
+    AutoPlayer::Options options;
+    options.days = 1;
+    AutoPlayer bot(options);
     bot.Attach(*engine);
     Load(SceneTable::Splash.name);
-    PlayUntil(bot, [&] { return StandsAtTheChair(bot); }, 120.0);
-    ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
-    const std::vector<std::string> road{"accept the ads consent",   "leave the menu",
-                                        "walk in through the door", "read the guide's words",
-                                        "pick a seated customer",   "read the guide's words",
-                                        "follow the customer to the chair", "step up to the chair"};
+    PlayUntil(bot, [&] { return bot.done(); }, 400.0);
+    ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
+    const std::vector<std::string> road{"accept the ads consent",
+                                        "leave the menu",
+                                        "walk in through the door",
+                                        "read the guide's words",
+                                        "pick a seated customer",
+                                        "follow the customer to the chair",
+                                        "step up to the chair",
+                                        "groom with the tool",
+                                        "walk to the register",
+                                        "enter the register",
+                                        "tap the payment",
+                                        "finish the day"};
     EXPECT_TRUE(TookInOrder(road)) << Road();
+    EXPECT_TRUE(Visited("count out the change") || Visited("type the amount")) << Road();
+    EXPECT_TRUE(Visited("finish the grooming") || Visited("skip the customer")) << Road();
     EXPECT_FALSE(Visited("close today's goal")) << "the tutorial day has no objective popup";
-    EXPECT_EQ(sceneName(), SceneTable::Shop.name);
     EXPECT_EQ(prefs.GetInt("PolicyOff"), 100) << "the consent was accepted by a tap on its button";
-    EXPECT_TRUE(LogHas("design MainMenu:To_Gameplay"));
-
-    // The tutorial's one customer sits in the first chair and the player stands at it.
-    const GameObject* chairModel = Find("CharacterOnSeat0");
-    ASSERT_NE(chairModel, nullptr);
-    EXPECT_TRUE(chairModel->activeInHierarchy());
-    const Vector3 at = FindObjectOfType<FirstPersonController>()->transform().position();
-    EXPECT_LT(Vector3::Distance({at.x, 0.0f, at.z}, Find("SeatPlace0")->transform().position()), 0.5f);
+    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+    EXPECT_EQ(prefs.GetInt("Day"), 1) << "the tutorial day does not advance the day";
+    EXPECT_EQ(bot.daysFinished(), 1);
+    EXPECT_EQ(bot.customersServed(), 1);
+    EXPECT_GT(prefs.GetFloat("Cash"), 0.0f);
+    EXPECT_DOUBLE_EQ(bot.cashEarned(), static_cast<double>(prefs.GetFloat("Cash")))
+        << "the day-end screen's takings are what the store holds";
     bot.Detach();
 }
 
@@ -134,47 +135,3 @@ TEST_F(AutoplayInShop, TheSeedVariesWhenItTaps)
 } // namespace
 } // namespace bd::test
 
-#include "game/WorkingAreaController.h"
-
-namespace bd::test {
-namespace {
-
-// Until the shop starts the working view at a chair and shows its tools, the test does
-// what they would: it opens the view when the bot stands at the taken chair, closes the
-// reference and finishes the grooming as the Complete button would. From there the bot
-// pays the customer in at the register and the tutorial day ends.
-TEST_F(AutoplayInShop, AfterTheChairItTakesThePaymentAtTheRegisterAndTheTutorialDayEnds)
-{
-    AutoPlayer::Options options;
-    options.days = 1;
-    AutoPlayer bot(options);
-    bot.Attach(*engine);
-    Load(SceneTable::Splash.name);
-    PlayUntil(bot, [&] { return StandsAtTheChair(bot); }, 120.0);
-    ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
-    WorkingAreaController& area = *WorkingAreaController::instance;
-    // The guide speaks up at each of these; the bot reads until the panel closes.
-    const auto readsThenGoesOn = [&] {
-        PlayUntil(bot, [&] { return Shown("DialogueHolder"); }, 20.0);
-        PlayUntil(bot, [&] { return !Shown("DialogueHolder"); }, 30.0);
-    };
-    area.StartingWorkingOnCharacter(0);
-    readsThenGoesOn();
-    area.CloseReferenceScene();
-    readsThenGoesOn();
-    area.CharacterDone(true);
-    PlayUntil(bot, [&] { return bot.done(); }, 240.0);
-    ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
-    EXPECT_TRUE(TookInOrder({"walk to the register", "enter the register", "tap the payment", "finish the day"}))
-        << Road();
-    EXPECT_TRUE(Visited("count out the change") || Visited("type the amount")) << Road();
-    EXPECT_EQ(bot.daysFinished(), 1);
-    EXPECT_EQ(bot.customersServed(), 1);
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
-    EXPECT_GT(prefs.GetFloat("Cash"), 0.0f);
-    EXPECT_DOUBLE_EQ(bot.cashEarned(), static_cast<double>(prefs.GetFloat("Cash")));
-    bot.Detach();
-}
-
-} // namespace
-} // namespace bd::test
