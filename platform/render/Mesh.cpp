@@ -68,6 +68,31 @@ SubMesh Mesh::subMesh(int index) const
     return subMeshes_.at(static_cast<size_t>(index));
 }
 
+const Bounds& Mesh::subMeshBounds(int index) const
+{
+    if (subMeshes_.empty() || index < 0 || static_cast<size_t>(index) >= subMeshes_.size()) {
+        return bounds_;
+    }
+    if (partBoundsVersion_ != version_) {
+        partBounds_.resize(subMeshes_.size());
+        for (size_t i = 0; i < subMeshes_.size(); ++i) {
+            const SubMesh& part = subMeshes_[i];
+            Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+            for (std::uint32_t k = part.indexStart; k < part.indexStart + part.indexCount && k < triangles_.size(); ++k) {
+                const std::uint32_t vertex = triangles_[k];
+                if (vertex < vertices_.size()) {
+                    const Vector3& v = vertices_[vertex];
+                    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+                    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+                }
+            }
+            partBounds_[i] = lo.x <= hi.x ? Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f} : bounds_;
+        }
+        partBoundsVersion_ = version_;
+    }
+    return partBounds_[static_cast<size_t>(index)];
+}
+
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights)
 {
     boneWeights_ = std::move(weights);

@@ -72,6 +72,9 @@ public:
     int subMeshCount() const { return subMeshes_.empty() ? 1 : static_cast<int>(subMeshes_.size()); }
     SubMesh subMesh(int index) const;
     const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
+    // The box around part `index`'s triangles (the whole mesh's without parts), as the
+    // vertices stand now; a camera skips the parts it cannot see.
+    const Bounds& subMeshBounds(int index) const;
 
     // Skinning: one entry per vertex, and per bone the matrix from the mesh's space into
     // that bone's space at bind time. Both empty on a mesh that no bone moves.
@@ -115,6 +118,8 @@ private:
     std::vector<Matrix4x4> bindPoses_;
     std::vector<BlendShape> blendShapes_;
     Bounds bounds_;
+    mutable std::vector<Bounds> partBounds_;    // made on first ask after a change
+    mutable std::uint64_t partBoundsVersion_ = 0;
     std::uint64_t version_ = 1;
     GpuSlot gpu_;
 };

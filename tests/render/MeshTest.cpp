@@ -142,5 +142,25 @@ TEST_F(BlendShapeTest, BakedMeshFollowsTheSourceAndOnlyRebuildsOnChange)
     EXPECT_EQ(renderer->GetBlendShapeWeight(7), 0.0f);
 }
 
+TEST(Mesh, EachPartHasTheBoxOfItsOwnTrianglesAsTheVerticesStandNow)
+{
+    Mesh mesh("Two boards");
+    mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {10, 0, 0}, {12, 0, 0}, {10, 0, 3}});
+    mesh.SetTriangles({0, 1, 2, 3, 4, 5});
+    EXPECT_NEAR(mesh.subMeshBounds(0).extents.x, 6.0f, 1e-5f) << "without parts: the whole mesh";
+    ASSERT_TRUE(mesh.SetSubMeshes({{0, 3}, {3, 3}}));
+    const Bounds near = mesh.subMeshBounds(0);
+    const Bounds far = mesh.subMeshBounds(1);
+    EXPECT_NEAR(near.center.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(near.extents.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(far.center.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(far.extents.z, 1.5f, 1e-5f);
+    EXPECT_NEAR(mesh.subMeshBounds(7).extents.x, mesh.bounds().extents.x, 1e-5f) << "no such part: the whole mesh";
+
+    mesh.MutableVertices()[5] = {10, 0, 9}; // an in-place edit
+    mesh.MarkChanged();
+    EXPECT_NEAR(mesh.subMeshBounds(1).extents.z, 4.5f, 1e-5f);
+}
+
 } // namespace
 } // namespace bd

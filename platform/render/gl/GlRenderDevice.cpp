@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/ViewVolume.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/GlSkinning.h"
@@ -298,6 +299,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     const bool shadows = RenderSettings::shadows && shadowMapReady_;
     BindTarget(camera);
     const Matrix4x4 view = camera.worldToCameraMatrix();
+    const ViewVolume volume(camera.cullingMatrix());
     const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
     Clear(camera, viewProjection);
 
@@ -326,7 +328,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
                 continue;
             }
         }
-        DrawSurface(*renderer, false);
+        DrawSurface(*renderer, false, volume);
     }
 
     // std::sort does not allocate; far to near so blending composes.
@@ -339,7 +341,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
         } else {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             meshProgram_.Use();
-            DrawSurface(*item.renderer, true);
+            DrawSurface(*item.renderer, true, volume);
         }
     }
     glDepthMask(GL_TRUE);
@@ -356,7 +358,7 @@ void GlRenderDevice::BindTexture(GLenum unit, const Texture* texture)
     glBindTexture(GL_TEXTURE_2D, GlResources::TextureName(texture != nullptr ? *texture : white_));
 }
 
-void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots)
+void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const ViewVolume& view)
 {
     bool gpuSkinned = false;
     const Mesh* mesh = MeshOf(renderer, gpuSkinned);
@@ -374,9 +376,15 @@ void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots)
     const auto& materials = renderer.materials();
     // A mesh in parts draws part i with material slot i; a one-part mesh draws whole with each.
     const bool parts = !mesh->subMeshes().empty();
+    // Parts out of view stay undrawn (a mirror sees a corner of a big mesh); skinned parts
+    // move past their rest bounds.
+    const bool cullParts = parts && renderer.kind() == RendererKind::Mesh;
     for (size_t slot = 0; slot < materials.size(); ++slot) {
         if (!materials[slot] || (parts && slot >= mesh->subMeshes().size()) ||
             IsTransparent(materials[slot].get()) != blendedSlots) {
+            continue;
+        }
+        if (cullParts && view.Excludes(model, mesh->subMeshBounds(static_cast<int>(slot)))) {
             continue;
         }
         const SubMesh part = parts ? mesh->subMeshes()[slot] : SubMesh{0, static_cast<std::uint32_t>(indexCount)};
