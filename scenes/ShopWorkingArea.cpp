@@ -10,6 +10,7 @@
 #include "game/BookReadingScript.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/DragSoundScript.h"
+#include "game/GameplayController.h"
 #include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
@@ -23,6 +24,7 @@
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentTable.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/Scene.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
@@ -386,6 +388,27 @@ void FillReferenceStyles(StyleHandler& styles, const GroomHead& head, const std:
     }
 }
 
+// The walking customers carry the same six styles: name, text, price, tool and flags,
+// so a style number means the same on the customer, the chair and the reference.
+void FillWalkerStyles(StyleHandler& styles, const std::vector<StyleEntry>& table)
+{
+    for (std::size_t s = 0; s < table.size(); ++s) {
+        Style& style = styles.AllStyles[s];
+        style.styleName = table[s].name;
+        style.intrectableString = table[s].interaction;
+        style.cashValue = table[s].price;
+        style.machineValue = table[s].tool;
+        style.isFaceMask = table[s].faceMask;
+        style.isColoringHair = table[s].coloring;
+    }
+}
+
+// Holds the customer template that the day copies: the seats builder's, with the styles.
+class StyledCustomerTemplate final : public Component {
+public:
+    Prefab prefab;
+};
+
 // ----- tools
 
 struct ToolParts {
@@ -663,6 +686,17 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 {
     const std::vector<StyleEntry> styles = LoadStyles();
     const Variants variants = LoadVariants();
+
+    if (auto* day = scene.FindObjectOfType<GameplayController>(true); day != nullptr && day->Character != nullptr) {
+        auto& holder = *scene.CreateGameObject("StyledCustomerTemplate").AddComponent<StyledCustomerTemplate>();
+        holder.prefab = Prefab{day->Character->name, [inner = day->Character->build, styles](GameObject& root) {
+                                   inner(root);
+                                   if (auto* handler = root.GetComponent<StyleHandler>()) {
+                                       FillWalkerStyles(*handler, styles);
+                                   }
+                               }};
+        day->Character = &holder.prefab;
+    }
 
     area.PlayerMain = &player.gameObject();
     player.gameObject().AddComponent<SeatZoneContact>();

@@ -6,11 +6,13 @@
 
 #include "camera/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
+#include "game/GameplayController.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
+#include "platform/engine/Prefab.h"
 #include "platform/input/Input.h"
 #include "platform/kits/paint/SpherePainter.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
@@ -204,6 +206,27 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
         // The ad countdown, then its interstitial over the whole screen until it closes.
         Run(7.0);
         RunUntil([] { return !Input::IsCovered(); }, 60.0);
+    }
+}
+
+TEST_F(ShopGroomingTest, WalkingCustomersCarryTheSameSixStylesAsTheChairs)
+{
+    OpenShop();
+    auto* day = GameplayController::instance;
+    ASSERT_NE(day, nullptr);
+    GameObject& walker = Instantiate(*day->Character, Vector3{}, Quaternion{});
+    const StyleHandler& walking = *walker.GetComponent<StyleHandler>();
+    const StyleHandler& chair = *area->CharacterOnSeat[0]->GetComponent<StyleHandler>();
+    for (int s = 0; s < StyleHandler::kStyleCount; ++s) {
+        const Style& a = walking.AllStyles[static_cast<std::size_t>(s)];
+        const Style& b = chair.AllStyles[static_cast<std::size_t>(s)];
+        EXPECT_EQ(a.styleName, b.styleName) << s;
+        EXPECT_EQ(a.cashValue, b.cashValue) << s;
+        EXPECT_LT(a.cashValue, 100.0f) << s;
+        EXPECT_EQ(a.machineValue, b.machineValue) << s;
+        EXPECT_EQ(a.isFaceMask, b.isFaceMask) << s;
+        EXPECT_EQ(a.isColoringHair, b.isColoringHair) << s;
+        EXPECT_FALSE(a.intrectableString.empty()) << s;
     }
 }
 
