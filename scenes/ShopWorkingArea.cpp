@@ -568,7 +568,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     // The percentage at the top, the mask meter under it.
     Image& pill = ui::MakePanel(items, "PercentagePill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
     area.PercentageText = &Label(pill, "PercentageText", "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
-    Image& meter = look::AddProgressBar(items, "FaceMaskFill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 22}, {0, -112}));
+    Image& meter = look::AddProgressBar(items, "FaceMaskFill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
     area.faceMaskFill = &meter;
     meter.gameObject().AddComponent<CoverageFillDriver>()->image = &meter;
 
