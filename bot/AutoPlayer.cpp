@@ -85,11 +85,16 @@ constexpr float kWaitBeforeSeat = 1.6f;
 // The tool finger glides this fast over the screen; the sweep over a face with nothing
 // to pick off (a mask, the shower) circles this wide.
 constexpr float kToolPixelsPerSecond = 900.0f;
-constexpr float kSweepRadius = 0.12f; // of the screen height
+constexpr float kSweepRadius = 0.3f; // of the screen height
+constexpr float kSweepRowsPerSecond = 1.5f;
+constexpr float kSweepDownPerSecond = 0.25f;
+constexpr double kSweepTurnAfter = 3.0; // seconds of a stalled percentage
 // A piece is in sight when the view's ray through it meets the head this near it; what
 // is not in sight is brought round by an orbit drag this long.
 constexpr float kPieceInSight = 0.04f;
-constexpr double kOrbitSeconds = 0.5;
+constexpr double kOrbitSeconds = 1.2;
+// Pieces that must stay are given this much room (metres) by the tool.
+constexpr float kKeepClear = 0.035f;
 // Scrubbing: the finger circles this wide this fast over a piece, for this long at most.
 constexpr float kOnPiece = 20.0f;
 constexpr float kScrubPixels = 10.0f;
@@ -232,6 +237,44 @@ struct BotStepActs {
     static void FollowToTheChair(AutoPlayer& bot, const BotStep&) { bot.WalkToChair(false); }
     static void StepUpToTheChair(AutoPlayer& bot, const BotStep&) { bot.WalkToChair(true); }
 
+    // The reference shows a mask colour or a hair colour: the bot picks it on the tool's
+    // bar first. True while it does.
+    static bool ChooseWhatTheReferenceShows(AutoPlayer& bot)
+    {
+        const WorkingAreaController* area = BotEyes::WorkingView();
+        const StyleHandler* seated = area != nullptr ? area->SeatedStyle() : nullptr;
+        if (seated == nullptr) {
+            return false;
+        }
+        int wanted = -1;
+        if (seated->selected().isFaceMask && area->selectedFaceMask != seated->returnMaskValue()) {
+            wanted = seated->returnMaskValue();
+        } else if (seated->selected().isColoringHair && area->paintColor != seated->returnAfterPaintMaterial()) {
+            const auto& colours = area->otherAfterpaintColor;
+            const auto at = std::find(colours.begin(), colours.end(), seated->returnAfterPaintMaterial());
+            wanted = at != colours.end() ? static_cast<int>(at - colours.begin()) : -1;
+        }
+        if (wanted < 0) {
+            return false;
+        }
+        const std::string name = "Choice" + std::to_string(wanted);
+        for (const GameObject* bar : area->LowerBar) {
+            if (bar == nullptr || !bar->activeInHierarchy()) {
+                continue;
+            }
+            for (const Button* choice : bar->GetComponentsInChildren<Button>()) {
+                if (choice->gameObject().name() == name && choice->IsInteractable()) {
+                    bot.hands_.LiftToolFinger();
+                    if (bot.ReadyToTap(kRetapAfter)) {
+                        bot.hands_.Tap(BotEyes::ScreenPlace(*choice));
+                    }
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // Holds the tool and drags it over what is left to do on the face.
     static void Groom(AutoPlayer& bot, const BotStep&)
     {
@@ -247,15 +290,19 @@ struct BotStepActs {
             bot.lastPercentAt_ = bot.now_;
             bot.MarkProgress();
         }
+        if (ChooseWhatTheReferenceShows(bot)) {
+            return;
+        }
         if (bot.orbitLeft_ > 0.0) {
             // One finger dragged across empty screen orbits the close-up camera.
-            // Turns go right, left, then up and down in turn, so every side comes round.
+            // Four turns the same way bring every side round; then a look from below the
+            // chin and back up.
             const Vector2 screen = Canvas::screenSize();
             const float done = static_cast<float>(1.0 - bot.orbitLeft_ / kOrbitSeconds);
-            const int turn = bot.orbits_ % 4;
-            const float across = turn == 0 ? done : turn == 1 ? -done : 0.0f;
-            const float along = turn == 2 ? done : turn == 3 ? -done : 0.0f;
-            bot.hands_.ToolFingerTo({screen.x * (0.45f + 0.15f * across), screen.y * (0.6f + 0.15f * along)});
+            const int turn = bot.orbits_ % 6;
+            const float across = turn < 4 ? done - 0.5f : 0.0f;
+            const float along = turn == 4 ? done - 0.5f : turn == 5 ? 0.5f - done : 0.0f;
+            bot.hands_.ToolFingerTo({screen.x * (0.5f + 0.3f * across), screen.y * (0.5f + 0.3f * along)});
             bot.orbitLeft_ -= Time::unscaledDeltaTime();
             if (bot.orbitLeft_ <= 0.0) {
                 bot.hands_.LiftToolFinger();
@@ -291,11 +338,24 @@ struct BotStepActs {
             const Vector3 where = piece->transform().position();
             const auto at = BotEyes::OnScreen(view, where);
             RaycastHit face;
-            const bool inSight = at && Physics::Raycast(lens->ScreenPointToRay({at->x, at->y, 0.0f}), face,
-                                                        DragObjectWithMouse::kFaceReach, tool->LayerMaskForMachine) &&
-                                 Vector3::Distance(face.point, where) < kPieceInSight;
+            // In sight: the view's ray through it meets the head no nearer than the piece
+            // itself (a piece stands off the skin a little); the tool's contact lands there.
+            const Ray ray = at ? lens->ScreenPointToRay({at->x, at->y, 0.0f}) : Ray{};
+            const bool inSight = at &&
+                                 Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool->LayerMaskForMachine) &&
+                                 face.distance + kPieceInSight >= Vector3::Distance(ray.origin, where);
             if (!inSight) {
                 hidden = true;
+                continue;
+            }
+            // A piece that must stay right beside it would go too: leave that one.
+            const bool nearAKeeper =
+                std::any_of(seated->selected().UnRemoveable.begin(), seated->selected().UnRemoveable.end(),
+                            [&](const RemoveBeard* keep) {
+                                return keep != nullptr && keep->gameObject().activeInHierarchy() &&
+                                       Vector3::Distance(keep->transform().position(), where) < kKeepClear;
+                            });
+            if (nearAKeeper) {
                 continue;
             }
             if (const float d = Vector2::Distance(*at - shift, finger); d < nearest) {
@@ -320,7 +380,29 @@ struct BotStepActs {
             bot.givenUp_.clear();
             return;
         }
-        if (goal && aimedAt != nullptr) {
+        if (!goal) {
+            // Nothing to pick off (a mask to paint): the brush goes row by row over the
+            // middle of the head.
+            const Transform* face = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
+            const auto centre = face != nullptr ? BotEyes::OnScreen(view, face->position()) : std::nullopt;
+            if (!centre) {
+                return;
+            }
+            if (bot.now_ - std::max(bot.lastPercentAt_, bot.sweepTurnedAt_) > kSweepTurnAfter) {
+                // The middle is done: turn the head to reach the sides.
+                bot.sweepTurnedAt_ = bot.now_ + kOrbitSeconds;
+                bot.hands_.LiftToolFinger();
+                bot.orbitLeft_ = kOrbitSeconds;
+                return;
+            }
+            bot.sweep_ += Time::unscaledDeltaTime();
+            const float r = Canvas::screenSize().y * kSweepRadius;
+            const float t = static_cast<float>(bot.sweep_);
+            const float across = std::sin(t * kSweepRowsPerSecond * Mathf::PI) * r;
+            const float down = (std::fmod(t * kSweepDownPerSecond, 2.0f) - 1.0f) * r;
+            goal = *centre - shift + Vector2{across, down};
+        }
+        if (aimedAt != nullptr) {
             // Scrub round the piece a little, as a finger does.
             const float t = static_cast<float>(bot.now_) * kScrubTurnsPerSecond;
             *goal += Vector2{std::cos(t), std::sin(t)} * kScrubPixels;

@@ -111,6 +111,7 @@ private:
     std::string lastPercentage_;
     double sweep_ = 0.0;     // where the sweep over the face is, for styles without pieces
     double orbitLeft_ = 0.0; // seconds left of an orbit drag turning the head round
+    double sweepTurnedAt_ = 0.0; // when the sweep last turned the head
     int orbits_ = 0;                             // orbit drags made, to turn each way in turn
     bool wasWorking_ = false;                    // the working view was open last frame
     double lastPercentAt_ = 0.0;                 // when the percentage last moved

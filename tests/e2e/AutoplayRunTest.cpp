@@ -109,6 +109,21 @@ TEST_F(AutoplayRun, AFreshStorePlaysTheTutorialAndTwoDaysAndTheStoreAndEventsAgr
     ExpectDayInOrder(DayEvents(ReadBytes(data / "analytics.ndjson")), 3, 6);
 }
 
+TEST_F(AutoplayRun, WithoutNetworkOrAdsTheTutorialDayStillEnds)
+{
+    // No ad ever fills: the start's app-open ad, the in-day interstitial and the skip are
+    // all missing, and nothing waits for them.
+    const GameRun run = Play({"--days", "1", "--offline", "--ads-fill", "0"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("autoplay: 1 day, 1 customer served,"), std::string::npos) << run.out;
+    auto store = OpenPreferenceStore(data / "prefs.db");
+    EXPECT_EQ(store->GetInt("Tutorial"), 1);
+    const std::string events = ReadBytes(data / "analytics.ndjson");
+    EXPECT_EQ(events.find("RewardReceived"), std::string::npos) << "no ad could pay out: " << events;
+    EXPECT_EQ(events.find("SkipCharacter"), std::string::npos) << "the customer was groomed, not skipped: " << events;
+    ExpectDayInOrder(DayEvents(events), 0, 1);
+}
+
 TEST_F(AutoplayRun, TheDayEndScreenCountsADayAndItsNumbersGoIntoTheSummary)
 {
     // The preview scene plays its day out at once; a fresh store's first day is the
