@@ -27,6 +27,13 @@ constexpr float kResyncDistance = 0.5f;
 constexpr float kAtEnd = 0.01f;   // this close to the path's end counts as there
 constexpr int kCorners = 32;      // corners summed for the remaining distance
 constexpr float kFinalApproach = 0.5f; // metres left on the path where avoidance stops
+// A body that keeps landing off its path (pinned by physics between two pieces of
+// furniture) would plan afresh every frame: such plans wait this long after the last
+// one, twice as long each time up to kMaxReplanWait, and the wait is forgotten once
+// the body has followed the agent for kReplanCalm.
+constexpr float kReplanWait = 0.25f;
+constexpr float kMaxReplanWait = 2.0f;
+constexpr float kReplanCalm = 2.0f;
 
 float HorizontalDistance(Vector3 a, Vector3 b)
 {
@@ -64,6 +71,10 @@ struct NavCrowd::Detail {
         bool requestedThisStep = false;
         bool wasValid = false;
         float replanClock = 0.0f;
+        bool replanDeferred = false; // a resync plan waits out replanHold
+        float replanHold = 0.0f;     // seconds until a resync may plan again
+        float replanBackoff = 0.0f;  // the wait set by the last resync plan
+        float calmTime = 0.0f;       // seconds since the last resync
         dtCrowdAgentParams applied{};
     };
 
@@ -185,6 +196,7 @@ struct NavCrowd::Detail {
         slot.arrived = false;
         slot.partial = false;
         slot.planWanted = false;
+        slot.replanDeferred = false;
         agent.hasPath_ = false;
         agent.pathPending_ = false;
         agent.remainingDistance_ = 0.0f;
@@ -250,9 +262,31 @@ struct NavCrowd::Detail {
         return total;
     }
 
-    void PreStepAgent(int index)
+    // The body was placed afresh, off its old path: plans again now, or once the wait
+    // since the last such plan is over. Meanwhile the agent stands, still on its way.
+    void ResyncPlan(int index)
     {
         Slot& slot = slots[static_cast<size_t>(index)];
+        slot.calmTime = 0.0f;
+        if (slot.replanHold > 0.0f) {
+            crowd->resetMoveTarget(index);
+            slot.replanDeferred = true;
+            return;
+        }
+        slot.replanBackoff = slot.replanBackoff > 0.0f ? std::min(slot.replanBackoff * 2.0f, kMaxReplanWait)
+                                                       : kReplanWait;
+        slot.replanHold = slot.replanBackoff;
+        Request(index);
+    }
+
+    void PreStepAgent(int index, float deltaTime)
+    {
+        Slot& slot = slots[static_cast<size_t>(index)];
+        slot.replanHold = std::max(slot.replanHold - deltaTime, 0.0f);
+        slot.calmTime += deltaTime;
+        if (slot.calmTime > kReplanCalm) {
+            slot.replanBackoff = 0.0f;
+        }
         NavMeshAgent& agent = *slot.agent;
         const dtCrowdAgent* ag = crowd->getAgent(index);
         const Vector3 body = agent.transform().position();
@@ -262,13 +296,13 @@ struct NavCrowd::Detail {
         if (moved) {
             if (ag->state != DT_CROWDAGENT_STATE_WALKING) {
                 if (Place(index, body) && agent.hasDestination_) {
-                    Request(index);
+                    ResyncPlan(index);
                 }
             } else {
                 Follow(index, body);
                 if (HorizontalDistance(FromDetour(ag->npos), body) > kResyncDistance && Place(index, body) &&
                     agent.hasDestination_) {
-                    Request(index);
+                    ResyncPlan(index);
                 }
             }
         }
@@ -277,6 +311,9 @@ struct NavCrowd::Detail {
         }
         if (slot.planWanted && ag->state == DT_CROWDAGENT_STATE_WALKING) {
             Request(index);
+        }
+        if (slot.replanDeferred && slot.replanHold <= 0.0f && ag->state == DT_CROWDAGENT_STATE_WALKING) {
+            ResyncPlan(index);
         }
         const bool finalApproach = agent.hasPath_ && agent.remainingDistance_ < kFinalApproach;
         const dtCrowdAgentParams wanted = AgentParams(agent, agent.isStopped || slot.arrived, finalApproach);
@@ -352,7 +389,8 @@ struct NavCrowd::Detail {
             agent.pathStatus_ = NavMeshPathStatus::PathInvalid;
             break;
         default:
-            agent.pathPending_ = false;
+            // A deferred plan is still on its way: never taken for an arrival.
+            agent.pathPending_ = slot.replanDeferred;
             agent.hasPath_ = false;
             break;
         }
@@ -551,6 +589,7 @@ void NavCrowd::ResetPath(NavMeshAgent& agent)
     slot.arrived = false;
     slot.partial = false;
     slot.planWanted = false;
+    slot.replanDeferred = false;
     agent.hasPath_ = false;
     agent.pathPending_ = false;
     agent.remainingDistance_ = 0.0f;
@@ -608,7 +647,7 @@ void NavCrowd::Step(float deltaTime)
     const int count = static_cast<int>(d.slots.size());
     for (int i = 0; i < count; ++i) {
         if (d.slots[static_cast<size_t>(i)].agent != nullptr) {
-            d.PreStepAgent(i);
+            d.PreStepAgent(i, deltaTime);
         } else if (d.slots[static_cast<size_t>(i)].obstacle != nullptr) {
             d.PreStepObstacle(i, deltaTime);
         }

@@ -67,6 +67,52 @@ TEST(NavCrowd, TwoAgentsWalkingHeadOnPassEachOther)
     EXPECT_EQ(west->pathPlanCount(), 1);
 }
 
+TEST(NavCrowd, TwoAgentsMeetingExactlyHeadOnInACorridorPassEachOther)
+{
+    // A 2 m wide corridor with both on its centre line: nothing tells either which
+    // way to step, so only a side they agree on gets them past.
+    NavMeshSource source;
+    source.AddFloorRectangle({-5, 0, -1}, {5, 0, 1});
+    NavRoom room(source);
+    ASSERT_TRUE(room.built) << room.surface->lastError();
+    NavMeshAgent* east = room.AddAgent("GoingEast", {-4, 0, 0});
+    NavMeshAgent* west = room.AddAgent("GoingWest", {4, 0, 0});
+    Crowd crowd{room, {east, west}, {{4, 0, 0}, {-4, 0, 0}}};
+    ASSERT_TRUE(crowd.Run(60 * 10)) << "east at " << east->transform().position().x << ", west at "
+                                    << west->transform().position().x;
+    EXPECT_GE(crowd.closest, 0.5f);
+    EXPECT_LT(Flat(east->transform().position(), {4, 0, 0}), 0.05f);
+    EXPECT_LT(Flat(west->transform().position(), {-4, 0, 0}), 0.05f);
+}
+
+TEST(NavCrowd, AnAgentPinnedOffTheMeshReplansOnlyAFewTimesASecond)
+{
+    // Physics holds the body inside the middle wall (between a chair and a counter,
+    // in the shop), more than half a metre from the mesh, every frame.
+    NavMeshSource source;
+    source.AddFloorRectangle({-5, 0, -5}, {5, 0, 5});
+    source.AddObstacleBox({{0.0f, 0.5f, 0.0f}, {0.6f, 0.5f, 0.6f}});
+    NavRoom room(source);
+    NavMeshAgent* agent = room.AddAgent("Stuck", {-2, 0, 0});
+    const Vector3 pinned{-0.2f, 0, 0.0f};
+    const int frames = 60 * 10;
+    for (int frame = 0; frame < frames; ++frame) {
+        agent->SetDestination({-4, 0, 3});
+        room.Step(1);
+        agent->transform().setPosition(pinned);
+        EXPECT_FALSE(!agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance)
+            << "frame " << frame << ": held back from planning, it must not look arrived";
+    }
+    EXPECT_LE(agent->pathPlanCount(), 4 * 10 + 1) << "at most four plans a second";
+    EXPECT_GE(agent->pathPlanCount(), 2) << "it still tries again";
+
+    // Let go, it walks to its point with a plan or two more.
+    const int before = agent->pathPlanCount();
+    Crowd crowd{room, {agent}, {{-4, 0, 3}}};
+    EXPECT_TRUE(crowd.Run(60 * 10));
+    EXPECT_LE(agent->pathPlanCount() - before, 2);
+}
+
 TEST(NavCrowd, PushedOffItsPathByAnotherAnAgentStillReachesItsPoint)
 {
     NavRoom room;
