@@ -54,6 +54,10 @@ constexpr double kMaxReaction = 0.9;
 constexpr double kRetapAfter = 1.0;
 constexpr double kNextKeyAfter = 0.3;
 constexpr int kTapsBeforeLookingElsewhere = 3;
+// The seed's share of payments whose first note is one too large, and of days on which
+// the bot looks at the settings while waiting.
+constexpr double kSlipChance = 0.3;
+constexpr double kSettingsChance = 0.5;
 constexpr double kLookElsewhereSeconds = 10.0;
 // A walk counts as progress each time it comes this much nearer its target.
 constexpr float kWalkProgress = 0.25f;
@@ -180,6 +184,21 @@ struct BotStepActs {
     }
 
     static void Wait(AutoPlayer& bot, const BotStep&) { bot.hands_.LetGo(); }
+    // Waiting for customers, the bot may (as the seed has it) look at the settings once
+    // a day; "close the settings" shuts them again.
+    static void WaitForCustomers(AutoPlayer& bot, const BotStep&)
+    {
+        bot.hands_.LetGo();
+        if (bot.settingsDecided_) {
+            return;
+        }
+        if (bot.ReadyToTap(kRetapAfter)) {
+            bot.settingsDecided_ = true;
+            if (std::bernoulli_distribution(kSettingsChance)(bot.choices_)) {
+                bot.TapButton("SettingOpenButton");
+            }
+        }
+    }
     static void Tap(AutoPlayer& bot, const BotStep& step) { bot.TapButtonOf(step); }
 
     static void FinishDay(AutoPlayer& bot, const BotStep& step)
@@ -459,7 +478,16 @@ struct BotStepActs {
         } else if (left < 0) {
             bot.TapButton("CashUndo");
         } else {
-            const auto note = std::find_if(kNotes.begin(), kNotes.end(), [left](const Note& n) { return n.cents <= left; });
+            auto note = std::find_if(kNotes.begin(), kNotes.end(), [left](const Note& n) { return n.cents <= left; });
+            // Now and then (as the seed has it) the first note is one too large; the
+            // next look at the screen sees too much counted and undoes it.
+            const int change_ = Cents(*change);
+            if (Cents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
+                bot.slipDecidedFor_ = change_;
+                if (note != kNotes.begin() && std::bernoulli_distribution(kSlipChance)(bot.choices_)) {
+                    --note;
+                }
+            }
             bot.TapButton(note->button);
         }
     }
@@ -506,7 +534,7 @@ using Acts = BotStepActs;
 // First fit wins: what covers the screen, then the end of the day (its screen lies over
 // the guide's last words), the guide's words and the popups with their buttons, then the register and the chair views, then the walk through the day,
 // then waiting for the next screen.
-constexpr std::array<BotStep, 28> kSteps{{
+constexpr std::array<BotStep, 29> kSteps{{
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::Wait},
     {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
      Acts::Tap},
@@ -515,6 +543,7 @@ constexpr std::array<BotStep, 28> kSteps{{
     {"read the guide's words", "the dialogue's NEXT button", "", "NextButton", Acts::ButtonShown, Acts::Tap},
     {"listen to the guide", "the guide's line typed out", "", "DialogueHolder", Acts::ObjectShown, Acts::Wait},
     {"close today's goal", "the LET'S GO! button", "", "ObjectiveCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"close the settings", "the settings' X button", "", "SettingCloseButton", Acts::ButtonShown, Acts::Tap},
     {"close the unlock message", "the GREAT button", "", "CongratulationCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"close the cash message", "the OK button", "", "NotEnoughCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"close the no-internet message", "the OK button", "", "NoInternetCloseBtn", Acts::ButtonShown, Acts::Tap},
@@ -543,7 +572,7 @@ constexpr std::array<BotStep, 28> kSteps{{
 }};
 // When nothing else fits.
 constexpr BotStep kWaitForCustomers{"wait for a customer", "a customer seated on a waiting sofa", "", "",
-                                    Acts::PlayerShown, Acts::Wait};
+                                    Acts::PlayerShown, Acts::WaitForCustomers};
 constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or the shop", "", "", Acts::Always, Acts::Wait};
 
 std::string Plural(int count, const char* one, const char* many)
@@ -590,6 +619,7 @@ void AutoPlayer::Tick()
         lastPercentage_.clear();
         givenUp_.clear();
         stepsSeen_.clear();
+        settingsDecided_ = false;
         MarkProgress();
     }
     // A customer in the chair: the grooming starts from nothing.

@@ -96,6 +96,8 @@ private:
     int tapsUnanswered_ = 0;               // taps of the current step's button so far
     const BotStep* unanswered_ = nullptr;  // a step whose button did not answer, and till when
     double unansweredUntil_ = 0.0;          // it is left alone
+    int slipDecidedFor_ = -1;      // the change (cents) whose first note was decided
+    bool settingsDecided_ = false; // whether to look at the settings was decided this scene
     bool enteredShop_ = false;  // walked in through the door since the shop loaded
     bool dayCounted_ = false;   // the end-of-day screen on show was counted
 
