@@ -20,6 +20,12 @@ namespace bd {
 namespace {
 
 constexpr int kAvoidanceQuality = 1; // index into the presets set up in the constructor
+// The same quality with a preferred passing side, for agents meeting someone head-on.
+constexpr int kHeadOnAvoidance = 3;
+// Someone walking towards the agent (directions within about 25 degrees of opposite),
+// ahead of it, this close and about on its line counts as meeting it head-on.
+constexpr float kHeadOnCos = -0.9f;
+constexpr float kHeadOnRange = 3.0f;
 constexpr float kMovedSqr = 1e-8f;
 // A body this far (horizontally) from where the agent could follow it went through
 // something or was teleported: the agent is placed afresh and its path planned again.
@@ -116,7 +122,11 @@ struct NavCrowd::Detail {
     // off then: near a mesh edge (a seat point moved onto the mesh lies on one) it
     // weighs every step towards the edge as a collision, and the agent would dither
     // short of its point instead of arriving. Other agents still push it.
-    dtCrowdAgentParams AgentParams(const NavMeshAgent& agent, bool holding, bool finalApproach) const
+    // `headOn`: someone walks straight at the agent. Without a preferred side both
+    // pick a side afresh each step, mirror each other and stand nose to nose for good;
+    // with one they both keep to it and part.
+    dtCrowdAgentParams AgentParams(const NavMeshAgent& agent, bool holding, bool finalApproach,
+                                   bool headOn = false) const
     {
         dtCrowdAgentParams p;
         std::memset(&p, 0, sizeof(p));
@@ -131,7 +141,7 @@ struct NavCrowd::Detail {
         // and the crowd's collision step keeps bodies apart.
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         (finalApproach ? 0 : DT_CROWD_OBSTACLE_AVOIDANCE);
-        p.obstacleAvoidanceType = kAvoidanceQuality;
+        p.obstacleAvoidanceType = headOn ? kHeadOnAvoidance : kAvoidanceQuality;
         return p;
     }
 
@@ -147,7 +157,37 @@ struct NavCrowd::Detail {
     static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b)
     {
         return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-               a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags;
+               a.maxSpeed == b.maxSpeed && a.updateFlags == b.updateFlags &&
+               a.obstacleAvoidanceType == b.obstacleAvoidanceType;
+    }
+
+    // Whether a neighbour (from the last step) walks nearly straight at the agent on
+    // about its line. Only the agents' wished directions count, so a player standing
+    // by a wall never gives a preferred side (it would squeeze the agent into the gap).
+    bool MeetsSomeoneHeadOn(int index) const
+    {
+        const dtCrowdAgent* ag = crowd->getAgent(index);
+        const float own = std::sqrt(ag->dvel[0] * ag->dvel[0] + ag->dvel[2] * ag->dvel[2]);
+        if (own < 0.1f) {
+            return false;
+        }
+        const float ux = ag->dvel[0] / own;
+        const float uz = ag->dvel[2] / own;
+        for (int i = 0; i < ag->nneis; ++i) {
+            const dtCrowdAgent* other = crowd->getAgent(ag->neis[i].idx);
+            const float speed = std::sqrt(other->dvel[0] * other->dvel[0] + other->dvel[2] * other->dvel[2]);
+            if (speed < 0.1f || (ux * other->dvel[0] + uz * other->dvel[2]) / speed > kHeadOnCos) {
+                continue;
+            }
+            const float dx = other->npos[0] - ag->npos[0];
+            const float dz = other->npos[2] - ag->npos[2];
+            const float ahead = dx * ux + dz * uz;
+            const float across = std::fabs(dx * uz - dz * ux);
+            if (ahead > 0.0f && ahead < kHeadOnRange && across < ag->params.radius + other->params.radius) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Puts the crowd agent at the mesh point nearest `position`, as a fresh agent there.
@@ -316,7 +356,8 @@ struct NavCrowd::Detail {
             ResyncPlan(index);
         }
         const bool finalApproach = agent.hasPath_ && agent.remainingDistance_ < kFinalApproach;
-        const dtCrowdAgentParams wanted = AgentParams(agent, agent.isStopped || slot.arrived, finalApproach);
+        const dtCrowdAgentParams wanted =
+            AgentParams(agent, agent.isStopped || slot.arrived, finalApproach, MeetsSomeoneHeadOn(index));
         if (!SameParams(wanted, slot.applied)) {
             crowd->updateAgentParameters(index, &wanted);
             slot.applied = wanted;
@@ -449,21 +490,23 @@ NavCrowd::NavCrowd(NavMesh& mesh, int capacity, float maxAgentRadius)
         detail_->slots.clear();
         return;
     }
-    // Three avoidance qualities, from cheap to careful; agents use kAvoidanceQuality.
+    // Three avoidance qualities, from cheap to careful (agents use kAvoidanceQuality), and
+    // kAvoidanceQuality again with a passing side for head-on meetings.
     struct Quality {
         unsigned char divs, rings, depth;
     };
     const Quality qualities[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams params = *detail_->crowd->getObstacleAvoidanceParams(0);
         params.velBias = 0.5f;
         // No preferred side for passing: with one, an agent meeting someone standing by
         // a wall squeezes into the gap on that side and sticks there, however open the
-        // other side is. Head-on pairs still part, on the slightest offset.
-        params.weightSide = 0.0f;
-        params.adaptiveDivs = qualities[i].divs;
-        params.adaptiveRings = qualities[i].rings;
-        params.adaptiveDepth = qualities[i].depth;
+        // other side is. Only the head-on preset keeps Detour's usual side weight.
+        const Quality& quality = qualities[i < 3 ? i : kAvoidanceQuality];
+        params.weightSide = i == kHeadOnAvoidance ? 0.75f : 0.0f;
+        params.adaptiveDivs = quality.divs;
+        params.adaptiveRings = quality.rings;
+        params.adaptiveDepth = quality.depth;
         detail_->crowd->setObstacleAvoidanceParams(i, &params);
     }
     detail_->crowd->getEditableFilter(0)->setIncludeFlags(mesh.detail().filter.getIncludeFlags());
