@@ -66,16 +66,45 @@ void RunProfile::Print(std::FILE* out) const
     std::fprintf(out, "profile: peak resident memory %.1f MB\n", static_cast<double>(PeakResidentKilobytes()) / 1024.0);
 }
 
-long PeakResidentKilobytes()
+void RunProfile::PrintDay(std::FILE* out, int day)
+{
+    if (!enabled_ || dayStart_ >= frames_.size()) {
+        return;
+    }
+    std::vector<float> cpu;
+    cpu.reserve(frames_.size() - dayStart_);
+    for (std::size_t i = dayStart_; i < frames_.size(); ++i) {
+        cpu.push_back(frames_[i].cpuSeconds);
+    }
+    dayStart_ = frames_.size();
+    std::sort(cpu.begin(), cpu.end());
+    // The profile's own frame list grows with the run; it is named so a reader can take it off.
+    std::fprintf(out,
+                 "profile: day %d: %zu frames, CPU per frame %.4f ms median, %.3f ms worst, resident memory %.2f MB "
+                 "(%.2f MB of it the profile's frame list)\n",
+                 day, cpu.size(), Milliseconds(static_cast<double>(cpu[cpu.size() / 2])),
+                 Milliseconds(static_cast<double>(cpu.back())), static_cast<double>(ResidentKilobytes()) / 1024.0,
+                 static_cast<double>(frames_.capacity() * sizeof(Frame)) / (1024.0 * 1024.0));
+    std::fflush(out);
+}
+
+namespace {
+long StatusKilobytes(const char* field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const std::string prefix = std::string(field) + ":";
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind(prefix, 0) == 0) {
+            return std::stol(line.substr(prefix.size()));
         }
     }
     return 0;
 }
+} // namespace
+
+long PeakResidentKilobytes() { return StatusKilobytes("VmHWM"); }
+
+long ResidentKilobytes() { return StatusKilobytes("VmRSS"); }
 
 } // namespace bd

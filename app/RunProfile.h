@@ -19,6 +19,9 @@ public:
     // game time at its end.
     void AddFrame(double cpuSeconds, double runSeconds);
     void Print(std::FILE* out) const;
+    // One line for a finished autoplay day: its frames' median and worst CPU time and the
+    // resident memory now (scripts/soak reads these to see whether later days cost more).
+    void PrintDay(std::FILE* out, int day);
 
 private:
     struct Frame {
@@ -28,9 +31,12 @@ private:
     bool enabled_;
     std::vector<Frame> frames_;
     Clock::time_point firstFrameEnd_{};
+    std::size_t dayStart_ = 0; // first frame of the day being played
 };
 
 // Peak resident memory of this process so far (VmHWM), in kB; 0 where unknown.
 long PeakResidentKilobytes();
+// Resident memory of this process now (VmRSS), in kB; 0 where unknown.
+long ResidentKilobytes();
 
 } // namespace bd

@@ -193,6 +193,8 @@ bool Runtime::finished() const
     return false;
 }
 
+int Runtime::daysFinished() const { return bot_ ? bot_->daysFinished() : 0; }
+
 void Runtime::ReportEnd()
 {
     if (monkey_) {

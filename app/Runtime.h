@@ -38,6 +38,8 @@ public:
     // The runners call it once the loop ends: with --autoplay it prints the bot's summary
     // line, and says where the bot was stuck or that the days were not all played.
     void ReportEnd();
+    // Days the autoplay bot has finished so far; 0 without --autoplay.
+    int daysFinished() const;
 
     Engine& engine() { return *engine_; }
     const RunOptions& options() const { return options_; }

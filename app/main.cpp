@@ -25,11 +25,16 @@ int RunHeadless(RunOptions options)
         return runtime.exitStatus();
     }
     RunProfile profile(options.profile);
+    int daysReported = 0;
     while (!runtime.finished()) {
         const RunProfile::Clock::time_point start = RunProfile::Clock::now();
         runtime.Frame(options.fixedDeltaTime);
         profile.AddFrame(std::chrono::duration<double>(RunProfile::Clock::now() - start).count(),
                          Time::unscaledTimeAsDouble());
+        if (profile.enabled() && runtime.daysFinished() > daysReported) {
+            daysReported = runtime.daysFinished();
+            profile.PrintDay(stderr, daysReported);
+        }
     }
     std::printf("barbershop: headless run over after %.1f s of game play (%lld frames), in scene '%s'\n",
                 Time::unscaledTimeAsDouble(), static_cast<long long>(Time::frameCount()),

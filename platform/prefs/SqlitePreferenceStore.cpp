@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -30,6 +32,25 @@ constexpr const char* kGetInt = "SELECT value FROM prefs WHERE key = ?1 AND type
 constexpr const char* kSetInt = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'int', ?2)";
 constexpr const char* kGetFloat = "SELECT value FROM prefs WHERE key = ?1 AND type = 'float'";
 constexpr const char* kSetFloat = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'float', ?2)";
+
+// BD_LOG_PREF_WRITES=1 prints each write to stderr before it reaches the file, so
+// scripts/crash-test knows every value a killed run may have left behind.
+bool LogWrites()
+{
+    static const bool enabled = [] {
+        const char* value = std::getenv("BD_LOG_PREF_WRITES");
+        return value != nullptr && value[0] == '1';
+    }();
+    return enabled;
+}
+
+void LogWrite(std::string_view key, std::string_view type, double value)
+{
+    if (LogWrites()) {
+        std::fprintf(stderr, "pref-write %s %.9g %.*s\n", type.data(), value, static_cast<int>(key.size()),
+                     key.data());
+    }
+}
 
 PreferenceFileProblem ProblemFromCode(int code)
 {
@@ -318,6 +339,7 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int value)
     if (savingStopped_) {
         return;
     }
+    LogWrite(key, "int", value);
     sqlite3_stmt* statement = connection_->setInt;
     BindKey(statement, key);
     sqlite3_bind_int(statement, 2, value);
@@ -360,6 +382,7 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value)
     if (savingStopped_) {
         return;
     }
+    LogWrite(key, "float", static_cast<double>(value));
     sqlite3_stmt* statement = connection_->setFloat;
     BindKey(statement, key);
     sqlite3_bind_double(statement, 2, static_cast<double>(value));
