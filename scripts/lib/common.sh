@@ -10,6 +10,9 @@ BD_BUILD_PACKAGES=(
   libbullet-dev librecast-dev
 )
 
+# scripts/crash-test and scripts/soak (its sqlite3 module reads the store).
+BD_SCRIPT_PACKAGES=(python3)
+
 # The fuzz build: clang and its libFuzzer and sanitizer runtimes.
 BD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
