@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "camera/CameraFollow.h"
+#include "game/AICharacterControl.h"
 #include "game/DragObjectWithMouse.h"
+#include "game/GroomingColors.h"
 #include "game/GameplayController.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
+#include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/Prefab.h"
@@ -207,6 +211,49 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
         Run(7.0);
         RunUntil([] { return !Input::IsCovered(); }, 60.0);
     }
+}
+
+// Customers made as the day makes them, seated in the chair: a colouring customer wants
+// one of the brush's paints there, and a mask customer one of the mask colours.
+TEST_F(ShopGroomingTest, CustomersMadeByTheDayWantWhatTheChairsToolsCanDo)
+{
+    OpenShop();
+    auto* day = GameplayController::instance;
+    ASSERT_NE(day, nullptr);
+    ASSERT_FALSE(day->sofaArea.empty());
+    Transform& sofa = day->sofaArea[0]->transform();
+    const auto& paints = area->otherAfterpaintColor;
+    const StyleHandler& chair = *area->CharacterOnSeat[0]->GetComponent<StyleHandler>();
+    int colouring = 0;
+    int masks = 0;
+    for (int made = 0; made < 60; ++made) {
+        day->CreateCharacter(&sofa, 0);
+        Step(); // the customer starts
+        for (GameObject* object : engine->activeScene().GetRootGameObjects()) {
+            if (object->GetComponent<AICharacterControl>() == nullptr || !object->activeSelf()) {
+                continue;
+            }
+            object->SetActive(false);
+            Place().isAllowed = true;
+            area->setCharacterOnSeat(object, 0, 0, 0);
+            SCOPED_TRACE(chair.selected().styleName);
+            if (chair.selected().isColoringHair) {
+                ++colouring;
+                EXPECT_NE(std::find(paints.begin(), paints.end(), chair.returnAfterPaintMaterial()), paints.end())
+                    << "the chair wants a paint the brush has";
+            }
+            if (chair.selected().isFaceMask && chair.selected().FaceMask != nullptr) {
+                ++masks;
+                EXPECT_GE(chair.returnMaskValue(), 0);
+                EXPECT_LT(chair.returnMaskValue(), GroomingColors::kMaskCount);
+            }
+            area->deActiveCharacterFromSeat(0);
+            Destroy(object);
+        }
+        Step();
+    }
+    EXPECT_GT(colouring, 0) << "sixty customers and not one colouring";
+    EXPECT_GT(masks, 0) << "sixty customers and not one mask";
 }
 
 TEST_F(ShopGroomingTest, WalkingCustomersCarryTheSameSixStylesAsTheChairs)
