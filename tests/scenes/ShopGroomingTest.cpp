@@ -21,6 +21,7 @@
 #include "platform/kits/paint/SpherePainter.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
 #include "platform/kits/paint/PaintableSurface.h"
+#include "platform/kits/paint/SurfaceTexelMap.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/MeshCollider.h"
@@ -310,6 +311,66 @@ TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
     Step();
     EXPECT_FALSE(Shown("UnlockGold"));
     EXPECT_TRUE(Shown("UnlockCarbon"));
+}
+
+// Brushing the whole mask: for each texel the close-up camera turns (within its pitch
+// limits) to look at the head where that texel lies, and the brush goes where the view
+// meets the head, as a drag puts it. Nothing of the mask may be out of the brush's reach.
+TEST_F(ShopGroomingTest, BrushingTheWholeMaskFromTheCloseUpReachesEveryTexel)
+{
+    OpenShop();
+    SeatCustomer(3); // the face mask, wanting yellow
+    WalkIntoTheSeat();
+    ASSERT_TRUE(area->isWorking);
+    Press("ReferenceCloseBtn");
+    Step();
+    StyleHandler& seated = *area->SeatedStyle();
+    ASSERT_TRUE(seated.selected().isFaceMask);
+    EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press());
+    Step();
+    auto* surface = area->SeatedSeat()->FatFaceMask->GetComponent<PaintableSurface>();
+    auto* painter = area->Paintable->GetComponent<SpherePainter>();
+    auto* drag = area->FaceMask->transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(painter, nullptr);
+    ASSERT_NE(drag, nullptr);
+    const MeshCollider* head = drag->faceMeshCollider;
+    ASSERT_NE(head, nullptr);
+    painter->paintEveryFrame = false; // only the stamps below paint
+
+    const SurfaceTexelMap& map = surface->texelMap();
+    const Transform& mask = surface->transform();
+    const Vector3 centre = head->transform().position();
+    const Vector3 orbitCentre = orbit->target->position();
+    int outOfReach = 0;
+    for (int i = 0; i < map.texelCount(); ++i) {
+        const Vector3 point = mask.TransformPoint(map.pointAt(i));
+        const Vector3 out = (point - centre).normalized();
+        RaycastHit skin;
+        if (!Physics::Raycast(Ray{point + out * 0.5f, -out}, skin, 1.0f, drag->LayerMaskForMachine)) {
+            ++outOfReach;
+            continue;
+        }
+        // The orbit's camera that looks most directly at that spot.
+        const Vector3 look = (skin.point - orbitCentre).normalized();
+        const float pitch = std::asin(std::fmax(-1.0f, std::fmin(1.0f, look.y))) * kDegrees;
+        const float held = std::fmax(orbit->minYRotation, std::fmin(orbit->maxYRotation, pitch)) / kDegrees;
+        const float flat = std::sqrt(look.x * look.x + look.z * look.z);
+        const float across = flat > 1e-5f ? std::cos(held) / flat : 0.0f;
+        const Vector3 camera = orbitCentre + Vector3{look.x * across, std::sin(held), look.z * across} * orbit->distance;
+        RaycastHit seen;
+        if (!Physics::Raycast(Ray{camera, (skin.point - camera).normalized()}, seen, DragObjectWithMouse::kFaceReach,
+                              drag->LayerMaskForMachine) ||
+            seen.collider != head) {
+            ++outOfReach;
+            continue;
+        }
+        area->Paintable->transform().setPosition(seen.point);
+        painter->Paint();
+    }
+    Step(2);
+    EXPECT_EQ(outOfReach, 0) << "mask texels no view of the head lets the brush reach";
+    EXPECT_GE(seated.getPercentage(), 90.0f) << "a full brushing reads " << area->PercentageText->text;
 }
 
 } // namespace
