@@ -184,6 +184,15 @@ struct BotStepActs {
     }
 
     static void Wait(AutoPlayer& bot, const BotStep&) { bot.hands_.LetGo(); }
+    // In a window a full-screen ad stays up until its close button is tapped, which a
+    // player does once the countdown has run out (earlier would forfeit a reward).
+    static void CloseTheAd(AutoPlayer& bot, const BotStep&)
+    {
+        bot.hands_.LetGo();
+        if (const std::optional<Vector2> close = BotEyes::AdCloseButtonShown(); close && bot.ReadyToTap(kRetapAfter)) {
+            bot.hands_.Tap(*close);
+        }
+    }
     // Waiting for customers, the bot may (as the seed has it) look at the settings once
     // a day; "close the settings" shuts them again.
     static void WaitForCustomers(AutoPlayer& bot, const BotStep&)
@@ -535,7 +544,7 @@ using Acts = BotStepActs;
 // the guide's last words), the guide's words and the popups with their buttons, then the register and the chair views, then the walk through the day,
 // then waiting for the next screen.
 constexpr std::array<BotStep, 29> kSteps{{
-    {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::Wait},
+    {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::CloseTheAd},
     {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
      Acts::Tap},
     {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, "PlayBtn", Acts::ButtonShown, Acts::Tap},

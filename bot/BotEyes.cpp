@@ -5,6 +5,9 @@
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/WorkingAreaController.h"
+#include "platform/ads/AdCloseButton.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshPath.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -22,6 +25,16 @@ namespace bd {
 const std::string& BotEyes::SceneName() { return Engine::current().activeScene().name(); }
 
 bool BotEyes::Covered() { return Input::IsCovered(); }
+
+std::optional<Vector2> BotEyes::AdCloseButtonShown()
+{
+    const SimulatedAdNetwork& network = Ads::simulatedNetwork();
+    const ShowingAd* ad = network.currentFullscreenAd();
+    if (ad == nullptr || !ad->countdownEnded() || !network.playerClosesAds()) {
+        return std::nullopt;
+    }
+    return AdCloseButton::For(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())).center();
+}
 
 Button* BotEyes::ShownButton(std::string_view objectName)
 {

@@ -27,6 +27,9 @@ public:
     static const std::string& SceneName();
     // A full-screen ad covers the game.
     static bool Covered();
+    // Where to tap the full-screen ad's close button, once its countdown has run out and
+    // the ad waits for the player to close it (windowed play); empty otherwise.
+    static std::optional<Vector2> AdCloseButtonShown();
     // The button with this object name when it is on screen and would take a press.
     static Button* ShownButton(std::string_view objectName);
     // The centre of a button on the screen, in screen pixels (origin bottom-left).

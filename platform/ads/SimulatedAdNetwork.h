@@ -101,6 +101,7 @@ public:
     // Windowed play: ads stay up until CloseCurrentAd (the close button) instead of
     // ending by their outcome.
     void setPlayerClosesAds(bool playerCloses) { playerClosesAds_ = playerCloses; }
+    bool playerClosesAds() const { return playerClosesAds_; }
     // Where the network learns whether the device is online; empty means always online.
     // Wiring rather than tuning, so Reset keeps it.
     void setReachability(std::function<bool()> isOnline);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ads/AdCloseButton.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -103,7 +104,8 @@ void GlAdOverlay::Paint(GlUiBatch& batch, SimulatedAdNetwork& network, int scree
     const RadialFill sweep{progress < 0.0f ? 0.0f : progress, 0, true};
     batch.Shape(ring, ring, Color::white(), 32 * scale, 0.0f, &sweep);
 
-    const Rect close{w - 96 * scale, h - 96 * scale, 72 * scale, 72 * scale};
+    const AdCloseButton button = AdCloseButton::For(w, h);
+    const Rect close{button.x, button.y, button.size, button.size};
     batch.Box(close, Color(1, 1, 1, ad->countdownEnded() ? 0.95f : 0.55f), 36 * scale);
     batch.Text("\xC3\x97", close, 56 * scale, Color::Hex(0x101418), TextAnchor::MiddleCenter, true); // U+00D7
     if (PressedInside(close)) {
