@@ -16,6 +16,9 @@ BD_SCRIPT_PACKAGES=(python3)
 # The fuzz build: clang and its libFuzzer and sanitizer runtimes.
 BD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
+# scripts/record: the README's animated picture, captured from Xvfb with ffmpeg.
+BD_RECORD_PACKAGES=(ffmpeg xvfb xauth python3)
+
 bd_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }
 
 # Installs the named Debian packages that are not installed yet, saying which.
