@@ -133,6 +133,38 @@ WindowedDemo& Demo()
     return *demo;
 }
 
+// Warms up, then steps frames in pairs with `toggle(true)` and `toggle(false)`, so both sides
+// see the same machine state, and reports each side's mean frame time, the ratio
+// (with / without) and the allocations per frame. Unbinds the device when done.
+template <typename Toggle>
+void RunAlternatingFrames(benchmark::State& state, WindowedDemo& demo, Engine& engine, Toggle toggle)
+{
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        toggle(i % 2 == 0);
+        engine.Step(kFrame);
+        demo.window.Swap();
+    }
+    double with = 0.0, without = 0.0;
+    long frames = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        for (const bool on : {true, false}) {
+            toggle(on);
+            const double start = ThreadSeconds();
+            engine.Step(kFrame);
+            demo.window.Swap();
+            (on ? with : without) += ThreadSeconds() - start;
+        }
+        ++frames;
+    }
+    const long allocated = allocations.load() - before; // before the counters map allocates
+    SceneRenderer::SetDevice(nullptr);
+    state.counters["with_ms"] = with / static_cast<double>(frames) * 1000.0;
+    state.counters["without_ms"] = without / static_cast<double>(frames) * 1000.0;
+    state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
+    state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(frames * 2);
+}
+
 // Frames alternate between the full scene and the scene without the monitor's camera,
 // so both see the same machine state; the ratio is with / without.
 void BM_DemoFrameRenderTextureRatio(benchmark::State& state)
@@ -152,30 +184,7 @@ void BM_DemoFrameRenderTextureRatio(benchmark::State& state)
         state.SkipWithError("the demo scene has no 'Monitor Camera'");
         return;
     }
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        monitor->setEnabled(i % 2 == 0);
-        engine.Step(kFrame);
-        demo.window.Swap();
-    }
-    double with = 0.0, without = 0.0;
-    long frames = 0;
-    const long before = allocations.load();
-    for (auto _ : state) {
-        for (const bool on : {true, false}) {
-            monitor->setEnabled(on);
-            const double start = ThreadSeconds();
-            engine.Step(kFrame);
-            demo.window.Swap();
-            (on ? with : without) += ThreadSeconds() - start;
-        }
-        ++frames;
-    }
-    const long allocated = allocations.load() - before; // before the counters map allocates
-    SceneRenderer::SetDevice(nullptr);
-    state.counters["with_ms"] = with / static_cast<double>(frames) * 1000.0;
-    state.counters["without_ms"] = without / static_cast<double>(frames) * 1000.0;
-    state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
-    state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(frames * 2);
+    RunAlternatingFrames(state, demo, engine, [monitor](bool on) { monitor->setEnabled(on); });
 }
 BENCHMARK(BM_DemoFrameRenderTextureRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -193,31 +202,8 @@ void BM_ShopRoomFrameShadowRatio(benchmark::State& state)
     Input::Install(engine);
     engine.LoadNow("shop-room");
     demo.Hook(engine);
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        RenderSettings::shadows = i % 2 == 0;
-        engine.Step(kFrame);
-        demo.window.Swap();
-    }
-    double with = 0.0, without = 0.0;
-    long frames = 0;
-    const long before = allocations.load();
-    for (auto _ : state) {
-        for (const bool on : {true, false}) {
-            RenderSettings::shadows = on;
-            const double start = ThreadSeconds();
-            engine.Step(kFrame);
-            demo.window.Swap();
-            (on ? with : without) += ThreadSeconds() - start;
-        }
-        ++frames;
-    }
-    const long allocated = allocations.load() - before;
+    RunAlternatingFrames(state, demo, engine, [](bool on) { RenderSettings::shadows = on; });
     RenderSettings::shadows = true;
-    SceneRenderer::SetDevice(nullptr);
-    state.counters["with_ms"] = with / static_cast<double>(frames) * 1000.0;
-    state.counters["without_ms"] = without / static_cast<double>(frames) * 1000.0;
-    state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
-    state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(frames * 2);
 }
 BENCHMARK(BM_ShopRoomFrameShadowRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
 

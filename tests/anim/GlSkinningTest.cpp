@@ -17,6 +17,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/gl/GlRenderDevice.h"
 #include "platform/window/sdl/SdlWindow.h"
+#include "tests/support/GlScreenTestSupport.h"
 
 namespace bd {
 namespace {
@@ -25,26 +26,16 @@ constexpr int kSide = 64;
 
 // A unit quad held by one bone, seen through an orthographic camera two units wide, and
 // a shape that moves it up by half a unit.
-class SkinnedQuadOnScreen : public ::testing::Test {
+class SkinnedQuadOnScreen : public test::GlScreenTest {
 protected:
+    SkinnedQuadOnScreen() : GlScreenTest("Skinning", kSide, 1.0f) {}
+
     void SetUp() override
     {
-        if (!SdlWindow::DisplayReachable()) {
-            GTEST_SKIP() << "no display";
+        GlScreenTest::SetUp();
+        if (!ScreenReady()) {
+            return;
         }
-        std::string error;
-        ASSERT_TRUE(window.Open("Skinning", kSide, kSide, false, error)) << error;
-        ASSERT_TRUE(device.Init()) << device.error();
-        SceneRenderer::SetDevice(&device);
-
-        GameObject& eye = engine.activeScene().CreateGameObject("Camera");
-        eye.transform().setPosition({0.0f, 0.0f, -2.0f});
-        auto* camera = eye.AddComponent<Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 1.0f;
-        camera->clearFlags = CameraClearFlags::SolidColor;
-        camera->backgroundColor = Color::black();
-
         const std::shared_ptr<Mesh> quad = PrimitiveMesh::Create(PrimitiveType::Quad);
         auto mesh = std::make_shared<Mesh>("SkinnedQuad");
         mesh->SetVertices(quad->vertices());
@@ -64,8 +55,6 @@ protected:
         skin->setMaterial(Material::Create(ShaderKind::Unlit, Color::white()));
         skin->setBones({bone});
     }
-    void TearDown() override { SceneRenderer::SetDevice(nullptr); }
-
     // Whether the pixel over world point (x, y) is lit.
     bool Lit(float x, float y)
     {
@@ -79,9 +68,6 @@ protected:
         return rgba[0] > 128;
     }
 
-    SdlWindow window;
-    GlRenderDevice device;
-    Engine engine;
     Transform* bone = nullptr;
     SkinnedMeshRenderer* skin = nullptr;
 };

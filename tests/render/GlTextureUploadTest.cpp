@@ -17,6 +17,7 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/gl/GlRenderDevice.h"
 #include "platform/window/sdl/SdlWindow.h"
+#include "tests/support/GlScreenTestSupport.h"
 
 namespace bd {
 namespace {
@@ -24,26 +25,16 @@ namespace {
 constexpr int kSide = 64;
 
 // A window showing one unit quad that fills the view, textured with a paintable texture.
-class PaintedQuadOnScreen : public ::testing::Test {
+class PaintedQuadOnScreen : public test::GlScreenTest {
 protected:
+    PaintedQuadOnScreen() : GlScreenTest("Paint upload", kSide, 0.5f) {}
+
     void SetUp() override
     {
-        if (!SdlWindow::DisplayReachable()) {
-            GTEST_SKIP() << "no display";
+        GlScreenTest::SetUp();
+        if (!ScreenReady()) {
+            return;
         }
-        std::string error;
-        ASSERT_TRUE(window.Open("Paint upload", kSide, kSide, false, error)) << error;
-        ASSERT_TRUE(device.Init()) << device.error();
-        SceneRenderer::SetDevice(&device);
-
-        GameObject& eye = engine.activeScene().CreateGameObject("Camera");
-        eye.transform().setPosition({0.0f, 0.0f, -2.0f});
-        auto* camera = eye.AddComponent<Camera>();
-        camera->orthographic = true;
-        camera->orthographicSize = 0.5f;
-        camera->clearFlags = CameraClearFlags::SolidColor;
-        camera->backgroundColor = Color::black();
-
         texture = std::make_shared<PaintableTexture>(kSide, kSide, Color::white());
         texture->texture()->setFilterMode(FilterMode::Point);
         GameObject& quad = engine.activeScene().CreateGameObject("Quad");
@@ -52,8 +43,6 @@ protected:
         surface = quad.AddComponent<PaintableSurface>();
         surface->setPaintTexture(texture);
     }
-    void TearDown() override { SceneRenderer::SetDevice(nullptr); }
-
     // The colour on screen over the world point (x, y) of the quad's plane.
     std::array<int, 3> Draw(float x, float y)
     {
@@ -67,9 +56,6 @@ protected:
         return {rgba[0], rgba[1], rgba[2]};
     }
 
-    SdlWindow window;
-    GlRenderDevice device;
-    Engine engine;
     std::shared_ptr<PaintableTexture> texture;
     PaintableSurface* surface = nullptr;
 };
