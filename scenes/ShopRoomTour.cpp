@@ -42,17 +42,6 @@ public:
     }
 };
 
-Transform* FindPath(Transform& root, std::string_view path)
-{
-    Transform* at = &root;
-    while (at != nullptr && !path.empty()) {
-        const size_t slash = path.find('/');
-        at = at->Find(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return at;
-}
-
 template <class Curve, class Mix>
 auto Sample(const Curve& curve, float time, Mix mix)
 {
@@ -71,7 +60,7 @@ auto Sample(const Curve& curve, float time, Mix mix)
 void HoldPose(GameObject& instance, const AnimationClip& clip, float time)
 {
     for (const AnimationChannel& channel : clip.channels) {
-        Transform* node = FindPath(instance.transform(), channel.targetPath);
+        Transform* node = instance.transform().Find(channel.targetPath);
         if (node == nullptr) {
             continue;
         }

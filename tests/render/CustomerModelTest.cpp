@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 
 #include "platform/content/ContentPaths.h"
 #include "platform/engine/Engine.h"
@@ -19,22 +18,11 @@ std::shared_ptr<const Model> Customer()
     return Model::Load(ContentPaths::Resolve("models/customer.glb"), "content/models/customer.glb");
 }
 
-Transform* FindPath(Transform& root, std::string_view path)
-{
-    Transform* at = &root;
-    while (at != nullptr && !path.empty()) {
-        const size_t slash = path.find('/');
-        at = at->Find(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    }
-    return at;
-}
-
 // Puts every channel's key `key` on the instance (enough to see a pose, no blending).
 void HoldKey(GameObject& instance, const AnimationClip& clip, size_t key)
 {
     for (const AnimationChannel& channel : clip.channels) {
-        Transform* node = FindPath(instance.transform(), channel.targetPath);
+        Transform* node = instance.transform().Find(channel.targetPath);
         ASSERT_NE(node, nullptr) << clip.name << ": " << channel.targetPath;
         if (!channel.rotation.empty()) {
             node->setLocalRotation(channel.rotation.values.at(std::min(key, channel.rotation.values.size() - 1)));
@@ -96,8 +84,8 @@ TEST(CustomerModelTest, ClipsMoveTheBodyTheWayTheyAreNamed)
     Engine engine;
     const auto model = Customer();
     GameObject& customer = model->Instantiate(engine.activeScene());
-    Transform& hand = *FindPath(customer.transform(), "Armature/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R");
-    Transform& hips = *FindPath(customer.transform(), "Armature/Hips");
+    Transform& hand = *customer.transform().Find("Armature/Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R");
+    Transform& hips = *customer.transform().Find("Armature/Hips");
     const Vector3 handAtRest = hand.position();
     const Vector3 hipsAtRest = hips.position();
     EXPECT_NEAR(hipsAtRest.y, 0.95f, 0.02f);
@@ -111,12 +99,12 @@ TEST(CustomerModelTest, ClipsMoveTheBodyTheWayTheyAreNamed)
     // Seated, the pelvis is at seat height and the knees are in front of it.
     HoldKey(customer, *model->FindClip("SeatedIdle"), 0);
     EXPECT_NEAR(hips.position().y, 0.5f, 0.06f);
-    const Vector3 knee = FindPath(customer.transform(), "Armature/Hips/UpperLeg.L/LowerLeg.L")->position();
+    const Vector3 knee = customer.transform().Find("Armature/Hips/UpperLeg.L/LowerLeg.L")->position();
     EXPECT_GT(knee.z, hips.position().z + 0.3f);
     EXPECT_NEAR(knee.y, hips.position().y, 0.1f);
 
     // The skinned body follows: its right hand's vertices moved with the bones.
-    auto* body = FindPath(customer.transform(), "Armature/Body0")->gameObject().GetComponent<SkinnedMeshRenderer>();
+    auto* body = customer.transform().Find("Armature/Body0")->gameObject().GetComponent<SkinnedMeshRenderer>();
     ASSERT_NE(body, nullptr);
     float lowestVertex = 10.0f;
     for (const Vector3& v : body->BakedMesh()->vertices()) {
