@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,11 +41,7 @@ private:
 // A fresh folder of content files for one test, removed afterwards.
 class TempContentFolder {
 public:
-    TempContentFolder()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("bd-content-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
+    TempContentFolder() : folder_(std::filesystem::temp_directory_path() / FolderName()) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -59,6 +56,16 @@ public:
     std::string path() const { return folder_.string(); }
 
 private:
+    // A parameterised test's name holds a '/', which would make the folder a child of
+    // one that is never removed.
+    static std::string FolderName()
+    {
+        std::string name = std::string("bd-content-") + std::to_string(::getpid()) + "-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    }
+
     std::filesystem::path folder_;
 };
 
