@@ -2,9 +2,14 @@
 
 #include <tiny_gltf.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -692,6 +697,60 @@ private:
     Model& model_;
 };
 
+namespace {
+
+std::uint32_t ReadU32(const std::vector<unsigned char>& bytes, size_t at)
+{
+    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// tinygltf copies an image's bytes out of its buffer view without checking that the view
+// lies inside its buffer, so a damaged file would make it read past the buffer. Every
+// view is checked against the bytes the binary chunk really holds first. Empty when sound.
+std::string BufferViewProblem(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() < 20) {
+        return {}; // too short for a header: tinygltf names that itself
+    }
+    const size_t jsonLength = ReadU32(bytes, 12);
+    if (20 + jsonLength > bytes.size()) {
+        return "its JSON chunk runs past the end of the file";
+    }
+    const size_t binAt = 20 + jsonLength;
+    const size_t binLength = binAt + 8 <= bytes.size() ? std::min<size_t>(ReadU32(bytes, binAt), bytes.size() - binAt - 8) : 0;
+    const nlohmann::json json = nlohmann::json::parse(bytes.begin() + 20, bytes.begin() + static_cast<std::ptrdiff_t>(binAt),
+                                                      nullptr, false);
+    if (!json.is_object()) {
+        return {}; // not JSON: tinygltf names that itself
+    }
+    std::vector<double> bufferLengths;
+    if (const auto buffers = json.find("buffers"); buffers != json.end() && buffers->is_array()) {
+        for (const auto& buffer : *buffers) {
+            const bool embedded = buffer.is_object() && !buffer.contains("uri");
+            const double stated = buffer.is_object() ? buffer.value("byteLength", 0.0) : 0.0;
+            bufferLengths.push_back(embedded ? std::min(stated, static_cast<double>(binLength)) : stated);
+        }
+    }
+    if (const auto views = json.find("bufferViews"); views != json.end() && views->is_array()) {
+        for (size_t v = 0; v < views->size(); ++v) {
+            const auto& view = (*views)[v];
+            if (!view.is_object()) {
+                continue;
+            }
+            const double buffer = view.value("buffer", -1.0);
+            const double end = view.value("byteOffset", 0.0) + view.value("byteLength", 0.0);
+            if (buffer >= 0 && buffer < static_cast<double>(bufferLengths.size()) &&
+                end > bufferLengths[static_cast<size_t>(buffer)]) {
+                return "buffer view " + std::to_string(v) + " runs past the end of its buffer";
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 std::shared_ptr<const Model> Model::Load(const std::filesystem::path& path, const std::string& displayName)
 {
     std::error_code error;
@@ -701,7 +760,13 @@ std::shared_ptr<const Model> Model::Load(const std::filesystem::path& path, cons
     tinygltf::TinyGLTF loader;
     tinygltf::Model gltf;
     std::string problem, warning;
-    if (!loader.LoadBinaryFromFile(&gltf, &problem, &warning, path.string())) {
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (const std::string views = BufferViewProblem(bytes); !views.empty()) {
+        throw ContentError(displayName + ": not a readable glTF binary (" + views + ")");
+    }
+    if (!loader.LoadBinaryFromMemory(&gltf, &problem, &warning, bytes.data(), static_cast<unsigned>(bytes.size()),
+                                     path.parent_path().string())) {
         while (!problem.empty() && (problem.back() == '\n' || problem.back() == ' ')) {
             problem.pop_back();
         }
