@@ -582,6 +582,9 @@ private:
             const tinygltf::Skin& source = gltf_.skins[s];
             ModelSkin skin;
             skin.name = source.name;
+            if (source.skeleton >= 0) {
+                At(gltf_.nodes, source.skeleton, "node");
+            }
             skin.skeleton = source.skeleton;
             for (int joint : source.joints) {
                 At(gltf_.nodes, joint, "node");

@@ -297,6 +297,7 @@ TEST(ModelTest, DamagedFilesFailInsteadOfReadingOutOfBounds)
         {"a joint that is no node", R"("joints":[3,4])", R"("joints":[3,40])"},
         {"a clip sampler that does not exist", R"("sampler":2,)", R"("sampler":5,)"},
         {"a texture without its image", R"("source":0)", R"("source":3)"},
+        {"a skin's skeleton that is no node", R"("skeleton":3)", R"("skeleton":40)"},
         {"a buffer shorter than the image's view", R"("byteLength":688)", R"("byteLength":646)"},
     };
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bd-model-test";
