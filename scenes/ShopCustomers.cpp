@@ -30,66 +30,27 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/BlinkingEyes.h"
+#include "scenes/CustomerModel.h"
 #include "scenes/FrontendLook.h"
 #include "scenes/ShopSeats.h"
+#include "scenes/StyleTable.h"
 
 namespace bd {
 namespace {
 
 using look::Palette;
 
-constexpr std::string_view kCustomerModel = "models/customer.glb";
 constexpr float kAgentHeight = 1.8f;
 constexpr float kWalkSpeed = 1.1f; // the walk clip's stride, so the feet do not slide
 constexpr float kStoppingDistance = 0.12f;
 
-// The six styles as the customers ask for them; the grooming work fills in the pieces.
-struct StyleEntry {
-    const char* name;
-    const char* interaction;
-    float price;
-    int tool; // SelectedTool
-    bool faceMask;
-    bool colouring;
-};
-constexpr std::array<StyleEntry, StyleHandler::kStyleCount> kStyles{{
-    {"CleanShave", "Clean shave, please", 12.0f, 1, false, false},
-    {"BeardTrim", "Trim my beard", 15.0f, 2, false, false},
-    {"FaceMask", "A face mask, please", 18.0f, 3, true, false},
-    {"FaceShower", "Freshen my face up", 10.0f, 4, true, false},
-    {"HairColour", "Colour my hair", 22.0f, 5, false, true},
-    {"FullGroom", "The full works", 25.0f, 2, false, false},
-}};
-
 constexpr std::array<std::string_view, 5> kClothing{"ShirtRed", "ShirtTeal", "ShirtMustard", "ShirtNavy", "ShirtCream"};
-
-std::shared_ptr<Material> MaterialNamed(const Model& model, std::string_view name)
-{
-    for (const auto& material : model.materials()) {
-        if (material->name() == name) {
-            return material;
-        }
-    }
-    return nullptr;
-}
 
 void SetActivePart(Transform& root, const std::string& name, bool active)
 {
     if (Transform* part = root.Find(name)) {
         part->gameObject().SetActive(active);
     }
-}
-
-// The model's nodes straight under `root`, so the animator on `root` finds its bones
-// by the clips' paths ("Armature/Hips").
-void AdoptModel(GameObject& root, const Model& model)
-{
-    GameObject& top = model.Instantiate(root.scene(), &root.transform());
-    const std::vector<Transform*> parts = top.transform().children();
-    for (Transform* part : parts) {
-        part->SetParent(&root.transform(), false);
-    }
-    Destroy(&top);
 }
 
 // Holds what the copies share for as long as the scene lives.
@@ -99,7 +60,8 @@ public:
 };
 
 void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
-                   const std::shared_ptr<const AnimatorController>& controller, Transform* lookedAtFrom, Transform* payingTo)
+                   const std::shared_ptr<const AnimatorController>& controller, const std::vector<StyleEntry>& table,
+                   Transform* lookedAtFrom, Transform* payingTo)
 {
     AdoptModel(root, *model);
     AddBlinkEffects(root);
@@ -144,14 +106,9 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     head.setWeight(0.0f);
 
     auto& styles = *root.AddComponent<StyleHandler>();
-    for (std::size_t i = 0; i < kStyles.size(); ++i) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
         Style& style = styles.AllStyles[i];
-        style.styleName = kStyles[i].name;
-        style.intrectableString = kStyles[i].interaction;
-        style.cashValue = kStyles[i].price;
-        style.machineValue = kStyles[i].tool;
-        style.isFaceMask = kStyles[i].faceMask;
-        style.isColoringHair = kStyles[i].colouring;
+        ApplyStyleEntry(style, table[i]);
         if (Transform* hair = armature.Find("Hair")) {
             if (auto* renderer = hair->gameObject().GetComponent<SkinnedMeshRenderer>()) {
                 style.StartHairToColor.push_back(renderer);
@@ -207,8 +164,8 @@ const Prefab& AddCustomerTemplate(Scene& scene, Transform* lookedAtFrom, Transfo
     auto& holder = *scene.CreateGameObject("CustomerTemplate").AddComponent<CustomerTemplate>();
     std::shared_ptr<const Model> model = ModelCache::Get(kCustomerModel);
     auto controller = std::make_shared<const AnimatorController>(MakeCharacterController());
-    holder.prefab = Prefab{"Customer", [model, controller, lookedAtFrom, payingTo](GameObject& root) {
-                               BuildCustomer(root, model, controller, lookedAtFrom, payingTo);
+    holder.prefab = Prefab{"Customer", [model, controller, styles = LoadStyles(), lookedAtFrom, payingTo](GameObject& root) {
+                               BuildCustomer(root, model, controller, styles, lookedAtFrom, payingTo);
                            }};
     return holder.prefab;
 }

@@ -15,8 +15,8 @@ class Transform;
 NavMeshSurface& AddShopNavigation(Scene& scene, const ShopRoomLayout& room);
 
 // The customer every day copies: the rigged model with its animator, navigation agent,
-// body, head aim, activatable and styles. It lives on a scene object, so it goes with
-// the scene. The head turns towards `lookedAtFrom` (the player's view) when looked at,
+// body, head aim, activatable and the six styles of content/styles.json (a bad table
+// throws ContentError). It lives on a scene object, so it goes with the scene. The head turns towards `lookedAtFrom` (the player's view) when looked at,
 // and towards `payingTo` (the barber behind the counter) when it pays.
 const Prefab& AddCustomerTemplate(Scene& scene, Transform* lookedAtFrom, Transform* payingTo);
 

@@ -16,11 +16,11 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "scenes/BlinkingEyes.h"
+#include "scenes/CustomerModel.h"
 
 namespace bd {
 namespace {
 
-constexpr std::string_view kCustomerModel = "models/customer.glb";
 // Seated, the model's root stands at the chair's front half, facing the mirror.
 constexpr Vector3 kOnChair{0.0f, 0.0f, -0.12f};
 // Out of the shop's sight: the reference view films it with its own camera.
@@ -28,16 +28,6 @@ constexpr Vector3 kReferencePlace{0.0f, 0.0f, 14.0f};
 
 constexpr std::string_view kBeforeHair[] = {"HairBrown", "HairBlack", "HairGrey"};
 constexpr std::string_view kAfterHair[] = {"HairBlond", "HairBlack", "HairBrown"};
-
-std::shared_ptr<Material> MaterialNamed(const Model& model, std::string_view name)
-{
-    for (const auto& material : model.materials()) {
-        if (material->name() == name) {
-            return material;
-        }
-    }
-    return nullptr;
-}
 
 ParticleSystem& AddSparkle(Scene& scene, Transform& place)
 {
@@ -64,12 +54,7 @@ GameObject& AddSeatedModel(Scene& scene, const std::shared_ptr<const Model>& sha
     const Model& model = *shared;
     GameObject& root = scene.CreateGameObject(std::move(name));
     root.transform().SetPositionAndRotation(at, facing);
-    GameObject& top = model.Instantiate(scene, &root.transform());
-    const std::vector<Transform*> parts = top.transform().children();
-    for (Transform* part : parts) {
-        part->SetParent(&root.transform(), false);
-    }
-    Destroy(&top);
+    AdoptModel(root, model);
     AddBlinkEffects(root);
     Transform& armature = *root.transform().Find("Armature");
     for (const char* hidden : {"Body1", "Card", "Cash", "ClothingSwatches"}) {

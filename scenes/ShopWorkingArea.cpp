@@ -10,7 +10,6 @@
 #include "game/BookReadingScript.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/DragSoundScript.h"
-#include "game/GameplayController.h"
 #include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
@@ -24,7 +23,6 @@
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentTable.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Prefab.h"
 #include "platform/engine/Scene.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
@@ -46,6 +44,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/StyleTable.h"
 #include "services/clips/GameSounds.h"
 
 namespace bd {
@@ -54,7 +53,6 @@ namespace {
 using look::Palette;
 
 constexpr const char* kHeadModel = "models/groom_head.glb";
-constexpr const char* kStylesFile = "styles.json";
 constexpr const char* kVariantsFile = "tool_variants.json";
 
 // Layers: what the tools' grab ray, the face projection and the pieces keep apart.
@@ -73,17 +71,7 @@ constexpr float kContactRadius = 0.018f;
 constexpr float kMaskBrushRadius = 0.03f;
 constexpr int kMaskTexture = 256;
 
-enum Group { kHair, kBeard, kMoustache, kFoam, kGroupCount };
-constexpr std::array<const char*, kGroupCount> kGroupNames{"hair", "beard", "moustache", "foam"};
-constexpr std::array<const char*, kGroupCount> kGroupNodes{"HairPieces", "BeardPieces", "MoustachePieces", "FoamPieces"};
-
-struct StyleEntry {
-    std::string name, interaction;
-    float price = 0.0f;
-    int tool = 0;
-    std::vector<int> remove, keep, before, after, reference;
-    bool coloring = false, faceMask = false;
-};
+constexpr std::array<const char*, kPieceGroupCount> kGroupNodes{"HairPieces", "BeardPieces", "MoustachePieces", "FoamPieces"};
 
 struct Variant {
     std::string name;
@@ -94,68 +82,6 @@ struct Variant {
 struct Variants {
     std::vector<Variant> razor, trimmer, mask, paint;
 };
-
-int ToolNamed(const ContentTable& entry)
-{
-    static constexpr std::array<const char*, kToolCount> names{"None", "Razor", "Trimmer", "FaceMask", "FaceShower", "HairPaint"};
-    const std::string tool = entry.GetString("tool");
-    for (int i = 0; i < kToolCount; ++i) {
-        if (tool == names[static_cast<std::size_t>(i)]) {
-            return i;
-        }
-    }
-    entry.Fail("tool", "is not one of Razor, Trimmer, FaceMask, FaceShower, HairPaint");
-}
-
-std::vector<int> Groups(const ContentTable& entry, const char* field)
-{
-    std::vector<int> groups;
-    for (const std::string& name : entry.GetStrings(field)) {
-        int found = -1;
-        for (int g = 0; g < kGroupCount; ++g) {
-            if (name == kGroupNames[static_cast<std::size_t>(g)]) {
-                found = g;
-            }
-        }
-        if (found < 0) {
-            entry.Fail(field, "names a piece group other than hair, beard, moustache, foam");
-        }
-        groups.push_back(found);
-    }
-    return groups;
-}
-
-std::vector<StyleEntry> LoadStyles()
-{
-    const ContentFile file = ContentFile::Load(kStylesFile);
-    file.root().RejectUnknownFields({"styles"});
-    const std::vector<ContentTable> entries = file.root().GetEntries("styles");
-    if (static_cast<int>(entries.size()) != StyleHandler::kStyleCount) {
-        file.root().Fail("styles", "must list exactly six styles, in the order every head uses");
-    }
-    std::vector<StyleEntry> styles;
-    for (const ContentTable& entry : entries) {
-        entry.RejectUnknownFields({"name", "interaction", "price", "tool", "remove", "keep", "coloring", "faceMask", "before",
-                                   "after", "reference"});
-        StyleEntry style;
-        style.name = entry.GetNonEmptyString("name");
-        style.interaction = entry.GetNonEmptyString("interaction");
-        style.price = entry.GetFloat("price");
-        if (!(style.price > 0.0f && style.price < 100.0f)) {
-            entry.Fail("price", "must lie between 0 and 100");
-        }
-        style.tool = ToolNamed(entry);
-        style.remove = Groups(entry, "remove");
-        style.keep = Groups(entry, "keep");
-        style.before = Groups(entry, "before");
-        style.after = Groups(entry, "after");
-        style.reference = Groups(entry, "reference");
-        style.coloring = entry.GetBool("coloring");
-        style.faceMask = entry.GetBool("faceMask");
-        styles.push_back(std::move(style));
-    }
-    return styles;
-}
 
 Color ParseHex(const ContentTable& entry)
 {
@@ -249,8 +175,8 @@ struct GroomHead {
     GameObject* root = nullptr;
     MeshCollider* collider = nullptr;
     GameObject* mask = nullptr;
-    std::array<GameObject*, kGroupCount> groups{};
-    std::array<std::vector<RemoveBeard*>, kGroupCount> pieces{};
+    std::array<GameObject*, kPieceGroupCount> groups{};
+    std::array<std::vector<RemoveBeard*>, kPieceGroupCount> pieces{};
     std::vector<Renderer*> hairRenderers;
 };
 
@@ -285,7 +211,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
     head.collider = shell.gameObject().AddComponent<MeshCollider>();
     head.collider->SetMesh(*shell.gameObject().GetComponent<MeshRenderer>()->mesh());
 
-    for (int g = 0; g < kGroupCount; ++g) {
+    for (int g = 0; g < kPieceGroupCount; ++g) {
         Transform& group = *FindDeep(root.transform(), kGroupNodes[static_cast<std::size_t>(g)]);
         head.groups[static_cast<std::size_t>(g)] = &group.gameObject();
         for (Transform* piece : group.children()) {
@@ -343,13 +269,8 @@ void FillChairStyles(StyleHandler& styles, const GroomHead& head, const std::vec
     for (std::size_t s = 0; s < table.size(); ++s) {
         const StyleEntry& entry = table[s];
         Style& style = styles.AllStyles[s];
-        style.styleName = entry.name;
-        style.intrectableString = entry.interaction;
-        style.cashValue = entry.price;
-        style.machineValue = entry.tool;
-        style.isFaceMask = entry.faceMask;
+        ApplyStyleEntry(style, entry);
         style.FaceMask = entry.faceMask ? head.mask : nullptr;
-        style.isColoringHair = entry.coloring;
         style.StartHairToColor = head.hairRenderers;
         style.RequiredHairToColor.clear();
         style.ObjectsToActive = GroupsOf(head, entry.before);
@@ -387,27 +308,6 @@ void FillReferenceStyles(StyleHandler& styles, const GroomHead& head, const std:
         group->SetActive(false);
     }
 }
-
-// The walking customers carry the same six styles: name, text, price, tool and flags,
-// so a style number means the same on the customer, the chair and the reference.
-void FillWalkerStyles(StyleHandler& styles, const std::vector<StyleEntry>& table)
-{
-    for (std::size_t s = 0; s < table.size(); ++s) {
-        Style& style = styles.AllStyles[s];
-        style.styleName = table[s].name;
-        style.intrectableString = table[s].interaction;
-        style.cashValue = table[s].price;
-        style.machineValue = table[s].tool;
-        style.isFaceMask = table[s].faceMask;
-        style.isColoringHair = table[s].coloring;
-    }
-}
-
-// Holds the customer template that the day copies: the seats builder's, with the styles.
-class StyledCustomerTemplate final : public Component {
-public:
-    Prefab prefab;
-};
 
 // ----- tools
 
@@ -686,17 +586,6 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 {
     const std::vector<StyleEntry> styles = LoadStyles();
     const Variants variants = LoadVariants();
-
-    if (auto* day = scene.FindObjectOfType<GameplayController>(true); day != nullptr && day->Character != nullptr) {
-        auto& holder = *scene.CreateGameObject("StyledCustomerTemplate").AddComponent<StyledCustomerTemplate>();
-        holder.prefab = Prefab{day->Character->name, [inner = day->Character->build, styles](GameObject& root) {
-                                   inner(root);
-                                   if (auto* handler = root.GetComponent<StyleHandler>()) {
-                                       FillWalkerStyles(*handler, styles);
-                                   }
-                               }};
-        day->Character = &holder.prefab;
-    }
 
     area.PlayerMain = &player.gameObject();
     player.gameObject().AddComponent<SeatZoneContact>();
