@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "app/RunOptions.h"
 #include "platform/engine/LogText.h"
+#include "scenes/SceneTable.h"
 
 namespace bd {
 namespace {
@@ -70,6 +72,20 @@ bool ReadWindowSize(std::string_view text, int& width, int& height)
     return read(text.substr(0, x), width) && read(text.substr(x + 1), height);
 }
 
+// Every scene --scene takes, one a line with what it shows.
+std::string SceneList()
+{
+    std::size_t width = 0;
+    for (const GameScene& scene : SceneTable::all) {
+        width = std::max(width, scene.name.size());
+    }
+    std::string list = "Scenes (--scene NAME):";
+    for (const GameScene& scene : SceneTable::all) {
+        list += "\n  " + std::string(scene.name) + std::string(width + 2 - scene.name.size(), ' ') + std::string(scene.about);
+    }
+    return list;
+}
+
 } // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
@@ -79,9 +95,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
                  "with a fixed frame time, for tests and simulated days.",
                  "barbershop"};
     app.option_defaults()->always_capture_default();
-    app.footer("Scenes: Splash (the start), SampleScene (first loading screen), MainMenu, Loading, Shop,\n"
-               "ads-test (the ads test screen), demo (the renderer's demo room) and shop-day-end (the shop\n"
-               "with its day played out at once, to look at the end-of-day screen).");
+    app.footer(SceneList());
     app.add_flag("--headless", options.headless, "Run without a window or sound device");
     app.add_option("--frames", options.frames, "Stop after N frames")->transform(WholeNumberIn(1, 100000000));
     app.add_option("--seconds", options.seconds, "Stop after S seconds of simulated time")
