@@ -30,13 +30,6 @@ void Wire(Button* button, _1MainMenu* menu, void (_1MainMenu::*handler)())
     }
 }
 
-void SetActive(GameObject* object, bool active)
-{
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
 void ShowMrec(bool shown)
 {
     if (AdsManager* ads = frontend::Ads()) {

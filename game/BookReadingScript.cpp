@@ -14,23 +14,6 @@
 #include "services/SoundManager.h"
 
 namespace bd {
-namespace {
-
-void SetActive(GameObject* object, bool active)
-{
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
-void SetAlpha(CanvasGroup* group, float alpha)
-{
-    if (group != nullptr) {
-        group->alpha = alpha;
-    }
-}
-
-} // namespace
 
 const BookReadingScript::Closing* BookReadingScript::ClosingAt(int index)
 {

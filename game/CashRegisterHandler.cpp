@@ -42,20 +42,6 @@ void Play(const AudioClip* SoundManager::*clip)
     }
 }
 
-void SetActive(GameObject* object, bool active)
-{
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
-void SetText(Text* text, std::string value)
-{
-    if (text != nullptr) {
-        text->text = std::move(value);
-    }
-}
-
 void SetAlpha(GameObject* object, float alpha)
 {
     if (object == nullptr) {

@@ -122,14 +122,7 @@ void DragObjectWithMouse::Drop()
     PauseOrbit(false);
     isDragging = false;
     transform().setLocalPosition(StartingPosition);
-    RestContact();
-    if (DragSoundScript* sound = Sound()) {
-        sound->outsideArea();
-    }
-    if (soundOnDrag != nullptr && SoundManager::instance != nullptr) {
-        SoundManager::instance->StopLoop();
-    }
-    soundPlaying = false;
+    LeaveFace();
     SetContactActive(false);
 }
 

@@ -36,20 +36,6 @@ constexpr std::string_view kDesignCategory = "GamePlay";
 // The tutorial's and the register's events use this spelling.
 constexpr std::string_view kTutorialCategory = "Gameplay";
 
-void SetActive(GameObject* object, bool active)
-{
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
-void SetText(Text* text, std::string value)
-{
-    if (text != nullptr) {
-        text->text = std::move(value);
-    }
-}
-
 void ShowMrec(bool shown)
 {
     if (AdsManager* ads = frontend::Ads()) {

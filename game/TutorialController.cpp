@@ -12,13 +12,6 @@ namespace {
 
 bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys::kFlagOn; }
 
-void SetActive(GameObject* object, bool active)
-{
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
 void OpenNextLine()
 {
     if (BookReadingScript* dialogue = BookReadingScript::instance) {

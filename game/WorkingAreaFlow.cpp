@@ -47,25 +47,11 @@ void Click()
     }
 }
 
-void SetActive(GameObject* object, bool active)
-{
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
 void Offer(Button* button, bool offered)
 {
     if (button != nullptr) {
         button->interactable = offered;
         button->gameObject().SetActive(offered);
-    }
-}
-
-void SetAlpha(CanvasGroup* group, float alpha)
-{
-    if (group != nullptr) {
-        group->alpha = alpha;
     }
 }
 

@@ -20,13 +20,6 @@ namespace {
 constexpr Color kUsable{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kNotUsable{0.5f, 0.5f, 0.5f, 1.0f};
 
-void SetActive(GameObject* object, bool active)
-{
-    if (object != nullptr) {
-        object->SetActive(active);
-    }
-}
-
 void HideAll(const std::vector<GameObject*>& objects)
 {
     for (GameObject* object : objects) {

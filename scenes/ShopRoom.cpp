@@ -5,6 +5,7 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentPaths.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
@@ -150,6 +151,17 @@ ShopRoomLayout BuildShopRoom(Scene& scene)
 
     AddLighting(scene);
     return layout;
+}
+
+Camera& AddShopEyes(GameObject& eyes)
+{
+    eyes.setTag("MainCamera");
+    Camera& camera = *eyes.AddComponent<Camera>();
+    camera.fieldOfView = 64.0f;
+    camera.nearClipPlane = 0.05f;
+    camera.farClipPlane = 80.0f;
+    camera.clearFlags = CameraClearFlags::Skybox;
+    return camera;
 }
 
 } // namespace bd

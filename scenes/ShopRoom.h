@@ -10,6 +10,9 @@
 
 namespace bd {
 
+class Camera;
+class GameObject;
+
 // A named place in the shop room, in world space (the room stands at the origin). Points
 // people stand on are at floor level (y 0); a marker's forward (+z) is the way to face.
 struct ShopMarker {
@@ -83,5 +86,9 @@ inline constexpr std::string_view kShopRoomModel = "models/shop_room.glb";
 // colour, and reads the layout from its named nodes. A missing or damaged model, or one
 // without a node the game needs, throws ContentError naming the file and the node.
 ShopRoomLayout BuildShopRoom(Scene& scene);
+
+// The main camera on `eyes`, with the lens a person in the shop sees through, so the
+// room's tour shows it as the player does.
+Camera& AddShopEyes(GameObject& eyes);
 
 } // namespace bd

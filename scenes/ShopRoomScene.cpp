@@ -20,7 +20,6 @@
 #include "platform/kits/firstperson/SlidingDoor.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -60,13 +59,7 @@ FirstPersonController& AddPlayer(Scene& scene, const ShopMarker& start)
     body.center = {0.0f, 0.9f, 0.0f};
     GameObject& head = scene.CreateGameObject("Head", &player.transform());
     head.transform().setLocalPosition({0.0f, kEyeHeight, 0.0f});
-    GameObject& eyes = scene.CreateGameObject("Main Camera", &head.transform());
-    eyes.setTag("MainCamera");
-    Camera& camera = *eyes.AddComponent<Camera>();
-    camera.fieldOfView = 64.0f;
-    camera.nearClipPlane = 0.05f;
-    camera.farClipPlane = 80.0f;
-    camera.clearFlags = CameraClearFlags::Skybox;
+    AddShopEyes(scene.CreateGameObject("Main Camera", &head.transform()));
 
     AudioSource& steps = *player.AddComponent<AudioSource>();
     steps.setClip(&GameSounds::Bank().Get(kFootstepClip));

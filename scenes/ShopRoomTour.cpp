@@ -5,7 +5,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "scenes/ShopRoom.h"
@@ -155,12 +154,7 @@ void BuildShopRoomTourScene(Scene& scene)
 {
     AddCustomers(scene, BuildShopRoom(scene));
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");
-    cameraObject.setTag("MainCamera");
-    Camera& camera = *cameraObject.AddComponent<Camera>();
-    camera.fieldOfView = 64.0f;
-    camera.nearClipPlane = 0.05f;
-    camera.farClipPlane = 80.0f;
-    camera.clearFlags = CameraClearFlags::Skybox;
+    AddShopEyes(cameraObject);
     cameraObject.AddComponent<TourCamera>();
 }
 

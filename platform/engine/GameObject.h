@@ -185,4 +185,12 @@ void DontDestroyOnLoad(GameObject& object);
 // A new object in the active scene.
 GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
 
+// For references a designer may leave unset: a null object is skipped.
+inline void SetActive(GameObject* object, bool active)
+{
+    if (object != nullptr) {
+        object->SetActive(active);
+    }
+}
+
 } // namespace bd

@@ -567,14 +567,22 @@ bool NavCrowd::Add(NavMeshAgent& agent)
     return true;
 }
 
+bool NavCrowd::Release(NavCrowd*& crowd, int& slot)
+{
+    if (crowd != this || slot < 0) {
+        return false;
+    }
+    detail_->Clear(slot);
+    crowd = nullptr;
+    slot = -1;
+    return true;
+}
+
 void NavCrowd::Remove(NavMeshAgent& agent)
 {
-    if (agent.crowd_ != this || agent.slot_ < 0) {
+    if (!Release(agent.crowd_, agent.slot_)) {
         return;
     }
-    detail_->Clear(agent.slot_);
-    agent.crowd_ = nullptr;
-    agent.slot_ = -1;
     agent.onNavMesh_ = false;
     agent.hasPath_ = false;
     agent.pathPending_ = false;
@@ -604,15 +612,7 @@ bool NavCrowd::Add(NavMeshObstacle& obstacle)
     return true;
 }
 
-void NavCrowd::Remove(NavMeshObstacle& obstacle)
-{
-    if (obstacle.crowd_ != this || obstacle.slot_ < 0) {
-        return;
-    }
-    detail_->Clear(obstacle.slot_);
-    obstacle.crowd_ = nullptr;
-    obstacle.slot_ = -1;
-}
+void NavCrowd::Remove(NavMeshObstacle& obstacle) { Release(obstacle.crowd_, obstacle.slot_); }
 
 bool NavCrowd::RequestDestination(NavMeshAgent& agent)
 {

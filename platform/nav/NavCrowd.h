@@ -45,6 +45,9 @@ public:
 
 private:
     struct Detail;
+    // Frees a member's slot and clears its link (`crowd`, `slot`); false when it is not ours.
+    bool Release(NavCrowd*& crowd, int& slot);
+
     std::unique_ptr<Detail> detail_;
 };
 

@@ -14,4 +14,12 @@ public:
     bool blocksRaycasts = true;
 };
 
+// For references a designer may leave unset: a null group is skipped.
+inline void SetAlpha(CanvasGroup* group, float alpha)
+{
+    if (group != nullptr) {
+        group->alpha = alpha;
+    }
+}
+
 } // namespace bd

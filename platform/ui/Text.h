@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
@@ -16,5 +17,13 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
 };
+
+// For references a designer may leave unset: a null text is skipped.
+inline void SetText(Text* text, std::string value)
+{
+    if (text != nullptr) {
+        text->text = std::move(value);
+    }
+}
 
 } // namespace bd
