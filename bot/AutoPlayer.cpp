@@ -8,10 +8,12 @@
 #include <limits>
 
 #include "bot/BotEyes.h"
+#include "bot/MaskPainting.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/RemoveBeard.h"
+#include "game/SeatHandling.h"
 #include "game/Style.h"
 #include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
@@ -20,6 +22,8 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/kits/paint/PaintableSurface.h"
+#include "platform/kits/paint/SpherePainter.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
@@ -86,17 +90,18 @@ constexpr float kSeatedChest = 0.95f;
 // While a picked customer walks to the chair, the bot waits this far in front of it,
 // outside the chair's trigger, and steps in once the customer sits.
 constexpr float kWaitBeforeSeat = 1.6f;
-// The tool finger glides this fast over the screen; the sweep over a face with nothing
-// to pick off (a mask, the shower) circles this wide.
+// The tool finger glides this fast over the screen.
 constexpr float kToolPixelsPerSecond = 900.0f;
-constexpr float kSweepRadius = 0.3f; // of the screen height
-constexpr float kSweepRowsPerSecond = 1.5f;
-constexpr float kSweepDownPerSecond = 0.25f;
-constexpr double kSweepTurnAfter = 3.0; // seconds of a stalled percentage
+// Turning the head for the mask: the drag closes this share of the way each frame (the
+// orbit turns about as far per pixel as the first-person look), and the finger is put
+// back in the middle before it goes this far (of the screen height) from it.
+constexpr float kTurnGain = 0.5f;
+constexpr float kTurnFingerRoom = 0.3f;
 // A piece is in sight when the view's ray through it meets the head this near it; what
-// is not in sight is brought round by an orbit drag this long.
+// is not in sight is brought round, and a piece scrubbed at in vain is looked at again
+// from these sides in turn (degrees round and up from straight at it).
 constexpr float kPieceInSight = 0.04f;
-constexpr double kOrbitSeconds = 1.2;
+constexpr std::array<Vector2, 5> kLookAgainFrom{{{0.0f, 0.0f}, {30.0f, 0.0f}, {-30.0f, 0.0f}, {0.0f, 25.0f}, {0.0f, -25.0f}}};
 // Pieces that must stay are given this much room (metres) by the tool.
 constexpr float kKeepClear = 0.035f;
 // Scrubbing: the finger circles this wide this fast over a piece, for this long at most.
@@ -137,11 +142,18 @@ struct BotStepActs {
     static bool NotInsideYet(AutoPlayer& bot, const BotStep&) { return !bot.enteredShop_ && BotEyes::Player(); }
     static bool PlayerShown(AutoPlayer&, const BotStep&) { return BotEyes::Player() != nullptr; }
     static bool Working(AutoPlayer&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
-    // The grooming has not moved on for a while: the bot gives up and skips the customer.
+    // The grooming has not moved on for a while (since it started, or since a skip came
+    // to nothing): the bot gives up and skips the customer.
     static bool GroomingStalls(AutoPlayer& bot, const BotStep& step)
     {
         return BotEyes::WorkingView() != nullptr && BotEyes::ShownButton(step.button) != nullptr &&
-               bot.now_ - bot.lastPercentAt_ > kGiveUpGrooming;
+               bot.now_ - std::max(bot.lastPercentAt_, bot.skipCameToNothingAt_) > kGiveUpGrooming;
+    }
+    // The skip's video was asked for and did not play (no network, no video): the skip
+    // popup is still up.
+    static bool SkipCameToNothing(AutoPlayer& bot, const BotStep& step)
+    {
+        return bot.skipVideoAsked_ && BotEyes::ShownButton(step.button) != nullptr;
     }
     static bool AtRegister(AutoPlayer&, const BotStep&) { return BotEyes::RegisterView() != nullptr; }
     static bool PaymentHeldOut(AutoPlayer&, const BotStep&)
@@ -209,6 +221,20 @@ struct BotStepActs {
         }
     }
     static void Tap(AutoPlayer& bot, const BotStep& step) { bot.TapButtonOf(step); }
+    static void WatchToSkip(AutoPlayer& bot, const BotStep& step)
+    {
+        if (bot.TapButtonOf(step)) {
+            bot.skipVideoAsked_ = true;
+        }
+    }
+    // Back to the grooming, for a while before trying the skip again.
+    static void BackToGrooming(AutoPlayer& bot, const BotStep& step)
+    {
+        if (bot.TapButtonOf(step)) {
+            bot.skipVideoAsked_ = false;
+            bot.skipCameToNothingAt_ = bot.now_;
+        }
+    }
 
     static void FinishDay(AutoPlayer& bot, const BotStep& step)
     {
@@ -303,6 +329,88 @@ struct BotStepActs {
         return false;
     }
 
+    // The finger goes down on the middle of the tool's body, which picks it up.
+    static void GrabTheTool(AutoPlayer& bot, const DragObjectWithMouse& tool, const GameObject& view)
+    {
+        const Collider* body = tool.GetComponent<Collider>();
+        const Vector3 middle = tool.transform().TransformPoint(body != nullptr ? body->center : Vector3{});
+        if (const auto at = BotEyes::OnScreen(&view, middle); at && bot.ReadyToTap(kRetapAfter)) {
+            bot.hands_.ToolFingerTo(*at);
+        }
+    }
+
+    // The finger holding the tool glides towards `goal` at a hand's pace.
+    static void GlideToolFinger(AutoPlayer& bot, Vector2 goal)
+    {
+        const Vector2 finger = bot.hands_.toolFingerAt();
+        const Vector2 way = goal - finger;
+        const float step = kToolPixelsPerSecond * Time::unscaledDeltaTime();
+        bot.hands_.ToolFingerTo(way.magnitude() <= step ? goal : finger + way.normalized() * step);
+    }
+
+    // A finger dragged over empty screen turns the close-up round the head, by so many
+    // degrees' worth of drag; the brush is put down first.
+    static void TurnTheHead(AutoPlayer& bot, Vector2 degrees)
+    {
+        if (!bot.turningHead_) {
+            bot.turningHead_ = true;
+            bot.hands_.LiftToolFinger();
+            return;
+        }
+        const Vector2 screen = Canvas::screenSize();
+        const Vector2 middle = screen * 0.5f;
+        if (!bot.hands_.toolFingerDown()) {
+            bot.hands_.ToolFingerTo(middle);
+            return;
+        }
+        const auto pixels = [](float d) {
+            return std::clamp(d * kPixelsPerDegree * kTurnGain, -kMostPixelsPerFrame, kMostPixelsPerFrame);
+        };
+        const Vector2 next = bot.hands_.toolFingerAt() + Vector2{pixels(degrees.x), pixels(degrees.y)};
+        if (Vector2::Distance(next, middle) > screen.y * kTurnFingerRoom) {
+            bot.hands_.LiftToolFinger(); // and put back in the middle next frame
+            return;
+        }
+        bot.hands_.ToolFingerTo(next);
+    }
+
+    // A mask to brush on: the brush goes where the mask does not show its colour yet,
+    // nearest first, and the head is turned when what is left faces away.
+    static void BrushTheMask(AutoPlayer& bot, const DragObjectWithMouse& tool, const GameObject& view)
+    {
+        const WorkingAreaController* area = BotEyes::WorkingView();
+        const SeatHandling* seat = area->SeatedSeat();
+        const GameObject* mask = seat != nullptr ? seat->FatFaceMask : nullptr;
+        const SpherePainter* brush = area->Paintable != nullptr ? area->Paintable->GetComponent<SpherePainter>() : nullptr;
+        MaskPainting::View look;
+        look.mask = mask != nullptr ? mask->GetComponent<PaintableSurface>() : nullptr;
+        look.brush = brush != nullptr ? Rgba8::From(brush->color) : Rgba8{};
+        look.camera = tool.mainCamera;
+        look.head = tool.faceMeshCollider;
+        look.headLayers = tool.LayerMaskForMachine;
+        look.fingerShift = {tool.offsetForShave.x, tool.offsetForShave.y};
+        look.brushAim = bot.hands_.toolFingerDown() && !bot.turningHead_ ? bot.hands_.toolFingerAt() + look.fingerShift
+                                                                          : Canvas::screenSize() * 0.5f;
+        const MaskPainting::Move move = bot.mask_.Next(look, bot.now_);
+        if (move.turnBy) {
+            TurnTheHead(bot, *move.turnBy);
+            return;
+        }
+        if (bot.turningHead_) {
+            bot.turningHead_ = false;
+            bot.hands_.LiftToolFinger();
+            return;
+        }
+        if (!move.brushTo) {
+            return;
+        }
+        if (!bot.hands_.toolFingerDown()) {
+            GrabTheTool(bot, tool, view);
+            return;
+        }
+        GlideToolFinger(bot, *move.brushTo);
+    }
+
     // Holds the tool and drags it over what is left to do on the face.
     static void Groom(AutoPlayer& bot, const BotStep&)
     {
@@ -321,30 +429,28 @@ struct BotStepActs {
         if (ChooseWhatTheReferenceShows(bot)) {
             return;
         }
-        if (bot.orbitLeft_ > 0.0) {
-            // One finger dragged across empty screen orbits the close-up camera.
-            // Four turns the same way bring every side round; then a look from below the
-            // chin and back up.
-            const Vector2 screen = Canvas::screenSize();
-            const float done = static_cast<float>(1.0 - bot.orbitLeft_ / kOrbitSeconds);
-            const int turn = bot.orbits_ % 6;
-            const float across = turn < 4 ? done - 0.5f : 0.0f;
-            const float along = turn == 4 ? done - 0.5f : turn == 5 ? 0.5f - done : 0.0f;
-            bot.hands_.ToolFingerTo({screen.x * (0.5f + 0.3f * across), screen.y * (0.5f + 0.3f * along)});
-            bot.orbitLeft_ -= Time::unscaledDeltaTime();
-            if (bot.orbitLeft_ <= 0.0) {
-                bot.hands_.LiftToolFinger();
-                ++bot.orbits_;
+        const StyleHandler* seated = BotEyes::WorkingView()->SeatedStyle();
+        if (seated != nullptr && seated->selected().isFaceMask) {
+            BrushTheMask(bot, *tool, *view);
+            return;
+        }
+        // What is left in sight is done, or out of sight: the head is turned to the
+        // piece nearest to coming into view.
+        const Transform* head = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
+        if (bot.headTurn_.active() && head != nullptr) {
+            if (const std::optional<Vector2> drag = bot.headTurn_.Drag(tool->mainCamera->transform(), head->position(), bot.now_)) {
+                TurnTheHead(bot, *drag);
+                return;
             }
+            bot.givenUp_.clear();
+        }
+        if (bot.turningHead_) {
+            bot.turningHead_ = false;
+            bot.hands_.LiftToolFinger();
             return;
         }
         if (!bot.hands_.toolFingerDown()) {
-            // The finger goes down on the middle of the tool's body.
-            const Collider* body = tool->GetComponent<Collider>();
-            const Vector3 middle = tool->transform().TransformPoint(body != nullptr ? body->center : Vector3{});
-            if (const auto at = BotEyes::OnScreen(view, middle); at && bot.ReadyToTap(kRetapAfter)) {
-                bot.hands_.ToolFingerTo(*at);
-            }
+            GrabTheTool(bot, *tool, *view);
             return;
         }
         // The nearest piece the reference shows must go that is still there and in sight
@@ -356,14 +462,31 @@ struct BotStepActs {
         std::optional<Vector2> goal;
         const RemoveBeard* aimedAt = nullptr;
         float nearest = std::numeric_limits<float>::infinity();
-        bool hidden = false;
-        const StyleHandler* seated = BotEyes::WorkingView()->SeatedStyle();
+        // Of the pieces out of sight or given up, the one facing the view most.
+        const RemoveBeard* turnTo = nullptr;
+        float turnToFacing = -std::numeric_limits<float>::infinity();
+        bool turnToGivenUp = false;
+        const Vector3 eye = lens->transform().position();
         for (const RemoveBeard* piece : seated != nullptr ? seated->selected().Removeable : std::vector<RemoveBeard*>{}) {
-            if (piece == nullptr || piece->isChecked || !piece->gameObject().activeInHierarchy() ||
-                std::find(bot.givenUp_.begin(), bot.givenUp_.end(), piece) != bot.givenUp_.end()) {
+            if (piece == nullptr || piece->isChecked || !piece->gameObject().activeInHierarchy()) {
                 continue;
             }
             const Vector3 where = piece->transform().position();
+            const bool givenUp = std::find(bot.givenUp_.begin(), bot.givenUp_.end(), piece) != bot.givenUp_.end();
+            const auto considerTurningTo = [&] {
+                const Vector3 out = head != nullptr ? where - head->position() : Vector3{};
+                const Vector3 toEye = eye - where;
+                const float facing = Vector3::Dot(out, toEye) / std::max(out.magnitude() * toEye.magnitude(), 1e-6f);
+                if (facing > turnToFacing) {
+                    turnToFacing = facing;
+                    turnTo = piece;
+                    turnToGivenUp = givenUp;
+                }
+            };
+            if (givenUp) {
+                considerTurningTo();
+                continue;
+            }
             const auto at = BotEyes::OnScreen(view, where);
             RaycastHit face;
             // In sight: the view's ray through it meets the head no nearer than the piece
@@ -373,7 +496,7 @@ struct BotStepActs {
                                  Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool->LayerMaskForMachine) &&
                                  face.distance + kPieceInSight >= Vector3::Distance(ray.origin, where);
             if (!inSight) {
-                hidden = true;
+                considerTurningTo();
                 continue;
             }
             // A piece that must stay right beside it would go too: leave that one.
@@ -402,42 +525,23 @@ struct BotStepActs {
             bot.givenUp_.push_back(aimedAt);
             bot.aimedAt_ = nullptr;
         }
-        if (!goal && (hidden || !bot.givenUp_.empty())) {
-            bot.hands_.LiftToolFinger();
-            bot.orbitLeft_ = kOrbitSeconds;
+        if (!goal && turnTo != nullptr && head != nullptr) {
+            // A piece scrubbed at in vain is looked at from another side each time.
+            const Vector2 beyond = turnToGivenUp ? kLookAgainFrom[static_cast<std::size_t>(bot.orbits_++) % kLookAgainFrom.size()]
+                                                 : Vector2{};
+            bot.headTurn_.Start(turnTo->transform().position(), beyond, bot.now_);
             bot.givenUp_.clear();
             return;
         }
         if (!goal) {
-            // Nothing to pick off (a mask to paint): the brush goes row by row over the
-            // middle of the head.
-            const Transform* face = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
-            const auto centre = face != nullptr ? BotEyes::OnScreen(view, face->position()) : std::nullopt;
-            if (!centre) {
-                return;
-            }
-            if (bot.now_ - std::max(bot.lastPercentAt_, bot.sweepTurnedAt_) > kSweepTurnAfter) {
-                // The middle is done: turn the head to reach the sides.
-                bot.sweepTurnedAt_ = bot.now_ + kOrbitSeconds;
-                bot.hands_.LiftToolFinger();
-                bot.orbitLeft_ = kOrbitSeconds;
-                return;
-            }
-            bot.sweep_ += Time::unscaledDeltaTime();
-            const float r = Canvas::screenSize().y * kSweepRadius;
-            const float t = static_cast<float>(bot.sweep_);
-            const float across = std::sin(t * kSweepRowsPerSecond * Mathf::PI) * r;
-            const float down = (std::fmod(t * kSweepDownPerSecond, 2.0f) - 1.0f) * r;
-            goal = *centre - shift + Vector2{across, down};
+            return; // nothing left the tool can reach
         }
         if (aimedAt != nullptr) {
             // Scrub round the piece a little, as a finger does.
             const float t = static_cast<float>(bot.now_) * kScrubTurnsPerSecond;
             *goal += Vector2{std::cos(t), std::sin(t)} * kScrubPixels;
         }
-        const Vector2 way = *goal - finger;
-        const float step = kToolPixelsPerSecond * Time::unscaledDeltaTime();
-        bot.hands_.ToolFingerTo(way.magnitude() <= step ? *goal : finger + way.normalized() * step);
+        GlideToolFinger(bot, *goal);
     }
 
     static void WalkToTheRegister(AutoPlayer& bot, const BotStep&)
@@ -543,7 +647,7 @@ using Acts = BotStepActs;
 // First fit wins: what covers the screen, then the end of the day (its screen lies over
 // the guide's last words), the guide's words and the popups with their buttons, then the register and the chair views, then the walk through the day,
 // then waiting for the next screen.
-constexpr std::array<BotStep, 29> kSteps{{
+constexpr std::array<BotStep, 30> kSteps{{
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::CloseTheAd},
     {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
      Acts::Tap},
@@ -566,7 +670,8 @@ constexpr std::array<BotStep, 29> kSteps{{
     {"wait at the register", "a customer holding out card or cash", "", "", Acts::AtRegister, Acts::Wait},
     {"close the reference view", "the GOT IT button", "", "ReferenceCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"finish the grooming", "the COMPLETE button", "", "CompleteBtn", Acts::ButtonShown, Acts::Tap},
-    {"watch the ad to skip", "the WATCH button", "", "SkipYesBtn", Acts::ButtonShown, Acts::Tap},
+    {"go back to the grooming", "the skip's BACK button", "", "SkipNoBtn", Acts::SkipCameToNothing, Acts::BackToGrooming},
+    {"watch the ad to skip", "the WATCH button", "", "SkipYesBtn", Acts::ButtonShown, Acts::WatchToSkip},
     {"skip the customer", "the SKIP button", "", "SkipBtn", Acts::GroomingStalls, Acts::Tap},
     {"groom with the tool", "the percentage rising to 90 %", "", "", Acts::Working, Acts::Groom},
     {"walk in through the door", "the shop door", "", "", Acts::NotInsideYet, Acts::WalkInThroughTheDoor},
@@ -637,6 +742,11 @@ void AutoPlayer::Tick()
         lastPercentage_.clear();
         lastPercentAt_ = now;
         givenUp_.clear();
+        mask_.Reset();
+        headTurn_.Stop();
+        turningHead_ = false;
+        skipVideoAsked_ = false;
+        skipCameToNothingAt_ = 0.0;
     }
     wasWorking_ = working;
     // A picked customer queuing at the register or on the way out is no longer the bot's
@@ -711,11 +821,11 @@ bool AutoPlayer::ReadyToTap(double wait)
     return true;
 }
 
-void AutoPlayer::TapButtonOf(const BotStep& step)
+bool AutoPlayer::TapButtonOf(const BotStep& step)
 {
     hands_.Stick({});
     if (!ReadyToTap(kRetapAfter)) {
-        return;
+        return false;
     }
     // A button that does not answer a few taps lies under something else (a popup over
     // it): the bot leaves it alone for a while and deals with what is on top.
@@ -723,9 +833,10 @@ void AutoPlayer::TapButtonOf(const BotStep& step)
         unanswered_ = &step;
         unansweredUntil_ = now_ + kLookElsewhereSeconds;
         tapsUnanswered_ = 0;
-        return;
+        return false;
     }
     TapButton(step.button);
+    return true;
 }
 
 bool AutoPlayer::Unanswered(const BotStep& step) const { return &step == unanswered_ && now_ < unansweredUntil_; }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bot/BotHands.h"
+#include "bot/HeadTurn.h"
+#include "bot/MaskPainting.h"
 #include "platform/math/Vector3.h"
 
 namespace bd {
@@ -67,8 +69,9 @@ private:
     // Whether the reaction time since the step began (or since the last tap) is over;
     // true starts the next wait.
     bool ReadyToTap(double wait);
-    // Taps the step's button once it has been shown for the bot's reaction time.
-    void TapButtonOf(const BotStep& step);
+    // Taps the step's button once it has been shown for the bot's reaction time; true
+    // on the frame it taps.
+    bool TapButtonOf(const BotStep& step);
     void TapButton(std::string_view name);
     // The step's button did not answer its taps lately.
     bool Unanswered(const BotStep& step) const;
@@ -111,12 +114,14 @@ private:
     std::vector<AICharacterControl*> customers_; // this frame's, kept for its room
     std::vector<Vector3> pieces_;                // hair pieces still to do, this frame
     std::string lastPercentage_;
-    double sweep_ = 0.0;     // where the sweep over the face is, for styles without pieces
-    double orbitLeft_ = 0.0; // seconds left of an orbit drag turning the head round
-    double sweepTurnedAt_ = 0.0; // when the sweep last turned the head
-    int orbits_ = 0;                             // orbit drags made, to turn each way in turn
+    HeadTurn headTurn_;      // turning the head to a piece out of sight
+    MaskPainting mask_;      // what is left to brush of a mask
+    bool turningHead_ = false; // the tool finger is turning the head for the mask, not brushing
+    int orbits_ = 0;                             // looks again at pieces given up, to look from each side in turn
     bool wasWorking_ = false;                    // the working view was open last frame
     double lastPercentAt_ = 0.0;                 // when the percentage last moved
+    bool skipVideoAsked_ = false;                // WATCH was tapped on the skip popup on show
+    double skipCameToNothingAt_ = 0.0;           // when a skip's video last failed to play
     std::vector<const RemoveBeard*> givenUp_;    // pieces scrubbed at in vain, till the head turns
     const RemoveBeard* aimedAt_ = nullptr;       // the piece the tool is on
     double onPieceSince_ = 0.0;

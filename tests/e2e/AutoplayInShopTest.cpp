@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bot/AutoPlayer.h"
+#include "camera/CameraFollow.h"
+#include "game/SeatHandling.h"
+#include "game/SeatPlaceHandler.h"
+#include "game/StyleHandler.h"
+#include "game/WorkingAreaController.h"
+#include "platform/ads/Ads.h"
+#include "platform/device/Device.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "tests/support/FrontendFixture.h"
@@ -130,6 +142,104 @@ TEST_F(AutoplayInShop, TheSeedVariesWhenItTaps)
         differs = menuLeftAt(seed) != first;
     }
     EXPECT_TRUE(differs);
+}
+
+// Where the close-up looks from when the customer sits down: it keeps its angle from
+// the customer before.
+struct StartingView {
+    const char* name;
+    float yaw;   // degrees round from the front
+    float pitch; // degrees above the head; the orbit allows -10 to 70
+};
+constexpr StartingView kStartingViews[] = {{"front", 0.0f, 12.0f}, {"side from below", 90.0f, -10.0f},
+                                           {"behind from above", 180.0f, 70.0f}};
+
+// The bot in the close-up at a chair, with no network and no ad that would ever fill.
+class AutoplayAtTheChair : public AutoplayInShop {
+protected:
+    // A customer of `style` takes seat 0 (wanting yellow on a mask, paint 3 on a
+    // colouring) and the player walks into the taken seat.
+    void SeatCustomerAndWalkIn(int style, const StartingView& from)
+    {
+        Screen::SetSize(1280, 720);
+        Ads::simulatedNetwork().setDefaultFillRate(0.0f);
+        Device::SetSimulatedOffline(true);
+        prefs.SetInt("IsFirst", 1);
+        prefs.SetInt("Tutorial", 1);
+        prefs.SetInt("Day", 2);
+        prefs.SetInt("PolicyOff", 100);
+        Load(SceneTable::Shop.name);
+        Step();
+        area = WorkingAreaController::instance;
+        ASSERT_NE(area, nullptr);
+        auto* orbit = area->SeatCamera->GetComponent<CameraFollow>();
+        orbit->currentX += from.yaw;
+        orbit->currentY = from.pitch;
+        GameObject& walker = engine->activeScene().CreateGameObject("Walker");
+        auto* styles = walker.AddComponent<StyleHandler>();
+        styles->selectedStyle = style;
+        styles->SetPaintMaterialStarting(area->otherBeforepaintColor[0]);
+        styles->SetPaintMaterialRequired(style == 5 ? area->otherAfterpaintColor[3] : area->otherBeforepaintColor[0]);
+        styles->setMaskValue(1);
+        walker.SetActive(false);
+        area->SeatPoint[0]->gameObject().GetComponent<SeatPlaceHandler>()->isAllowed = true;
+        area->setCharacterOnSeat(&walker, 0, 0, 0);
+        Transform& player = area->PlayerMain->transform();
+        player.setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        Step(3);
+        player.setPosition(area->SeatPoint[0]->position());
+        Step(3);
+        ASSERT_TRUE(area->isWorking) << "walking into the taken seat starts the work";
+    }
+
+    WorkingAreaController* area = nullptr;
+};
+
+// One style per case: there is no skip to fall back on, so the bot must bring the
+// percentage to where the Complete button shows by its drags alone.
+class AutoplayGrooming : public AutoplayAtTheChair,
+                         public ::testing::WithParamInterface<std::tuple<int, StartingView>> {};
+
+TEST_P(AutoplayGrooming, BringsTheStyleToTheCompleteButtonWithoutAnAd)
+{
+    const auto& [style, from] = GetParam();
+    SeatCustomerAndWalkIn(style, from);
+    const std::string name = area->SeatedStyle()->selected().styleName;
+    AutoPlayer bot({});
+    bot.Attach(*engine);
+    PlayUntil(bot, [&] { return Shown("CompleteBtn") || Visited("skip the customer"); }, 150.0);
+    bot.Detach();
+    EXPECT_FALSE(bot.stuck()) << bot.stuckReport();
+    EXPECT_TRUE(Shown("CompleteBtn")) << name << " from the " << from.name << " reads " << area->PercentageText->text
+                                      << Road();
+    EXPECT_FALSE(Visited("skip the customer")) << name << Road();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStyleFromEachSide, AutoplayGrooming,
+                         ::testing::Combine(::testing::Range(0, StyleHandler::kStyleCount), ::testing::ValuesIn(kStartingViews)),
+                         [](const auto& info) {
+                             std::string name = "Style" + std::to_string(std::get<0>(info.param)) + "_" +
+                                                std::get<1>(info.param).name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// A grooming that cannot move on (the tool finds no head to glide over) is skipped; with
+// no network the skip's video never plays, so the bot goes back to the grooming and
+// tries the skip again later, instead of tapping WATCH for ever.
+TEST_F(AutoplayAtTheChair, ASkipWhoseVideoCannotPlayGoesBackToTheGrooming)
+{
+    SeatCustomerAndWalkIn(1, kStartingViews[0]);
+    area->SeatedSeat()->ThickCharacterHead->setEnabled(false);
+    AutoPlayer bot({});
+    bot.Attach(*engine);
+    PlayUntil(bot, [&] { return std::count(steps.begin(), steps.end(), "skip the customer") == 2; }, 120.0);
+    bot.Detach();
+    EXPECT_FALSE(bot.stuck()) << bot.stuckReport();
+    EXPECT_TRUE(TookInOrder({"skip the customer", "watch the ad to skip", "close the no-internet message",
+                             "go back to the grooming", "groom with the tool", "skip the customer"}))
+        << Road();
+    EXPECT_TRUE(area->isWorking) << "the customer is still in the chair";
 }
 
 } // namespace
