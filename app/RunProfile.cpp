@@ -1,5 +1,7 @@
 #include "app/RunProfile.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -13,12 +15,45 @@ const RunProfile::Clock::time_point g_processStart = RunProfile::Clock::now();
 constexpr double kSettledSeconds = 1.0;
 
 double Milliseconds(double seconds) { return seconds * 1000.0; }
+
+struct Spread {
+    double median = 0.0;
+    double p99 = 0.0;
+    double worst = 0.0;
+    double settledWorst = 0.0;
+    bool settled = false;
+};
+
+// `frames` must not be empty.
+Spread SpreadOf(const std::vector<RunProfile::Frame>& frames)
+{
+    Spread spread;
+    std::vector<float> times;
+    times.reserve(frames.size());
+    for (const RunProfile::Frame& frame : frames) {
+        times.push_back(frame.seconds);
+        if (frame.runSeconds > kSettledSeconds) {
+            spread.settledWorst = std::max(spread.settledWorst, static_cast<double>(frame.seconds));
+            spread.settled = true;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const auto at = [&times](double share) {
+        return static_cast<double>(
+            times[std::min(times.size() - 1, static_cast<std::size_t>(share * static_cast<double>(times.size())))]);
+    };
+    spread.median = at(0.5);
+    spread.p99 = at(0.99);
+    spread.worst = static_cast<double>(times.back());
+    return spread;
+}
 } // namespace
 
 RunProfile::RunProfile(bool enabled) : enabled_(enabled)
 {
     if (enabled_) {
         frames_.reserve(1 << 16); // a long run may still grow it; only when profiling
+        shownIntervals_.reserve(1 << 16);
     }
 }
 
@@ -33,33 +68,35 @@ void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
     frames_.push_back({static_cast<float>(cpuSeconds), static_cast<float>(runSeconds)});
 }
 
+void RunProfile::AddShownInterval(double seconds, double runSeconds)
+{
+    if (enabled_) {
+        shownIntervals_.push_back({static_cast<float>(seconds), static_cast<float>(runSeconds)});
+    }
+}
+
 void RunProfile::Print(std::FILE* out) const
 {
     if (!enabled_) {
         return;
     }
     if (!frames_.empty()) {
-        std::vector<float> cpu;
-        cpu.reserve(frames_.size());
-        float settledWorst = 0.0f;
-        bool settled = false;
-        for (const Frame& frame : frames_) {
-            cpu.push_back(frame.cpuSeconds);
-            if (frame.runSeconds > kSettledSeconds) {
-                settledWorst = std::max(settledWorst, frame.cpuSeconds);
-                settled = true;
-            }
-        }
-        std::sort(cpu.begin(), cpu.end());
-        const auto at = [&cpu](double share) {
-            return static_cast<double>(cpu[std::min(cpu.size() - 1, static_cast<std::size_t>(share * static_cast<double>(cpu.size())))]);
-        };
-        std::fprintf(out, "profile: %zu frames, CPU per frame %.4f ms median, %.4f ms p99, %.3f ms worst", cpu.size(),
-                     Milliseconds(at(0.5)), Milliseconds(at(0.99)), Milliseconds(static_cast<double>(cpu.back())));
-        if (settled) {
-            std::fprintf(out, ", %.3f ms worst after the first second", Milliseconds(static_cast<double>(settledWorst)));
+        const Spread cpu = SpreadOf(frames_);
+        std::fprintf(out, "profile: %zu frames, CPU per frame %.4f ms median, %.4f ms p99, %.3f ms worst", frames_.size(),
+                     Milliseconds(cpu.median), Milliseconds(cpu.p99), Milliseconds(cpu.worst));
+        if (cpu.settled) {
+            std::fprintf(out, ", %.3f ms worst after the first second", Milliseconds(cpu.settledWorst));
         }
         std::fprintf(out, "\n");
+        if (!shownIntervals_.empty()) {
+            const Spread shown = SpreadOf(shownIntervals_);
+            std::fprintf(out, "profile: frame time %.3f ms median, %.3f ms p99, %.3f ms worst", Milliseconds(shown.median),
+                         Milliseconds(shown.p99), Milliseconds(shown.worst));
+            if (shown.settled) {
+                std::fprintf(out, ", %.3f ms worst after the first second", Milliseconds(shown.settledWorst));
+            }
+            std::fprintf(out, "\n");
+        }
         std::fprintf(out, "profile: start to first frame %.1f ms\n",
                      Milliseconds(std::chrono::duration<double>(firstFrameEnd_ - g_processStart).count()));
     }
@@ -74,7 +111,7 @@ void RunProfile::PrintDay(std::FILE* out, int day)
     std::vector<float> cpu;
     cpu.reserve(frames_.size() - dayStart_);
     for (std::size_t i = dayStart_; i < frames_.size(); ++i) {
-        cpu.push_back(frames_[i].cpuSeconds);
+        cpu.push_back(frames_[i].seconds);
     }
     dayStart_ = frames_.size();
     std::sort(cpu.begin(), cpu.end());
@@ -102,6 +139,15 @@ long StatusKilobytes(const char* field)
     return 0;
 }
 } // namespace
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) {
+        return 0.0;
+    }
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 long PeakResidentKilobytes() { return StatusKilobytes("VmHWM"); }
 

@@ -7,8 +7,9 @@ namespace bd {
 
 // What --profile reports when a run ends: the time from the process's start to its
 // first finished frame, the CPU time of each frame step (median, p99, worst, and the
-// worst once the first second is over, when loading is done), and the peak resident
-// memory. The headless runner and the window each keep one and feed it every frame.
+// worst once the first second is over, when loading is done), in a window also the time
+// from one shown frame to the next, and the peak resident memory. The headless runner
+// and the window each keep one and feed it every frame.
 class RunProfile {
 public:
     using Clock = std::chrono::steady_clock;
@@ -18,22 +19,31 @@ public:
     // One finished frame (shown, in the window): its CPU time and the run's unscaled
     // game time at its end.
     void AddFrame(double cpuSeconds, double runSeconds);
+    // The time since the previous frame was shown (the window's frame time, which the
+    // drawing threads and the swap add to), with the run's game time as for AddFrame.
+    void AddShownInterval(double seconds, double runSeconds);
     void Print(std::FILE* out) const;
     // One line for a finished autoplay day: its frames' median and worst CPU time and the
     // resident memory now (scripts/soak reads these to see whether later days cost more).
     void PrintDay(std::FILE* out, int day);
 
-private:
     struct Frame {
-        float cpuSeconds;
-        float runSeconds;
+        float seconds;
+        float runSeconds; // the run's game time at its end
     };
+
+private:
     bool enabled_;
     std::vector<Frame> frames_;
+    std::vector<Frame> shownIntervals_;
     Clock::time_point firstFrameEnd_{};
     std::size_t dayStart_ = 0; // first frame of the day being played
 };
 
+// The CPU time this thread has used, in seconds: a frame measured by it does not count
+// the time the system gave the core to other programs (a busy machine preempts a frame
+// for a few milliseconds now and then, which a wall clock would call the frame's).
+double ThreadCpuSeconds();
 // Peak resident memory of this process so far (VmHWM), in kB; 0 where unknown.
 long PeakResidentKilobytes();
 // Resident memory of this process now (VmRSS), in kB; 0 where unknown.

@@ -137,6 +137,8 @@ int RunWindowed(const RunOptions& given)
     RunProfile profile(options.profile);
     int status = 0;
     Clock::time_point last = Clock::now();
+    Clock::time_point lastShown{};
+    bool shownBefore = false; // a frame was shown since the start or the last pause
     bool paused = false;
     while (!runtime.finished()) {
         window.PumpEvents(Input::feed(), paused ? 100 : 0);
@@ -154,6 +156,7 @@ int RunWindowed(const RunOptions& given)
         float dt = static_cast<float>(Seconds(now - last));
         last = now;
         if (paused) {
+            shownBefore = false; // time in the background is no frame's
             continue;
         }
         dt = screenshot ? options.fixedDeltaTime : (dt > kMaxFrameSeconds ? kMaxFrameSeconds : dt);
@@ -173,6 +176,12 @@ int RunWindowed(const RunOptions& given)
         window.SetKeepAwake(Device::sleepTimeout() == SleepTimeout::NeverSleep);
         window.Swap();
         profile.AddFrame(frameSeconds, Time::unscaledTimeAsDouble());
+        const Clock::time_point shown = Clock::now();
+        if (shownBefore) {
+            profile.AddShownInterval(Seconds(shown - lastShown), Time::unscaledTimeAsDouble());
+        }
+        lastShown = shown;
+        shownBefore = true;
         if (!soundOpened) {
             soundOpened = true;
             sound = StartSdlAudioOutput();

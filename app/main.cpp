@@ -27,10 +27,11 @@ int RunHeadless(RunOptions options)
     RunProfile profile(options.profile);
     int daysReported = 0;
     while (!runtime.finished()) {
-        const RunProfile::Clock::time_point start = RunProfile::Clock::now();
+        const double start = profile.enabled() ? ThreadCpuSeconds() : 0.0;
         runtime.Frame(options.fixedDeltaTime);
-        profile.AddFrame(std::chrono::duration<double>(RunProfile::Clock::now() - start).count(),
-                         Time::unscaledTimeAsDouble());
+        if (profile.enabled()) {
+            profile.AddFrame(ThreadCpuSeconds() - start, Time::unscaledTimeAsDouble());
+        }
         if (profile.enabled() && runtime.daysFinished() > daysReported) {
             daysReported = runtime.daysFinished();
             profile.PrintDay(stderr, daysReported);

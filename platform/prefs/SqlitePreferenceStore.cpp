@@ -28,9 +28,9 @@ constexpr const char* kCreateTable =
     " value NOT NULL"
     ") WITHOUT ROWID";
 
-constexpr const char* kGetInt = "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'";
+// One read answers the key for both types, so a miss can be remembered as such.
+constexpr const char* kGet = "SELECT type, value FROM prefs WHERE key = ?1";
 constexpr const char* kSetInt = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'int', ?2)";
-constexpr const char* kGetFloat = "SELECT value FROM prefs WHERE key = ?1 AND type = 'float'";
 constexpr const char* kSetFloat = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'float', ?2)";
 
 // BD_LOG_PREF_WRITES=1 prints each write to stderr before it reaches the file, so
@@ -136,16 +136,14 @@ void BindKey(sqlite3_stmt* statement, std::string_view key)
 
 struct SqlitePreferenceStore::Connection {
     sqlite3* db = nullptr;
-    sqlite3_stmt* getInt = nullptr;
+    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* setInt = nullptr;
-    sqlite3_stmt* getFloat = nullptr;
     sqlite3_stmt* setFloat = nullptr;
 
     ~Connection()
     {
-        sqlite3_finalize(getInt);
+        sqlite3_finalize(get);
         sqlite3_finalize(setInt);
-        sqlite3_finalize(getFloat);
         sqlite3_finalize(setFloat);
         sqlite3_close_v2(db);
     }
@@ -232,9 +230,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
         const char* sql;
         sqlite3_stmt** statement;
     } statements[] = {
-        {kGetInt, &connection->getInt},
+        {kGet, &connection->get},
         {kSetInt, &connection->setInt},
-        {kGetFloat, &connection->getFloat},
         {kSetFloat, &connection->setFloat},
     };
     for (const auto& entry : statements) {
@@ -310,31 +307,44 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connect
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
-int SqlitePreferenceStore::GetInt(std::string_view key)
+const SqlitePreferenceStore::Value* SqlitePreferenceStore::Read(std::string_view key)
 {
-    if (savingStopped_) {
-        if (const auto* known = Known(key)) {
-            return std::holds_alternative<int>(*known) ? std::get<int>(*known) : 0;
-        }
+    if (const Value* known = Known(key)) {
+        return known;
     }
-    sqlite3_stmt* statement = connection_->getInt;
+    sqlite3_stmt* statement = connection_->get;
     BindKey(statement, key);
-    int value = 0;
+    ++statementsRun_;
     const int code = sqlite3_step(statement);
+    const Value* value = nullptr;
     if (code == SQLITE_ROW) {
-        value = sqlite3_column_int(statement, 0);
-        Remember(key, value);
-    } else if (code != SQLITE_DONE) {
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (type != nullptr && std::string_view(type) == "float") {
+            value = Remember(key, static_cast<float>(sqlite3_column_double(statement, 1)));
+        } else {
+            value = Remember(key, sqlite3_column_int(statement, 1));
+        }
+    } else if (code == SQLITE_DONE) {
+        value = Remember(key, std::monostate{});
+    } else {
         ReportReadFailure(key, connection_->LastError());
-        const auto* known = Known(key);
-        value = known != nullptr && std::holds_alternative<int>(*known) ? std::get<int>(*known) : 0;
     }
     sqlite3_reset(statement);
     return value;
 }
 
+int SqlitePreferenceStore::GetInt(std::string_view key)
+{
+    const Value* value = Read(key);
+    const int* number = value != nullptr ? std::get_if<int>(value) : nullptr;
+    return number != nullptr ? *number : 0;
+}
+
 void SqlitePreferenceStore::SetInt(std::string_view key, int value)
 {
+    if (const Value* known = Known(key); known != nullptr && *known == Value{value}) {
+        return; // the file holds it already
+    }
     Remember(key, value);
     if (savingStopped_) {
         return;
@@ -343,6 +353,7 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int value)
     sqlite3_stmt* statement = connection_->setInt;
     BindKey(statement, key);
     sqlite3_bind_int(statement, 2, value);
+    ++statementsRun_;
     const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (code != SQLITE_DONE) {
@@ -352,31 +363,18 @@ void SqlitePreferenceStore::SetInt(std::string_view key, int value)
 
 float SqlitePreferenceStore::GetFloat(std::string_view key)
 {
-    if (savingStopped_) {
-        if (const auto* known = Known(key)) {
-            return std::holds_alternative<float>(*known) ? std::get<float>(*known) : 0.0f;
-        }
-    }
-    sqlite3_stmt* statement = connection_->getFloat;
-    BindKey(statement, key);
-    float value = 0.0f;
-    const int code = sqlite3_step(statement);
-    if (code == SQLITE_ROW) {
-        value = static_cast<float>(sqlite3_column_double(statement, 0));
-        Remember(key, value);
-    } else if (code != SQLITE_DONE) {
-        ReportReadFailure(key, connection_->LastError());
-        const auto* known = Known(key);
-        value = known != nullptr && std::holds_alternative<float>(*known) ? std::get<float>(*known) : 0.0f;
-    }
-    sqlite3_reset(statement);
-    return value;
+    const Value* value = Read(key);
+    const float* number = value != nullptr ? std::get_if<float>(value) : nullptr;
+    return number != nullptr ? *number : 0.0f;
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value)
 {
     if (RefuseNotANumber(key, value)) {
         return;
+    }
+    if (const Value* known = Known(key); known != nullptr && *known == Value{value}) {
+        return; // the file holds it already
     }
     Remember(key, value);
     if (savingStopped_) {
@@ -386,6 +384,7 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value)
     sqlite3_stmt* statement = connection_->setFloat;
     BindKey(statement, key);
     sqlite3_bind_double(statement, 2, static_cast<double>(value));
+    ++statementsRun_;
     const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (code != SQLITE_DONE) {
@@ -412,19 +411,19 @@ void SqlitePreferenceStore::WriteFailed(std::string_view key, int code)
     Debug::LogError(message);
 }
 
-const std::variant<int, float>* SqlitePreferenceStore::Known(std::string_view key) const
+const SqlitePreferenceStore::Value* SqlitePreferenceStore::Known(std::string_view key) const
 {
     const auto found = known_.find(key);
     return found == known_.end() ? nullptr : &found->second;
 }
 
-void SqlitePreferenceStore::Remember(std::string_view key, std::variant<int, float> value)
+const SqlitePreferenceStore::Value* SqlitePreferenceStore::Remember(std::string_view key, Value value)
 {
     if (const auto found = known_.find(key); found != known_.end()) {
         found->second = value; // no allocation for a key seen before
-        return;
+        return &found->second;
     }
-    known_.emplace(std::string(key), value);
+    return &known_.emplace(std::string(key), value).first->second;
 }
 
 void SqlitePreferenceStore::ReportReadFailure(std::string_view key, std::string_view what)

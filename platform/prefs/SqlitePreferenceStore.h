@@ -27,8 +27,10 @@ enum class PreferenceFileProblem {
 };
 
 // A PreferenceStore kept in one SQLite file: table `prefs` (key, type, value), WAL journal,
-// every write its own transaction. Each read asks the file again through a kept prepared
-// statement, so two runs sharing the file see each other's writes. It owns the connection.
+// every write its own transaction. A key is read from the file once, then answered from
+// memory (the game reads some keys every frame); writes go through to the file at once,
+// and a write of the value the key holds already is skipped. Another program's writes to
+// the file are therefore seen by the next run, not by this one. It owns the connection.
 // When the disk fails a write (full, I/O error) saving stops for the run: one error says
 // so, the file keeps what it last committed, and this run's values live on in memory. A
 // read the disk fails answers the value last read or written. A write refused by another
@@ -77,25 +79,33 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // False once the disk failed a write: this run's changes then stay in memory.
     bool saving() const { return !savingStopped_; }
+    // Reads and writes that went to the file so far (what a frame costs in SQLite work).
+    long statementsRun() const { return statementsRun_; }
 
 private:
     struct Connection;
+    // What the file holds for a key: nothing, or one value of one type.
+    using Value = std::variant<std::monostate, int, float>;
 
     SqlitePreferenceStore(std::unique_ptr<Connection> connection, std::filesystem::path file);
     void ReportReadFailure(std::string_view key, std::string_view what);
     void ReportWriteFailure(std::string_view key, std::string_view what);
     // A write the disk refused: saving stops unless only another program's lock was in the way.
     void WriteFailed(std::string_view key, int code);
-    // The value this run last saw or set for `key`, if any.
-    const std::variant<int, float>* Known(std::string_view key) const;
-    void Remember(std::string_view key, std::variant<int, float> value);
+    // The key as this run last read or wrote it, going to the file the first time; null
+    // when that read failed.
+    const Value* Read(std::string_view key);
+    // The key as this run last read or wrote it, if it did.
+    const Value* Known(std::string_view key) const;
+    const Value* Remember(std::string_view key, Value value);
 
     std::unique_ptr<Connection> connection_;
     std::filesystem::path file_;
     bool readFailureReported_ = false;
     bool writeFailureReported_ = false;
     bool savingStopped_ = false;
-    std::map<std::string, std::variant<int, float>, std::less<>> known_;
+    long statementsRun_ = 0;
+    std::map<std::string, Value, std::less<>> known_;
 };
 
 } // namespace bd

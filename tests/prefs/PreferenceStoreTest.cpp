@@ -17,7 +17,7 @@ namespace {
 
 using test::TempFolder;
 
-std::unique_ptr<PreferenceStore> OpenSqlite(const std::filesystem::path& file)
+std::unique_ptr<SqlitePreferenceStore> OpenSqlite(const std::filesystem::path& file)
 {
     SqlitePreferenceStore::OpenResult result = SqlitePreferenceStore::Open(file);
     EXPECT_EQ(result.problem, PreferenceFileProblem::None) << result.detail;
@@ -135,17 +135,46 @@ TEST(SqlitePreferenceStore, ValuesSurviveReopeningTheFile)
     }
 }
 
-TEST(SqlitePreferenceStore, EveryReadSeesTheFileAsItIsNow)
+// The game reads some keys every frame: each key goes to the file once, later reads are
+// answered from memory, and every write that changes a value reaches the file at once.
+TEST(SqlitePreferenceStore, AKeyIsReadFromTheFileOnceAndChangesAreWrittenAtOnce)
 {
     TempFolder folder;
-    auto reader = OpenSqlite(folder / "prefs.db");
-    auto writer = OpenSqlite(folder / "prefs.db");
-    EXPECT_EQ(reader->GetInt("Day"), 0);
-    writer->SetInt("Day", 4);
-    EXPECT_EQ(reader->GetInt("Day"), 4);
-    writer->SetFloat("Day", 1.5f);
-    EXPECT_EQ(reader->GetInt("Day"), 0);
-    EXPECT_EQ(reader->GetFloat("Day"), 1.5f);
+    const auto file = folder / "prefs.db";
+    {
+        auto earlier = OpenSqlite(file);
+        earlier->SetInt("Day", 4);
+        earlier->SetFloat("Cash", 2.5f);
+    }
+    auto store = OpenSqlite(file);
+    const long opened = store->statementsRun();
+    const struct {
+        const char* key;
+        int asInt;
+        float asFloat;
+    } reads[] = {{"Day", 4, 0.0f}, {"Cash", 0, 2.5f}, {"Never", 0, 0.0f}};
+    for (int frame = 0; frame < 100; ++frame) {
+        for (const auto& read : reads) {
+            ASSERT_EQ(store->GetInt(read.key), read.asInt) << read.key;
+            ASSERT_EQ(store->GetFloat(read.key), read.asFloat) << read.key;
+        }
+    }
+    EXPECT_EQ(store->statementsRun() - opened, 3) << "one read of the file per key";
+
+    store->SetInt("Day", 5);
+    EXPECT_EQ(OpenSqlite(file)->GetInt("Day"), 5) << "the write reached the file";
+    const long written = store->statementsRun();
+    store->SetInt("Day", 5);
+    store->SetFloat("Cash", 2.5f);
+    EXPECT_EQ(store->statementsRun(), written) << "writing the value a key holds needs no write";
+
+    store->SetFloat("Day", 1.5f);
+    EXPECT_EQ(store->GetInt("Day"), 0);
+    EXPECT_EQ(store->GetFloat("Day"), 1.5f);
+    EXPECT_EQ(OpenSqlite(file)->GetFloat("Day"), 1.5f);
+    store->SetInt("Never", 0);
+    EXPECT_EQ(OpenSqlite(file)->GetInt("Never"), 0);
+    EXPECT_EQ(store->statementsRun(), written + 2) << "a key read as missing is written when set, even to 0";
 }
 
 } // namespace
