@@ -28,8 +28,8 @@ constexpr const char* kCreateTable =
     " value NOT NULL"
     ") WITHOUT ROWID";
 
-// One read answers the key for both types, so a miss can be remembered as such.
-constexpr const char* kGet = "SELECT type, value FROM prefs WHERE key = ?1";
+// The whole table is read once when the file is opened: it holds a few dozen rows.
+constexpr const char* kGetAll = "SELECT key, type, value FROM prefs";
 constexpr const char* kSetInt = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'int', ?2)";
 constexpr const char* kSetFloat = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'float', ?2)";
 
@@ -136,13 +136,11 @@ void BindKey(sqlite3_stmt* statement, std::string_view key)
 
 struct SqlitePreferenceStore::Connection {
     sqlite3* db = nullptr;
-    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* setInt = nullptr;
     sqlite3_stmt* setFloat = nullptr;
 
     ~Connection()
     {
-        sqlite3_finalize(get);
         sqlite3_finalize(setInt);
         sqlite3_finalize(setFloat);
         sqlite3_close_v2(db);
@@ -230,7 +228,6 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
         const char* sql;
         sqlite3_stmt** statement;
     } statements[] = {
-        {kGet, &connection->get},
         {kSetInt, &connection->setInt},
         {kSetFloat, &connection->setFloat},
     };
@@ -243,13 +240,35 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
         }
     }
 
+    std::map<std::string, Value, std::less<>> saved;
+    sqlite3_stmt* all = nullptr;
+    code = sqlite3_prepare_v2(db, kGetAll, -1, &all, nullptr);
+    while (code == SQLITE_OK && (code = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+        const int keyBytes = sqlite3_column_bytes(all, 0);
+        const std::string name = key != nullptr ? std::string(key, static_cast<std::size_t>(keyBytes)) : std::string();
+        if (type != nullptr && std::string_view(type) == "float") {
+            saved[name] = static_cast<float>(sqlite3_column_double(all, 2));
+        } else {
+            saved[name] = sqlite3_column_int(all, 2);
+        }
+        code = SQLITE_OK;
+    }
+    sqlite3_finalize(all);
+    if (code != SQLITE_DONE) {
+        return fail(ProblemOf(code, file), connection->LastError());
+    }
+
     if (journalMode != "wal") {
         Debug::LogWarning("Preferences: " + QuotedPath(file) + " stays in " + journalMode +
                           " journal mode (this file system offers no WAL); saving still works");
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return OpenResult{std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(connection), file)),
-                      PreferenceFileProblem::None, {}};
+    auto store = std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(std::move(connection), file));
+    store->known_ = std::move(saved);
+    store->fileReads_ = 1;
+    return OpenResult{std::move(store), PreferenceFileProblem::None, {}};
 }
 
 SqlitePreferenceStore::Snapshot SqlitePreferenceStore::ReadAllValues(const fs::path& file)
@@ -307,98 +326,68 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connect
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
-const SqlitePreferenceStore::Value* SqlitePreferenceStore::Read(std::string_view key)
-{
-    if (const Value* known = Known(key)) {
-        return known;
-    }
-    sqlite3_stmt* statement = connection_->get;
-    BindKey(statement, key);
-    ++statementsRun_;
-    const int code = sqlite3_step(statement);
-    const Value* value = nullptr;
-    if (code == SQLITE_ROW) {
-        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        if (type != nullptr && std::string_view(type) == "float") {
-            value = Remember(key, static_cast<float>(sqlite3_column_double(statement, 1)));
-        } else {
-            value = Remember(key, sqlite3_column_int(statement, 1));
-        }
-    } else if (code == SQLITE_DONE) {
-        value = Remember(key, std::monostate{});
-    } else {
-        ReportReadFailure(key, connection_->LastError());
-    }
-    sqlite3_reset(statement);
-    return value;
-}
-
 int SqlitePreferenceStore::GetInt(std::string_view key)
 {
-    const Value* value = Read(key);
+    const Value* value = Known(key);
     const int* number = value != nullptr ? std::get_if<int>(value) : nullptr;
     return number != nullptr ? *number : 0;
 }
 
-void SqlitePreferenceStore::SetInt(std::string_view key, int value)
-{
-    if (const Value* known = Known(key); known != nullptr && *known == Value{value}) {
-        return; // the file holds it already
-    }
-    Remember(key, value);
-    if (savingStopped_) {
-        return;
-    }
-    LogWrite(key, "int", value);
-    sqlite3_stmt* statement = connection_->setInt;
-    BindKey(statement, key);
-    sqlite3_bind_int(statement, 2, value);
-    ++statementsRun_;
-    const int code = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (code != SQLITE_DONE) {
-        WriteFailed(key, code);
-    }
-}
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) { Write(key, value); }
 
 float SqlitePreferenceStore::GetFloat(std::string_view key)
 {
-    const Value* value = Read(key);
+    const Value* value = Known(key);
     const float* number = value != nullptr ? std::get_if<float>(value) : nullptr;
     return number != nullptr ? *number : 0.0f;
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value)
 {
-    if (RefuseNotANumber(key, value)) {
-        return;
+    if (!RefuseNotANumber(key, value)) {
+        Write(key, value);
     }
-    if (const Value* known = Known(key); known != nullptr && *known == Value{value}) {
+}
+
+void SqlitePreferenceStore::Write(std::string_view key, Value value)
+{
+    const Value* known = Known(key);
+    if (known != nullptr && *known == value) {
         return; // the file holds it already
     }
+    const Value before = known != nullptr ? *known : Value{};
     Remember(key, value);
     if (savingStopped_) {
         return;
     }
-    LogWrite(key, "float", static_cast<double>(value));
-    sqlite3_stmt* statement = connection_->setFloat;
-    BindKey(statement, key);
-    sqlite3_bind_double(statement, 2, static_cast<double>(value));
-    ++statementsRun_;
+    sqlite3_stmt* statement = nullptr;
+    if (const int* number = std::get_if<int>(&value)) {
+        LogWrite(key, "int", *number);
+        statement = connection_->setInt;
+        BindKey(statement, key);
+        sqlite3_bind_int(statement, 2, *number);
+    } else {
+        const double fraction = static_cast<double>(std::get<float>(value));
+        LogWrite(key, "float", fraction);
+        statement = connection_->setFloat;
+        BindKey(statement, key);
+        sqlite3_bind_double(statement, 2, fraction);
+    }
+    ++fileWrites_;
     const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (code != SQLITE_DONE) {
-        WriteFailed(key, code);
+        WriteFailed(key, code, before);
     }
 }
 
-void SqlitePreferenceStore::WriteFailed(std::string_view key, int code)
+void SqlitePreferenceStore::WriteFailed(std::string_view key, int code, Value before)
 {
     const std::string what = connection_->LastError();
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         // Another program holds the file for now: this write is lost, later ones may succeed.
-        known_.erase(known_.find(key));
+        Remember(key, before);
         ReportWriteFailure(key, what);
         return;
     }
@@ -424,20 +413,6 @@ const SqlitePreferenceStore::Value* SqlitePreferenceStore::Remember(std::string_
         return &found->second;
     }
     return &known_.emplace(std::string(key), value).first->second;
-}
-
-void SqlitePreferenceStore::ReportReadFailure(std::string_view key, std::string_view what)
-{
-    if (readFailureReported_) {
-        return;
-    }
-    readFailureReported_ = true;
-    std::string message = "Preferences: could not read \"";
-    message.append(key);
-    message += "\" from " + QuotedPath(file_) + " (";
-    message.append(what);
-    message += "); it reads as 0. Further read failures are not logged.";
-    Debug::LogError(message);
 }
 
 void SqlitePreferenceStore::ReportWriteFailure(std::string_view key, std::string_view what)

@@ -27,14 +27,14 @@ enum class PreferenceFileProblem {
 };
 
 // A PreferenceStore kept in one SQLite file: table `prefs` (key, type, value), WAL journal,
-// every write its own transaction. A key is read from the file once, then answered from
-// memory (the game reads some keys every frame); writes go through to the file at once,
-// and a write of the value the key holds already is skipped. Another program's writes to
-// the file are therefore seen by the next run, not by this one. It owns the connection.
+// every write its own transaction. The table is read once when the file is opened, and
+// reads are answered from memory (the game reads some keys every frame); writes go
+// through to the file at once, and a write of the value a key holds already is skipped.
+// Another program's writes to the file are therefore seen by the next run, not by this
+// one. It owns the connection.
 // When the disk fails a write (full, I/O error) saving stops for the run: one error says
 // so, the file keeps what it last committed, and this run's values live on in memory. A
-// read the disk fails answers the value last read or written. A write refused by another
-// program's lock is only that write lost, as before.
+// write refused by another program's lock is only that write lost, as before.
 // OpenPreferenceStore decides what to do when Open fails; tests and the bench open directly.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
@@ -79,8 +79,10 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // False once the disk failed a write: this run's changes then stay in memory.
     bool saving() const { return !savingStopped_; }
-    // Reads and writes that went to the file so far (what a frame costs in SQLite work).
-    long statementsRun() const { return statementsRun_; }
+    // Reads (the one when opened) and writes that went to the file so far: what a frame
+    // costs in SQLite work.
+    long fileReads() const { return fileReads_; }
+    long fileWrites() const { return fileWrites_; }
 
 private:
     struct Connection;
@@ -88,24 +90,24 @@ private:
     using Value = std::variant<std::monostate, int, float>;
 
     SqlitePreferenceStore(std::unique_ptr<Connection> connection, std::filesystem::path file);
-    void ReportReadFailure(std::string_view key, std::string_view what);
     void ReportWriteFailure(std::string_view key, std::string_view what);
-    // A write the disk refused: saving stops unless only another program's lock was in the way.
-    void WriteFailed(std::string_view key, int code);
-    // The key as this run last read or wrote it, going to the file the first time; null
-    // when that read failed.
-    const Value* Read(std::string_view key);
-    // The key as this run last read or wrote it, if it did.
+    // Remembers `value` and writes it through, unless the key holds it already.
+    void Write(std::string_view key, Value value);
+    // A write the disk refused: saving stops unless only another program's lock was in the
+    // way, which loses only this write (the key holds `before` again).
+    void WriteFailed(std::string_view key, int code, Value before);
+    // The key as the file held it when opened or as this run last wrote it; null when
+    // neither has it.
     const Value* Known(std::string_view key) const;
     const Value* Remember(std::string_view key, Value value);
 
     std::unique_ptr<Connection> connection_;
     std::filesystem::path file_;
-    bool readFailureReported_ = false;
     bool writeFailureReported_ = false;
     bool savingStopped_ = false;
-    long statementsRun_ = 0;
-    std::map<std::string, Value, std::less<>> known_;
+    long fileReads_ = 0;
+    long fileWrites_ = 0;
+    std::map<std::string, Value, std::less<>> known_; // the whole table
 };
 
 } // namespace bd

@@ -135,9 +135,9 @@ TEST(SqlitePreferenceStore, ValuesSurviveReopeningTheFile)
     }
 }
 
-// The game reads some keys every frame: each key goes to the file once, later reads are
+// The game reads some keys every frame: the file is read once, when opened, reads are
 // answered from memory, and every write that changes a value reaches the file at once.
-TEST(SqlitePreferenceStore, AKeyIsReadFromTheFileOnceAndChangesAreWrittenAtOnce)
+TEST(SqlitePreferenceStore, TheFileIsReadOnceAndChangesAreWrittenAtOnce)
 {
     TempFolder folder;
     const auto file = folder / "prefs.db";
@@ -147,7 +147,6 @@ TEST(SqlitePreferenceStore, AKeyIsReadFromTheFileOnceAndChangesAreWrittenAtOnce)
         earlier->SetFloat("Cash", 2.5f);
     }
     auto store = OpenSqlite(file);
-    const long opened = store->statementsRun();
     const struct {
         const char* key;
         int asInt;
@@ -159,14 +158,15 @@ TEST(SqlitePreferenceStore, AKeyIsReadFromTheFileOnceAndChangesAreWrittenAtOnce)
             ASSERT_EQ(store->GetFloat(read.key), read.asFloat) << read.key;
         }
     }
-    EXPECT_EQ(store->statementsRun() - opened, 3) << "one read of the file per key";
+    EXPECT_EQ(store->fileReads(), 1) << "the one read when opened";
+    EXPECT_EQ(store->fileWrites(), 0);
 
     store->SetInt("Day", 5);
     EXPECT_EQ(OpenSqlite(file)->GetInt("Day"), 5) << "the write reached the file";
-    const long written = store->statementsRun();
+    EXPECT_EQ(store->fileWrites(), 1);
     store->SetInt("Day", 5);
     store->SetFloat("Cash", 2.5f);
-    EXPECT_EQ(store->statementsRun(), written) << "writing the value a key holds needs no write";
+    EXPECT_EQ(store->fileWrites(), 1) << "writing the value a key holds needs no write";
 
     store->SetFloat("Day", 1.5f);
     EXPECT_EQ(store->GetInt("Day"), 0);
@@ -174,7 +174,8 @@ TEST(SqlitePreferenceStore, AKeyIsReadFromTheFileOnceAndChangesAreWrittenAtOnce)
     EXPECT_EQ(OpenSqlite(file)->GetFloat("Day"), 1.5f);
     store->SetInt("Never", 0);
     EXPECT_EQ(OpenSqlite(file)->GetInt("Never"), 0);
-    EXPECT_EQ(store->statementsRun(), written + 2) << "a key read as missing is written when set, even to 0";
+    EXPECT_EQ(store->fileWrites(), 3) << "a key read as missing is written when set, even to 0";
+    EXPECT_EQ(store->fileReads(), 1);
 }
 
 } // namespace
