@@ -267,13 +267,15 @@ struct BotStepActs {
     static void PickSeatedCustomer(AutoPlayer& bot, const BotStep&)
     {
         if (bot.picked_ == nullptr || !Waiting(*bot.picked_) || !bot.picked_->gameObject().activeInHierarchy()) {
-            std::vector<AICharacterControl*> waiting;
+            const auto waiting = std::count_if(bot.customers_.begin(), bot.customers_.end(),
+                                               [](const AICharacterControl* c) { return Waiting(*c); });
+            auto nth = std::uniform_int_distribution<std::ptrdiff_t>(0, waiting - 1)(bot.choices_);
             for (AICharacterControl* customer : bot.customers_) {
-                if (Waiting(*customer)) {
-                    waiting.push_back(customer);
+                if (Waiting(*customer) && nth-- == 0) {
+                    bot.picked_ = customer;
+                    break;
                 }
             }
-            bot.picked_ = waiting[std::uniform_int_distribution<std::size_t>(0, waiting.size() - 1)(bot.choices_)];
             bot.MarkProgress();
         }
         const Transform& seated = bot.picked_->transform();
@@ -421,7 +423,8 @@ struct BotStepActs {
             bot.hands_.LetGo();
             return;
         }
-        if (const auto percent = BotEyes::LabelText("PercentagePill", "PercentageText"); percent && *percent != bot.lastPercentage_) {
+        if (const std::string* percent = BotEyes::LabelText("PercentagePill", "PercentageText");
+            percent != nullptr && *percent != bot.lastPercentage_) {
             bot.lastPercentage_ = *percent;
             bot.lastPercentAt_ = bot.now_;
             bot.MarkProgress();
@@ -467,7 +470,8 @@ struct BotStepActs {
         float turnToFacing = -std::numeric_limits<float>::infinity();
         bool turnToGivenUp = false;
         const Vector3 eye = lens->transform().position();
-        for (const RemoveBeard* piece : seated != nullptr ? seated->selected().Removeable : std::vector<RemoveBeard*>{}) {
+        static const std::vector<RemoveBeard*> kNoPieces;
+        for (const RemoveBeard* piece : seated != nullptr ? seated->selected().Removeable : kNoPieces) {
             if (piece == nullptr || piece->isChecked || !piece->gameObject().activeInHierarchy()) {
                 continue;
             }
@@ -615,25 +619,27 @@ struct BotStepActs {
         // The shortest way to key it: 12.00 as "12", 12.50 as "12.5".
         char text[32];
         std::snprintf(text, sizeof text, "%.2f", *due);
-        std::string wanted = text;
+        std::string_view wanted = text;
         while (wanted.back() == '0') {
-            wanted.pop_back();
+            wanted.remove_suffix(1);
         }
         if (wanted.back() == '.') {
-            wanted.pop_back();
+            wanted.remove_suffix(1);
         }
         // The display shows what was keyed followed by " $" ("0$" before the first key).
-        std::string typed = BotEyes::LabelText("CardScreen", "cardText").value_or("");
+        const std::string* display = BotEyes::LabelText("CardScreen", "cardText");
+        std::string_view typed = display != nullptr ? std::string_view(*display) : std::string_view{};
         while (!typed.empty() && (typed.back() == '$' || typed.back() == ' ')) {
-            typed.pop_back();
+            typed.remove_suffix(1);
         }
         if (typed == "0" && wanted != "0") {
-            typed.clear();
+            typed = {};
         }
         if (typed == wanted) {
             bot.TapButton("CardOk");
         } else if (wanted.starts_with(typed)) {
-            bot.TapButton("Key" + std::string(1, wanted[typed.size()]));
+            const char key[] = {'K', 'e', 'y', wanted[typed.size()]};
+            bot.TapButton(std::string_view(key, sizeof key));
         } else {
             bot.TapButton("Key<");
         }
@@ -696,7 +702,13 @@ std::string Plural(int count, const char* one, const char* many)
 
 } // namespace
 
-AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(options.seed) {}
+AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(options.seed)
+{
+    // Room for a full shop, so that a busy day grows nothing while it is played.
+    stepsSeen_.reserve(kSteps.size() + 2);
+    customers_.reserve(64);
+    givenUp_.reserve(64);
+}
 
 AutoPlayer::~AutoPlayer() { Detach(); }
 
@@ -788,9 +800,10 @@ void AutoPlayer::WatchScreen()
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWatched{{
         {"CashPanel", "CashText"}, {"DialogueHolder", "Task"}, {"CashScreen", "cashGiving"}, {"CardScreen", "cardText"}}};
     for (std::size_t i = 0; i < kWatched.size(); ++i) {
-        std::string text = BotEyes::LabelText(kWatched[i].first, kWatched[i].second).value_or("");
+        const std::string* shown = BotEyes::LabelText(kWatched[i].first, kWatched[i].second);
+        const std::string_view text = shown != nullptr ? std::string_view(*shown) : std::string_view{};
         if (text != watchedLabels_[i]) {
-            watchedLabels_[i] = std::move(text);
+            watchedLabels_[i] = text; // reuses the string's room unless the label grew
             MarkProgress();
         }
     }
@@ -857,7 +870,7 @@ bool AutoPlayer::WalkTo(Vector3 target, float reach)
     const Vector3 at = player->transform().position();
     if (way_.empty() || Flat(walkTarget_, target) > kCornerReach) {
         walkTarget_ = target;
-        way_ = BotEyes::WayOverTheFloor(at, target);
+        BotEyes::WayOverTheFloor(at, target, wayFound_, way_);
         if (way_.empty() || Flat(way_.back(), target) > kCornerReach) {
             way_.push_back(target); // off the walkable floor (a chair's place): the last bit straight
         }
@@ -921,7 +934,9 @@ bool AutoPlayer::FaceTowards(Vector3 point, bool pitchAtIt)
 
 void AutoPlayer::WalkToChair(bool stepUp)
 {
-    const Transform* place = BotEyes::Find("SeatPlace" + std::to_string(picked_->seatIndex));
+    char name[32];
+    std::snprintf(name, sizeof name, "SeatPlace%d", picked_->seatIndex);
+    const Transform* place = BotEyes::Find(name);
     if (place == nullptr) {
         hands_.LetGo();
         return;

@@ -11,6 +11,7 @@
 #include "bot/HeadTurn.h"
 #include "bot/MaskPainting.h"
 #include "platform/math/Vector3.h"
+#include "platform/nav/NavMeshPath.h"
 
 namespace bd {
 
@@ -107,6 +108,7 @@ private:
     // The walk under way: its target, the corners to it and the nearest it came.
     Vector3 walkTarget_{};
     std::vector<Vector3> way_;
+    NavMeshPath wayFound_; // the floor search's room, kept so a new way allocates nothing
     std::size_t wayIndex_ = 0;
     float bestRemaining_ = 0.0f;
 

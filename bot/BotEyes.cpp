@@ -51,23 +51,37 @@ Vector2 BotEyes::ScreenPlace(const Button& button)
     return rect != nullptr ? rect->GetWorldRect().center() : Vector2{};
 }
 
-std::optional<std::string> BotEyes::LabelText(std::string_view objectName, std::string_view labelName)
+namespace {
+// Depth first through the shown objects under `object`, as a reader's eye goes.
+const Text* ShownLabelUnder(const GameObject& object, std::string_view labelName)
 {
-    const GameObject* holder = FindGameObject(objectName);
-    if (holder == nullptr) {
-        return std::nullopt;
+    if (!object.activeInHierarchy()) {
+        return nullptr;
     }
-    for (const Text* text : holder->GetComponentsInChildren<Text>()) {
-        if (text->gameObject().name() == labelName) {
-            return text->text;
+    if (object.name() == labelName) {
+        if (const Text* text = object.GetComponent<Text>()) {
+            return text;
         }
     }
-    return std::nullopt;
+    for (const Transform* child : object.transform().children()) {
+        if (const Text* text = ShownLabelUnder(child->gameObject(), labelName)) {
+            return text;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+const std::string* BotEyes::LabelText(std::string_view objectName, std::string_view labelName)
+{
+    const GameObject* holder = FindGameObject(objectName);
+    const Text* label = holder != nullptr ? ShownLabelUnder(*holder, labelName) : nullptr;
+    return label != nullptr ? &label->text : nullptr;
 }
 
 std::optional<double> BotEyes::LabelNumber(std::string_view objectName, std::string_view labelName)
 {
-    const std::optional<std::string> text = LabelText(objectName, labelName);
+    const std::string* text = LabelText(objectName, labelName);
     if (!text || text->empty()) {
         return std::nullopt;
     }
@@ -129,16 +143,15 @@ std::optional<Vector2> BotEyes::OnScreen(const GameObject* cameraObject, Vector3
     return Vector2{screen.x, screen.y};
 }
 
-std::vector<Vector3> BotEyes::WayOverTheFloor(Vector3 from, Vector3 to)
+void BotEyes::WayOverTheFloor(Vector3 from, Vector3 to, NavMeshPath& path, std::vector<Vector3>& way)
 {
+    way.clear();
     const NavMeshSurface* surface = FindObjectOfType<NavMeshSurface>();
     const NavMesh* mesh = surface != nullptr ? surface->navMesh() : nullptr;
-    NavMeshPath path;
     if (mesh == nullptr || mesh->CalculatePath(from, to, path) == NavMeshPathStatus::PathInvalid || path.corners.empty()) {
-        return {};
+        return;
     }
-    path.corners.erase(path.corners.begin());
-    return path.corners;
+    way.assign(path.corners.begin() + 1, path.corners.end());
 }
 
 } // namespace bd

@@ -14,6 +14,7 @@ class AICharacterControl;
 class Button;
 class CashRegisterHandler;
 class GameObject;
+struct NavMeshPath;
 class WorkingAreaController;
 class FirstPersonController;
 class Transform;
@@ -34,8 +35,9 @@ public:
     static Button* ShownButton(std::string_view objectName);
     // The centre of a button on the screen, in screen pixels (origin bottom-left).
     static Vector2 ScreenPlace(const Button& button);
-    // The text of the label `labelName` inside the shown object `objectName`, if any.
-    static std::optional<std::string> LabelText(std::string_view objectName, std::string_view labelName);
+    // The text of the label `labelName` inside the shown object `objectName`, or null;
+    // it is the label's own, valid until the label changes.
+    static const std::string* LabelText(std::string_view objectName, std::string_view labelName);
     // The number at the start of a label ("12.5 $", "3"), if it starts with one.
     static std::optional<double> LabelNumber(std::string_view objectName, std::string_view labelName);
     // A shown object of the room by name (a marker, a trigger, the player's head).
@@ -58,9 +60,10 @@ public:
     // Where a point of the world shows on the screen through the camera on `cameraObject`
     // (screen pixels, origin bottom-left); nothing when it is behind the camera.
     static std::optional<Vector2> OnScreen(const GameObject* cameraObject, Vector3 world);
-    // A walkable way from `from` to `to` over the shop's floor, corners in order, the
-    // start left out; empty when the floor has no navigation or no way there.
-    static std::vector<Vector3> WayOverTheFloor(Vector3 from, Vector3 to);
+    // A walkable way from `from` to `to` over the shop's floor into `way`, corners in
+    // order, the start left out; empty when the floor has no navigation or no way there.
+    // `path` is the search's room, kept by the caller so a new way allocates nothing.
+    static void WayOverTheFloor(Vector3 from, Vector3 to, NavMeshPath& path, std::vector<Vector3>& way);
 };
 
 } // namespace bd

@@ -17,6 +17,7 @@ void ParticleSystem::Start()
 {
     // A private generator: particles must not shift the game's seeded random sequence.
     seed_ = (nextSeed += 0x6D2B79F5u);
+    EnsurePool(); // sized with the object, not at the first Play in the middle of play
     if (playOnAwake) {
         Play();
     }

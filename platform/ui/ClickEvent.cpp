@@ -10,7 +10,7 @@ ListenerHandle ClickEvent::AddListener(std::function<void()> listener)
         return {};
     }
     const unsigned id = nextId_++;
-    entries_.push_back(Entry{id, std::move(listener)});
+    entries_.push_back(Entry{id, std::make_shared<const std::function<void()>>(std::move(listener))});
     return ListenerHandle{id};
 }
 
@@ -40,9 +40,9 @@ void ClickEvent::Invoke()
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         if (entries_[i].run) {
-            // A copy: the listener may remove itself, which would destroy the callable it runs in.
-            std::function<void()> run = entries_[i].run;
-            run();
+            // Held: the listener may remove itself, which would destroy the callable it runs in.
+            const std::shared_ptr<const std::function<void()>> run = entries_[i].run;
+            (*run)();
         }
     }
     --invoking_;

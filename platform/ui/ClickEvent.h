@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace bd {
@@ -25,7 +26,8 @@ public:
 private:
     struct Entry {
         unsigned id;
-        std::function<void()> run;
+        // Shared so a click can hold on to the listener it runs without copying it.
+        std::shared_ptr<const std::function<void()>> run;
     };
     void Compact();
 

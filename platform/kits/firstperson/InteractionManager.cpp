@@ -1,5 +1,7 @@
 #include "platform/kits/firstperson/InteractionManager.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
@@ -72,7 +74,15 @@ void InteractionManager::SetTarget(Activatable* next)
         onTargetLost(*lost);
     }
     if (interactionText != nullptr) {
-        interactionText->text = target_ != nullptr ? target_->interactionText : std::string();
+        // Assigned in place: the label keeps its room, and a frame on the same target copies nothing.
+        if (target_ == nullptr) {
+            interactionText->text.clear();
+        } else if (interactionText->text != target_->interactionText) {
+            // Room for any target's words the first time, not a little more for each longer one.
+            constexpr std::size_t kRoom = 64;
+            interactionText->text.reserve(std::max(kRoom, target_->interactionText.size()));
+            interactionText->text = target_->interactionText;
+        }
     }
     ShowButton(target_ != nullptr);
 }
