@@ -471,6 +471,13 @@ struct BotStepActs {
         bool turnToGivenUp = false;
         const Vector3 eye = lens->transform().position();
         static const std::vector<RemoveBeard*> kNoPieces;
+        // Where the pieces that must stay are, once a frame rather than once a piece.
+        bot.keepers_.clear();
+        for (const RemoveBeard* keep : seated != nullptr ? seated->selected().UnRemoveable : kNoPieces) {
+            if (keep != nullptr && keep->gameObject().activeInHierarchy()) {
+                bot.keepers_.push_back(keep->transform().position());
+            }
+        }
         for (const RemoveBeard* piece : seated != nullptr ? seated->selected().Removeable : kNoPieces) {
             if (piece == nullptr || piece->isChecked || !piece->gameObject().activeInHierarchy()) {
                 continue;
@@ -504,12 +511,9 @@ struct BotStepActs {
                 continue;
             }
             // A piece that must stay right beside it would go too: leave that one.
-            const bool nearAKeeper =
-                std::any_of(seated->selected().UnRemoveable.begin(), seated->selected().UnRemoveable.end(),
-                            [&](const RemoveBeard* keep) {
-                                return keep != nullptr && keep->gameObject().activeInHierarchy() &&
-                                       Vector3::Distance(keep->transform().position(), where) < kKeepClear;
-                            });
+            const bool nearAKeeper = std::any_of(bot.keepers_.begin(), bot.keepers_.end(), [&](Vector3 keep) {
+                return Vector3::Distance(keep, where) < kKeepClear;
+            });
             if (nearAKeeper) {
                 continue;
             }
@@ -695,6 +699,29 @@ constexpr BotStep kWaitForCustomers{"wait for a customer", "a customer seated on
                                     Acts::PlayerShown, Acts::WaitForCustomers};
 constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or the shop", "", "", Acts::Always, Acts::Wait};
 
+// The buttons of the step table, sorted, for the bot's one look at the screen a frame.
+struct WatchedButtons {
+    std::array<std::string_view, kSteps.size()> names{};
+    std::size_t count = 0;
+};
+const WatchedButtons& Watched()
+{
+    static const WatchedButtons watched = [] {
+        WatchedButtons w;
+        for (const BotStep& step : kSteps) {
+            if (!step.button.empty()) {
+                w.names[w.count++] = step.button;
+            }
+        }
+        std::sort(w.names.begin(), w.names.begin() + static_cast<std::ptrdiff_t>(w.count));
+        w.count = static_cast<std::size_t>(std::unique(w.names.begin(), w.names.begin() + static_cast<std::ptrdiff_t>(w.count)) -
+                                           w.names.begin());
+        return w;
+    }();
+    static_assert(kSteps.size() <= BotEyes::kMostWatched);
+    return watched;
+}
+
 std::string Plural(int count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -708,6 +735,7 @@ AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(opt
     stepsSeen_.reserve(kSteps.size() + 2);
     customers_.reserve(64);
     givenUp_.reserve(64);
+    keepers_.reserve(256);
 }
 
 AutoPlayer::~AutoPlayer() { Detach(); }
@@ -737,6 +765,10 @@ void AutoPlayer::Tick()
     }
     const double now = Time::unscaledTimeAsDouble();
     now_ = now;
+    BotEyes::Look(Watched().names.data(), Watched().count);
+    struct LookEnds {
+        ~LookEnds() { BotEyes::Forget(); }
+    } lookEnds;
     if (BotEyes::SceneName() != scene_) {
         scene_ = BotEyes::SceneName();
         enteredShop_ = false;

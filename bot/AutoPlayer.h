@@ -114,7 +114,8 @@ private:
 
     AICharacterControl* picked_ = nullptr; // the customer the bot picked from the sofa
     std::vector<AICharacterControl*> customers_; // this frame's, kept for its room
-    std::vector<Vector3> pieces_;                // hair pieces still to do, this frame
+    std::vector<Vector3> pieces_;
+    std::vector<Vector3> keepers_; // where the pieces that must stay are, this frame                // hair pieces still to do, this frame
     std::string lastPercentage_;
     HeadTurn headTurn_;      // turning the head to a piece out of sight
     MaskPainting mask_;      // what is left to brush of a mask

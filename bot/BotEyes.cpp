@@ -1,5 +1,7 @@
 #include "bot/BotEyes.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "game/AICharacterControl.h"
@@ -21,6 +23,71 @@
 #include "platform/ui/UIFactory.h"
 
 namespace bd {
+namespace {
+
+// What the last look saw. A button name asked about but not watched is looked for at once.
+struct Sight {
+    bool fresh = false;
+    const std::string_view* watched = nullptr;
+    std::size_t count = 0;
+    std::array<Button*, BotEyes::kMostWatched> buttons{};
+    FirstPersonController* player = nullptr;
+};
+Sight sight;
+
+void LookThrough(const Scene& scene, bool wantPlayer)
+{
+    for (const auto& object : scene.objects()) {
+        if (object->isDestroyed() || !object->activeInHierarchy()) {
+            continue;
+        }
+        if (wantPlayer && sight.player == nullptr) {
+            sight.player = object->GetComponent<FirstPersonController>();
+        }
+        const std::string_view* end = sight.watched + sight.count;
+        const std::string_view* at = std::lower_bound(sight.watched, end, std::string_view(object->name()));
+        if (at == end || *at != object->name()) {
+            continue;
+        }
+        Button*& seen = sight.buttons[static_cast<std::size_t>(at - sight.watched)];
+        if (seen != nullptr) {
+            continue; // the first of that name on screen, as ui::FindButton finds it
+        }
+        for (const auto& component : object->components()) {
+            if (auto* button = dynamic_cast<Button*>(component.get()); button != nullptr && button->isActiveAndEnabled()) {
+                seen = button;
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void BotEyes::Look(const std::string_view* watched, std::size_t count)
+{
+    sight.fresh = false;
+    sight.watched = watched;
+    sight.count = std::min(count, kMostWatched);
+    sight.buttons.fill(nullptr);
+    sight.player = nullptr;
+    if (!Engine::exists()) {
+        return;
+    }
+    Engine& engine = Engine::current();
+    LookThrough(engine.activeScene(), true);
+    // Found in the active scene, a name is not looked for in the persistent one.
+    const std::array<Button*, kMostWatched> inActive = sight.buttons;
+    LookThrough(engine.persistentScene(), true);
+    for (std::size_t i = 0; i < sight.count; ++i) {
+        if (inActive[i] != nullptr) {
+            sight.buttons[i] = inActive[i];
+        }
+    }
+    sight.fresh = true;
+}
+
+void BotEyes::Forget() { sight.fresh = false; }
 
 const std::string& BotEyes::SceneName() { return Engine::current().activeScene().name(); }
 
@@ -38,7 +105,14 @@ std::optional<Vector2> BotEyes::AdCloseButtonShown()
 
 Button* BotEyes::ShownButton(std::string_view objectName)
 {
-    Button* button = ui::FindButton(objectName);
+    Button* button = nullptr;
+    const std::string_view* end = sight.watched + sight.count;
+    const std::string_view* at = sight.fresh ? std::lower_bound(sight.watched, end, objectName) : end;
+    if (at != end && *at == objectName) {
+        button = sight.buttons[static_cast<std::size_t>(at - sight.watched)];
+    } else {
+        button = ui::FindButton(objectName);
+    }
     if (button == nullptr || !button->IsInteractable()) {
         return nullptr;
     }
@@ -99,7 +173,10 @@ Transform* BotEyes::Find(std::string_view objectName)
     return object != nullptr ? &object->transform() : nullptr;
 }
 
-FirstPersonController* BotEyes::Player() { return FindObjectOfType<FirstPersonController>(); }
+FirstPersonController* BotEyes::Player()
+{
+    return sight.fresh ? sight.player : FindObjectOfType<FirstPersonController>();
+}
 
 GameObject* BotEyes::Tagged(std::string_view tag) { return Engine::current().activeScene().FindWithTag(tag); }
 

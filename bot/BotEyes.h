@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ class Transform;
 // active scene; it never calls game code or changes anything. Used by AutoPlayer.
 class BotEyes {
 public:
+    // A new look at the screen, once a frame before anything is read: the player and the
+    // buttons named in `watched` (sorted, at most kMostWatched, outliving the look) are
+    // found in one pass over the scene instead of one pass per question. Nothing read
+    // between two looks may change what is on screen (the bot's taps land later in the
+    // frame).
+    static constexpr std::size_t kMostWatched = 48;
+    static void Look(const std::string_view* watched, std::size_t count);
+    // The look is over (the frame goes on and may change the screen): later questions
+    // look at the scene again until the next Look.
+    static void Forget();
     // The scene on screen.
     static const std::string& SceneName();
     // A full-screen ad covers the game.

@@ -16,7 +16,14 @@ Vector3 Transform::position() const
 
 Quaternion Transform::rotation() const
 {
-    return parent_ != nullptr ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    if (parent_ == nullptr) {
+        return localRotation_;
+    }
+    if (rotationAt_ != changes_) {
+        rotation_ = (parent_->rotation() * localRotation_).normalized();
+        rotationAt_ = changes_;
+    }
+    return rotation_;
 }
 
 Vector3 Transform::lossyScale() const
@@ -27,12 +34,14 @@ Vector3 Transform::lossyScale() const
 void Transform::setPosition(Vector3 worldPosition)
 {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    Changed();
 }
 
 void Transform::setRotation(Quaternion worldRotation)
 {
     localRotation_ = parent_ != nullptr ? (Quaternion::Inverse(parent_->rotation()) * worldRotation).normalized()
                                         : worldRotation.normalized();
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation)
@@ -43,8 +52,12 @@ void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRo
 
 Matrix4x4 Transform::localToWorldMatrix() const
 {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+    if (worldMatrixAt_ != changes_) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
+        worldMatrixAt_ = changes_;
+    }
+    return worldMatrix_;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const
@@ -119,6 +132,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         std::erase(parent_->children_, this);
     }
     parent_ = parent;
+    Changed();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
@@ -132,6 +146,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         } else {
             localScale_ = worldScale;
         }
+        Changed();
     }
     if (parent_ != nullptr && &parent_->gameObject().scene() != &gameObject_->scene()) {
         Engine::current().MoveToScene(*gameObject_, parent_->gameObject().scene());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,10 +26,26 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
-    void setLocalRotation(Quaternion r) { localRotation_ = r.normalized(); }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void setLocalPosition(Vector3 p)
+    {
+        localPosition_ = p;
+        Changed();
+    }
+    void setLocalRotation(Quaternion r)
+    {
+        localRotation_ = r.normalized();
+        Changed();
+    }
+    void setLocalScale(Vector3 s)
+    {
+        localScale_ = s;
+        Changed();
+    }
+    void setLocalEulerAngles(Vector3 degrees)
+    {
+        localRotation_ = Quaternion::Euler(degrees);
+        Changed();
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -51,7 +68,11 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
 
     void Translate(Vector3 worldDelta) { setPosition(position() + worldDelta); }
-    void Rotate(Vector3 eulerDegrees) { localRotation_ = (localRotation_ * Quaternion::Euler(eulerDegrees)).normalized(); }
+    void Rotate(Vector3 eulerDegrees)
+    {
+        localRotation_ = (localRotation_ * Quaternion::Euler(eulerDegrees)).normalized();
+        Changed();
+    }
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
@@ -69,6 +90,18 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+
+    // Any change to any transform's local pose or parent: the world poses worked out
+    // before it may be stale, so each transform keeps its own only while none happened.
+    // Reading a pose many times between changes (physics, the bot, drawing) then costs
+    // one walk up the parents per transform. Main thread only, as the scenes are.
+    static void Changed() { ++changes_; }
+    static inline std::uint64_t changes_ = 1;
+    mutable std::uint64_t worldMatrixAt_ = 0;
+    mutable std::uint64_t rotationAt_ = 0;
+    mutable Matrix4x4 worldMatrix_;
+    mutable Quaternion rotation_;
+
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
