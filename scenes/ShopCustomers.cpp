@@ -24,6 +24,7 @@
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/nav/NavMeshSource.h"
 #include "platform/nav/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Model.h"
@@ -32,6 +33,7 @@
 #include "scenes/BlinkingEyes.h"
 #include "scenes/CustomerModel.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/ShopRegister.h"
 #include "scenes/ShopSeats.h"
 #include "scenes/StyleTable.h"
 
@@ -46,10 +48,42 @@ constexpr float kStoppingDistance = 0.12f;
 
 constexpr std::array<std::string_view, 5> kClothing{"ShirtRed", "ShirtTeal", "ShirtMustard", "ShirtNavy", "ShirtCream"};
 
+// The card and the note a customer holds out, as the customer model places them: in the
+// right hand, weighted to its bone, with their middle at these points of the model.
+struct HeldPayment {
+    const char* node;
+    Vector3 center;
+};
+constexpr std::array<HeldPayment, 2> kHeldPayments{{{"Card", {0.26f, 0.84f, 0.08f}}, {"Cash", {0.26f, 0.83f, 0.09f}}}};
+constexpr std::string_view kHandBone = "Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R";
+constexpr Vector3 kTapBox{0.2f, 0.2f, 0.26f};
+
 void SetActivePart(Transform& root, const std::string& name, bool active)
 {
     if (Transform* part = root.Find(name)) {
         part->gameObject().SetActive(active);
+    }
+}
+
+// The card and the note become the register's tap targets and follow the hand: each moves
+// under the hand bone (a skinned mesh draws from its bones wherever its object sits) and
+// gets a trigger box on the payment layer, so it never bumps the counter.
+void MakePaymentsTappable(Transform& armature)
+{
+    Transform* hand = armature.Find(kHandBone);
+    for (const HeldPayment& held : kHeldPayments) {
+        Transform* payment = armature.Find(held.node);
+        if (payment == nullptr) {
+            continue;
+        }
+        if (hand != nullptr) {
+            payment->SetParent(hand, true);
+        }
+        payment->gameObject().setLayer(kPaymentLayer);
+        BoxCollider& box = *payment->gameObject().AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.center = held.center;
+        box.size = kTapBox;
     }
 }
 
@@ -133,6 +167,7 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
             customer.clothes.push_back(std::move(material));
         }
     }
+    MakePaymentsTappable(armature);
     use.onActivate = [&customer] { customer.CustomerSelected(); };
     root.SetActive(false);
 }

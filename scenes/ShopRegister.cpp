@@ -6,12 +6,10 @@
 #include <utility>
 
 #include "game/CashRegisterHandler.h"
-#include "game/GameplayController.h"
 #include "game/RegisterZoneContact.h"
 #include "platform/content/ContentError.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
@@ -183,55 +181,6 @@ void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
     reg.CardPopup = &popup.gameObject();
 }
 
-// Holds the customer template with tappable payments for the scene's life.
-class PaymentTemplate final : public Component {
-public:
-    Prefab prefab;
-};
-
-// The card and the note a customer holds out, as the customer model places them: in the
-// right hand, weighted to its bone, with their middle at these points of the model.
-struct HeldPayment {
-    const char* node;
-    Vector3 center;
-};
-constexpr std::array<HeldPayment, 2> kHeldPayments{{{"Card", {0.26f, 0.84f, 0.08f}}, {"Cash", {0.26f, 0.83f, 0.09f}}}};
-constexpr std::string_view kHandBone = "Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R";
-constexpr Vector3 kTapBox{0.2f, 0.2f, 0.26f};
-
-// Every customer's card and note become tap targets that follow the hand: each moves
-// under the hand bone (a skinned mesh draws from its bones wherever its object sits) and
-// gets a trigger box on the payment layer, so it never bumps the counter.
-void MakePaymentsTappable(Scene& scene)
-{
-    GameplayController* day = scene.FindObjectOfType<GameplayController>(true);
-    if (day == nullptr || day->Character == nullptr) {
-        return;
-    }
-    const Prefab* customer = day->Character;
-    PaymentTemplate& holder = *scene.CreateGameObject("PaymentTemplate").AddComponent<PaymentTemplate>();
-    holder.prefab = Prefab{customer->name, [customer](GameObject& root) {
-                               customer->build(root);
-                               Transform* armature = root.transform().Find("Armature");
-                               Transform* hand = armature != nullptr ? armature->Find(kHandBone) : nullptr;
-                               for (const HeldPayment& held : kHeldPayments) {
-                                   Transform* payment = armature != nullptr ? armature->Find(held.node) : nullptr;
-                                   if (payment == nullptr) {
-                                       continue;
-                                   }
-                                   if (hand != nullptr) {
-                                       payment->SetParent(hand, true);
-                                   }
-                                   payment->gameObject().setLayer(kPaymentLayer);
-                                   BoxCollider& box = *payment->gameObject().AddComponent<BoxCollider>();
-                                   box.isTrigger = true;
-                                   box.center = held.center;
-                                   box.size = kTapBox;
-                               }
-                           }};
-    day->Character = &holder.prefab;
-}
-
 CashRegisterHandler& RegisterOf(Scene& scene, const ShopRoomLayout& room)
 {
     GameObject* placed = scene.Find("CashRegisterHandler");
@@ -299,7 +248,6 @@ CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, G
     for (std::size_t i = 0; i < templates.size(); ++i) {
         reg.CashObjects[i] = &templates[i];
     }
-    MakePaymentsTappable(scene);
     return reg;
 }
 

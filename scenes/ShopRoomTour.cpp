@@ -7,6 +7,7 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "scenes/ShopMirror.h"
 #include "scenes/ShopRoom.h"
 
 namespace bd {
@@ -152,7 +153,9 @@ void AddCustomers(Scene& scene, const ShopRoomLayout& room)
 
 void BuildShopRoomTourScene(Scene& scene)
 {
-    AddCustomers(scene, BuildShopRoom(scene));
+    const ShopRoomLayout room = BuildShopRoom(scene);
+    AddShopMirror(room);
+    AddCustomers(scene, room);
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");
     AddShopEyes(cameraObject);
     cameraObject.AddComponent<TourCamera>();

@@ -128,5 +128,23 @@ TEST_F(ShopMirrorTest, CustomersChairAndReferenceModelsBlink)
     EXPECT_TRUE(reopened);
 }
 
+// The room tour, whose pictures show the shop, has the shop's live mirror: from its first
+// viewpoint the glass is filled with the mirrored room, not left a blank pane.
+class RoomTourMirrorTest : public FrontendTest {};
+
+TEST_F(RoomTourMirrorTest, ReflectsTheRoomAsTheShopDoes)
+{
+    Load(SceneTable::ShopRoomTour.name);
+    Step();
+    auto* mirror = FindObjectOfType<MirrorReflection>();
+    ASSERT_NE(mirror, nullptr) << "the tour's glass carries the reflection";
+    RenderRecorder recorder;
+    recorder.RenderFrame();
+    ASSERT_GE(recorder.draws().size(), 2u);
+    const RenderRecorder::CameraDraw& reflection = recorder.draws().front();
+    EXPECT_EQ(reflection.target, mirror->reflectionTexture().get());
+    EXPECT_GT(reflection.renderers.size(), 5u) << "the room is there";
+}
+
 } // namespace
 } // namespace bd::test

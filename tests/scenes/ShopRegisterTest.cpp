@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game/AICharacterControl.h"
@@ -8,11 +9,14 @@
 #include "game/GameplayController.h"
 #include "game/RegisterAmounts.h"
 #include "game/TutorialController.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "scenes/ShopCustomers.h"
+#include "scenes/ShopRegister.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -72,10 +76,53 @@ protected:
     CashRegisterHandler* reg = nullptr;
 };
 
-TEST_F(ShopRegisterTest, ACustomerPaysByCardAtTheCounterTheWayAPlayerDoes)
+// How the player answers each payment once it is tapped: the popup it opens, and the
+// keys that settle it.
+struct PaymentCase {
+    const char* name;
+    int paymentMode;
+    GameObject* AICharacterControl::*held;
+    GameObject* CashRegisterHandler::*popup;
+    void (*settle)(CashRegisterHandler& reg);
+};
+
+void PrintTo(const PaymentCase& payment, std::ostream* out) { *out << payment.name; }
+
+// Types what the terminal shows, then OK.
+void TypeTheAmount(CashRegisterHandler& reg)
 {
+    const std::string shown = reg.cardScreenText->text.substr(0, reg.cardScreenText->text.size() - 1);
+    for (const char key : shown) {
+        reg.CardButton(std::string_view(&key, 1));
+    }
+    reg.OkBtnCard();
+}
+
+// Counts out the change from the largest notes down, then OK.
+void CountTheChange(CashRegisterHandler& reg)
+{
+    long long left = WholeCents(reg.returnCashValue);
+    for (const float value : CashRegisterHandler::kDenominations) {
+        while (left >= WholeCents(value)) {
+            reg.CashButton(value);
+            left -= WholeCents(value);
+        }
+    }
+    reg.OkBtnCash();
+}
+
+const PaymentCase kPayments[] = {
+    {"Card", 1, &AICharacterControl::CardObject, &CashRegisterHandler::CardPopup, TypeTheAmount},
+    {"Cash", 0, &AICharacterControl::CashObject, &CashRegisterHandler::CashPopup, CountTheChange},
+};
+
+class ShopRegisterPayment : public ShopRegisterTest, public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(ShopRegisterPayment, IsTappedInTheHandAndPaidTheWayAPlayerDoes)
+{
+    const PaymentCase& payment = GetParam();
     OpenShop(1);
-    AICharacterControl& customer = CustomerAtCounter(1);
+    AICharacterControl& customer = CustomerAtCounter(payment.paymentMode);
     EXPECT_FALSE(reg->EnterButton->activeInHierarchy());
     WalkIntoRegisterZone();
     ASSERT_TRUE(reg->EnterButton->activeInHierarchy()) << "the counter's zone shows the enter button";
@@ -85,22 +132,47 @@ TEST_F(ShopRegisterTest, ACustomerPaysByCardAtTheCounterTheWayAPlayerDoes)
     VirtualInput::SetButtonUp(CashRegisterHandler::kEnterButtonName);
     Step();
     ASSERT_TRUE(reg->inCashRegister);
-    EXPECT_TRUE(customer.CardObject->activeInHierarchy()) << "the called customer holds out the card";
+    GameObject& held = *(customer.*payment.held);
+    EXPECT_TRUE(held.activeInHierarchy()) << "the called customer holds out the " << payment.name;
     Run(1.0); // the hand reaches out over the counter
 
-    TapHeld(*customer.CardObject);
-    ASSERT_TRUE(reg->CardPopup->activeInHierarchy()) << "the card is tapped through the register camera";
-    EXPECT_EQ(reg->cardScreenText->text, FormatRegisterAmount(customer.cashValue));
+    TapHeld(held);
+    ASSERT_TRUE((reg->*payment.popup)->activeInHierarchy()) << "the " << payment.name << " is tapped through the register camera";
+    EXPECT_FALSE(held.activeSelf()) << "a tapped payment is taken";
+    EXPECT_EQ(payment.paymentMode != 0 ? reg->cardScreenText->text : reg->cashTotal->text, FormatRegisterAmount(customer.cashValue));
 
-    const std::string shown = reg->cardScreenText->text.substr(0, reg->cardScreenText->text.size() - 1);
-    for (const char key : shown) {
-        reg->CardButton(std::string_view(&key, 1));
-    }
     const float before = prefs.GetFloat("Cash");
-    reg->OkBtnCard();
-    EXPECT_TRUE(customer.goingOut) << "typing what the terminal shows (" << shown << ") pays";
+    payment.settle(*reg);
+    EXPECT_TRUE(customer.goingOut) << "settling what the register shows pays";
     EXPECT_FLOAT_EQ(prefs.GetFloat("Cash"), RoundToCents(before + customer.cashValue));
     EXPECT_TRUE(LogHas("design Gameplay:CashRegister_CharacterCompleted"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Payments, ShopRegisterPayment, ::testing::ValuesIn(kPayments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The day's template itself carries the payments the register's tap sees: every copy's
+// card and note hang under its hand bone with a trigger box on the payment layer, tagged
+// as payments, wherever the template is used.
+TEST(CustomerTemplatePayments, HangInTheHandAsTriggersOnThePaymentLayer)
+{
+    Engine engine;
+    Scene& scene = engine.activeScene();
+    Transform& view = scene.CreateGameObject("View").transform();
+    GameObject& copy = Instantiate(AddCustomerTemplate(scene, &view, &view), Vector3{}, Quaternion{});
+    const AICharacterControl& customer = *copy.GetComponent<AICharacterControl>();
+    for (GameObject* held : {customer.CardObject, customer.CashObject}) {
+        ASSERT_NE(held, nullptr) << "the customer model's Card and Cash nodes";
+        SCOPED_TRACE(held->name());
+        EXPECT_EQ(held->layer(), kPaymentLayer);
+        EXPECT_TRUE(held->CompareTag(CashRegisterHandler::kPaymentTag));
+        ASSERT_NE(held->transform().parent(), nullptr);
+        EXPECT_EQ(held->transform().parent()->gameObject().name(), "Hand.R") << "follows the hand as it reaches out";
+        const BoxCollider* box = held->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger) << "never bumps the counter";
+        EXPECT_FALSE(held->activeSelf()) << "shown only when paying";
+    }
 }
 
 TEST_F(ShopRegisterTest, TheTutorialDayOpensWithItsFirstLineAndTheDoorMarker)
