@@ -131,7 +131,9 @@ void AICharacterControl::OnTriggerEnter(Collider& other)
 {
     GameObject& place = other.gameObject();
     if (place.CompareTag("Sofa") && !SittingDone) {
-        if (auto* entered = place.GetComponent<SofaSittingHandler>()) {
+        // Only its own sofa's trigger: its point on another sofa, walked through on the
+        // way, may be another customer's, and two would then sit on one point.
+        if (auto* entered = place.GetComponent<SofaSittingHandler>(); entered != nullptr && (sofa == nullptr || entered == sofa)) {
             SittingDone = true;
             target = entered->setPosition(sittingPoint);
         }

@@ -41,15 +41,32 @@ TEST_F(CustomerVisitTest, SelectableOnlyFromTheFrameItSitsOnItsPointUntilPicked)
     EXPECT_FALSE(sofas[0]->availablePoint[1]) << "its sofa point is free for the next customer";
 }
 
-TEST_F(CustomerVisitTest, TheSofaTriggerGivesTheEnteredSofasPointOnce)
+TEST_F(CustomerVisitTest, OnlyItsOwnSofasTriggerGivesTheCustomerItsPointAndOnce)
 {
     AICharacterControl& customer = AddCustomer({3.0f, 0.0f, -4.0f}, 0, 2);
     Step();
     customer.OnTriggerEnter(TriggerOf(*sofas[1]));
-    EXPECT_TRUE(customer.SittingDone);
-    EXPECT_EQ(customer.target, sofas[1]->sittingPoints[2]) << "the entered sofa, with the customer's own point";
+    EXPECT_FALSE(customer.SittingDone) << "another sofa walked through on the way";
+    EXPECT_EQ(customer.target, &sofas[0]->transform());
     customer.OnTriggerEnter(TriggerOf(*sofas[0]));
-    EXPECT_EQ(customer.target, sofas[1]->sittingPoints[2]) << "a second sofa trigger changes nothing";
+    EXPECT_TRUE(customer.SittingDone);
+    EXPECT_EQ(customer.target, sofas[0]->sittingPoints[2]) << "its own sofa, with its own point";
+    customer.OnTriggerEnter(TriggerOf(*sofas[1]));
+    customer.OnTriggerEnter(TriggerOf(*sofas[0]));
+    EXPECT_EQ(customer.target, sofas[0]->sittingPoints[2]) << "a second sofa trigger changes nothing";
+}
+
+// A customer of the far sofa walks in through the near sofa's trigger; a customer then
+// given the same point number on the near sofa must find it free. Taking the near
+// sofa's point had two customers on one point, the second pushing at the first for ever.
+TEST_F(CustomerVisitTest, WalkingThroughAnotherSofaTheCustomerSitsOnItsOwnPoint)
+{
+    AICharacterControl& far = AddCustomer({-4.0f, 0.0f, -5.5f}, 1, 1);
+    ASSERT_TRUE(SitDown(far));
+    EXPECT_LT(Vector3::Distance(far.transform().position(), sofas[1]->sittingPoints[1]->position()), 0.2f);
+    AICharacterControl& near = AddCustomer({-4.0f, 0.0f, -5.5f}, 0, 1);
+    ASSERT_TRUE(SitDown(near));
+    EXPECT_LT(Vector3::Distance(near.transform().position(), sofas[0]->sittingPoints[1]->position()), 0.2f);
 }
 
 TEST_F(CustomerVisitTest, TheSeatTriggerTakesTheCustomerOnlyAtItsTakenSeatAndOnce)
