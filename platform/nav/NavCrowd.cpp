@@ -32,7 +32,7 @@ constexpr float kMovedSqr = 1e-8f;
 constexpr float kResyncDistance = 0.5f;
 constexpr float kAtEnd = 0.01f;   // this close to the path's end counts as there
 constexpr int kCorners = 32;      // corners summed for the remaining distance
-constexpr float kFinalApproach = 0.5f; // metres left on the path where avoidance stops
+constexpr float kFinalApproach = 1.0f; // metres left on the path where avoidance stops
 // A body that keeps landing off its path (pinned by physics between two pieces of
 // furniture) would plan afresh every frame: such plans wait this long after the last
 // one, twice as long each time up to kMaxReplanWait, and the wait is forgotten once
@@ -121,7 +121,9 @@ struct NavCrowd::Detail {
     // `finalApproach`: the agent is about to reach the end of its path. Avoidance is
     // off then: near a mesh edge (a seat point moved onto the mesh lies on one) it
     // weighs every step towards the edge as a collision, and the agent would dither
-    // short of its point instead of arriving. Other agents still push it.
+    // short of its point instead of arriving; with someone standing on either side of
+    // the way in (a sofa's middle place) it did so from half a metre out for good.
+    // Other agents still push it.
     // `headOn`: someone walks straight at the agent. Without a preferred side both
     // pick a side afresh each step, mirror each other and stand nose to nose for good;
     // with one they both keep to it and part.

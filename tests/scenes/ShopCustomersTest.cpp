@@ -151,6 +151,33 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     EXPECT_LT(Vector3::Distance(customer.transform().position(), day->outsidePoint->position()), 1.6f);
 }
 
+// The middle point of a sofa whose two outer points are taken: the customer sent there
+// walks up between the two seated ones to the sofa's edge of the floor. It used to
+// dither half a metre short of the sofa's trigger for good, and the next customer
+// picked from that sofa stuck behind it.
+TEST_F(ShopCustomersTest, ACustomerSentBetweenTwoSeatedOnesSitsDown)
+{
+    OpenShop();
+    interaction->transform().setPosition({1.0f, 0.0f, -2.4f}); // out of the way
+    SofaSittingHandler& sofa = *day->sofaArea[0];
+    const auto seatedOn = [&](int point) -> AICharacterControl* {
+        for (const auto& object : engine->activeScene().objects()) {
+            auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
+            if (customer != nullptr && customer->sofa == &sofa && customer->sittingPoint == point && customer->isSitting) {
+                return customer;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_GE(RunUntil([&] { return seatedOn(0) && seatedOn(1) && seatedOn(2); }, 200.0), 0.0);
+    AICharacterControl& middle = *seatedOn(1);
+    middle.CustomerSelected();
+    ASSERT_GE(RunUntil([&] { return !middle.gameObject().activeSelf(); }, 30.0), 0.0) << "in the chair";
+    // The next customer the day sends is given the middle point again.
+    ASSERT_GE(RunUntil([&] { return sofa.availablePoint[1]; }, 60.0), 0.0);
+    EXPECT_GE(RunUntil([&] { return seatedOn(1) != nullptr; }, 40.0), 0.0);
+}
+
 TEST_F(ShopCustomersTest, EveryPressOfInteractTapsUnlessThePlayerIsAtAChair)
 {
     prefs.SetInt("Music", 1);
