@@ -88,8 +88,10 @@ constexpr float kReach = 0.3f;
 constexpr float kPickFrom = 1.5f;
 constexpr float kSeatedChest = 0.95f;
 // While a picked customer walks to the chair, the bot waits this far in front of it,
-// outside the chair's trigger, and steps in once the customer sits.
+// outside the chair's trigger, and this far to the side, and steps in once the
+// customer sits.
 constexpr float kWaitBeforeSeat = 1.6f;
+constexpr float kWaitAside = 1.2f;
 // The tool finger glides this fast over the screen.
 constexpr float kToolPixelsPerSecond = 900.0f;
 // Turning the head for the mask: the drag closes this share of the way each frame (the
@@ -813,6 +815,7 @@ void AutoPlayer::Tick()
         tapsUnanswered_ = 0;
         nextTapAt_ = now + std::uniform_real_distribution<double>(kMinReaction, kMaxReaction)(choices_);
         way_.clear();
+        waitSide_ = 0.0f;
         hands_.LetGo();
         // Going round the same steps again is no progress; a step new to this scene is.
         if (std::find(stepsSeen_.begin(), stepsSeen_.end(), step_) == stepsSeen_.end()) {
@@ -973,7 +976,12 @@ void AutoPlayer::WalkToChair(bool stepUp)
         hands_.LetGo();
         return;
     }
-    const Vector3 before = place->position() - place->forward() * kWaitBeforeSeat;
+    // Off to the side the customer does not come from, out of their way to the chair.
+    if (waitSide_ == 0.0f) {
+        waitSide_ = Vector3::Dot(picked_->transform().position() - place->position(), place->right()) > 0.0f ? -1.0f : 1.0f;
+    }
+    const Vector3 before =
+        place->position() - place->forward() * kWaitBeforeSeat + place->right() * (waitSide_ * kWaitAside);
     if (WalkTo(stepUp ? place->position() : before, kReach)) {
         FaceTowards(place->position() + place->forward(), false);
     }

@@ -111,6 +111,7 @@ private:
     NavMeshPath wayFound_; // the floor search's room, kept so a new way allocates nothing
     std::size_t wayIndex_ = 0;
     float bestRemaining_ = 0.0f;
+    float waitSide_ = 0.0f; // which side of a chair the bot waits on (-1 or 1; 0: not chosen yet)
 
     AICharacterControl* picked_ = nullptr; // the customer the bot picked from the sofa
     std::vector<AICharacterControl*> customers_; // this frame's, kept for its room

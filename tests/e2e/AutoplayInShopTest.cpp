@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "bot/AutoPlayer.h"
 #include "camera/CameraFollow.h"
+#include "game/AICharacterControl.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/StyleHandler.h"
@@ -117,6 +119,47 @@ TEST_F(AutoplayInShop, ALaterDayClosesTheObjectivePopupBeforeWalking)
         << Road();
     EXPECT_FALSE(Shown("ObjectivePopup"));
     EXPECT_TRUE(LogHas("progression Start GamePlay Day_2")) << ::testing::PrintToString(analytics.log());
+    bot.Detach();
+}
+
+// While a picked customer walks to the chair, the bot waits beside the chair, away from
+// the side the customer comes from: waiting straight in front of it, it stood in the
+// customer's way, and the two pushed at each other for good.
+TEST_F(AutoplayInShop, WaitingForThePickedCustomerItStandsOutOfTheirWay)
+{
+    prefs.SetInt("IsFirst", 1);
+    prefs.SetInt("Tutorial", 1);
+    prefs.SetInt("Day", 2);
+    prefs.SetInt("PolicyOff", 100);
+    AutoPlayer bot({});
+    bot.Attach(*engine);
+    Load(SceneTable::MainMenu.name);
+    PlayUntil(bot, [&] { return bot.stepName() == "follow the customer to the chair"; }, 120.0);
+    ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
+    const AICharacterControl* picked = nullptr;
+    for (const auto& object : engine->activeScene().objects()) {
+        if (auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
+            customer != nullptr && customer->seatIndex >= 0) {
+            picked = customer;
+        }
+    }
+    ASSERT_NE(picked, nullptr);
+    const Transform& player = FindObjectOfType<FirstPersonController>()->transform();
+    float closest = std::numeric_limits<float>::infinity();
+    PlayUntil(
+        bot,
+        [&] {
+            if (picked->gameObject().activeInHierarchy()) {
+                Vector3 between = picked->transform().position() - player.position();
+                between.y = 0.0f;
+                closest = std::min(closest, between.magnitude());
+            }
+            return bot.stepName() == "step up to the chair";
+        },
+        60.0);
+    EXPECT_FALSE(bot.stuck()) << bot.stuckReport();
+    EXPECT_FALSE(picked->gameObject().activeInHierarchy()) << "the customer sits in the chair" << Road();
+    EXPECT_GT(closest, 1.0f) << "the customer passed this close to the waiting bot";
     bot.Detach();
 }
 
