@@ -320,8 +320,11 @@ struct BotStepActs {
             if (bar == nullptr || !bar->activeInHierarchy()) {
                 continue;
             }
-            for (const Button* choice : bar->GetComponentsInChildren<Button>()) {
-                if (choice->gameObject().name() == name && choice->IsInteractable()) {
+            // The bar's own children, walked in place: collecting them allocates every frame.
+            for (const Transform* child : bar->transform().children()) {
+                const Button* choice = child->gameObject().GetComponent<Button>();
+                if (choice != nullptr && child->gameObject().activeInHierarchy() && child->gameObject().name() == name &&
+                    choice->IsInteractable()) {
                     bot.hands_.LiftToolFinger();
                     if (bot.ReadyToTap(kRetapAfter)) {
                         bot.hands_.Tap(BotEyes::ScreenPlace(*choice));
