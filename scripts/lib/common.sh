@@ -19,6 +19,9 @@ BD_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # scripts/record: the README's animated picture, captured from Xvfb with ffmpeg.
 BD_RECORD_PACKAGES=(ffmpeg xvfb xauth python3)
 
+# The scripts/*-screens pictures: the windowed build under Xvfb with software OpenGL.
+BD_SCREEN_PACKAGES=(xvfb xauth libgl1-mesa-dri python3)
+
 bd_root() { cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd; }
 
 # Installs the named Debian packages that are not installed yet, saying which.
