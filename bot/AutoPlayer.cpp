@@ -32,6 +32,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "scenes/SceneTable.h"
 
 namespace bd {
@@ -58,11 +59,13 @@ constexpr double kMaxReaction = 0.9;
 constexpr double kRetapAfter = 1.0;
 constexpr double kNextKeyAfter = 0.3;
 constexpr int kTapsBeforeLookingElsewhere = 3;
-// The seed's share of payments whose first note is one too large, and of days on which
-// the bot looks at the settings while waiting.
-constexpr double kSlipChance = 0.3;
-constexpr double kSettingsChance = 0.5;
 constexpr double kLookElsewhereSeconds = 10.0;
+// A paint colour the customer did not ask for is tried this long: long enough to see the
+// hair take it while the percentage stays.
+constexpr double kWrongPaintSeconds = 3.0;
+// An ad asked for that has neither covered the screen nor paid out by then is not coming
+// (its no-video or no-internet popup shows at once).
+constexpr double kAdAnswerSeconds = 2.0;
 // A walk counts as progress each time it comes this much nearer its target.
 constexpr float kWalkProgress = 0.25f;
 // The stick eases off within this distance of a target, down to this much of a push.
@@ -128,6 +131,77 @@ int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0));
 
 bool Shown(std::string_view objectName) { return FindGameObject(objectName) != nullptr; }
 
+// A regular day: the HUD shows the day's number (the tutorial day hides it).
+bool RegularDay() { return Shown("DayPopup"); }
+
+// The variant buttons of the tool bar are "Choice0", "Choice1", ...
+bool IsChoice(std::string_view name, int index)
+{
+    return name.size() == 7 && name.starts_with("Choice") && name[6] == static_cast<char>('0' + index);
+}
+
+// The buy button lying over a variant choice while the variant is locked, or null.
+const Button* LockOn(const Button& choice)
+{
+    for (const Transform* child : choice.transform().children()) {
+        const GameObject& object = child->gameObject();
+        if (object.activeInHierarchy() && object.name().starts_with("Unlock")) {
+            return object.GetComponent<Button>();
+        }
+    }
+    return nullptr;
+}
+
+// The price a buy button shows ("40 $").
+std::optional<double> PriceOn(const Button& lock)
+{
+    for (const Transform* child : lock.transform().children()) {
+        const Text* label = child->gameObject().GetComponent<Text>();
+        if (label != nullptr && child->gameObject().name() == "Price") {
+            char* end = nullptr;
+            const double price = std::strtod(label->text.c_str(), &end);
+            return end != label->text.c_str() ? std::optional<double>(price) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether `cash` pays for what a buy button asks.
+bool Affordable(const Button& lock, double cash)
+{
+    const std::optional<double> price = PriceOn(lock);
+    return price && Cents(*price) <= Cents(cash);
+}
+
+// The variant panel of the tool's bar on show in the working view, or null.
+const GameObject* ShownVariants(const WorkingAreaController& area)
+{
+    for (const GameObject* bar : area.LowerBar) {
+        if (bar != nullptr && bar->activeInHierarchy()) {
+            return bar;
+        }
+    }
+    return nullptr;
+}
+
+// The variant choice `index` of the shown panel, when it takes a tap (a locked one takes
+// it on the buy button over it).
+const Button* VariantChoice(const WorkingAreaController& area, int index)
+{
+    const GameObject* bar = ShownVariants(area);
+    if (bar == nullptr) {
+        return nullptr;
+    }
+    for (const Transform* child : bar->transform().children()) {
+        const Button* choice = child->gameObject().GetComponent<Button>();
+        if (choice != nullptr && child->gameObject().activeInHierarchy() && IsChoice(child->gameObject().name(), index) &&
+            choice->IsInteractable()) {
+            return choice;
+        }
+    }
+    return nullptr;
+}
+
 float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0.0f, a.z}, {b.x, 0.0f, b.z}); }
 
 // A customer sitting on a waiting sofa, ready to be picked.
@@ -144,18 +218,51 @@ struct BotStepActs {
     static bool NotInsideYet(AutoPlayer& bot, const BotStep&) { return !bot.enteredShop_ && BotEyes::Player(); }
     static bool PlayerShown(AutoPlayer&, const BotStep&) { return BotEyes::Player() != nullptr; }
     static bool Working(AutoPlayer&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
-    // The grooming has not moved on for a while (since it started, or since a skip came
-    // to nothing): the bot gives up and skips the customer.
+    // Skipping the customer: on a regular day now and then (as the seed has it), when the
+    // wanted colour is for sale beyond the cash, or when the grooming has not moved on for
+    // a while (counted again from a skip that no video came for).
     static bool GroomingStalls(AutoPlayer& bot, const BotStep& step)
     {
-        return BotEyes::WorkingView() != nullptr && BotEyes::ShownButton(step.button) != nullptr &&
-               bot.now_ - std::max(bot.lastPercentAt_, bot.skipCameToNothingAt_) > kGiveUpGrooming;
+        if (BotEyes::WorkingView() == nullptr || BotEyes::ShownButton(step.button) == nullptr) {
+            return false;
+        }
+        if (!bot.skipDecided_) {
+            bot.skipDecided_ = true;
+            bot.skipThisOne_ = RegularDay() && bot.Decide(AutoPlayer::Choice::Skip);
+        }
+        return bot.skipThisOne_ || bot.now_ - std::max(bot.lastPercentAt_, bot.skipCameToNothingAt_) > kGiveUpGrooming;
     }
     // The skip's video was asked for and did not play (no network, no video): the skip
     // popup is still up.
     static bool SkipCameToNothing(AutoPlayer& bot, const BotStep& step)
     {
         return bot.skipVideoAsked_ && BotEyes::ShownButton(step.button) != nullptr;
+    }
+    // Once a customer sits, the bot may (as the seed has it) buy one locked variant on the
+    // tool's bar that its cash pays for; then it takes the variant it uncovered.
+    static bool WantsToBuy(AutoPlayer& bot, const BotStep&)
+    {
+        const WorkingAreaController* area = BotEyes::WorkingView();
+        if (area == nullptr) {
+            return false;
+        }
+        const GameObject* bar = ShownVariants(*area);
+        if (!bot.buyDecided_ && bar != nullptr) {
+            bot.buyDecided_ = true;
+            std::array<const Button*, 8> forSale{};
+            std::size_t count = 0;
+            for (const Transform* child : bar->transform().children()) {
+                const Button* choice = child->gameObject().GetComponent<Button>();
+                const Button* lock = choice != nullptr && child->gameObject().activeInHierarchy() ? LockOn(*choice) : nullptr;
+                if (lock != nullptr && lock->IsInteractable() && Affordable(*lock, bot.cashAtChair_) && count < forSale.size()) {
+                    forSale[count++] = lock;
+                }
+            }
+            if (count > 0 && bot.Decide(AutoPlayer::Choice::Buy)) {
+                bot.toBuy_ = forSale[bot.Pick(AutoPlayer::Choice::Buy, static_cast<int>(count))];
+            }
+        }
+        return bot.toBuy_ != nullptr || bot.bought_ != nullptr;
     }
     static bool AtRegister(AutoPlayer&, const BotStep&) { return BotEyes::RegisterView() != nullptr; }
     static bool PaymentHeldOut(AutoPlayer&, const BotStep&)
@@ -198,6 +305,35 @@ struct BotStepActs {
     }
 
     static void Wait(AutoPlayer& bot, const BotStep&) { bot.hands_.LetGo(); }
+    // Taps the buy button chosen, then the variant it uncovered once the congratulation
+    // is closed; a buy button still there then (the cash fell short) is let be.
+    static void BuyVariant(AutoPlayer& bot, const BotStep&)
+    {
+        bot.hands_.LiftToolFinger();
+        if (!bot.ReadyToTap(kRetapAfter)) {
+            return;
+        }
+        if (const Button* lock = bot.toBuy_) {
+            bot.hands_.Tap(BotEyes::ScreenPlace(*lock));
+            bot.cashAtChair_ -= PriceOn(*lock).value_or(0.0);
+            const Transform* under = lock->transform().parent();
+            bot.bought_ = under != nullptr ? under->gameObject().GetComponent<Button>() : nullptr;
+            bot.toBuy_ = nullptr;
+            return;
+        }
+        if (bot.bought_ != nullptr && LockOn(*bot.bought_) == nullptr) {
+            bot.hands_.Tap(BotEyes::ScreenPlace(*bot.bought_));
+        }
+        bot.bought_ = nullptr;
+    }
+    // The +100 $ offer on screen: watch the video for it or (as the seed had it) not.
+    static void AnswerTheCashOffer(AutoPlayer& bot, const BotStep&)
+    {
+        bot.hands_.LetGo();
+        if (bot.ReadyToTap(kRetapAfter)) {
+            bot.TapButton(bot.declineOffer_ ? "WatchAdNoBtn" : "WatchAdYesBtn");
+        }
+    }
     // In a window a full-screen ad stays up until its close button is tapped, which a
     // player does once the countdown has run out (earlier would forfeit a reward).
     static void CloseTheAd(AutoPlayer& bot, const BotStep&)
@@ -208,18 +344,28 @@ struct BotStepActs {
         }
     }
     // Waiting for customers, the bot may (as the seed has it) look at the settings once
-    // a day; "close the settings" shuts them again.
+    // a day ("close the settings" shuts them again) and, on a regular day, open the
+    // +100 $ offer once.
     static void WaitForCustomers(AutoPlayer& bot, const BotStep&)
     {
         bot.hands_.LetGo();
-        if (bot.settingsDecided_) {
+        if (bot.settingsDecided_ && (bot.cashOfferDecided_ || !RegularDay())) {
             return;
         }
-        if (bot.ReadyToTap(kRetapAfter)) {
+        if (!bot.ReadyToTap(kRetapAfter)) {
+            return;
+        }
+        if (!bot.settingsDecided_) {
             bot.settingsDecided_ = true;
-            if (std::bernoulli_distribution(kSettingsChance)(bot.choices_)) {
+            if (bot.Decide(AutoPlayer::Choice::Settings)) {
                 bot.TapButton("SettingOpenButton");
             }
+            return;
+        }
+        bot.cashOfferDecided_ = true;
+        if (bot.Decide(AutoPlayer::Choice::CashOffer)) {
+            bot.declineOffer_ = bot.Decide(AutoPlayer::Choice::DeclineOffer);
+            bot.TapButton("WatchAdCashBtn");
         }
     }
     static void Tap(AutoPlayer& bot, const BotStep& step) { bot.TapButtonOf(step); }
@@ -229,18 +375,57 @@ struct BotStepActs {
             bot.skipVideoAsked_ = true;
         }
     }
-    // Back to the grooming, for a while before trying the skip again.
+    // Back to the grooming, for a while before trying the skip again (a skip the seed
+    // chose is not tried again for this customer).
     static void BackToGrooming(AutoPlayer& bot, const BotStep& step)
     {
         if (bot.TapButtonOf(step)) {
             bot.skipVideoAsked_ = false;
             bot.skipCameToNothingAt_ = bot.now_;
+            bot.skipThisOne_ = false;
+            bot.skipRefused_ = true;
         }
+    }
+
+    // The day's 2X offer, asked for once when the seed has it. It is settled when the
+    // button no longer takes a press (the reward came) or a while after asking (no video,
+    // no network or a video closed early; their popups are dealt with by then).
+    static bool DoublingSettled(AutoPlayer& bot)
+    {
+        using Doubling = AutoPlayer::Doubling;
+        switch (bot.doubling_) {
+        case Doubling::Undecided:
+            bot.doubling_ = BotEyes::ShownButton("DoubleCashBtn") != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
+                                ? Doubling::Wanted
+                                : Doubling::Settled;
+            return false;
+        case Doubling::Wanted:
+            bot.hands_.LetGo();
+            if (bot.ReadyToTap(kRetapAfter)) {
+                bot.TapButton("DoubleCashBtn");
+                bot.doubling_ = Doubling::Asked;
+                bot.doublingAskedAt_ = bot.now_;
+            }
+            return false;
+        case Doubling::Asked:
+            if (BotEyes::ShownButton("DoubleCashBtn") != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
+                return false;
+            }
+            bot.doubling_ = Doubling::Settled;
+            bot.MarkProgress();
+            return true;
+        case Doubling::Settled:
+            return true;
+        }
+        return true;
     }
 
     static void FinishDay(AutoPlayer& bot, const BotStep& step)
     {
         if (!bot.dayCounted_) {
+            if (!DoublingSettled(bot)) {
+                return;
+            }
             bot.dayCounted_ = true;
             bot.ReadDayEnd();
             if (bot.options_.days && bot.daysFinished_ >= *bot.options_.days) {
@@ -296,7 +481,9 @@ struct BotStepActs {
     static void StepUpToTheChair(AutoPlayer& bot, const BotStep&) { bot.WalkToChair(true); }
 
     // The reference shows a mask colour or a hair colour: the bot picks it on the tool's
-    // bar first. True while it does.
+    // bar first; on a hair colour it may (as the seed has it) first paint a while in
+    // another colour and see the percentage stay. A wanted colour for sale beyond the cash
+    // leaves only a skip. True while it picks.
     static bool ChooseWhatTheReferenceShows(AutoPlayer& bot)
     {
         const WorkingAreaController* area = BotEyes::WorkingView();
@@ -305,35 +492,71 @@ struct BotStepActs {
             return false;
         }
         int wanted = -1;
-        if (seated->selected().isFaceMask && area->selectedFaceMask != seated->returnMaskValue()) {
+        bool chosen = true;
+        if (seated->selected().isFaceMask) {
             wanted = seated->returnMaskValue();
-        } else if (seated->selected().isColoringHair && area->paintColor != seated->returnAfterPaintMaterial()) {
+            chosen = area->selectedFaceMask == wanted;
+        } else if (seated->selected().isColoringHair) {
             const auto& colours = area->otherAfterpaintColor;
             const auto at = std::find(colours.begin(), colours.end(), seated->returnAfterPaintMaterial());
-            wanted = at != colours.end() ? static_cast<int>(at - colours.begin()) : -1;
-        }
-        if (wanted < 0) {
-            return false;
-        }
-        const std::string name = "Choice" + std::to_string(wanted);
-        for (const GameObject* bar : area->LowerBar) {
-            if (bar == nullptr || !bar->activeInHierarchy()) {
-                continue;
+            if (at == colours.end()) {
+                return false;
             }
-            // The bar's own children, walked in place: collecting them allocates every frame.
-            for (const Transform* child : bar->transform().children()) {
-                const Button* choice = child->gameObject().GetComponent<Button>();
-                if (choice != nullptr && child->gameObject().activeInHierarchy() && child->gameObject().name() == name &&
-                    choice->IsInteractable()) {
-                    bot.hands_.LiftToolFinger();
-                    if (bot.ReadyToTap(kRetapAfter)) {
-                        bot.hands_.Tap(BotEyes::ScreenPlace(*choice));
-                    }
-                    return true;
+            wanted = static_cast<int>(at - colours.begin());
+            if (!bot.paintDecided_) {
+                bot.paintDecided_ = true;
+                if (bot.Decide(AutoPlayer::Choice::WrongPaint)) {
+                    bot.wrongPaint_ = AnotherFreeColour(bot, *area, wanted, static_cast<int>(colours.size()));
                 }
             }
+            if (bot.wrongPaint_ >= 0) {
+                if (bot.wrongPaintSince_ < 0.0 && area->paintColor == colours[static_cast<std::size_t>(bot.wrongPaint_)]) {
+                    bot.wrongPaintSince_ = bot.now_;
+                }
+                if (bot.wrongPaintSince_ < 0.0 || bot.now_ - bot.wrongPaintSince_ < kWrongPaintSeconds) {
+                    wanted = bot.wrongPaint_;
+                } else {
+                    // Seen: the hair takes the colour and the percentage stays. The pieces
+                    // left alone meanwhile are worth another go in the right one.
+                    bot.wrongPaint_ = -1;
+                    bot.givenUp_.clear();
+                }
+            }
+            chosen = area->paintColor == colours[static_cast<std::size_t>(wanted)];
         }
-        return false;
+        if (wanted < 0 || chosen) {
+            return false;
+        }
+        const Button* choice = VariantChoice(*area, wanted);
+        if (choice == nullptr) {
+            return false;
+        }
+        if (const Button* lock = LockOn(*choice); lock != nullptr && !Affordable(*lock, bot.cashAtChair_)) {
+            if (!bot.skipRefused_) {
+                bot.skipThisOne_ = true;
+            }
+            return false;
+        }
+        bot.hands_.LiftToolFinger();
+        if (bot.ReadyToTap(kRetapAfter)) {
+            bot.hands_.Tap(BotEyes::ScreenPlace(*choice));
+        }
+        return true;
+    }
+
+    // A paint colour other than `wanted` that is free to choose (not for sale), drawn by
+    // the seed; -1 when there is none.
+    static int AnotherFreeColour(AutoPlayer& bot, const WorkingAreaController& area, int wanted, int colours)
+    {
+        std::array<int, 8> free{};
+        int count = 0;
+        for (int i = 0; i < colours && count < static_cast<int>(free.size()); ++i) {
+            const Button* choice = i != wanted ? VariantChoice(area, i) : nullptr;
+            if (choice != nullptr && LockOn(*choice) == nullptr) {
+                free[static_cast<std::size_t>(count++)] = i;
+            }
+        }
+        return count > 0 ? free[static_cast<std::size_t>(bot.Pick(AutoPlayer::Choice::WrongPaint, count))] : -1;
     }
 
     // The finger goes down on the middle of the tool's body, which picks it up.
@@ -610,7 +833,7 @@ struct BotStepActs {
             const int change_ = Cents(*change);
             if (Cents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
                 bot.slipDecidedFor_ = change_;
-                if (note != kNotes.begin() && std::bernoulli_distribution(kSlipChance)(bot.choices_)) {
+                if (note != kNotes.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
                     --note;
                 }
             }
@@ -659,14 +882,22 @@ namespace {
 
 using Acts = BotStepActs;
 
-// First fit wins: what covers the screen, then the end of the day (its screen lies over
-// the guide's last words), the guide's words and the popups with their buttons, then the register and the chair views, then the walk through the day,
-// then waiting for the next screen.
-constexpr std::array<BotStep, 30> kSteps{{
+// First fit wins: what covers the screen, then the skip's popup (it lies over the
+// message that its video did not come), the popups saying how an ad request went (they
+// lie over the day's end), then the end of the day (its screen lies over the guide's
+// last words), the guide's words and the popups with their buttons, then the register
+// and the chair views, then the walk through the day, then waiting for the next screen.
+constexpr auto kSteps = std::to_array<BotStep>({
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::CloseTheAd},
+    {"wait out the closing-up screen", "the end of the day behind it", "", "LoadingPopup", Acts::ObjectShown, Acts::Wait},
     {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
      Acts::Tap},
     {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, "PlayBtn", Acts::ButtonShown, Acts::Tap},
+    {"go back to the grooming", "the skip's BACK button", "", "SkipNoBtn", Acts::SkipCameToNothing, Acts::BackToGrooming},
+    {"close the no-internet message", "the OK button", "", "NoInternetCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"close the no-video message", "the OK button", "", "AdNotAvailbleCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"collect the cash", "the COLLECT button", "", "GotCashCloseBtn", Acts::ButtonShown, Acts::Tap},
+    {"answer the cash offer", "the offer's WATCH button", "", "WatchAdYesBtn", Acts::ButtonShown, Acts::AnswerTheCashOffer},
     {"finish the day", "the NEXT DAY button", "", "NextDayBtn", Acts::ButtonShown, Acts::FinishDay},
     {"read the guide's words", "the dialogue's NEXT button", "", "NextButton", Acts::ButtonShown, Acts::Tap},
     {"listen to the guide", "the guide's line typed out", "", "DialogueHolder", Acts::ObjectShown, Acts::Wait},
@@ -674,9 +905,6 @@ constexpr std::array<BotStep, 30> kSteps{{
     {"close the settings", "the settings' X button", "", "SettingCloseButton", Acts::ButtonShown, Acts::Tap},
     {"close the unlock message", "the GREAT button", "", "CongratulationCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"close the cash message", "the OK button", "", "NotEnoughCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the no-internet message", "the OK button", "", "NoInternetCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the no-video message", "the OK button", "", "AdNotAvailbleCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"collect the cash", "the COLLECT button", "", "GotCashCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"count out the change", "the change on the register's screen", "", "CashOk", Acts::ButtonShown,
      Acts::CountTheChange},
     {"type the amount", "the amount on the card terminal", "", "CardOk", Acts::ButtonShown, Acts::TypeTheAmount},
@@ -685,9 +913,9 @@ constexpr std::array<BotStep, 30> kSteps{{
     {"wait at the register", "a customer holding out card or cash", "", "", Acts::AtRegister, Acts::Wait},
     {"close the reference view", "the GOT IT button", "", "ReferenceCloseBtn", Acts::ButtonShown, Acts::Tap},
     {"finish the grooming", "the COMPLETE button", "", "CompleteBtn", Acts::ButtonShown, Acts::Tap},
-    {"go back to the grooming", "the skip's BACK button", "", "SkipNoBtn", Acts::SkipCameToNothing, Acts::BackToGrooming},
     {"watch the ad to skip", "the WATCH button", "", "SkipYesBtn", Acts::ButtonShown, Acts::WatchToSkip},
     {"skip the customer", "the SKIP button", "", "SkipBtn", Acts::GroomingStalls, Acts::Tap},
+    {"buy a tool variant", "the variant's buy button and the variant under it", "", "", Acts::WantsToBuy, Acts::BuyVariant},
     {"groom with the tool", "the percentage rising to 90 %", "", "", Acts::Working, Acts::Groom},
     {"walk in through the door", "the shop door", "", "", Acts::NotInsideYet, Acts::WalkInThroughTheDoor},
     {"enter the register", "the REGISTER button", "", "", Acts::RegisterButtonShown, Acts::EnterTheRegister},
@@ -698,7 +926,7 @@ constexpr std::array<BotStep, 30> kSteps{{
      Acts::PickedWalksToChair, Acts::FollowToTheChair},
     {"pick a seated customer", "the USE button while looking at a seated customer", "", "", Acts::SomeoneWaits,
      Acts::PickSeatedCustomer},
-}};
+});
 // When nothing else fits.
 constexpr BotStep kWaitForCustomers{"wait for a customer", "a customer seated on a waiting sofa", "", "",
                                     Acts::PlayerShown, Acts::WaitForCustomers};
@@ -741,6 +969,41 @@ AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(opt
     customers_.reserve(64);
     givenUp_.reserve(64);
     keepers_.reserve(256);
+    for (std::size_t kind = 0; kind < decisions_.size(); ++kind) {
+        std::seed_seq stream{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
+                             static_cast<std::uint32_t>(kind)};
+        decisions_[kind].seed(stream);
+    }
+}
+
+bool AutoPlayer::Decide(Choice choice)
+{
+    static constexpr std::array<double Chances::*, kChoiceKinds> kChanceOf{
+        &Chances::wrongNote, &Chances::settings,  &Chances::wrongPaint,   &Chances::skip,
+        &Chances::buy,       &Chances::cashOffer, &Chances::declineOffer, &Chances::doubleCash};
+    const auto kind = static_cast<std::size_t>(choice);
+    const double chance = std::clamp(options_.chances.*kChanceOf[kind], 0.0, 1.0);
+    return std::bernoulli_distribution(chance)(decisions_[kind]);
+}
+
+int AutoPlayer::Pick(Choice choice, int count)
+{
+    return std::uniform_int_distribution<int>(0, count - 1)(decisions_[static_cast<std::size_t>(choice)]);
+}
+
+void AutoPlayer::ForgetTheCustomer()
+{
+    skipDecided_ = false;
+    skipThisOne_ = false;
+    skipRefused_ = false;
+    skipVideoAsked_ = false;
+    skipCameToNothingAt_ = 0.0;
+    paintDecided_ = false;
+    wrongPaint_ = -1;
+    wrongPaintSince_ = -1.0;
+    buyDecided_ = false;
+    toBuy_ = nullptr;
+    bought_ = nullptr;
 }
 
 AutoPlayer::~AutoPlayer() { Detach(); }
@@ -783,6 +1046,9 @@ void AutoPlayer::Tick()
         givenUp_.clear();
         stepsSeen_.clear();
         settingsDecided_ = false;
+        cashOfferDecided_ = false;
+        doubling_ = Doubling::Undecided;
+        ForgetTheCustomer();
         MarkProgress();
     }
     // A customer in the chair: the grooming starts from nothing.
@@ -794,8 +1060,9 @@ void AutoPlayer::Tick()
         mask_.Reset();
         headTurn_.Stop();
         turningHead_ = false;
-        skipVideoAsked_ = false;
-        skipCameToNothingAt_ = 0.0;
+        ForgetTheCustomer();
+        // The HUD's cash, as the player last saw it: the working view hides the HUD.
+        cashAtChair_ = BotEyes::LabelNumber("CashPanel", "CashText").value_or(0.0);
     }
     wasWorking_ = working;
     // A picked customer queuing at the register or on the way out is no longer the bot's

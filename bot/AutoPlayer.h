@@ -16,6 +16,7 @@
 namespace bd {
 
 class AICharacterControl;
+class Button;
 class RemoveBeard;
 class Engine;
 struct BotStep;
@@ -29,8 +30,25 @@ struct BotStep;
 // Made and attached by the Runtime; the runners print its summary at the end.
 class AutoPlayer {
 public:
+    // How often, as the seed has it, the bot does what a person now and then does. Each
+    // kind of choice draws from its own stream of the seed, so a seed's choices stay put
+    // when the play around them changes.
+    struct Chances {
+        double wrongNote = 0.3;    // payments whose first note is one too large, then undone
+        double settings = 0.5;     // days it opens and closes the settings while waiting
+        double wrongPaint = 0.35;  // hair-colour customers first painted in another colour
+        double skip = 0.1;         // regular-day customers skipped through a rewarded ad
+        double buy = 0.5;          // customers at whose chair it buys a locked variant it can pay for
+        double cashOffer = 0.35;   // regular days it opens the +100 $ offer while waiting
+        double declineOffer = 0.25; // opened offers it turns down
+        double doubleCash = 0.5;   // day ends at which it asks for 2X cash
+    };
+    enum class Choice { WrongNote, Settings, WrongPaint, Skip, Buy, CashOffer, DeclineOffer, DoubleCash };
+    static constexpr std::size_t kChoiceKinds = 8;
+
     struct Options {
         std::uint64_t seed = 1;
+        Chances chances;
         std::optional<int> days;  // stop after this many finished days (the tutorial counts)
         double patience = 120.0;  // seconds of game time without progress before giving up
     };
@@ -85,9 +103,16 @@ private:
     // To the picked customer's chair: before it, or (stepUp) onto its place.
     void WalkToChair(bool stepUp);
     void ReadDayEnd();
+    // Draws one choice of this kind from its stream.
+    bool Decide(Choice choice);
+    // Draws one of `count` from the stream of this kind of choice.
+    int Pick(Choice choice, int count);
+    // A new customer in the chair: the choices about it are made afresh.
+    void ForgetTheCustomer();
 
     Options options_;
-    std::mt19937_64 choices_;
+    std::mt19937_64 choices_;  // reaction times and which customer to pick
+    std::array<std::mt19937_64, kChoiceKinds> decisions_;
     BotHands hands_;
     int feederId_ = 0;
 
@@ -102,6 +127,12 @@ private:
     double unansweredUntil_ = 0.0;          // it is left alone
     int slipDecidedFor_ = -1;      // the change (cents) whose first note was decided
     bool settingsDecided_ = false; // whether to look at the settings was decided this scene
+    bool cashOfferDecided_ = false; // whether to open the +100 $ offer was decided this scene
+    bool declineOffer_ = false;     // the offer on screen is to be turned down
+    // The end-of-day 2X offer: not thought of yet, to be asked for, asked for (when), settled.
+    enum class Doubling { Undecided, Wanted, Asked, Settled };
+    Doubling doubling_ = Doubling::Undecided;
+    double doublingAskedAt_ = 0.0;
     bool enteredShop_ = false;  // walked in through the door since the shop loaded
     bool dayCounted_ = false;   // the end-of-day screen on show was counted
 
@@ -129,6 +160,20 @@ private:
     std::vector<const RemoveBeard*> givenUp_;    // pieces scrubbed at in vain, till the head turns
     const RemoveBeard* aimedAt_ = nullptr;       // the piece the tool is on
     double onPieceSince_ = 0.0;
+    // The choices about the customer in the chair: whether to skip it (and whether a
+    // skip came to nothing), a wrong paint colour first (its choice and since
+    // when it paints with it), the locked variant to buy (with the cash to pay) and the
+    // choice it uncovers.
+    bool skipDecided_ = false;
+    bool skipThisOne_ = false;
+    bool skipRefused_ = false;
+    bool paintDecided_ = false;
+    int wrongPaint_ = -1;
+    double wrongPaintSince_ = -1.0;
+    bool buyDecided_ = false;
+    double cashAtChair_ = 0.0; // the cash the HUD showed when the customer sat down
+    const Button* toBuy_ = nullptr;
+    const Button* bought_ = nullptr;
     double now_ = 0.0;                           // this frame's game time
 
     int daysFinished_ = 0;
