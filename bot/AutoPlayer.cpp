@@ -218,6 +218,12 @@ struct BotStepActs {
     static bool NotInsideYet(AutoPlayer& bot, const BotStep&) { return !bot.enteredShop_ && BotEyes::Player(); }
     static bool PlayerShown(AutoPlayer&, const BotStep&) { return BotEyes::Player() != nullptr; }
     static bool Working(AutoPlayer&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
+    // The customer wants a colour for sale beyond the cash and no video came to skip
+    // them: nothing but another try at the skip now and then can move on.
+    static bool WantedColourForSale(AutoPlayer& bot, const BotStep&)
+    {
+        return BotEyes::WorkingView() != nullptr && bot.wantedForSale_ && bot.skipRefused_;
+    }
     // Skipping the customer: on a regular day now and then (as the seed has it), when the
     // wanted colour is for sale beyond the cash, or when the grooming has not moved on for
     // a while (counted again from a skip that no video came for).
@@ -532,6 +538,7 @@ struct BotStepActs {
             return false;
         }
         if (const Button* lock = LockOn(*choice); lock != nullptr && !Affordable(*lock, bot.cashAtChair_)) {
+            bot.wantedForSale_ = true;
             if (!bot.skipRefused_) {
                 bot.skipThisOne_ = true;
             }
@@ -916,6 +923,8 @@ constexpr auto kSteps = std::to_array<BotStep>({
     {"watch the ad to skip", "the WATCH button", "", "SkipYesBtn", Acts::ButtonShown, Acts::WatchToSkip},
     {"skip the customer", "the SKIP button", "", "SkipBtn", Acts::GroomingStalls, Acts::Tap},
     {"buy a tool variant", "the variant's buy button and the variant under it", "", "", Acts::WantsToBuy, Acts::BuyVariant},
+    {"groom in a colour it cannot buy", "the cash for the colour the customer wants, or a video to skip them", "", "",
+     Acts::WantedColourForSale, Acts::Groom},
     {"groom with the tool", "the percentage rising to 90 %", "", "", Acts::Working, Acts::Groom},
     {"walk in through the door", "the shop door", "", "", Acts::NotInsideYet, Acts::WalkInThroughTheDoor},
     {"enter the register", "the REGISTER button", "", "", Acts::RegisterButtonShown, Acts::EnterTheRegister},
@@ -1002,6 +1011,7 @@ void AutoPlayer::ForgetTheCustomer()
     wrongPaint_ = -1;
     wrongPaintSince_ = -1.0;
     buyDecided_ = false;
+    wantedForSale_ = false;
     toBuy_ = nullptr;
     bought_ = nullptr;
 }

@@ -167,6 +167,7 @@ private:
     bool skipDecided_ = false;
     bool skipThisOne_ = false;
     bool skipRefused_ = false;
+    bool wantedForSale_ = false; // the wanted colour is for sale beyond the cash
     bool paintDecided_ = false;
     int wrongPaint_ = -1;
     double wrongPaintSince_ = -1.0;

@@ -279,8 +279,9 @@ TEST_F(AutoplayAtTheChair, ASkipWhoseVideoCannotPlayGoesBackToTheGrooming)
     PlayUntil(bot, [&] { return std::count(steps.begin(), steps.end(), "skip the customer") == 2; }, 120.0);
     bot.Detach();
     EXPECT_FALSE(bot.stuck()) << bot.stuckReport();
-    EXPECT_TRUE(TookInOrder({"skip the customer", "watch the ad to skip", "close the no-internet message",
-                             "go back to the grooming", "groom with the tool", "skip the customer"}))
+    // The skip's popup lies over the no-internet message: back first, then the message.
+    EXPECT_TRUE(TookInOrder({"skip the customer", "watch the ad to skip", "go back to the grooming",
+                             "close the no-internet message", "groom with the tool", "skip the customer"}))
         << Road();
     EXPECT_TRUE(area->isWorking) << "the customer is still in the chair";
 }
