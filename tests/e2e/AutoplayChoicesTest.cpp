@@ -236,7 +236,6 @@ TEST_F(AutoplayChoices, ItBuysALockedVariantOnlyWhenItsCashPaysThePrice)
 // The +100 $ offer during the day and the 2X at its end, asked for whatever the ads do:
 // with a video the rewards are collected; without one the game's popup says so, is closed
 // and the day goes on to its end. The takings the bot read are what the store gained.
-// (Offline, the e2e run's fresh store takes both offers.)
 TEST_F(AutoplayChoices, TheCashOffersAreTakenAndNothingWaitsForAnAd)
 {
     struct Case {
@@ -245,7 +244,8 @@ TEST_F(AutoplayChoices, TheCashOffersAreTakenAndNothingWaitsForAnAd)
         float fill;
         const char* popup; // what the game answers the offers with
     };
-    for (const Case& c : {Case{"no video filled", false, 0.0f, "AdNotAvailblePopup"}, Case{"videos", false, 1.0f, "gotCashPopup"}}) {
+    for (const Case& c : {Case{"no network", true, 0.0f, "NoInternetPopup"}, Case{"no video filled", false, 0.0f, "AdNotAvailblePopup"},
+                          Case{"videos", false, 1.0f, "gotCashPopup"}}) {
         SCOPED_TRACE(c.name);
         Restart();
         analytics.Clear();

@@ -200,9 +200,9 @@ constexpr StartingView kStartingViews[] = {{"front", 0.0f, 12.0f}, {"side from b
 // The bot in the close-up at a chair, with no network and no ad that would ever fill.
 class AutoplayAtTheChair : public AutoplayInShop {
 protected:
-    // A customer of `style` takes seat 0 (wanting yellow on a mask, paint 3 on a
+    // A customer of `style` takes seat 0 (wanting yellow on a mask, paint `paint` on a
     // colouring) and the player walks into the taken seat.
-    void SeatCustomerAndWalkIn(int style, const StartingView& from)
+    void SeatCustomerAndWalkIn(int style, const StartingView& from, int paint = kFreePaint)
     {
         Screen::SetSize(1280, 720);
         Ads::simulatedNetwork().setDefaultFillRate(0.0f);
@@ -222,7 +222,8 @@ protected:
         auto* styles = walker.AddComponent<StyleHandler>();
         styles->selectedStyle = style;
         styles->SetPaintMaterialStarting(area->otherBeforepaintColor[0]);
-        styles->SetPaintMaterialRequired(style == 5 ? area->otherAfterpaintColor[3] : area->otherBeforepaintColor[0]);
+        styles->SetPaintMaterialRequired(style == kColouring ? area->otherAfterpaintColor[static_cast<std::size_t>(paint)]
+                                                             : area->otherBeforepaintColor[0]);
         styles->setMaskValue(1);
         walker.SetActive(false);
         area->SeatPoint[0]->gameObject().GetComponent<SeatPlaceHandler>()->isAllowed = true;
@@ -234,6 +235,11 @@ protected:
         Step(3);
         ASSERT_TRUE(area->isWorking) << "walking into the taken seat starts the work";
     }
+
+    // The hair-colouring style, and two of its paints: one free, one for sale (55 $).
+    static constexpr int kColouring = 5;
+    static constexpr int kFreePaint = 3;
+    static constexpr int kPaintForSale = 2;
 
     WorkingAreaController* area = nullptr;
 };
@@ -286,6 +292,30 @@ TEST_F(AutoplayAtTheChair, ASkipWhoseVideoCannotPlayGoesBackToTheGrooming)
     EXPECT_TRUE(area->isWorking) << "the customer is still in the chair";
 }
 
+// Offline, a customer who wants a paint for sale beyond the cash can never be finished:
+// the bot tries the skip, backs out when no video comes, grooms on with what it has, and
+// in the end says what it lacks rather than buying what it cannot pay for.
+TEST_F(AutoplayAtTheChair, APaintBeyondTheCashWithNoVideoEndsSayingWhatIsMissing)
+{
+    SeatCustomerAndWalkIn(kColouring, kStartingViews[0], kPaintForSale);
+    AutoPlayer::Options options;
+    options.chances = {0, 0, 0, 0, 0, 0, 0, 0};
+    options.patience = 30.0;
+    AutoPlayer bot(options);
+    bot.Attach(*engine);
+    PlayUntil(bot, [] { return false; }, 120.0);
+    bot.Detach();
+    ASSERT_TRUE(bot.stuck()) << Road();
+    EXPECT_NE(bot.stuckReport().find("at step 'groom in a colour it cannot buy', looking for the cash for the colour the "
+                                     "customer wants, or a video to skip them"),
+              std::string::npos)
+        << bot.stuckReport();
+    EXPECT_TRUE(TookInOrder({"skip the customer", "watch the ad to skip", "go back to the grooming",
+                             "close the no-internet message", "groom in a colour it cannot buy"}))
+        << Road();
+    EXPECT_FALSE(Visited("close the cash message")) << "asked to buy a paint it could not pay for" << Road();
+    EXPECT_TRUE(area->isWorking) << "the customer is still in the chair";
+}
+
 } // namespace
 } // namespace bd::test
-

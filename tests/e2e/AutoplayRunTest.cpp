@@ -79,13 +79,20 @@ std::map<std::string, double> PricesFrom(const char* file, const char* list)
     return prices;
 }
 
-Ledger Account(const std::string& ndjson)
+// The tool variants for sale, by name, with their prices.
+std::map<std::string, double> VariantPrices()
 {
-    const std::map<std::string, double> styles = PricesFrom("styles.json", "styles");
     std::map<std::string, double> variants;
     for (const char* list : {"razorSkins", "trimmerSkins", "maskColors", "paintColors"}) {
         variants.merge(PricesFrom("tool_variants.json", list));
     }
+    return variants;
+}
+
+Ledger Account(const std::string& ndjson)
+{
+    const std::map<std::string, double> styles = PricesFrom("styles.json", "styles");
+    const std::map<std::string, double> variants = VariantPrices();
     Ledger ledger;
     std::deque<double> groomed; // prices of the day's styles ended and not yet paid
     double today = 0.0;         // the day's takings, as the 2X doubles them
@@ -181,12 +188,13 @@ Summary SummaryOf(const std::string& out, int days)
     return {std::stoi(m[1].str()), std::stod(m[2].str())};
 }
 
-// The store's cash is what the analytics events account for, and the summary's takings
-// and customers are what the day-end screens showed.
-void ExpectCashAccountedFor(const fs::path& data, const Summary& summary, const Ledger& ledger)
+// The store's cash is what it started with plus what the analytics events account for,
+// and the summary's takings and customers are what the day-end screens showed.
+void ExpectCashAccountedFor(const fs::path& data, const Summary& summary, const Ledger& ledger, double startingCash = 0.0)
 {
     auto store = OpenPreferenceStore(data / "prefs.db");
-    EXPECT_NEAR(store->GetFloat("Cash"), ledger.earned - ledger.spent, 0.005) << "prices plus rewards minus purchases";
+    EXPECT_NEAR(store->GetFloat("Cash"), startingCash + ledger.earned - ledger.spent, 0.005)
+        << "prices plus rewards minus purchases";
     EXPECT_NEAR(summary.earned, ledger.earned, 0.005);
     EXPECT_EQ(summary.served, ledger.served);
 }
@@ -227,6 +235,15 @@ TEST_F(AutoplayRun, WithoutNetworkOrAdsTheTutorialAndADayStillEnd)
     // No ad ever fills: the start's app-open ad, the interstitials, the skip and both cash
     // offers find none, and nothing waits for them. This seed takes the +100 $ offer and
     // the 2X; each shows its no-internet popup, which the bot closes.
+    // Offline, a customer who wants a colour for sale beyond the cash can never be
+    // finished (only a video skips them), so the otherwise fresh store starts with the
+    // price of every variant: whatever the bot buys, a wanted colour stays affordable.
+    double startingCash = 0.0;
+    for (const auto& [name, price] : VariantPrices()) {
+        startingCash += price;
+    }
+    fs::create_directories(data);
+    OpenPreferenceStore(data / "prefs.db")->SetFloat("Cash", static_cast<float>(startingCash));
     const GameRun run = Play({"--days", "2", "--offline", "--ads-fill", "0", "--seed", "17"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     {
@@ -248,7 +265,7 @@ TEST_F(AutoplayRun, WithoutNetworkOrAdsTheTutorialAndADayStillEnd)
     const std::vector<std::string> days = DayEvents(events);
     ExpectDayInOrder(days, 0, 1);
     ExpectDayInOrder(days, 1, 2);
-    ExpectCashAccountedFor(data, SummaryOf(run.out, 2), Account(events));
+    ExpectCashAccountedFor(data, SummaryOf(run.out, 2), Account(events), startingCash);
 }
 
 TEST_F(AutoplayRun, TheDayEndScreenCountsADayAndItsNumbersGoIntoTheSummary)
