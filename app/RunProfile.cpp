@@ -25,12 +25,13 @@ struct Spread {
 };
 
 // `frames` must not be empty.
-Spread SpreadOf(const std::vector<RunProfile::Frame>& frames)
+Spread SpreadOf(const RunProfile::FrameList& frames)
 {
     Spread spread;
     std::vector<float> times;
     times.reserve(frames.size());
-    for (const RunProfile::Frame& frame : frames) {
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const RunProfile::Frame& frame = frames[i];
         times.push_back(frame.seconds);
         if (frame.runSeconds > kSettledSeconds) {
             spread.settledWorst = std::max(spread.settledWorst, static_cast<double>(frame.seconds));
@@ -49,13 +50,17 @@ Spread SpreadOf(const std::vector<RunProfile::Frame>& frames)
 }
 } // namespace
 
-RunProfile::RunProfile(bool enabled) : enabled_(enabled)
+void RunProfile::FrameList::Add(Frame frame)
 {
-    if (enabled_) {
-        frames_.reserve(1 << 16); // a long run may still grow it; only when profiling
-        shownIntervals_.reserve(1 << 16);
+    if (size_ == blocks_.size() * kBlock) {
+        // Left unwritten: only the pages filled so far become resident.
+        blocks_.push_back(std::unique_ptr<Frame[]>(new Frame[kBlock]));
     }
+    blocks_.back()[size_ % kBlock] = frame;
+    ++size_;
 }
+
+RunProfile::RunProfile(bool enabled) : enabled_(enabled) {}
 
 void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
 {
@@ -65,13 +70,13 @@ void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
     if (frames_.empty()) {
         firstFrameEnd_ = Clock::now();
     }
-    frames_.push_back({static_cast<float>(cpuSeconds), static_cast<float>(runSeconds)});
+    frames_.Add({static_cast<float>(cpuSeconds), static_cast<float>(runSeconds)});
 }
 
 void RunProfile::AddShownInterval(double seconds, double runSeconds)
 {
     if (enabled_) {
-        shownIntervals_.push_back({static_cast<float>(seconds), static_cast<float>(runSeconds)});
+        shownIntervals_.Add({static_cast<float>(seconds), static_cast<float>(runSeconds)});
     }
 }
 
@@ -121,7 +126,7 @@ void RunProfile::PrintDay(std::FILE* out, int day)
                  "(%.2f MB of it the profile's frame list)\n",
                  day, cpu.size(), Milliseconds(static_cast<double>(cpu[cpu.size() / 2])),
                  Milliseconds(static_cast<double>(cpu.back())), static_cast<double>(ResidentKilobytes()) / 1024.0,
-                 static_cast<double>(frames_.capacity() * sizeof(Frame)) / (1024.0 * 1024.0));
+                 static_cast<double>(frames_.bytesWritten()) / (1024.0 * 1024.0));
     std::fflush(out);
 }
 

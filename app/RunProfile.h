@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace bd {
@@ -32,10 +34,28 @@ public:
         float runSeconds; // the run's game time at its end
     };
 
+    // Every frame of the run, kept in fixed blocks that never move: a growing vector
+    // copied the whole run into a buffer twice the size now and then, and the resident
+    // memory a day reports could not tell the list from the game.
+    class FrameList {
+    public:
+        void Add(Frame frame);
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const Frame& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        // The bytes of the frames written so far: a block's page is resident once written.
+        std::size_t bytesWritten() const { return size_ * sizeof(Frame); }
+
+    private:
+        static constexpr std::size_t kBlock = std::size_t{1} << 16;
+        std::vector<std::unique_ptr<Frame[]>> blocks_;
+        std::size_t size_ = 0;
+    };
+
 private:
     bool enabled_;
-    std::vector<Frame> frames_;
-    std::vector<Frame> shownIntervals_;
+    FrameList frames_;
+    FrameList shownIntervals_;
     Clock::time_point firstFrameEnd_{};
     std::size_t dayStart_ = 0; // first frame of the day being played
 };
