@@ -37,29 +37,29 @@ Sight sight;
 
 void LookThrough(const Scene& scene, bool wantPlayer)
 {
-    for (const auto& object : scene.objects()) {
-        if (object->isDestroyed() || !object->activeInHierarchy()) {
-            continue;
-        }
+    // Only what is on screen: the customers gone for the day, switched off, are passed
+    // over whole instead of object by object.
+    scene.VisitActive([wantPlayer](GameObject& object) {
         if (wantPlayer && sight.player == nullptr) {
-            sight.player = object->GetComponent<FirstPersonController>();
+            sight.player = object.GetComponent<FirstPersonController>();
         }
         const std::string_view* end = sight.watched + sight.count;
-        const std::string_view* at = std::lower_bound(sight.watched, end, std::string_view(object->name()));
-        if (at == end || *at != object->name()) {
-            continue;
+        const std::string_view* at = std::lower_bound(sight.watched, end, std::string_view(object.name()));
+        if (at == end || *at != object.name()) {
+            return false;
         }
         Button*& seen = sight.buttons[static_cast<std::size_t>(at - sight.watched)];
         if (seen != nullptr) {
-            continue; // the first of that name on screen, as ui::FindButton finds it
+            return false; // the first of that name on screen, as ui::FindButton finds it
         }
-        for (const auto& component : object->components()) {
+        for (const auto& component : object.components()) {
             if (auto* button = dynamic_cast<Button*>(component.get()); button != nullptr && button->isActiveAndEnabled()) {
                 seen = button;
                 break;
             }
         }
-    }
+        return false;
+    });
 }
 
 } // namespace
@@ -183,14 +183,12 @@ GameObject* BotEyes::Tagged(std::string_view tag) { return Engine::current().act
 void BotEyes::Customers(std::vector<AICharacterControl*>& shown)
 {
     shown.clear();
-    for (const auto& object : Engine::current().activeScene().objects()) {
-        if (object->isDestroyed() || !object->activeInHierarchy()) {
-            continue;
-        }
-        if (AICharacterControl* customer = object->GetComponent<AICharacterControl>(); customer && customer->enabled()) {
+    Engine::current().activeScene().VisitActive([&shown](GameObject& object) {
+        if (AICharacterControl* customer = object.GetComponent<AICharacterControl>(); customer && customer->enabled()) {
             shown.push_back(customer);
         }
-    }
+        return false;
+    });
 }
 
 WorkingAreaController* BotEyes::WorkingView()

@@ -584,6 +584,7 @@ void Engine::FlushDestroyed()
                 std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
             }
         }
+        std::erase_if(scene->roots_, [](const GameObject* root) { return root->destroyed_; });
         std::erase_if(scene->objects_, [](const auto& object) { return object->destroyed_; });
     }
 }

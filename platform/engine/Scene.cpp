@@ -12,6 +12,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent)
 {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
+    roots_.push_back(&object);
     if (Engine::exists()) {
         Engine::current().OnObjectCreated(object);
     }
@@ -34,23 +35,25 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const
 
 GameObject* Scene::Find(std::string_view name) const
 {
-    for (const auto& object : objects_) {
-        if (!object->isDestroyed() && object->activeInHierarchy() && object->name() == name) {
-            return object.get();
-        }
-    }
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitActive([&](GameObject& object) {
+        found = object.name() == name ? &object : nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const
 {
-    for (const auto& object : objects_) {
-        if (!object->isDestroyed() && object->activeInHierarchy() && object->CompareTag(tag)) {
-            return object.get();
-        }
-    }
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitActive([&](GameObject& object) {
+        found = object.CompareTag(tag) ? &object : nullptr;
+        return found != nullptr;
+    });
+    return found;
 }
+
+void Scene::RemoveRoot(GameObject& object) { std::erase(roots_, &object); }
 
 std::unique_ptr<GameObject> Scene::Take(GameObject& object)
 {
@@ -60,12 +63,16 @@ std::unique_ptr<GameObject> Scene::Take(GameObject& object)
     }
     std::unique_ptr<GameObject> taken = std::move(*it);
     objects_.erase(it);
+    RemoveRoot(object);
     return taken;
 }
 
 void Scene::Adopt(std::unique_ptr<GameObject> object)
 {
     object->scene_ = this;
+    if (object->transform().parent() == nullptr) {
+        roots_.push_back(object.get());
+    }
     objects_.push_back(std::move(object));
 }
 

@@ -29,14 +29,31 @@ public:
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
 
+    // Calls `visit(GameObject&)` for each active object, each root's hierarchy depth
+    // first, until it returns true; true if one did. An inactive object's hierarchy is
+    // passed over whole, so objects switched off for good (customers gone for the day)
+    // cost nothing to a search.
+    template <class Visit>
+    bool VisitActive(Visit&& visit) const
+    {
+        for (GameObject* root : roots_) {
+            if (VisitActiveFrom(*root, visit)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const
     {
+        T* found = nullptr;
+        if (!includeInactive) {
+            VisitActive([&found](GameObject& object) { return (found = object.GetComponent<T>()) != nullptr; });
+            return found;
+        }
         for (const auto& object : objects_) {
-            if (object->destroyed_ || (!includeInactive && !object->activeInHierarchy())) {
-                continue;
-            }
-            if (T* found = object->GetComponent<T>()) {
+            if (!object->destroyed_ && (found = object->GetComponent<T>()) != nullptr) {
                 return found;
             }
         }
@@ -48,10 +65,31 @@ private:
     friend class Transform;
     std::unique_ptr<GameObject> Take(GameObject& object);
     void Adopt(std::unique_ptr<GameObject> object);
+    // Kept by Transform::SetParent as an object stops or starts being a root.
+    void AddRoot(GameObject& object) { roots_.push_back(&object); }
+    void RemoveRoot(GameObject& object);
+
+    template <class Visit>
+    static bool VisitActiveFrom(GameObject& object, Visit& visit)
+    {
+        if (object.destroyed_ || !object.activeInHierarchy()) {
+            return false;
+        }
+        if (visit(object)) {
+            return true;
+        }
+        for (const Transform* child : object.transform().children()) {
+            if (VisitActiveFrom(child->gameObject(), visit)) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_; // the objects without a parent, in the order they became roots
 };
 
 } // namespace bd

@@ -130,6 +130,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     const Vector3 worldScale = lossyScale();
     if (parent_ != nullptr) {
         std::erase(parent_->children_, this);
+    } else {
+        gameObject_->scene().RemoveRoot(*gameObject_);
+    }
+    if (parent == nullptr) {
+        gameObject_->scene().AddRoot(*gameObject_);
     }
     parent_ = parent;
     Changed();

@@ -21,17 +21,20 @@ GameObject& MakeObject(Parent parent, std::string name, const RectPlacement& rec
 
 Button* ButtonNamedIn(const Scene& scene, std::string_view objectName)
 {
-    for (const auto& object : scene.objects()) {
-        if (object->isDestroyed() || !object->activeInHierarchy() || object->name() != objectName) {
-            continue;
+    Button* found = nullptr;
+    scene.VisitActive([&](GameObject& object) {
+        if (object.name() != objectName) {
+            return false;
         }
-        for (const auto& component : object->components()) {
+        for (const auto& component : object.components()) {
             if (auto* button = dynamic_cast<Button*>(component.get()); button != nullptr && button->isActiveAndEnabled()) {
-                return button;
+                found = button;
+                return true;
             }
         }
-    }
-    return nullptr;
+        return false;
+    });
+    return found;
 }
 
 } // namespace

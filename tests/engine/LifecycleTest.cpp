@@ -227,6 +227,46 @@ TEST(Hierarchy, FindsComponentsInChildrenAndParents)
     EXPECT_EQ(onLeaf, root.GetComponentInChildren<Journaled>(true));
 }
 
+// Searches see the active objects wherever the hierarchy has put them, and none inside
+// a switched-off hierarchy (a customer gone for the day): a child made a root, a root
+// put under another object or moved to the persistent scene, a destroyed root.
+TEST(Hierarchy, SearchesFollowTheHierarchyAndPassOverSwitchedOffParts)
+{
+    Journal journal; // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+    Scene& scene = engine.activeScene();
+    GameObject& gone = scene.CreateGameObject("Gone");
+    GameObject& head = scene.CreateGameObject("Head", &gone.transform());
+    head.setTag("Beard");
+    Journaled* onHead = head.AddComponent<Journaled>(journal);
+    gone.SetActive(false);
+    EXPECT_EQ(nullptr, scene.Find("Head"));
+    EXPECT_EQ(nullptr, scene.FindWithTag("Beard"));
+    EXPECT_EQ(nullptr, scene.FindObjectOfType<Journaled>());
+    EXPECT_EQ(onHead, scene.FindObjectOfType<Journaled>(true));
+
+    head.transform().SetParent(nullptr);
+    EXPECT_EQ(&head, scene.Find("Head")) << "a child made a root";
+    EXPECT_EQ(&head, scene.FindWithTag("Beard"));
+    EXPECT_EQ(onHead, scene.FindObjectOfType<Journaled>());
+
+    GameObject& shop = scene.CreateGameObject("Shop");
+    head.transform().SetParent(&shop.transform());
+    EXPECT_EQ(&head, scene.Find("Head")) << "a root put under an active one";
+    head.transform().SetParent(&gone.transform());
+    EXPECT_EQ(nullptr, scene.Find("Head")) << "a root put under a switched-off one";
+
+    DontDestroyOnLoad(shop);
+    EXPECT_EQ(nullptr, scene.Find("Shop"));
+    EXPECT_EQ(&shop, engine.persistentScene().Find("Shop")) << "moved to the persistent scene";
+
+    Destroy(&gone);
+    engine.Step(test::kFrame);
+    GameObject& again = scene.CreateGameObject("Head");
+    EXPECT_EQ(&again, scene.Find("Head")) << "the destroyed root and its hierarchy are gone";
+    EXPECT_EQ(&again, FindGameObject("Head"));
+}
+
 TEST(Hierarchy, ReparentingKeepsTheWorldPose)
 {
     Engine engine;
