@@ -1,9 +1,11 @@
 #include "app/RunProfile.h"
 
+#include <sys/mman.h>
 #include <time.h>
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <string>
 
 namespace bd {
@@ -50,11 +52,22 @@ Spread SpreadOf(const RunProfile::FrameList& frames)
 }
 } // namespace
 
+RunProfile::FrameList::~FrameList()
+{
+    for (Frame* block : blocks_) {
+        munmap(block, kBlock * sizeof(Frame));
+    }
+}
+
 void RunProfile::FrameList::Add(Frame frame)
 {
     if (size_ == blocks_.size() * kBlock) {
         // Left unwritten: only the pages filled so far become resident.
-        blocks_.push_back(std::unique_ptr<Frame[]>(new Frame[kBlock]));
+        void* block = mmap(nullptr, kBlock * sizeof(Frame), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        blocks_.push_back(static_cast<Frame*>(block));
     }
     blocks_.back()[size_ % kBlock] = frame;
     ++size_;

@@ -2,7 +2,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace bd {
@@ -36,9 +35,16 @@ public:
 
     // Every frame of the run, kept in fixed blocks that never move: a growing vector
     // copied the whole run into a buffer twice the size now and then, and the resident
-    // memory a day reports could not tell the list from the game.
+    // memory a day reports could not tell the list from the game. The blocks are mapped
+    // from the system, outside the allocator's heap: taken from the heap, each new one
+    // sat above the day's objects and kept the room they left, a few MB over a soak.
     class FrameList {
     public:
+        FrameList() = default;
+        FrameList(const FrameList&) = delete;
+        FrameList& operator=(const FrameList&) = delete;
+        ~FrameList();
+
         void Add(Frame frame);
         std::size_t size() const { return size_; }
         bool empty() const { return size_ == 0; }
@@ -48,7 +54,7 @@ public:
 
     private:
         static constexpr std::size_t kBlock = std::size_t{1} << 16;
-        std::vector<std::unique_ptr<Frame[]>> blocks_;
+        std::vector<Frame*> blocks_;
         std::size_t size_ = 0;
     };
 
