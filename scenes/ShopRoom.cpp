@@ -7,9 +7,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderZone.h"
 
 namespace bd {
 namespace {
@@ -58,6 +60,16 @@ public:
         Missing("trigger box", name);
     }
 
+    ShopBox Collider(std::string_view name) const
+    {
+        for (const ShopBox& box : layout_.colliders) {
+            if (box.name == name) {
+                return box;
+            }
+        }
+        Missing("collider box", name);
+    }
+
     GameObject* Object(std::string_view name) const
     {
         for (GameObject* object : objects_) {
@@ -89,6 +101,45 @@ void AddLighting(Scene& scene)
     Light& light = *sun.AddComponent<Light>();
     light.color = Color(1.0f, 0.92f, 0.80f);
     light.intensity = 0.85f;
+}
+
+Bounds FromMinMax(Vector3 low, Vector3 high) { return {(low + high) * 0.5f, (high - low) * 0.5f}; }
+
+Vector3 Low(const ShopBox& box) { return box.center - box.size * 0.5f; }
+Vector3 High(const ShopBox& box) { return box.center + box.size * 0.5f; }
+
+// The room as a render zone: the space between the walls' inner faces, from the floor to
+// the top of the walls (where the ceiling starts), open at the shop window and the doorway.
+// From inside, the street is then drawn only where one of them shows it.
+void AddRoomZone(const ShopRoomLayout& layout, const LayoutReader& reader)
+{
+    const ShopBox left = reader.Collider("Col_WallLeft");
+    const ShopBox right = reader.Collider("Col_WallRight");
+    const ShopBox back = reader.Collider("Col_WallBack");
+    const ShopBox front = reader.Collider("Col_WallFrontLeft");
+    const ShopBox floor = reader.Collider("Col_Floor");
+    const ShopBox lintel = reader.Collider("Col_DoorLintel");
+    auto& zone = *layout.root->AddComponent<RenderZone>();
+    zone.inside = FromMinMax({High(left).x, High(floor).y, High(front).z}, {Low(right).x, High(left).y, Low(back).z});
+
+    GameObject& window = *reader.Object("ShopWindowGlass");
+    const auto* glass = window.GetComponent<MeshRenderer>();
+    if (glass == nullptr || glass->mesh() == nullptr) {
+        throw ContentError(ContentPaths::DisplayName(kShopRoomModel) +
+                           ": the object 'ShopWindowGlass' has no mesh; it spans the shop window's opening");
+    }
+    // The pane's box in the room's space, corner by corner.
+    const Bounds& pane = glass->mesh()->bounds();
+    const Matrix4x4 paneToRoom = layout.root->transform().worldToLocalMatrix() * window.transform().localToWorldMatrix();
+    Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p = paneToRoom.MultiplyPoint3x4({(corner & 1) ? pane.max().x : pane.min().x, (corner & 2) ? pane.max().y : pane.min().y,
+                                                       (corner & 4) ? pane.max().z : pane.min().z});
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    zone.AddOpening(FromMinMax(low, high));
+    zone.AddOpening(FromMinMax({Low(lintel).x, High(floor).y, Low(lintel).z}, {High(lintel).x, Low(lintel).y, High(lintel).z}));
 }
 
 } // namespace
@@ -149,6 +200,7 @@ ShopRoomLayout BuildShopRoom(Scene& scene)
     layout.mirrorPlane = reader.Marker("MirrorPlane");
     layout.mirrorSurface = reader.Object("MirrorSurface");
 
+    AddRoomZone(layout, reader);
     AddLighting(scene);
     return layout;
 }

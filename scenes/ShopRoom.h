@@ -83,7 +83,8 @@ struct ShopRoomLayout {
 inline constexpr std::string_view kShopRoomModel = "models/shop_room.glb";
 
 // Instantiates the shop room (content/models/shop_room.glb) with its light and ambient
-// colour, and reads the layout from its named nodes. A missing or damaged model, or one
+// colour, makes the room a RenderZone open at the shop window and the doorway, and reads
+// the layout from its named nodes. A missing or damaged model, or one
 // without a node the game needs, throws ContentError naming the file and the node.
 ShopRoomLayout BuildShopRoom(Scene& scene);
 

@@ -12,7 +12,7 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ViewVolume.h"
+#include "platform/render/ViewCulling.h"
 
 namespace bd {
 namespace {
@@ -31,7 +31,7 @@ bool InCullingMask(const Camera& camera, const Renderer& renderer)
     return layer >= 0 && layer <= 31 && (camera.cullingMask & (1u << layer)) != 0;
 }
 
-bool OutsideView(const ViewVolume& volume, Renderer& renderer)
+bool OutsideView(const ViewCulling& view, Renderer& renderer)
 {
     if (renderer.kind() != RendererKind::Mesh) {
         return false;
@@ -40,7 +40,7 @@ bool OutsideView(const ViewVolume& volume, Renderer& renderer)
     if (mesh == nullptr) {
         return false;
     }
-    return volume.Excludes(renderer.transform().localToWorldMatrix(), mesh->bounds());
+    return view.Excludes(renderer.transform().localToWorldMatrix(), mesh->bounds());
 }
 
 } // namespace
@@ -58,9 +58,11 @@ void SceneRenderer::CullByLayer(const Camera& camera, std::vector<Renderer*>& ou
 void SceneRenderer::Cull(const Camera& camera, std::vector<Renderer*>& out)
 {
     out.clear();
-    const ViewVolume volume(camera.cullingMatrix());
+    // Room for every renderer, so a view that comes to see more of them does not allocate.
+    out.reserve(RenderRegistry::renderers().size());
+    const ViewCulling view(camera);
     for (Renderer* renderer : RenderRegistry::renderers()) {
-        if (InCullingMask(camera, *renderer) && !OutsideView(volume, *renderer)) {
+        if (InCullingMask(camera, *renderer) && !OutsideView(view, *renderer)) {
             out.push_back(renderer);
         }
     }

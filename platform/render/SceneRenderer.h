@@ -24,7 +24,9 @@ public:
     static void RenderFrame();
     static void RenderCamera(Camera& camera);
     // The renderers `camera` would draw, in registry order. The view volume is the camera's
-    // culling matrix, so a mirror's oblique near plane leaves out what is behind the glass. Skinned meshes and particles move past their rest bounds and always pass.
+    // culling matrix, so a mirror's oblique near plane leaves out what is behind the glass;
+    // from inside a RenderZone, what lies outside it must show through one of its openings.
+    // Skinned meshes and particles move past their rest bounds and always pass.
     static void Cull(const Camera& camera, std::vector<Renderer*>& out);
     // The same by layer alone: what may cast a shadow into the view from outside it.
     static void CullByLayer(const Camera& camera, std::vector<Renderer*>& out);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "camera/BlinkEffect.h"
@@ -9,7 +10,9 @@
 #include "platform/engine/Prefab.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderRecorder.h"
+#include "platform/render/RenderZone.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "tests/support/FrontendFixture.h"
 #include "tests/support/VectorExpect.h"
@@ -97,6 +100,65 @@ TEST_F(ShopMirrorTest, ShowsTheRoomInFrontOfTheGlassAndNothingBehindTheWall)
         ASSERT_NE(object, nullptr) << seen;
         EXPECT_TRUE(reflection.Draws(*object->GetComponent<Renderer>())) << seen;
     }
+}
+
+// The street shows in the glass only where the shop window or the doorway opens onto it:
+// a box out on the street in line with the window is reflected, a box just as far out but
+// behind the front wall beside the openings is not, though the mirrored view reaches it.
+TEST_F(ShopMirrorTest, ReflectsTheStreetOnlyThroughTheWindowAndTheDoorway)
+{
+    auto* room = FindObjectOfType<RenderZone>();
+    ASSERT_NE(room, nullptr);
+    ASSERT_EQ(room->openings().size(), 2u) << "the shop window and the doorway";
+    RenderRecorder recorder;
+    recorder.RenderFrame();
+    const RenderRecorder::CameraDraw& reflection = recorder.draws().front();
+    const Matrix4x4 toClip = reflection.projection * reflection.worldToCamera;
+    const Vector3 eye = reflection.worldToCamera.inverse().MultiplyPoint3x4(Vector3::zero());
+
+    // Points of the front wall's plane well inside the glass, in an opening or clear of both.
+    const Bounds& window = room->openings()[0];
+    const auto inOpening = [&](Vector3 p, float margin) {
+        for (const Bounds& hole : room->openings()) {
+            if (std::fabs(p.x - hole.center.x) <= hole.extents.x + margin && std::fabs(p.y - hole.center.y) <= hole.extents.y + margin) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::optional<Vector3> throughWindow, onWall;
+    for (float x = -4.9f; x <= 4.9f; x += 0.1f) {
+        for (float y = 0.1f; y <= 3.1f; y += 0.1f) {
+            const Vector3 p{x, y, window.center.z};
+            const Vector4 c = toClip * Vector4{p.x, p.y, p.z, 1.0f};
+            if (c.w <= 0.0f || std::fabs(c.x) > 0.7f * c.w || std::fabs(c.y) > 0.7f * c.w) {
+                continue;
+            }
+            if (!throughWindow && inOpening(p, -0.3f)) {
+                throughWindow = p;
+            }
+            if (!onWall && !inOpening(p, 0.3f)) {
+                onWall = p;
+            }
+        }
+    }
+    ASSERT_TRUE(throughWindow.has_value()) << "the mirror shows the window from the player's start";
+    ASSERT_TRUE(onWall.has_value()) << "and the wall beside it";
+    const auto boxOnTheStreet = [&](const char* name, Vector3 wallPoint) {
+        GameObject& object = engine->activeScene().CreateGameObject(name);
+        object.transform().setPosition(wallPoint + (wallPoint - eye).normalized() * 3.0f);
+        object.transform().setLocalScale({0.2f, 0.2f, 0.2f});
+        return object.AddComponent<MeshRenderer>(PrimitiveMesh::Shared(PrimitiveType::Cube), Material::Create(ShaderKind::Lit));
+    };
+    MeshRenderer* seen = boxOnTheStreet("SeenThroughTheWindow", *throughWindow);
+    MeshRenderer* hidden = boxOnTheStreet("BehindTheFrontWall", *onWall);
+
+    recorder.RenderFrame();
+    EXPECT_TRUE(recorder.draws().front().Draws(*seen));
+    EXPECT_FALSE(recorder.draws().front().Draws(*hidden));
+    room->setEnabled(false);
+    recorder.RenderFrame();
+    EXPECT_TRUE(recorder.draws().front().Draws(*hidden)) << "only the room's walls left it out";
 }
 
 // Every customer model the shop makes blinks: the template's copies and the seated models.

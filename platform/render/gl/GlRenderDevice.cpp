@@ -10,7 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/ViewVolume.h"
+#include "platform/render/ViewCulling.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/GlSkinning.h"
@@ -299,7 +299,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     const bool shadows = RenderSettings::shadows && shadowMapReady_;
     BindTarget(camera);
     const Matrix4x4 view = camera.worldToCameraMatrix();
-    const ViewVolume volume(camera.cullingMatrix());
+    const ViewCulling culling(camera);
     const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
     Clear(camera, viewProjection);
 
@@ -320,6 +320,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     blended_.clear();
+    blended_.reserve(visible.size());
     for (Renderer* renderer : visible) {
         if (IsBlended(*renderer)) {
             const float distance = (renderer->transform().position() - eye).sqrMagnitude();
@@ -328,7 +329,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
                 continue;
             }
         }
-        DrawSurface(*renderer, false, volume);
+        DrawSurface(*renderer, false, culling);
     }
 
     // std::sort does not allocate; far to near so blending composes.
@@ -341,7 +342,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
         } else {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             meshProgram_.Use();
-            DrawSurface(*item.renderer, true, volume);
+            DrawSurface(*item.renderer, true, culling);
         }
     }
     glDepthMask(GL_TRUE);
@@ -358,7 +359,7 @@ void GlRenderDevice::BindTexture(GLenum unit, const Texture* texture)
     glBindTexture(GL_TEXTURE_2D, GlResources::TextureName(texture != nullptr ? *texture : white_));
 }
 
-void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const ViewVolume& view)
+void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const ViewCulling& view)
 {
     bool gpuSkinned = false;
     const Mesh* mesh = MeshOf(renderer, gpuSkinned);
@@ -376,8 +377,8 @@ void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const Vi
     const auto& materials = renderer.materials();
     // A mesh in parts draws part i with material slot i; a one-part mesh draws whole with each.
     const bool parts = !mesh->subMeshes().empty();
-    // Parts out of view stay undrawn (a mirror sees a corner of a big mesh); skinned parts
-    // move past their rest bounds.
+    // Parts out of view stay undrawn (a mirror sees a corner of a big mesh, a window a strip
+    // of the street); skinned parts move past their rest bounds.
     const bool cullParts = parts && renderer.kind() == RendererKind::Mesh;
     for (size_t slot = 0; slot < materials.size(); ++slot) {
         if (!materials[slot] || (parts && slot >= mesh->subMeshes().size()) ||

@@ -15,7 +15,7 @@
 namespace bd {
 
 class Material;
-struct ViewVolume;
+class ViewCulling;
 class ParticleSystem;
 
 // The OpenGL 3.3 core backend of SceneRenderer: draws one camera's renderers into the
@@ -57,7 +57,7 @@ private:
     void Clear(const Camera& camera, const Matrix4x4& viewProjection);
     void SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition);
     // Draws the renderer's opaque material slots, or with `blendedSlots` its transparent ones.
-    void DrawSurface(Renderer& renderer, bool blendedSlots, const ViewVolume& view);
+    void DrawSurface(Renderer& renderer, bool blendedSlots, const ViewCulling& view);
     // Renders the casters' depth from the main light into the shadow map; false when
     // there is no light or nothing casts.
     bool RenderShadowMap(std::span<Renderer* const> visible);
