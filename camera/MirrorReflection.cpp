@@ -13,6 +13,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Skybox.h"
+#include "platform/render/ViewVolume.h"
 
 namespace bd {
 namespace {
@@ -44,9 +45,9 @@ private:
     int pixelLights_;
 };
 
-// Stretches the part of the main camera's screen that the glass covers over the whole clip
-// square, so culling keeps only what can be seen through the glass. Identity when the
-// glass's box is unknown or reaches behind the eye.
+// The part of the main camera's screen that the glass covers, stretched over the whole
+// clip square: the reflection is only ever seen there. Identity when the glass's box is
+// unknown or covers next to nothing of the screen.
 Matrix4x4 GlassWindow(const Renderer& glass, const Camera& viewer)
 {
     const Mesh* mesh = glass.kind() == RendererKind::Mesh ? static_cast<const MeshRenderer&>(glass).mesh() : nullptr;
@@ -54,35 +55,11 @@ Matrix4x4 GlassWindow(const Renderer& glass, const Camera& viewer)
         return Matrix4x4::identity();
     }
     const Matrix4x4 toClip = viewer.projectionMatrix() * viewer.worldToCameraMatrix() * glass.transform().localToWorldMatrix();
-    const Bounds& box = mesh->bounds();
-    float lowX = 1.0f, lowY = 1.0f, highX = -1.0f, highY = -1.0f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 p{box.center.x + ((corner & 1) ? box.extents.x : -box.extents.x),
-                        box.center.y + ((corner & 2) ? box.extents.y : -box.extents.y),
-                        box.center.z + ((corner & 4) ? box.extents.z : -box.extents.z)};
-        const Vector4 c = toClip * Vector4{p.x, p.y, p.z, 1.0f};
-        if (c.w <= 1e-5f) {
-            return Matrix4x4::identity();
-        }
-        lowX = std::min(lowX, c.x / c.w);
-        lowY = std::min(lowY, c.y / c.w);
-        highX = std::max(highX, c.x / c.w);
-        highY = std::max(highY, c.y / c.w);
-    }
-    lowX = std::max(lowX, -1.0f);
-    lowY = std::max(lowY, -1.0f);
-    highX = std::min(highX, 1.0f);
-    highY = std::min(highY, 1.0f);
-    if (highX - lowX < 1e-4f || highY - lowY < 1e-4f) {
+    ClipRect rect;
+    if (!ProjectBox(toClip, mesh->bounds(), rect) || rect.highX - rect.lowX < 1e-4f || rect.highY - rect.lowY < 1e-4f) {
         return Matrix4x4::identity();
     }
-    const float halfX = (highX - lowX) * 0.5f, halfY = (highY - lowY) * 0.5f;
-    Matrix4x4 window;
-    window.set(0, 0, 1.0f / halfX);
-    window.set(0, 3, -(highX + lowX) * 0.5f / halfX);
-    window.set(1, 1, 1.0f / halfY);
-    window.set(1, 3, -(highY + lowY) * 0.5f / halfY);
-    return window;
+    return ClipRectWindow(rect);
 }
 
 } // namespace
@@ -145,10 +122,10 @@ void MirrorReflection::OnWillRenderObject(Camera& /*camera*/)
 
     // Near plane in the glass: what stands between the mirror and the wall behind stays out.
     const Vector4 clipPlane = CameraSpacePlane(reflectionCamera, position, normal, 1.0f);
-    reflectionCamera.setProjectionMatrix(viewer->CalculateObliqueMatrix(clipPlane));
-    // The mirrored view is seen only through the glass: cull to the screen it covers.
-    reflectionCamera.setCullingMatrix(GlassWindow(*glass, *viewer) * reflectionCamera.projectionMatrix() *
-                                      reflectionCamera.worldToCameraMatrix());
+    // The mirrored view is seen only through the glass, so the texture holds just the part of
+    // the screen the glass covers: culling, drawing and every texel go to what can be seen.
+    const Matrix4x4 glassWindow = GlassWindow(*glass, *viewer);
+    reflectionCamera.setProjectionMatrix(glassWindow * viewer->CalculateObliqueMatrix(clipPlane));
     reflectionCamera.cullingMask = m_ReflectLayers & ~kNeverReflectedLayers;
     reflectionCamera.targetTexture = m_ReflectionTexture;
 
@@ -168,11 +145,13 @@ void MirrorReflection::OnWillRenderObject(Camera& /*camera*/)
             material->SetTexture(kReflectionTex, m_ReflectionTexture);
         }
     }
-    // Object space to the main camera's screen in 0..1: where the glass's pixel finds its texel.
+    // Object space to the glass's part of the main camera's screen in 0..1: where the glass's
+    // pixel finds its texel.
     const Matrix4x4 scaleOffset = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
     const Vector3 scale = transform().lossyScale();
     const Matrix4x4 unscaled = transform().localToWorldMatrix() * Matrix4x4::Scale({1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z});
-    const Matrix4x4 projection = scaleOffset * viewer->projectionMatrix() * viewer->worldToCameraMatrix() * unscaled;
+    const Matrix4x4 projection =
+        scaleOffset * glassWindow * viewer->projectionMatrix() * viewer->worldToCameraMatrix() * unscaled;
     for (const auto& material : materials) {
         if (material) {
             material->SetMatrix(kProjMatrix, projection);

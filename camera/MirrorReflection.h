@@ -14,7 +14,8 @@ namespace bd {
 // The shop's wall mirror: sits on the glass's flat surface object (its up is the glass's
 // normal, into the room) and, just before the glass is drawn, renders the room again into
 // a texture from the main camera's view mirrored in the glass's plane, clipped at that
-// plane so nothing behind the wall shows. It owns the texture and one hidden reflection
+// plane so nothing behind the wall shows; the texture holds only the part of that view the
+// glass covers on screen. It owns the texture and one hidden reflection
 // camera per main camera; the glass's projector material shows the texture through
 // "_ProjMatrix". The render layer calls it; disabling it frees what it made.
 class MirrorReflection final : public Component {

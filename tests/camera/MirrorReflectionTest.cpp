@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -164,15 +165,31 @@ TEST_F(MirrorReflectionTest, RendersTheRoomMirroredBeforeTheMainViewAndShowsItOn
     EXPECT_EQ(projector.GetTexture("_ReflectionTex"), texture.get());
     EXPECT_FALSE(rim.HasProperty("_ReflectionTex")) << "only materials that sample the reflection get it";
 
-    // "_ProjMatrix" takes the glass's object space to the main camera's screen in 0..1.
+    // The texture holds the part of the main camera's screen the glass covers (its full
+    // height here, and across from one side edge of the glass to the other); "_ProjMatrix"
+    // takes the glass's object space to 0..1 across that part.
     ASSERT_TRUE(rim.HasProperty("_ProjMatrix"));
+    const float edgeA = mainCamera->WorldToViewportPoint(mirror->transform().TransformPoint({5.0f, 0.0f, 0.0f})).x;
+    const float edgeB = mainCamera->WorldToViewportPoint(mirror->transform().TransformPoint({-5.0f, 0.0f, 0.0f})).x;
+    const float left = std::min(edgeA, edgeB), right = std::max(edgeA, edgeB);
+    ASSERT_GT(left, 0.0f);
+    ASSERT_LT(right, 1.0f);
+    const auto acrossGlass = [&](Vector3 world) {
+        const Vector3 viewport = mainCamera->WorldToViewportPoint(world);
+        return Vector3{(viewport.x - left) / (right - left), viewport.y, 0.0f};
+    };
     for (const Vector3 local : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{1.0f, 0.0f, 0.5f}, Vector3{-2.0f, 0.0f, -1.0f}}) {
         const Vector3 world = mirror->transform().TransformPoint(local);
-        const Vector3 viewport = mainCamera->WorldToViewportPoint(world);
         const Vector3 uv = projector.GetMatrix("_ProjMatrix").MultiplyPoint(local);
-        EXPECT_NEAR(uv.x, viewport.x, 1e-4f);
-        EXPECT_NEAR(uv.y, viewport.y, 1e-4f);
+        EXPECT_NEAR(uv.x, acrossGlass(world).x, 1e-4f);
+        EXPECT_NEAR(uv.y, acrossGlass(world).y, 1e-4f);
         EXPECT_EQ(rim.GetMatrix("_ProjMatrix"), projector.GetMatrix("_ProjMatrix"));
+        // The reflection draws a point of its mirroring plane (0.07 in front of the glass)
+        // where the main view sees it, in the same texture coordinates.
+        const Vector3 onPlane = world + mirror->transform().up() * mirror->m_ClipPlaneOffset;
+        const Vector4 clip = Clip(reflection, onPlane);
+        EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f, acrossGlass(onPlane).x, 1e-3f);
+        EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f, acrossGlass(onPlane).y, 1e-3f);
     }
 }
 
