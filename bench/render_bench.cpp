@@ -7,10 +7,13 @@
 // The windowed cases need a display: run under xvfb-run -a.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -21,9 +24,6 @@
 #include "scenes/GameScenes.h"
 
 #if BARBERSHOP_WINDOW
-#include <memory>
-#include <string>
-
 #include "platform/input/Input.h"
 #include "camera/MirrorReflection.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
@@ -56,21 +56,54 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
 
+#if BARBERSHOP_WINDOW
+struct WindowedDemo;
+WindowedDemo& Demo();
+#endif
+
+// The game's engine with one scene loaded and a render hook: headless (culling and the
+// renderers' callbacks, no device) or through the shared window's OpenGL device. Every
+// case starts from one; it lets go of the device when the case ends.
+class BenchScene {
+public:
+    enum class Drawing { Headless, Window };
+
+    BenchScene(benchmark::State& state, const char* scene, Drawing drawing);
+    ~BenchScene();
+    BenchScene(const BenchScene&) = delete;
+    BenchScene& operator=(const BenchScene&) = delete;
+
+    // False (the case already skipped with the reason) when the scene cannot run.
+    bool ready() const { return ready_; }
+    Engine& engine() { return engine_; }
+
+    // One frame, shown in the window when there is one.
+    void Step();
+    void WarmUp()
+    {
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            Step();
+        }
+    }
+
+private:
+    Engine engine_;
+#if BARBERSHOP_WINDOW
+    WindowedDemo* window_ = nullptr;
+#endif
+    bool ready_ = false;
+};
+
 void BM_DemoFrameHeadless(benchmark::State& state)
 {
-    Engine engine;
-    RegisterGameScenes(engine);
-    if (!engine.LoadNow("demo")) {
-        state.SkipWithError("the build has no 'demo' scene");
+    BenchScene demo(state, "demo", BenchScene::Drawing::Headless);
+    if (!demo.ready()) {
         return;
     }
-    engine.AddFrameHook(FramePhase::Render, [] { SceneRenderer::RenderFrame(); });
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        engine.Step(kFrame);
-    }
+    demo.WarmUp();
     const long before = allocations.load();
     for (auto _ : state) {
-        engine.Step(kFrame);
+        demo.Step();
     }
     const long allocated = allocations.load() - before;
     state.counters["allocs/frame"] = static_cast<double>(allocated) / static_cast<double>(state.iterations());
@@ -84,12 +117,6 @@ double ThreadSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-Camera* MonitorCamera()
-{
-    GameObject* object = FindGameObject("Monitor Camera");
-    return object != nullptr ? object->GetComponent<Camera>() : nullptr;
 }
 
 // One window, renderer and UI for every windowed case.
@@ -133,16 +160,75 @@ WindowedDemo& Demo()
     return *demo;
 }
 
+#endif
+
+BenchScene::BenchScene(benchmark::State& state, const char* scene, Drawing drawing)
+{
+#if BARBERSHOP_WINDOW
+    if (drawing == Drawing::Window) {
+        window_ = &Demo();
+        if (!window_->ready) {
+            state.SkipWithError(window_->error.c_str());
+            window_ = nullptr;
+            return;
+        }
+        Input::Install(engine_);
+    }
+#else
+    (void)drawing;
+#endif
+    RegisterGameScenes(engine_);
+    if (!engine_.LoadNow(scene)) {
+        state.SkipWithError((std::string("the build has no '") + scene + "' scene").c_str());
+        return;
+    }
+#if BARBERSHOP_WINDOW
+    if (window_ != nullptr) {
+        window_->Hook(engine_);
+        ready_ = true;
+        return;
+    }
+#endif
+    engine_.AddFrameHook(FramePhase::Render, [] { SceneRenderer::RenderFrame(); });
+    ready_ = true;
+}
+
+BenchScene::~BenchScene()
+{
+#if BARBERSHOP_WINDOW
+    if (window_ != nullptr) {
+        SceneRenderer::SetDevice(nullptr);
+    }
+#endif
+}
+
+void BenchScene::Step()
+{
+    engine_.Step(kFrame);
+#if BARBERSHOP_WINDOW
+    if (window_ != nullptr) {
+        window_->window.Swap();
+    }
+#endif
+}
+
+#if BARBERSHOP_WINDOW
+
+Camera* MonitorCamera()
+{
+    GameObject* object = FindGameObject("Monitor Camera");
+    return object != nullptr ? object->GetComponent<Camera>() : nullptr;
+}
+
 // Warms up, then steps frames in pairs with `toggle(true)` and `toggle(false)`, so both sides
 // see the same machine state, and reports each side's mean frame time, the ratio
-// (with / without) and the allocations per frame. Unbinds the device when done.
+// (with / without) and the allocations per frame.
 template <typename Toggle>
-void RunAlternatingFrames(benchmark::State& state, WindowedDemo& demo, Engine& engine, Toggle toggle)
+void RunAlternatingFrames(benchmark::State& state, BenchScene& scene, Toggle toggle)
 {
     for (int i = 0; i < kWarmUpFrames; ++i) {
         toggle(i % 2 == 0);
-        engine.Step(kFrame);
-        demo.window.Swap();
+        scene.Step();
     }
     double with = 0.0, without = 0.0;
     long frames = 0;
@@ -151,14 +237,12 @@ void RunAlternatingFrames(benchmark::State& state, WindowedDemo& demo, Engine& e
         for (const bool on : {true, false}) {
             toggle(on);
             const double start = ThreadSeconds();
-            engine.Step(kFrame);
-            demo.window.Swap();
+            scene.Step();
             (on ? with : without) += ThreadSeconds() - start;
         }
         ++frames;
     }
     const long allocated = allocations.load() - before; // before the counters map allocates
-    SceneRenderer::SetDevice(nullptr);
     state.counters["with_ms"] = with / static_cast<double>(frames) * 1000.0;
     state.counters["without_ms"] = without / static_cast<double>(frames) * 1000.0;
     state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
@@ -169,22 +253,16 @@ void RunAlternatingFrames(benchmark::State& state, WindowedDemo& demo, Engine& e
 // so both see the same machine state; the ratio is with / without.
 void BM_DemoFrameRenderTextureRatio(benchmark::State& state)
 {
-    WindowedDemo& demo = Demo();
-    if (!demo.ready) {
-        state.SkipWithError(demo.error.c_str());
+    BenchScene demo(state, "demo", BenchScene::Drawing::Window);
+    if (!demo.ready()) {
         return;
     }
-    Engine engine;
-    RegisterGameScenes(engine);
-    Input::Install(engine);
-    engine.LoadNow("demo");
-    demo.Hook(engine);
     Camera* monitor = MonitorCamera();
     if (monitor == nullptr) {
         state.SkipWithError("the demo scene has no 'Monitor Camera'");
         return;
     }
-    RunAlternatingFrames(state, demo, engine, [monitor](bool on) { monitor->setEnabled(on); });
+    RunAlternatingFrames(state, demo, [monitor](bool on) { monitor->setEnabled(on); });
 }
 BENCHMARK(BM_DemoFrameRenderTextureRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -192,17 +270,11 @@ BENCHMARK(BM_DemoFrameRenderTextureRatio)->Unit(benchmark::kMillisecond)->Iterat
 // with and without the light's shadow-map pass.
 void BM_ShopRoomFrameShadowRatio(benchmark::State& state)
 {
-    WindowedDemo& demo = Demo();
-    if (!demo.ready) {
-        state.SkipWithError(demo.error.c_str());
+    BenchScene room(state, "shop-room", BenchScene::Drawing::Window);
+    if (!room.ready()) {
         return;
     }
-    Engine engine;
-    RegisterGameScenes(engine);
-    Input::Install(engine);
-    engine.LoadNow("shop-room");
-    demo.Hook(engine);
-    RunAlternatingFrames(state, demo, engine, [](bool on) { RenderSettings::shadows = on; });
+    RunAlternatingFrames(state, room, [](bool on) { RenderSettings::shadows = on; });
     RenderSettings::shadows = true;
 }
 BENCHMARK(BM_ShopRoomFrameShadowRatio)->Unit(benchmark::kMillisecond)->Iterations(300);
@@ -210,19 +282,15 @@ BENCHMARK(BM_ShopRoomFrameShadowRatio)->Unit(benchmark::kMillisecond)->Iteration
 // The shop scene from the player's start, turned to the wall mirror: runs of frames with
 // the mirror's reflection on, then off (the glass still drawn), so the texture and camera
 // it makes again after each switch stay out of the figures. The argument is the
-// reflection's size; the shop uses its own setting in the game.
+// reflection's size; the shop uses its own setting in the game. Besides the ratio of the
+// mean frame times, ratio_median is the median of the runs' own ratios, which a busy
+// machine's odd slow run moves less.
 void BM_ShopMirrorFrameRatio(benchmark::State& state)
 {
-    WindowedDemo& demo = Demo();
-    if (!demo.ready) {
-        state.SkipWithError(demo.error.c_str());
+    BenchScene shop(state, "Shop", BenchScene::Drawing::Window);
+    if (!shop.ready()) {
         return;
     }
-    Engine engine;
-    RegisterGameScenes(engine);
-    Input::Install(engine);
-    engine.LoadNow("Shop");
-    demo.Hook(engine);
     auto* mirror = FindObjectOfType<MirrorReflection>();
     auto* player = FindObjectOfType<FirstPersonController>();
     if (mirror == nullptr || player == nullptr) {
@@ -231,45 +299,51 @@ void BM_ShopMirrorFrameRatio(benchmark::State& state)
     }
     mirror->m_TextureSize = static_cast<int>(state.range(0));
     player->SetLook(-2.5f, 8.0f); // the mirror fills the middle of the view
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        engine.Step(kFrame);
-        demo.window.Swap();
-    }
+    shop.WarmUp();
     constexpr int kRun = 20;    // frames per run
     constexpr int kSettle = 2;  // frames after a switch left out
     double with = 0.0, without = 0.0;
     long frames = 0, drawsWith = 0, drawsWithout = 0;
     long allocationsSettled = 0;
+    std::vector<double> runRatios;
+    runRatios.reserve(static_cast<size_t>(state.max_iterations));
+    GlRenderDevice& device = Demo().device;
     for (auto _ : state) {
+        double runWith = 0.0, runWithout = 0.0;
         for (const bool on : {true, false}) {
             mirror->setEnabled(on);
             for (int i = 0; i < kRun; ++i) {
-                demo.device.ResetCounters();
+                device.ResetCounters();
                 const long allocationsBefore = allocations.load();
                 const double start = ThreadSeconds();
-                engine.Step(kFrame);
-                demo.window.Swap();
+                shop.Step();
                 const double spent = ThreadSeconds() - start;
                 if (i < kSettle) {
                     continue;
                 }
                 allocationsSettled += allocations.load() - allocationsBefore;
-                (on ? with : without) += spent;
-                (on ? drawsWith : drawsWithout) += demo.device.drawCalls();
+                (on ? runWith : runWithout) += spent;
+                (on ? drawsWith : drawsWithout) += device.drawCalls();
             }
+        }
+        with += runWith;
+        without += runWithout;
+        if (runRatios.size() < runRatios.capacity() && runWithout > 0.0) {
+            runRatios.push_back(runWith / runWithout);
         }
         frames += kRun - kSettle;
     }
     mirror->setEnabled(true);
-    SceneRenderer::SetDevice(nullptr);
+    std::sort(runRatios.begin(), runRatios.end());
     state.counters["with_ms"] = with / static_cast<double>(frames) * 1000.0;
     state.counters["without_ms"] = without / static_cast<double>(frames) * 1000.0;
     state.counters["ratio"] = without > 0.0 ? with / without : 0.0;
+    state.counters["ratio_median"] = runRatios.empty() ? 0.0 : runRatios[runRatios.size() / 2];
     state.counters["draws_with"] = static_cast<double>(drawsWith) / static_cast<double>(frames);
     state.counters["draws_without"] = static_cast<double>(drawsWithout) / static_cast<double>(frames);
     state.counters["allocs/frame"] = static_cast<double>(allocationsSettled) / static_cast<double>(frames * 2);
 }
-BENCHMARK(BM_ShopMirrorFrameRatio)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ShopMirrorFrameRatio)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 #else
 
