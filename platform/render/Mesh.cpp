@@ -68,29 +68,58 @@ SubMesh Mesh::subMesh(int index) const
     return subMeshes_.at(static_cast<size_t>(index));
 }
 
+void Mesh::UpdatePartBoxes() const
+{
+    if (partBoundsVersion_ == version_) {
+        return;
+    }
+    const auto boxOf = [&](std::uint32_t start, std::uint32_t count) {
+        Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        for (std::uint32_t k = start; k < start + count && k < triangles_.size(); ++k) {
+            const std::uint32_t vertex = triangles_[k];
+            if (vertex < vertices_.size()) {
+                const Vector3& v = vertices_[vertex];
+                lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+                hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+            }
+        }
+        return lo.x <= hi.x ? Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f} : bounds_;
+    };
+    const size_t parts = static_cast<size_t>(subMeshCount());
+    partBounds_.resize(parts);
+    partChunkStart_.resize(parts + 1);
+    chunks_.clear();
+    constexpr std::uint32_t kChunkIndices = kChunkTriangles * 3;
+    for (size_t i = 0; i < parts; ++i) {
+        const SubMesh part = subMesh(static_cast<int>(i));
+        partBounds_[i] = boxOf(part.indexStart, part.indexCount);
+        partChunkStart_[i] = static_cast<std::uint32_t>(chunks_.size());
+        for (std::uint32_t at = part.indexStart; at < part.indexStart + part.indexCount; at += kChunkIndices) {
+            const std::uint32_t count = std::min(kChunkIndices, part.indexStart + part.indexCount - at);
+            chunks_.push_back({at, count, boxOf(at, count)});
+        }
+    }
+    partChunkStart_[parts] = static_cast<std::uint32_t>(chunks_.size());
+    partBoundsVersion_ = version_;
+}
+
 const Bounds& Mesh::subMeshBounds(int index) const
 {
     if (subMeshes_.empty() || index < 0 || static_cast<size_t>(index) >= subMeshes_.size()) {
         return bounds_;
     }
-    if (partBoundsVersion_ != version_) {
-        partBounds_.resize(subMeshes_.size());
-        for (size_t i = 0; i < subMeshes_.size(); ++i) {
-            const SubMesh& part = subMeshes_[i];
-            Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-            for (std::uint32_t k = part.indexStart; k < part.indexStart + part.indexCount && k < triangles_.size(); ++k) {
-                const std::uint32_t vertex = triangles_[k];
-                if (vertex < vertices_.size()) {
-                    const Vector3& v = vertices_[vertex];
-                    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
-                    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
-                }
-            }
-            partBounds_[i] = lo.x <= hi.x ? Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f} : bounds_;
-        }
-        partBoundsVersion_ = version_;
-    }
+    UpdatePartBoxes();
     return partBounds_[static_cast<size_t>(index)];
+}
+
+std::span<const MeshChunk> Mesh::subMeshChunks(int index) const
+{
+    if (index < 0 || index >= subMeshCount()) {
+        return {};
+    }
+    UpdatePartBoxes();
+    const std::uint32_t first = partChunkStart_[static_cast<size_t>(index)];
+    return {chunks_.data() + first, partChunkStart_[static_cast<size_t>(index) + 1] - first};
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights)

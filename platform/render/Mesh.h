@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,14 @@ struct Bounds {
     Vector3 max() const { return center + extents; }
 };
 
+// A run of one part's triangles in list order, `indexCount` indices from `indexStart`,
+// with the box around them.
+struct MeshChunk {
+    std::uint32_t indexStart = 0;
+    std::uint32_t indexCount = 0;
+    Bounds bounds;
+};
+
 // Triangle geometry: positions, normals, UVs, an index list (optionally split into
 // parts, one per material slot), optional blend shapes and skin weights.
 // Made by PrimitiveMesh or filled in code; shared between renderers through
@@ -75,6 +84,14 @@ public:
     // The box around part `index`'s triangles (the whole mesh's without parts), as the
     // vertices stand now; a camera skips the parts it cannot see.
     const Bounds& subMeshBounds(int index) const;
+    // Triangles per chunk: few enough that a camera seeing a corner of a big part (a wall's
+    // trim, a row of houses) skips most of it, while one seeing the whole part still draws
+    // it at once, since the GL backend joins neighbouring chunks into one draw.
+    static constexpr std::uint32_t kChunkTriangles = 16;
+    // Part `index` (the whole list without parts) cut in list order into runs of
+    // kChunkTriangles triangles, the last one shorter, each with its box as the vertices
+    // stand now; empty for no such part.
+    std::span<const MeshChunk> subMeshChunks(int index) const;
 
     // Skinning: one entry per vertex, and per bone the matrix from the mesh's space into
     // that bone's space at bind time. Both empty on a mesh that no bone moves.
@@ -118,7 +135,11 @@ private:
     std::vector<Matrix4x4> bindPoses_;
     std::vector<BlendShape> blendShapes_;
     Bounds bounds_;
-    mutable std::vector<Bounds> partBounds_;    // made on first ask after a change
+    void UpdatePartBoxes() const;
+
+    mutable std::vector<Bounds> partBounds_;    // these four are made on first ask after a change
+    mutable std::vector<MeshChunk> chunks_;     // every part's chunks, part after part
+    mutable std::vector<std::uint32_t> partChunkStart_; // part i's chunks: [start[i], start[i + 1])
     mutable std::uint64_t partBoundsVersion_ = 0;
     std::uint64_t version_ = 1;
     GpuSlot gpu_;

@@ -162,5 +162,59 @@ TEST(Mesh, EachPartHasTheBoxOfItsOwnTrianglesAsTheVerticesStandNow)
     EXPECT_NEAR(mesh.subMeshBounds(1).extents.z, 4.5f, 1e-5f);
 }
 
+// A strip of 40 small triangles along x (triangle i spans x = i .. i + 0.5), then a
+// part of 3 more far up: the strip's chunks hold 16, 16 and 8 triangles in list order,
+// each boxed around just its own; the small part is one chunk.
+TEST(Mesh, PartsAreCutIntoChunksOfNeighbouringTrianglesEachWithItsOwnBox)
+{
+    std::vector<Vector3> vertices;
+    std::vector<std::uint32_t> indices;
+    const auto addTriangle = [&](Vector3 at) {
+        for (const Vector3 corner : {Vector3{0, 0, 0}, Vector3{0.5f, 0, 0}, Vector3{0, 0.5f, 0}}) {
+            indices.push_back(static_cast<std::uint32_t>(vertices.size()));
+            vertices.push_back(at + corner);
+        }
+    };
+    for (int i = 0; i < 40; ++i) {
+        addTriangle({static_cast<float>(i), 0, 0});
+    }
+    for (int i = 0; i < 3; ++i) {
+        addTriangle({static_cast<float>(i), 50, 0});
+    }
+    Mesh mesh("Strip and sign");
+    mesh.SetVertices(vertices);
+    mesh.SetTriangles(indices);
+    ASSERT_EQ(Mesh::kChunkTriangles, 16u) << "the cases below count in chunks of 16";
+    EXPECT_EQ(mesh.subMeshChunks(0).size(), 3u) << "without parts: the whole list (43 triangles)";
+
+    ASSERT_TRUE(mesh.SetSubMeshes({{0, 120}, {120, 9}}));
+    const std::span<const MeshChunk> strip = mesh.subMeshChunks(0);
+    ASSERT_EQ(strip.size(), 3u);
+    const struct {
+        std::uint32_t start, count;
+        float lowX, highX;
+    } expected[] = {{0, 48, 0.0f, 15.5f}, {48, 48, 16.0f, 31.5f}, {96, 24, 32.0f, 39.5f}};
+    for (size_t i = 0; i < strip.size(); ++i) {
+        SCOPED_TRACE("chunk " + std::to_string(i));
+        EXPECT_EQ(strip[i].indexStart, expected[i].start);
+        EXPECT_EQ(strip[i].indexCount, expected[i].count);
+        EXPECT_NEAR(strip[i].bounds.min().x, expected[i].lowX, 1e-5f);
+        EXPECT_NEAR(strip[i].bounds.max().x, expected[i].highX, 1e-5f);
+        EXPECT_NEAR(strip[i].bounds.max().y, 0.5f, 1e-5f) << "the far part's triangles stay out";
+    }
+    const std::span<const MeshChunk> sign = mesh.subMeshChunks(1);
+    ASSERT_EQ(sign.size(), 1u);
+    EXPECT_EQ(sign[0].indexStart, 120u);
+    EXPECT_EQ(sign[0].indexCount, 9u);
+    EXPECT_NEAR(sign[0].bounds.center.y, 50.25f, 1e-5f);
+    EXPECT_TRUE(mesh.subMeshChunks(2).empty()) << "no such part";
+    EXPECT_TRUE(mesh.subMeshChunks(-1).empty());
+
+    mesh.MutableVertices()[0] = {0, -4, 0}; // an in-place edit of the first triangle
+    mesh.MarkChanged();
+    EXPECT_NEAR(mesh.subMeshChunks(0)[0].bounds.min().y, -4.0f, 1e-5f);
+    EXPECT_NEAR(mesh.subMeshChunks(0)[1].bounds.min().y, 0.0f, 1e-5f);
+}
+
 } // namespace
 } // namespace bd

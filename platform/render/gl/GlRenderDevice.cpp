@@ -378,25 +378,48 @@ void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const Vi
     // A mesh in parts draws part i with material slot i; a one-part mesh draws whole with each.
     const bool parts = !mesh->subMeshes().empty();
     // Parts out of view stay undrawn (a mirror sees a corner of a big mesh, a window a strip
-    // of the street); skinned parts move past their rest bounds.
-    const bool cullParts = parts && renderer.kind() == RendererKind::Mesh;
+    // of the street), and of a part in view only the chunks the view reaches; skinned
+    // parts move past their rest boxes, so they draw whole.
+    const bool cull = renderer.kind() == RendererKind::Mesh;
+    const auto meshEnd = static_cast<std::uint32_t>(indexCount);
     for (size_t slot = 0; slot < materials.size(); ++slot) {
         if (!materials[slot] || (parts && slot >= mesh->subMeshes().size()) ||
             IsTransparent(materials[slot].get()) != blendedSlots) {
             continue;
         }
-        if (cullParts && view.Excludes(model, mesh->subMeshBounds(static_cast<int>(slot)))) {
-            continue;
+        const int part = parts ? static_cast<int>(slot) : 0;
+        runs_.clear();
+        if (!cull) {
+            AddRun(mesh->subMesh(part), meshEnd);
+        } else if (!view.Excludes(model, mesh->subMeshBounds(part))) {
+            const std::span<const MeshChunk> chunks = mesh->subMeshChunks(part);
+            for (const MeshChunk& chunk : chunks) {
+                if (chunks.size() == 1 || !view.Excludes(model, chunk.bounds)) {
+                    AddRun({chunk.indexStart, chunk.indexCount}, meshEnd);
+                }
+            }
         }
-        const SubMesh part = parts ? mesh->subMeshes()[slot] : SubMesh{0, static_cast<std::uint32_t>(indexCount)};
-        const auto end = std::min<std::uint32_t>(part.indexStart + part.indexCount, static_cast<std::uint32_t>(indexCount));
-        if (part.indexStart < end) {
-            DrawWithMaterial(*materials[slot], vao, part.indexStart, static_cast<GLsizei>(end - part.indexStart), model);
+        if (!runs_.empty()) {
+            DrawWithMaterial(*materials[slot], vao, runs_, model);
         }
     }
 }
 
-void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std::uint32_t indexStart, GLsizei indexCount,
+void GlRenderDevice::AddRun(SubMesh run, std::uint32_t meshEnd)
+{
+    const std::uint32_t end = std::min(run.indexStart + run.indexCount, meshEnd);
+    if (run.indexStart >= end) {
+        return;
+    }
+    // Neighbouring chunks in view are one draw.
+    if (!runs_.empty() && runs_.back().indexStart + runs_.back().indexCount == run.indexStart) {
+        runs_.back().indexCount = end - runs_.back().indexStart;
+    } else {
+        runs_.push_back({run.indexStart, end - run.indexStart});
+    }
+}
+
+void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std::span<const SubMesh> runs,
                                       const Matrix4x4& model)
 {
     float normal[9];
@@ -425,12 +448,14 @@ void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std:
         glDisable(GL_CULL_FACE);
     }
     glBindVertexArray(vao);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(indexStart) * sizeof(std::uint32_t)));
+    for (const SubMesh& run : runs) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.indexStart) * sizeof(std::uint32_t)));
+        ++drawCalls_;
+    }
     if (doubleSided) {
         glEnable(GL_CULL_FACE);
     }
-    ++drawCalls_;
 }
 
 void GlRenderDevice::DrawParticles(ParticleSystem& system, const Matrix4x4& view, const Matrix4x4& viewProjection)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
@@ -61,8 +62,11 @@ private:
     // Renders the casters' depth from the main light into the shadow map; false when
     // there is no light or nothing casts.
     bool RenderShadowMap(std::span<Renderer* const> visible);
-    void DrawWithMaterial(const Material& material, GLuint vao, std::uint32_t indexStart, GLsizei indexCount,
-                          const Matrix4x4& model);
+    // Appends an index run (cut at the uploaded list's end) to runs_, joined to the last one
+    // when they meet.
+    void AddRun(SubMesh run, std::uint32_t meshEnd);
+    // Sets the material's and the object's uniforms once, then draws each index run.
+    void DrawWithMaterial(const Material& material, GLuint vao, std::span<const SubMesh> runs, const Matrix4x4& model);
     void DrawParticles(ParticleSystem& particles, const Matrix4x4& view, const Matrix4x4& viewProjection);
     void BindTexture(GLenum unit, const class Texture* texture);
 
@@ -86,6 +90,7 @@ private:
     size_t particleQuadCapacity_ = 0;
     std::vector<float> particleVertices_;
     std::vector<Blended> blended_;
+    std::vector<SubMesh> runs_; // the index runs of the part being drawn
     Texture2D white_{1, 1, Color::white()};
     int backbufferWidth_ = Screen::kReferenceWidth;
     int backbufferHeight_ = Screen::kReferenceHeight;
