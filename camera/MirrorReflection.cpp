@@ -45,21 +45,44 @@ private:
     int pixelLights_;
 };
 
-// The part of the main camera's screen that the glass covers, stretched over the whole
-// clip square: the reflection is only ever seen there. Identity when the glass's box is
-// unknown or covers next to nothing of the screen.
-Matrix4x4 GlassWindow(const Renderer& glass, const Camera& viewer)
+// Texels per screen pixel the glass covers, each way: at one, the filtering between texels
+// that fall between pixels blurs the posters' lettering; at two it reads as sharp as the
+// screen allows.
+constexpr float kTexelsPerPixel = 2.0f;
+
+// Where the reflection goes: the part of the main camera's screen the glass covers,
+// stretched over the corner of the texture that holds kTexelsPerPixel texels for each
+// pixel the glass covers (the whole texture at most), with one texel more on every side
+// so the glass's edge pixels filter between texels drawn this frame.
+struct GlassView {
+    Matrix4x4 window = Matrix4x4::identity(); // the framed glass's clip rectangle to the whole clip square
+    ViewportRect corner;                       // the texture's part that square is drawn into
+};
+
+// The whole view in the whole texture when the glass's box is unknown or covers next to
+// nothing of the screen, or the texture is too small to spare a margin.
+GlassView FitGlass(const Renderer& glass, const Camera& viewer, const RenderTexture& texture)
 {
     const Mesh* mesh = glass.kind() == RendererKind::Mesh ? static_cast<const MeshRenderer&>(glass).mesh() : nullptr;
-    if (mesh == nullptr) {
-        return Matrix4x4::identity();
+    if (mesh == nullptr || texture.width() < 3 || texture.height() < 3) {
+        return {};
     }
     const Matrix4x4 toClip = viewer.projectionMatrix() * viewer.worldToCameraMatrix() * glass.transform().localToWorldMatrix();
     ClipRect rect;
     if (!ProjectBox(toClip, mesh->bounds(), rect) || rect.highX - rect.lowX < 1e-4f || rect.highY - rect.lowY < 1e-4f) {
-        return Matrix4x4::identity();
+        return {};
     }
-    return ClipRectWindow(rect);
+    const auto texels = [](float clipSpan, int screenPixels, int textureTexels) {
+        const float pixels = std::ceil(clipSpan * 0.5f * static_cast<float>(screenPixels) * kTexelsPerPixel);
+        return std::clamp(static_cast<int>(pixels), 1, textureTexels - 2);
+    };
+    const int across = texels(rect.highX - rect.lowX, viewer.pixelWidth(), texture.width());
+    const int up = texels(rect.highY - rect.lowY, viewer.pixelHeight(), texture.height());
+    const float marginX = (rect.highX - rect.lowX) / static_cast<float>(across);
+    const float marginY = (rect.highY - rect.lowY) / static_cast<float>(up);
+    const ClipRect framed{rect.lowX - marginX, rect.lowY - marginY, rect.highX + marginX, rect.highY + marginY};
+    return {ClipRectWindow(framed), {0.0f, 0.0f, static_cast<float>(across + 2) / static_cast<float>(texture.width()),
+                                     static_cast<float>(up + 2) / static_cast<float>(texture.height())}};
 }
 
 } // namespace
@@ -123,9 +146,11 @@ void MirrorReflection::OnWillRenderObject(Camera& /*camera*/)
     // Near plane in the glass: what stands between the mirror and the wall behind stays out.
     const Vector4 clipPlane = CameraSpacePlane(reflectionCamera, position, normal, 1.0f);
     // The mirrored view is seen only through the glass, so the texture holds just the part of
-    // the screen the glass covers: culling, drawing and every texel go to what can be seen.
-    const Matrix4x4 glassWindow = GlassWindow(*glass, *viewer);
-    reflectionCamera.setProjectionMatrix(glassWindow * viewer->CalculateObliqueMatrix(clipPlane));
+    // the screen the glass covers, at twice the screen's density: culling, drawing and
+    // every texel go to what can be seen.
+    const GlassView fit = FitGlass(*glass, *viewer, *m_ReflectionTexture);
+    reflectionCamera.setProjectionMatrix(fit.window * viewer->CalculateObliqueMatrix(clipPlane));
+    reflectionCamera.rect = fit.corner;
     reflectionCamera.cullingMask = m_ReflectLayers & ~kNeverReflectedLayers;
     reflectionCamera.targetTexture = m_ReflectionTexture;
 
@@ -145,13 +170,14 @@ void MirrorReflection::OnWillRenderObject(Camera& /*camera*/)
             material->SetTexture(kReflectionTex, m_ReflectionTexture);
         }
     }
-    // Object space to the glass's part of the main camera's screen in 0..1: where the glass's
-    // pixel finds its texel.
-    const Matrix4x4 scaleOffset = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
+    // Object space to the texture's corner that holds the glass's part of the main camera's
+    // screen: where the glass's pixel finds its texel.
+    const Matrix4x4 scaleOffset = Matrix4x4::Scale({fit.corner.width, fit.corner.height, 1.0f}) *
+                                  Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
     const Vector3 scale = transform().lossyScale();
     const Matrix4x4 unscaled = transform().localToWorldMatrix() * Matrix4x4::Scale({1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z});
     const Matrix4x4 projection =
-        scaleOffset * glassWindow * viewer->projectionMatrix() * viewer->worldToCameraMatrix() * unscaled;
+        scaleOffset * fit.window * viewer->projectionMatrix() * viewer->worldToCameraMatrix() * unscaled;
     for (const auto& material : materials) {
         if (material) {
             material->SetMatrix(kProjMatrix, projection);

@@ -15,9 +15,9 @@ namespace bd {
 // normal, into the room) and, just before the glass is drawn, renders the room again into
 // a texture from the main camera's view mirrored in the glass's plane, clipped at that
 // plane so nothing behind the wall shows; the texture holds only the part of that view the
-// glass covers on screen. It owns the texture and one hidden reflection
-// camera per main camera; the glass's projector material shows the texture through
-// "_ProjMatrix". The render layer calls it; disabling it frees what it made.
+// glass covers on screen, in a corner sized to the pixels it covers. It owns the texture
+// and one hidden reflection camera per main camera; the glass's projector material shows
+// the texture through "_ProjMatrix". The render layer calls it; disabling it frees what it made.
 class MirrorReflection final : public Component {
 public:
     bool m_DisablePixelLights = true;

@@ -14,8 +14,9 @@ namespace {
 
 // What a reflection never shows (the glass itself among them).
 constexpr int kReflectiveLayer = 4;
-// Texels across the whole screen: at 1024 the posters' lettering still reads in the glass
-// (256 blurs it into smudges); the reflection's draw calls do not depend on it.
+// The most texels the glass takes each way: it draws two per screen pixel it covers, so at
+// 1024 the posters' lettering stays sharp while the glass spans up to 512 pixels (about the
+// view from the barber chairs at 1280 x 720) and softens a little closer up.
 constexpr int kReflectionSize = 1024;
 // A faint cool tint, so the glass reads as glass and not as a hole in the wall.
 constexpr Color kGlassTint{0.90f, 0.94f, 0.96f, 1.0f};

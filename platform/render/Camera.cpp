@@ -44,7 +44,7 @@ float Camera::aspect() const
     if (aspectOverride_) {
         return *aspectOverride_;
     }
-    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+    return static_cast<float>(pixelWidth()) * rect.width / (static_cast<float>(pixelHeight()) * rect.height);
 }
 
 Matrix4x4 Camera::projectionMatrix() const

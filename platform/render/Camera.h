@@ -13,6 +13,13 @@ namespace bd {
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
+// A part of a camera's target as fractions of its width and height, from the bottom-left.
+struct ViewportRect {
+    float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
+
+    bool whole() const { return x == 0.0f && y == 0.0f && width == 1.0f && height == 1.0f; }
+};
+
 // A view into the scene. While enabled on an active object, it draws every frame, in
 // order of `depth` (low first), the renderers whose layer bit is in `cullingMask`,
 // onto the screen or into `targetTexture`. A disabled camera draws only when Render()
@@ -32,12 +39,15 @@ public:
     std::uint32_t cullingMask = 0xFFFFFFFFu; // bit n = layer n
     float depth = 0.0f;
     std::shared_ptr<RenderTexture> targetTexture;
+    // Where in the target the camera draws (and clears); its view is stretched over that
+    // part. Screen points and pixelWidth/pixelHeight still span the whole target.
+    ViewportRect rect;
 
     // The main camera: the first enabled camera tagged "MainCamera", or null.
     static Camera* main();
     static int allCamerasCount();
 
-    // Width over height of the target (texture or screen), unless set.
+    // Width over height of the camera's part of the target (texture or screen), unless set.
     float aspect() const;
     void setAspect(float aspect) { aspectOverride_ = aspect; }
     void ResetAspect() { aspectOverride_.reset(); }

@@ -48,6 +48,7 @@ void RenderRecorder::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     draw.projection = camera.projectionMatrix();
     draw.cullingMask = camera.cullingMask;
     draw.target = camera.targetTexture.get();
+    draw.rect = camera.rect;
     draw.invertCulling = RenderSettings::invertCulling;
     draw.pixelLightCount = RenderSettings::pixelLightCount;
     draw.renderers.assign(visible.begin(), visible.end());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderDevice.h"
 
 namespace bd {
@@ -27,6 +28,7 @@ public:
         Matrix4x4 projection;
         std::uint32_t cullingMask = 0;
         RenderTexture* target = nullptr;
+        ViewportRect rect;
         bool invertCulling = false;
         int pixelLightCount = 0;
         std::vector<Renderer*> renderers;

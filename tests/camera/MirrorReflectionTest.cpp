@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,44 @@ protected:
         return *draws.front();
     }
 
+    // The glass's part of the main camera's screen (its full height here, and across from one
+    // side edge of the glass to the other) lies in the texture's corner, two texels for each
+    // pixel it covers (the texture's size at most) with one more on every side; "_ProjMatrix"
+    // takes the glass's object space there, and the reflection draws a point of its mirroring
+    // plane (0.07 in front of the glass) at the texel the main view shows it through.
+    void ExpectTheGlassMapsToItsCornerOfTheTexture(const RenderRecorder::CameraDraw& reflection) const
+    {
+        const float edgeA = mainCamera->WorldToViewportPoint(mirror->transform().TransformPoint({5.0f, 0.0f, 0.0f})).x;
+        const float edgeB = mainCamera->WorldToViewportPoint(mirror->transform().TransformPoint({-5.0f, 0.0f, 0.0f})).x;
+        const float left = std::min(edgeA, edgeB), right = std::max(edgeA, edgeB);
+        ASSERT_GT(left, 0.0f);
+        ASSERT_LT(right, 1.0f);
+        const auto size = static_cast<float>(mirror->reflectionTexture()->width());
+        const float across = std::min(std::ceil((right - left) * 1280.0f * 2.0f), size - 2.0f);
+        const float up = std::min(720.0f * 2.0f, size - 2.0f);
+        EXPECT_EQ(reflection.rect.x, 0.0f);
+        EXPECT_EQ(reflection.rect.y, 0.0f);
+        EXPECT_NEAR(reflection.rect.width, (across + 2.0f) / size, 1e-6f);
+        EXPECT_NEAR(reflection.rect.height, (up + 2.0f) / size, 1e-6f);
+        const auto texel = [&](Vector3 world) {
+            const Vector3 viewport = mainCamera->WorldToViewportPoint(world);
+            return Vector3{(1.0f + (viewport.x - left) / (right - left) * across) / size, (1.0f + viewport.y * up) / size, 0.0f};
+        };
+        const Material& projector = *glass->materials()[0];
+        const Material& rim = *glass->materials()[1];
+        for (const Vector3 local : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{1.0f, 0.0f, 0.5f}, Vector3{-2.0f, 0.0f, -1.0f}}) {
+            const Vector3 world = mirror->transform().TransformPoint(local);
+            const Vector3 uv = projector.GetMatrix("_ProjMatrix").MultiplyPoint(local);
+            EXPECT_NEAR(uv.x, texel(world).x, 1e-4f);
+            EXPECT_NEAR(uv.y, texel(world).y, 1e-4f);
+            EXPECT_EQ(rim.GetMatrix("_ProjMatrix"), projector.GetMatrix("_ProjMatrix"));
+            const Vector3 onPlane = world + mirror->transform().up() * mirror->m_ClipPlaneOffset;
+            const Vector4 clip = Clip(reflection, onPlane);
+            EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f * reflection.rect.width, texel(onPlane).x, 1e-3f);
+            EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f * reflection.rect.height, texel(onPlane).y, 1e-3f);
+        }
+    }
+
     Engine engine;
     RenderRecorder recorder;
     Camera* mainCamera = nullptr;
@@ -165,32 +204,21 @@ TEST_F(MirrorReflectionTest, RendersTheRoomMirroredBeforeTheMainViewAndShowsItOn
     EXPECT_EQ(projector.GetTexture("_ReflectionTex"), texture.get());
     EXPECT_FALSE(rim.HasProperty("_ReflectionTex")) << "only materials that sample the reflection get it";
 
-    // The texture holds the part of the main camera's screen the glass covers (its full
-    // height here, and across from one side edge of the glass to the other); "_ProjMatrix"
-    // takes the glass's object space to 0..1 across that part.
     ASSERT_TRUE(rim.HasProperty("_ProjMatrix"));
-    const float edgeA = mainCamera->WorldToViewportPoint(mirror->transform().TransformPoint({5.0f, 0.0f, 0.0f})).x;
-    const float edgeB = mainCamera->WorldToViewportPoint(mirror->transform().TransformPoint({-5.0f, 0.0f, 0.0f})).x;
-    const float left = std::min(edgeA, edgeB), right = std::max(edgeA, edgeB);
-    ASSERT_GT(left, 0.0f);
-    ASSERT_LT(right, 1.0f);
-    const auto acrossGlass = [&](Vector3 world) {
-        const Vector3 viewport = mainCamera->WorldToViewportPoint(world);
-        return Vector3{(viewport.x - left) / (right - left), viewport.y, 0.0f};
-    };
-    for (const Vector3 local : {Vector3{0.0f, 0.0f, 0.0f}, Vector3{1.0f, 0.0f, 0.5f}, Vector3{-2.0f, 0.0f, -1.0f}}) {
-        const Vector3 world = mirror->transform().TransformPoint(local);
-        const Vector3 uv = projector.GetMatrix("_ProjMatrix").MultiplyPoint(local);
-        EXPECT_NEAR(uv.x, acrossGlass(world).x, 1e-4f);
-        EXPECT_NEAR(uv.y, acrossGlass(world).y, 1e-4f);
-        EXPECT_EQ(rim.GetMatrix("_ProjMatrix"), projector.GetMatrix("_ProjMatrix"));
-        // The reflection draws a point of its mirroring plane (0.07 in front of the glass)
-        // where the main view sees it, in the same texture coordinates.
-        const Vector3 onPlane = world + mirror->transform().up() * mirror->m_ClipPlaneOffset;
-        const Vector4 clip = Clip(reflection, onPlane);
-        EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f, acrossGlass(onPlane).x, 1e-3f);
-        EXPECT_NEAR((clip.y / clip.w + 1.0f) * 0.5f, acrossGlass(onPlane).y, 1e-3f);
-    }
+    ExpectTheGlassMapsToItsCornerOfTheTexture(reflection);
+}
+
+// A texture with more texels than the glass needs holds it at twice the screen's density in
+// its corner; the rest stays undrawn.
+TEST_F(MirrorReflectionTest, ALargeTextureHoldsTheGlassAtTwiceTheScreensDensityInItsCorner)
+{
+    mirror->m_TextureSize = 4096;
+    recorder.RenderFrame();
+    const RenderRecorder::CameraDraw& reflection = OnlyReflectionDraw();
+    ASSERT_EQ(mirror->reflectionTexture()->width(), 4096);
+    EXPECT_LT(reflection.rect.width, 0.7f);
+    EXPECT_LT(reflection.rect.height, 0.4f);
+    ExpectTheGlassMapsToItsCornerOfTheTexture(reflection);
 }
 
 TEST_F(MirrorReflectionTest, ReflectionMatrixMirrorsPointsThroughATiltedPlane)

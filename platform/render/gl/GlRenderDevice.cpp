@@ -143,9 +143,11 @@ bool GlRenderDevice::Init()
 
 void GlRenderDevice::BindTarget(Camera& camera)
 {
+    int width = backbufferWidth_, height = backbufferHeight_;
     if (camera.targetTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, GlResources::RenderTargetFramebuffer(*camera.targetTexture));
-        glViewport(0, 0, camera.targetTexture->width(), camera.targetTexture->height());
+        width = camera.targetTexture->width();
+        height = camera.targetTexture->height();
         // A mirror's texture stays bound to the projector unit after the last frame; sampled
         // while drawn into, it makes the driver resolve every draw (and it is undefined).
         glActiveTexture(GL_TEXTURE1);
@@ -153,8 +155,21 @@ void GlRenderDevice::BindTarget(Camera& camera)
         glActiveTexture(GL_TEXTURE0);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, backbufferWidth_, backbufferHeight_);
     }
+    if (camera.rect.whole()) {
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // The scissor keeps the clear to the camera's part as well.
+    const ViewportRect& r = camera.rect;
+    const int x0 = std::clamp(static_cast<int>(std::lround(r.x * static_cast<float>(width))), 0, width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(r.y * static_cast<float>(height))), 0, height);
+    const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * static_cast<float>(width))), x0, width);
+    const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * static_cast<float>(height))), y0, height);
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 void GlRenderDevice::Clear(const Camera& camera, const Matrix4x4& viewProjection)
@@ -348,6 +363,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     if (camera.targetTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
