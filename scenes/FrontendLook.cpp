@@ -1,10 +1,12 @@
 #include "scenes/FrontendLook.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 
 namespace bd::look {
 namespace {
@@ -27,6 +29,25 @@ Image& Decoration(ui::Parent parent, std::string name, const ui::RectPlacement& 
 } // namespace
 
 Color Darker(Color color, float factor) { return {color.r * factor, color.g * factor, color.b * factor, color.a}; }
+
+namespace {
+
+float Luminance(Color c)
+{
+    const auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+
+} // namespace
+
+float ContrastRatio(Color a, Color b)
+{
+    const float la = Luminance(a);
+    const float lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color LabelColorOn(Color face) { return ContrastRatio(Palette::cream, face) < kCreamLabelContrast ? Palette::ink : Palette::cream; }
 
 void AddScreenCamera(Scene& scene, Color background)
 {
@@ -125,8 +146,13 @@ Button& AddButton(ui::Parent parent, std::string name, std::string label, const 
                    Color(1, 1, 1, 0.13f), std::max(radius * 0.5f, 6.0f));
     }
     if (!label.empty()) {
+        const Color ink = LabelColorOn(face);
         AddShadowedText(lip, "Text", std::move(label), ui::RectPlacement::Insets(10, kButtonLip + 2, 10, 2),
-                        {fontSize, Palette::cream, TextAnchor::MiddleCenter, true}, {0, -3});
+                        {fontSize, ink, TextAnchor::MiddleCenter, true}, {0, -3});
+        if (ink == Palette::ink) {
+            // A dark shadow muddies dark letters; a pale one lifts them off the face.
+            lip.transform().Find("TextShadow")->gameObject().GetComponent<Text>()->color = Color(1, 1, 1, 0.35f);
+        }
     }
     return button;
 }

@@ -34,6 +34,16 @@ inline constexpr float kPopupOffsetX = 170.0f;
 
 Color Darker(Color color, float factor = 0.7f);
 
+// How far apart two colours read, as the web's contrast ratio of their luminances: 1 for
+// the same colour, 21 for black on white. Components are taken as sRGB, as designers
+// write them.
+float ContrastRatio(Color a, Color b);
+// Cream labels on a face below this ratio are hard to read; such faces get ink labels.
+// The orange of PLAY (about 2.1) is the palest face that keeps cream.
+inline constexpr float kCreamLabelContrast = 2.0f;
+// The label colour for a button face: cream, or ink on a face too pale for cream.
+Color LabelColorOn(Color face);
+
 // A camera that clears the screen to the backdrop colour, for screens without a 3D room.
 void AddScreenCamera(Scene& scene, Color background = Palette::backdrop);
 
@@ -50,7 +60,8 @@ Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, con
                       ui::TextStyle style, Vector2 shadowOffset = {0.0f, -3.0f});
 
 // A rounded casual button: a darker lip under a coloured face with a gloss, and a bold
-// label (child "Text", drawn over its soft shadow "TextShadow": change both to relabel).
+// label (child "Text", drawn over its soft shadow "TextShadow": change both to relabel)
+// in the colour LabelColorOn picks for the face.
 // The face is the tinted graphic, so presses darken it.
 Button& AddButton(ui::Parent parent, std::string name, std::string label, const ui::RectPlacement& rect, Color face,
                   int fontSize = 38, float cornerRadius = -1.0f);

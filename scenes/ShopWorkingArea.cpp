@@ -44,6 +44,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/ShownTogether.h"
 #include "scenes/StyleTable.h"
 #include "services/clips/GameSounds.h"
 
@@ -375,16 +376,45 @@ Text& Label(ui::Parent parent, const char* name, std::string text, const ui::Rec
 }
 
 // The mark of a chosen choice: a gold frame behind the button and a green tick on its
-// corner, so the choice is told by shape as well as colour; hidden until chosen.
+// corner, so the choice is told by shape as well as colour; hidden until chosen. The
+// frame is made before the button and the tick after it (ChosenTick), so the tick lies
+// on top; the frame shows and hides it.
 GameObject& SelectionMark(ui::Parent parent, const std::string& name, Vector2 size, Vector2 at)
 {
     Image& ring = ui::MakePanel(parent, name + "Selected", ui::RectPlacement::Center(size + Vector2{16.0f, 16.0f}, at), Palette::gold, 20);
     ring.raycastTarget = false;
-    Image& tick = ui::MakePanel(ring, "Tick", ui::RectPlacement::At(TextAnchor::UpperRight, {36, 36}, {6, 6}), Palette::green, 18);
-    tick.raycastTarget = false;
-    Label(tick, "Check", "v", ui::RectPlacement::Fill(), 22, Palette::cream);
+    ring.gameObject().AddComponent<ShownTogether>();
     ring.gameObject().SetActive(false);
     return ring.gameObject();
+}
+
+// A tick drawn as a stroke of overlapping round dots: the UI font has no check mark.
+void AddTickGlyph(ui::Parent parent, Color ink)
+{
+    constexpr float kDot = 7.0f;
+    const Vector2 corners[] = {{-9.0f, 1.0f}, {-3.0f, -5.0f}, {9.0f, 7.0f}};
+    for (int leg = 0; leg < 2; ++leg) {
+        const Vector2 from = corners[leg];
+        const Vector2 to = corners[leg + 1];
+        constexpr int kSteps = 6;
+        for (int step = 0; step <= kSteps; ++step) {
+            const float t = static_cast<float>(step) / kSteps;
+            Image& dot = ui::MakePanel(parent, "Stroke", ui::RectPlacement::Center({kDot, kDot}, from + (to - from) * t), ink,
+                                       kDot * 0.5f);
+            dot.raycastTarget = false;
+        }
+    }
+}
+
+// The tick of `mark` on the upper-right corner of the button just made at `size`, `at`.
+void ChosenTick(ui::Parent parent, GameObject& mark, Vector2 size, Vector2 at)
+{
+    const Vector2 corner = at + size * 0.5f - Vector2{4.0f, 4.0f};
+    Image& tick = ui::MakePanel(parent, mark.name() + "Tick", ui::RectPlacement::Center({36, 36}, corner), Palette::green, 18);
+    tick.raycastTarget = false;
+    AddTickGlyph(tick, Palette::cream);
+    tick.gameObject().SetActive(false);
+    mark.GetComponent<ShownTogether>()->followers.push_back(&tick.gameObject());
 }
 
 struct ChoiceRow {
@@ -405,6 +435,7 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
         GameObject& mark = SelectionMark(panel, "Choice" + std::to_string(i), {width, 96}, at);
         Button& button = look::AddButton(panel, "Choice" + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
                                          Palette::cream, 0, 16);
+        ChosenTick(panel, mark, {width, 96}, at);
         // The name tells the choice apart; the swatch shows it, with a stripe pattern per index.
         Label(button, "Name", variant.name, ui::RectPlacement::At(TextAnchor::LowerCenter, {width, 34}, {0, 6}), 24, Palette::ink);
         if (swatch) {
@@ -423,9 +454,16 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
         row.marks.push_back(&mark);
         if (variant.price > 0.0f) {
             Button& lock = look::AddButton(button, "Unlock" + variant.name, "", ui::RectPlacement::Fill(), Palette::backdrop, 0, 16);
-            Label(lock, "Lock", "LOCKED", ui::RectPlacement::At(TextAnchor::UpperCenter, {width, 30}, {0, -8}), 20, Palette::cream);
+            // What the cash buys shows through the lock: the swatch dimmed, the name, the price.
+            if (swatch) {
+                Image& dim = ui::MakePanel(lock, "Swatch", ui::RectPlacement::At(TextAnchor::UpperCenter, {120, 22}, {0, -10}),
+                                           swatches[i].withAlpha(0.55f), 6);
+                dim.raycastTarget = false;
+            }
+            Label(lock, "Lock", variant.name, ui::RectPlacement::At(TextAnchor::UpperCenter, {width, 28}, {0, -32}), 20,
+                  Palette::cream);
             Label(lock, "Price", std::to_string(static_cast<int>(variant.price)) + " $",
-                  ui::RectPlacement::At(TextAnchor::LowerCenter, {width, 40}, {0, 8}), 30, Palette::gold);
+                  ui::RectPlacement::At(TextAnchor::LowerCenter, {width, 36}, {0, 10}), 28, Palette::gold);
             auto& unlock = *lock.gameObject().AddComponent<UnlockItem>();
             unlock.unlockValue = variant.price;
             unlock.lockingString = variant.key;
@@ -479,7 +517,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
                                     Palette::orange, 34);
     look::AddAdBadge(*area.SkipBtn);
     area.SkipBtn->onClick.AddListener([&area] { area.SkipBtnPress(); });
-    Button& again = look::AddButton(items, "ReferenceBtn", "LOOK", ui::RectPlacement::At(TextAnchor::UpperLeft, {170, 84}, {150, -28}),
+    Button& again = look::AddButton(items, "ReferenceBtn", "LOOK", ui::RectPlacement::At(TextAnchor::UpperLeft, {170, 84}, {182, -24}),
                                     Palette::blue, 30);
     again.onClick.AddListener([&area] { area.ShowReferenceScene(true); });
 
@@ -493,6 +531,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
         marks[static_cast<std::size_t>(i)] = &SelectionMark(bar, toolNames[i], {120, 104}, at);
         Button& button = look::AddButton(bar, std::string(toolNames[i]) + "Btn", "", ui::RectPlacement::Center({120, 104}, at),
                                          Palette::cream, 0, 16);
+        ChosenTick(bar, *marks[static_cast<std::size_t>(i)], {120, 104}, at);
         // Second child: the icon tinted white when usable, grey when not.
         Image& icon = ui::MakePanel(button, "Icon", ui::RectPlacement::At(TextAnchor::UpperCenter, {60, 48}, {0, -10}), toolColors[i], 10);
         icon.raycastTarget = false;
@@ -547,7 +586,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Canvas& popups = ui::MakeCanvas(scene, "SeatPopupCanvas", 6);
     look::Dialog skip = look::AddDialog(popups, "SkipCustomerPopup", "SKIP?", {640, 400});
     look::AddBodyText(skip.body, "Message", "Watch a video to send this\ncustomer on without finishing?",
-                      ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -40}));
+                      ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -20}));
     Button& yes = look::AddButton(skip.body, "SkipYesBtn", "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 36}),
                                   Palette::green, 34);
     look::AddAdBadge(yes);
@@ -559,8 +598,8 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     area.SkipCustomerPopup = &skip.root;
 
     look::Dialog congrats = look::AddDialog(popups, "CongratulationPopup", "UNLOCKED!", {640, 400});
-    look::AddBodyText(congrats.body, "Intro", "You can use it now:", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 50}, {0, -40}));
-    area.CongratulationText = &Label(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -100}),
+    look::AddBodyText(congrats.body, "Intro", "You can use it now:", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 50}, {0, -14}));
+    area.CongratulationText = &Label(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -64}),
                                      54, Palette::gold);
     Button& great = look::AddButton(congrats.body, "CongratulationCloseBtn", "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 36}),
                                     Palette::green, 34);
