@@ -417,6 +417,33 @@ void ChosenTick(ui::Parent parent, GameObject& mark, Vector2 size, Vector2 at)
     mark.GetComponent<ShownTogether>()->followers.push_back(&tick.gameObject());
 }
 
+// The picture of tool `tool` (razor, trimmer, mask, paint) drawn in ink on its plate.
+void AddToolGlyph(ui::Parent plate, int tool)
+{
+    struct Shape {
+        Vector2 size;
+        Vector2 at;
+        float radius;
+    };
+    // Reference units from the plate's middle; each tool a few rounded blocks.
+    static const std::array<std::vector<Shape>, 4> kGlyphs{{
+        // Razor: a folding blade with its edge and the handle it pivots on.
+        {{{34, 12}, {-5, 6}, 3}, {{34, 3}, {-5, -1}, 1}, {{22, 8}, {12, -9}, 4}, {{6, 6}, {12, 1}, 3}},
+        // Trimmer: a rounded body under a comb of teeth.
+        {{{18, 28}, {0, -6}, 7}, {{24, 6}, {0, 10}, 2}, {{3, 6}, {-9, 16}, 1}, {{3, 6}, {-3, 16}, 1}, {{3, 6}, {3, 16}, 1},
+         {{3, 6}, {9, 16}, 1}, {{6, 6}, {0, -10}, 3}},
+        // Mask: a jar of cream with its lid.
+        {{{30, 22}, {0, -7}, 6}, {{34, 8}, {0, 9}, 3}, {{16, 4}, {0, -5}, 2}},
+        // Paint: a brush, bristles up.
+        {{{18, 14}, {0, 11}, 6}, {{16, 7}, {0, 1}, 2}, {{8, 20}, {0, -12}, 4}},
+    }};
+    const Color ink = look::Darker(Palette::ink, 0.9f);
+    for (const Shape& shape : kGlyphs[static_cast<std::size_t>(tool)]) {
+        Image& part = ui::MakePanel(plate, "Glyph", ui::RectPlacement::Center(shape.size, shape.at), ink, shape.radius);
+        part.raycastTarget = false;
+    }
+}
+
 struct ChoiceRow {
     std::vector<GameObject*> marks;
 };
@@ -532,9 +559,10 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
         Button& button = look::AddButton(bar, std::string(toolNames[i]) + "Btn", "", ui::RectPlacement::Center({120, 104}, at),
                                          Palette::cream, 0, 16);
         ChosenTick(bar, *marks[static_cast<std::size_t>(i)], {120, 104}, at);
-        // Second child: the icon tinted white when usable, grey when not.
+        // Second child: the icon's plate, tinted white when usable, grey when not.
         Image& icon = ui::MakePanel(button, "Icon", ui::RectPlacement::At(TextAnchor::UpperCenter, {60, 48}, {0, -10}), toolColors[i], 10);
         icon.raycastTarget = false;
+        AddToolGlyph(icon, i);
         Label(button, "Name", toolNames[i], ui::RectPlacement::At(TextAnchor::LowerCenter, {120, 30}, {0, 6}), 20, Palette::ink);
         const int tool = i < 3 ? i + 1 : static_cast<int>(SelectedTool::HairPaintTool);
         button.onClick.AddListener([&area, tool] { area.ChangeTool(tool); });
