@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/WorkingAreaController.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIDrawList.h"
+#include "scenes/FrontendLook.h"
+#include "tests/support/FrontendFixture.h"
+
+namespace bd::test {
+namespace {
+
+// The screens as a player reads them, laid out by the real builders on the 1280 x 720
+// reference screen: labels that stand out from their buttons, popup texts clear of the
+// popup's buttons, working controls that do not cover one another, and the chosen
+// variant's tick in front of its button.
+class ScreenLayoutTest : public FrontendTest {
+protected:
+    void Open(std::string_view scene)
+    {
+        Screen::SetSize(1280, 720);
+        prefs.SetInt("Tutorial", 1);
+        prefs.SetInt("Day", 3);
+        prefs.SetInt("PolicyOff", 100);
+        Load(scene);
+        Step();
+    }
+
+    std::vector<GameObject*> Objects() const
+    {
+        std::vector<GameObject*> all;
+        for (const auto& object : engine->activeScene().objects()) {
+            if (!object->isDestroyed()) {
+                all.push_back(object.get());
+            }
+        }
+        return all;
+    }
+
+    static Rect RectOf(const GameObject& object) { return object.GetComponent<RectTransform>()->GetWorldRect(); }
+};
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+bool InsideButton(const GameObject& object, const GameObject& stop)
+{
+    for (const Transform* t = object.transform().parent(); t != nullptr && &t->gameObject() != &stop; t = t->parent()) {
+        if (t->gameObject().GetComponent<Button>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsShadow(const GameObject& object) { return std::string_view(object.name()).ends_with("Shadow"); }
+
+std::string Describe(const Rect& r)
+{
+    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
+           std::to_string(static_cast<int>(r.width)) + " x " + std::to_string(static_cast<int>(r.height)) + ")";
+}
+
+TEST(ContrastRatioTest, MeasuresAsTheWebDoes)
+{
+    EXPECT_NEAR(look::ContrastRatio(Color::black(), Color::white()), 21.0f, 0.01f);
+    EXPECT_NEAR(look::ContrastRatio(Color::white(), Color::black()), 21.0f, 0.01f);
+    EXPECT_NEAR(look::ContrastRatio(look::Palette::orange, look::Palette::orange), 1.0f, 1e-5f);
+    // Mid grey #777777 on white is the web's well-known 4.48.
+    EXPECT_NEAR(look::ContrastRatio(Color::Hex(0x777777), Color::white()), 4.48f, 0.02f);
+}
+
+TEST(ContrastRatioTest, PaleFacesGetInkLabels)
+{
+    struct Case {
+        Color face;
+        Color label;
+    };
+    const Case cases[] = {
+        {look::Palette::orange, look::Palette::cream}, // PLAY keeps its cream label
+        {look::Palette::green, look::Palette::cream},
+        {look::Palette::gold, look::Palette::ink},
+        {Color::Hex(0xC9CCD1), look::Palette::ink}, // the silver of a quarter
+        {look::Palette::cream, look::Palette::ink},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(look::LabelColorOn(c.face), c.label) << c.face.r << " " << c.face.g << " " << c.face.b;
+    }
+}
+
+// Every text a button carries (its label, a variant's name, a price) stands out from the
+// button's face by at least the ratio the palest kept pairing has.
+TEST_F(ScreenLayoutTest, ButtonTextsStandOutFromTheirFaces)
+{
+    for (std::string_view scene : {SceneTable::MainMenu.name, SceneTable::Shop.name}) {
+        Open(scene);
+        int checked = 0;
+        for (GameObject* object : Objects()) {
+            const Button* button = object->GetComponent<Button>();
+            Transform* faceObject = object->transform().Find("Face");
+            if (button == nullptr || faceObject == nullptr || faceObject->gameObject().GetComponent<Image>() == nullptr) {
+                continue;
+            }
+            const Color face = faceObject->gameObject().GetComponent<Image>()->color;
+            for (const Transform* child : object->transform().children()) {
+                const Text* text = child->gameObject().GetComponent<Text>();
+                if (text == nullptr || IsShadow(child->gameObject()) || text->text.empty()) {
+                    continue;
+                }
+                ++checked;
+                EXPECT_GE(look::ContrastRatio(text->color, face), look::kCreamLabelContrast)
+                    << scene << ": \"" << text->text << "\" on " << object->name();
+            }
+        }
+        EXPECT_GT(checked, 5) << scene;
+    }
+}
+
+// A popup's headline and message never run into its buttons: every popup (a dimmer
+// holding a "Card") of the menu and the shop, the working view's and register's included.
+TEST_F(ScreenLayoutTest, PopupTextsKeepClearOfThePopupsButtons)
+{
+    for (std::string_view scene : {SceneTable::MainMenu.name, SceneTable::Shop.name}) {
+        Open(scene);
+        int popups = 0;
+        for (GameObject* root : Objects()) {
+            if (root->transform().Find("Card") == nullptr) {
+                continue;
+            }
+            ++popups;
+            std::vector<const GameObject*> buttons;
+            std::vector<const GameObject*> texts;
+            std::vector<const Transform*> open{&root->transform()};
+            while (!open.empty()) {
+                const Transform* t = open.back();
+                open.pop_back();
+                for (const Transform* child : t->children()) {
+                    open.push_back(child);
+                    const GameObject& object = child->gameObject();
+                    if (object.GetComponent<Button>() != nullptr) {
+                        buttons.push_back(&object);
+                    } else if (object.GetComponent<Text>() != nullptr && !IsShadow(object) && !InsideButton(object, *root)) {
+                        texts.push_back(&object);
+                    }
+                }
+            }
+            for (const GameObject* text : texts) {
+                for (const GameObject* button : buttons) {
+                    EXPECT_FALSE(Overlap(RectOf(*text), RectOf(*button)))
+                        << scene << ", " << root->name() << ": text " << text->name() << " " << Describe(RectOf(*text))
+                        << " runs into " << button->name() << " " << Describe(RectOf(*button));
+                }
+            }
+        }
+        EXPECT_GT(popups, 2) << scene;
+    }
+}
+
+// The working view's controls sit apart, so none hides a part of another; Complete and
+// Skip share their corner because only one of them is ever offered.
+TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
+{
+    Open(SceneTable::Shop.name);
+    GameObject* items = Find("SeatCanvasItems");
+    ASSERT_NE(items, nullptr);
+    std::vector<const GameObject*> controls;
+    for (const Transform* child : items->transform().children()) {
+        if (child->gameObject().GetComponent<RectTransform>() != nullptr) {
+            controls.push_back(&child->gameObject());
+        }
+    }
+    ASSERT_GE(controls.size(), 6u);
+    const auto alternates = [](std::string_view a, std::string_view b) {
+        return (a == "CompleteBtn" && b == "SkipBtn") || (a == "SkipBtn" && b == "CompleteBtn");
+    };
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            if (alternates(controls[i]->name(), controls[j]->name())) {
+                continue;
+            }
+            EXPECT_FALSE(Overlap(RectOf(*controls[i]), RectOf(*controls[j])))
+                << controls[i]->name() << " " << Describe(RectOf(*controls[i])) << " covers " << controls[j]->name() << " "
+                << Describe(RectOf(*controls[j]));
+        }
+    }
+}
+
+int DrawIndex(const std::vector<UIDrawItem>& items, std::string_view name, const GameObject* parent = nullptr)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const GameObject& object = items[i].graphic->gameObject();
+        const Transform* up = object.transform().parent();
+        if (object.name() == name && (parent == nullptr || (up != nullptr && &up->gameObject() == parent))) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The chosen colour's tick is drawn after (over) its button's face, and follows the
+// choice when the player picks another colour.
+TEST_F(ScreenLayoutTest, ChosenTickLiesOverItsButtonAndFollowsTheChoice)
+{
+    Open(SceneTable::ShopGroomColour.name);
+    Step(60);
+    WorkingAreaController* area = WorkingAreaController::instance;
+    ASSERT_NE(area, nullptr);
+    for (int chosen : {0, 3, 1}) {
+        area->changeHairColor(chosen);
+        Step();
+        std::vector<UIDrawItem> items;
+        UIDrawList::Collect(items);
+        for (int i = 0; i < 4; ++i) {
+            const std::string choice = "Choice" + std::to_string(i);
+            GameObject* mark = area->HairColorSelected[static_cast<std::size_t>(i)];
+            const Transform* panel = mark->transform().parent();
+            const int tick = DrawIndex(items, choice + "SelectedTick");
+            if (i != chosen) {
+                EXPECT_EQ(tick, -1) << choice << " shows a tick while " << chosen << " is chosen";
+                continue;
+            }
+            const Transform* button = panel->Find(choice);
+            ASSERT_NE(button, nullptr);
+            const int face = DrawIndex(items, "Face", &button->gameObject());
+            ASSERT_GE(face, 0) << choice;
+            EXPECT_GT(tick, face) << choice << "'s tick is drawn under its button";
+        }
+    }
+}
+
+} // namespace
+} // namespace bd::test
