@@ -710,6 +710,9 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         auto& camera = *referenceCamera.AddComponent<Camera>();
         camera.depth = 3.0f; // under the close-up camera, which covers it once the view closes
         camera.nearClipPlane = 0.05f;
+        // The model stands well outside the shop; without a short reach the view shows the
+        // shop's outside floating in the void behind the head.
+        camera.farClipPlane = 3.0f;
         camera.clearFlags = CameraClearFlags::SolidColor;
         camera.backgroundColor = Palette::backdropLight;
         auto& orbit = *referenceCamera.AddComponent<CameraFollow>();

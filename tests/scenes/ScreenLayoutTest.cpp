@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "camera/CameraFollow.h"
 #include "game/WorkingAreaController.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -235,6 +240,64 @@ TEST_F(ScreenLayoutTest, ChosenTickLiesOverItsButtonAndFollowsTheChoice)
             EXPECT_GT(tick, face) << choice << "'s tick is drawn under its button";
         }
     }
+}
+
+bool Under(const GameObject& object, const GameObject& root)
+{
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (&t->gameObject() == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// How near a mesh comes to a point: the distance to the world box around its bounds.
+float NearestDistance(const MeshRenderer& renderer, Vector3 point)
+{
+    const Bounds& local = renderer.mesh()->bounds();
+    Vector3 lo{1e9f, 1e9f, 1e9f};
+    Vector3 hi{-1e9f, -1e9f, -1e9f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 offset{(corner & 1) ? local.extents.x : -local.extents.x, (corner & 2) ? local.extents.y : -local.extents.y,
+                             (corner & 4) ? local.extents.z : -local.extents.z};
+        const Vector3 world = renderer.transform().TransformPoint(local.center + offset);
+        lo = {std::min(lo.x, world.x), std::min(lo.y, world.y), std::min(lo.z, world.z)};
+        hi = {std::max(hi.x, world.x), std::max(hi.y, world.y), std::max(hi.z, world.z)};
+    }
+    const Vector3 gap{std::max({lo.x - point.x, 0.0f, point.x - hi.x}), std::max({lo.y - point.y, 0.0f, point.y - hi.y}),
+                      std::max({lo.z - point.z, 0.0f, point.z - hi.z})};
+    return gap.magnitude();
+}
+
+// The reference view shows the wanted look alone: from anywhere on its orbit its
+// camera reaches the whole reference model and nothing of the shop it stands outside.
+TEST_F(ScreenLayoutTest, ReferenceViewShowsTheModelAndNothingOfTheShop)
+{
+    Open(SceneTable::Shop.name);
+    WorkingAreaController* area = WorkingAreaController::instance;
+    ASSERT_NE(area, nullptr);
+    const Camera& camera = *area->ReferenceCamera->GetComponent<Camera>();
+    const CameraFollow& orbit = *area->ReferenceCamera->GetComponent<CameraFollow>();
+    const Vector3 head = orbit.target->position();
+    int model = 0;
+    int shop = 0;
+    for (GameObject* object : Objects()) {
+        const MeshRenderer* renderer = object->GetComponent<MeshRenderer>();
+        if (renderer == nullptr || renderer->mesh() == nullptr) {
+            continue;
+        }
+        const float near = NearestDistance(*renderer, head);
+        if (Under(*object, *area->ReferenceCharacterSeat)) {
+            ++model;
+            EXPECT_LT(near + orbit.distance, camera.farClipPlane) << object->name() << " of the model is cut off";
+        } else {
+            ++shop;
+            EXPECT_GT(near, camera.farClipPlane + orbit.distance) << object->name() << " shows behind the reference";
+        }
+    }
+    EXPECT_GT(model, 0);
+    EXPECT_GT(shop, 50);
 }
 
 } // namespace
