@@ -44,6 +44,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/PercentFill.h"
 #include "scenes/ShownTogether.h"
 #include "scenes/StyleTable.h"
 #include "services/clips/GameSounds.h"
@@ -530,10 +531,17 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     RectTransform& items = ui::MakeRect(canvas, "SeatCanvasItems", ui::RectPlacement::Fill());
     area.SeatCanvasItems = &ui::AddCanvasGroup(items);
 
-    // The percentage at the top, the mask meter under it.
+    // The percentage at the top and a bar under it that follows it for every style. The
+    // mask's coverage meter, which a face mask's percentage is read from, works unseen
+    // behind the bar: shown, it stood empty through every other style.
     Image& pill = ui::MakePanel(items, "PercentagePill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
     area.PercentageText = &Label(pill, "PercentageText", "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
-    Image& meter = look::AddProgressBar(items, "FaceMaskFill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
+    Image& progress = look::AddProgressBar(items, "PercentageBar", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
+    auto& follow = *progress.gameObject().AddComponent<PercentFill>();
+    follow.source = area.PercentageText;
+    follow.bar = &progress;
+    Image& meter = ui::MakeFilledImage(progress, "FaceMaskFill", ui::RectPlacement::Fill(), Color::clear(), FillMethod::Horizontal, 0.0f);
+    meter.raycastTarget = false;
     area.faceMaskFill = &meter;
     meter.gameObject().AddComponent<CoverageFillDriver>()->image = &meter;
 

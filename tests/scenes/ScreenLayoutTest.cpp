@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/PercentFill.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -240,6 +241,42 @@ TEST_F(ScreenLayoutTest, ChosenTickLiesOverItsButtonAndFollowsTheChoice)
             EXPECT_GT(tick, face) << choice << "'s tick is drawn under its button";
         }
     }
+}
+
+TEST(PercentFillTest, FillsToTheShownPercentage)
+{
+    Engine engine;
+    GameObject& object = engine.activeScene().CreateGameObject("Bar");
+    Image& bar = *object.AddComponent<Image>();
+    Text& text = *object.AddComponent<Text>();
+    PercentFill& follow = *object.AddComponent<PercentFill>();
+    follow.source = &text;
+    follow.bar = &bar;
+    bar.setFillAmount(0.3f);
+    struct Case {
+        const char* shown;
+        float fill;
+    };
+    // Texts without a number keep the last fill.
+    const Case cases[] = {{"54%", 0.54f}, {"0%", 0.0f}, {"", 0.0f}, {"100%", 1.0f}, {"--", 1.0f}, {"7%", 0.07f}, {"250%", 1.0f}};
+    for (const Case& c : cases) {
+        text.text = c.shown;
+        engine.Step(kFrame);
+        EXPECT_NEAR(bar.fillAmount(), c.fill, 1e-6f) << "\"" << c.shown << "\"";
+    }
+}
+
+// The bar under the percentage follows it through a trim, which has no mask to cover.
+TEST_F(ScreenLayoutTest, WorkingBarFollowsThePercentageOfEveryStyle)
+{
+    Open(SceneTable::ShopGroomTrim.name);
+    Step(90);
+    const Text* percentage = WorkingAreaController::instance->PercentageText;
+    const Image* bar = Find("PercentageBar")->GetComponent<Image>();
+    ASSERT_TRUE(Find("PercentageBar")->activeInHierarchy());
+    const int shown = std::stoi(percentage->text);
+    EXPECT_GT(shown, 0);
+    EXPECT_NEAR(bar->fillAmount(), static_cast<float>(shown) / 100.0f, 1e-6f);
 }
 
 bool Under(const GameObject& object, const GameObject& root)
