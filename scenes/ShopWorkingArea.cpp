@@ -608,7 +608,9 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     lower.gameObject().SetActive(false);
 
     // The reference view's caption and close button, outside the working controls' group.
-    Image& caption = ui::MakePanel(canvas, "ReferenceText", ui::RectPlacement::At(TextAnchor::LowerCenter, {760, 90}, {0, 66}), kBar, 30);
+    // The caption takes the guide's place at the top (the two never show together), so
+    // the head, framed low, stands clear of both.
+    Image& caption = ui::MakePanel(canvas, "ReferenceText", ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 90}, {-20, -150}), kBar, 30);
     Label(caption, "Caption", "This is the look your customer wants", ui::RectPlacement::Fill(), 34, Palette::cream);
     caption.gameObject().SetActive(false);
     area.ReferenceText = &caption.gameObject();
@@ -723,10 +725,15 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         camera.farClipPlane = 3.0f;
         camera.clearFlags = CameraClearFlags::SolidColor;
         camera.backgroundColor = Palette::backdropLight;
+        // Framed from far enough, and aimed above the head, that the head sits in the band
+        // between the guide's panel at the top and the caption at the bottom: aimed at the
+        // head itself the panel hid the very hair the player is meant to look at.
+        GameObject& aim = scene.CreateGameObject("ReferenceFollowPoint", &head.root->transform());
+        aim.transform().setLocalPosition({0.0f, 0.15f, 0.0f});
         auto& orbit = *referenceCamera.AddComponent<CameraFollow>();
         orbit.isRefereneceCamera = true;
-        orbit.target = &head.root->transform();
-        orbit.distance = 0.75f;
+        orbit.target = &aim.transform();
+        orbit.distance = 0.95f;
         orbit.currentX = kFacingYaw;
         orbit.currentY = 10.0f;
         orbit.rotationSpeed = 12.0f;

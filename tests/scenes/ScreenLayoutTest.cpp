@@ -337,5 +337,46 @@ TEST_F(ScreenLayoutTest, ReferenceViewShowsTheModelAndNothingOfTheShop)
     EXPECT_GT(shop, 50);
 }
 
+// The head the reference view films stands, from the way it opens, in the band between
+// the guide's panel at the top and the bottom of the screen, clear of the caption: the
+// player is there to see the hair the panel used to hide.
+TEST_F(ScreenLayoutTest, ReferenceHeadStandsClearOfTheGuideAndTheCaption)
+{
+    Open(SceneTable::ShopGroomReference.name);
+    Step(120);
+    WorkingAreaController* area = WorkingAreaController::instance;
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(area->ReferenceCamera->activeInHierarchy());
+    const Camera& camera = *area->ReferenceCamera->GetComponent<Camera>();
+    const Transform& head = *area->ReferenceCamera->GetComponent<CameraFollow>()->target->parent();
+    Vector2 lo{1e9f, 1e9f};
+    Vector2 hi{-1e9f, -1e9f};
+    int parts = 0;
+    for (GameObject* object : Objects()) {
+        const MeshRenderer* renderer = object->GetComponent<MeshRenderer>();
+        if (renderer == nullptr || renderer->mesh() == nullptr || !object->activeInHierarchy() || !Under(*object, head.gameObject())) {
+            continue;
+        }
+        ++parts;
+        const Bounds& local = renderer->mesh()->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 offset{(corner & 1) ? local.extents.x : -local.extents.x, (corner & 2) ? local.extents.y : -local.extents.y,
+                                 (corner & 4) ? local.extents.z : -local.extents.z};
+            const Vector3 screen = camera.WorldToScreenPoint(renderer->transform().TransformPoint(local.center + offset));
+            lo = {std::min(lo.x, screen.x), std::min(lo.y, screen.y)};
+            hi = {std::max(hi.x, screen.x), std::max(hi.y, screen.y)};
+        }
+    }
+    ASSERT_GT(parts, 0);
+    const Rect shown = Rect::MinMax(lo, hi);
+    EXPECT_GT(shown.yMin(), 0.0f) << Describe(shown);
+    for (std::string_view cover : {"DialogueHolder", "ReferenceText"}) {
+        GameObject* panel = Find(cover);
+        ASSERT_NE(panel, nullptr) << cover;
+        EXPECT_FALSE(Overlap(shown, RectOf(*panel))) << "the head " << Describe(shown) << " lies under " << cover << " "
+                                                     << Describe(RectOf(*panel));
+    }
+}
+
 } // namespace
 } // namespace bd::test
