@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "scenes/TextEcho.h"
 
 namespace bd::look {
 namespace {
@@ -112,6 +113,18 @@ Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, con
     shadow.color = Color(0.10f, 0.04f, 0.03f, 0.45f * style.color.a);
     ui::MakeText(parent, name + "Shadow", text, Shifted(rect, shadowOffset), shadow);
     return ui::MakeText(parent, std::move(name), std::move(text), rect, style);
+}
+
+Text& AddLiveShadowedText(ui::Parent parent, std::string name, std::string text, const ui::RectPlacement& rect,
+                          ui::TextStyle style, Vector2 shadowOffset)
+{
+    const std::string shadowName = name + "Shadow";
+    Text& shown = AddShadowedText(parent, std::move(name), std::move(text), rect, style, shadowOffset);
+    Transform* shadow = shown.transform().parent()->Find(shadowName);
+    auto& echo = *shown.gameObject().AddComponent<TextEcho>();
+    echo.source = &shown;
+    echo.target = shadow->gameObject().GetComponent<Text>();
+    return shown;
 }
 
 RectTransform& AddTitleRibbon(ui::Parent parent, const ui::RectPlacement& rect, int fontSize)

@@ -58,6 +58,11 @@ RectTransform& AddTitleRibbon(ui::Parent parent, const ui::RectPlacement& rect, 
 // Text with a soft dark copy under it, so it reads on any background.
 Text& AddShadowedText(ui::Parent parent, std::string name, std::string text, const ui::RectPlacement& rect,
                       ui::TextStyle style, Vector2 shadowOffset = {0.0f, -3.0f});
+// The same for a text the game rewrites (a counter, a percentage, a wish): its shadow
+// repeats whatever the text shows (a TextEcho on the text), where a plain shadow would
+// keep the first words under the new ones.
+Text& AddLiveShadowedText(ui::Parent parent, std::string name, std::string text, const ui::RectPlacement& rect,
+                          ui::TextStyle style, Vector2 shadowOffset = {0.0f, -3.0f});
 
 // A rounded casual button: a darker lip under a coloured face with a gloss, and a bold
 // label (child "Text", drawn over its soft shadow "TextShadow": change both to relabel)

@@ -214,8 +214,8 @@ void AddShopInteraction(Scene& scene, FirstPersonController& player, Transform& 
                                                     ui::RectPlacement::At(TextAnchor::LowerRight, {170, 170}, {-70, 150}),
                                                     Palette::gold, {40, Palette::ink, TextAnchor::MiddleCenter, true});
     button.gameObject().SetActive(false);
-    Text& text = look::AddShadowedText(canvas, "InteractText", "", ui::RectPlacement::Center({760, 60}, {0, -90}),
-                                       {34, Palette::cream, TextAnchor::MiddleCenter, true});
+    Text& text = look::AddLiveShadowedText(canvas, "InteractText", "", ui::RectPlacement::Center({760, 60}, {0, -90}),
+                                           {34, Palette::cream, TextAnchor::MiddleCenter, true});
 
     auto& manager = *player.gameObject().AddComponent<InteractionManager>();
     manager.view = &view;

@@ -32,7 +32,7 @@ Text& AddCounterPill(ui::Parent parent, const char* name, const char* label, con
     Image& pill = Pill(parent, name, rect);
     look::AddShadowedText(pill, "Label", label, ui::RectPlacement::Insets(26, 0, rect.size.x * 0.5f, 0),
                           {26, Palette::creamShade, TextAnchor::MiddleLeft, true});
-    return look::AddShadowedText(pill, textName, "", ui::RectPlacement::Insets(rect.size.x * 0.5f - 10, 0, 26, 0),
+    return look::AddLiveShadowedText(pill, textName, "", ui::RectPlacement::Insets(rect.size.x * 0.5f - 10, 0, 26, 0),
                                  {42, Palette::cream, TextAnchor::MiddleRight, true});
 }
 
@@ -42,7 +42,7 @@ void AddHud(Canvas& canvas, GameplayController& day)
     Image& dayPill = Pill(canvas, "DayPopup", ui::RectPlacement::At(TextAnchor::UpperCenter, {210, 76}, {0, -28}));
     look::AddShadowedText(dayPill, "Label", "DAY", ui::RectPlacement::Insets(28, 0, 100, 0),
                           {28, Palette::creamShade, TextAnchor::MiddleLeft, true});
-    day.DayText = &look::AddShadowedText(dayPill, "DayText", "", ui::RectPlacement::Insets(96, 0, 28, 0),
+    day.DayText = &look::AddLiveShadowedText(dayPill, "DayText", "", ui::RectPlacement::Insets(96, 0, 28, 0),
                                          {44, Palette::cream, TextAnchor::MiddleRight, true});
     dayPill.gameObject().SetActive(false);
     day.DayPopup = &dayPill.gameObject();
@@ -52,7 +52,7 @@ void AddHud(Canvas& canvas, GameplayController& day)
     // Top right: the cash and the offer of more.
     Image& cashPill = Pill(canvas, "CashPanel", ui::RectPlacement::At(TextAnchor::UpperRight, {270, 76}, {-28, -28}));
     look::AddCoin(cashPill, ui::RectPlacement::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}));
-    day.CashText = &look::AddShadowedText(cashPill, "CashText", "0", ui::RectPlacement::Insets(80, 0, 22, 0),
+    day.CashText = &look::AddLiveShadowedText(cashPill, "CashText", "0", ui::RectPlacement::Insets(80, 0, 22, 0),
                                           {40, Palette::cream, TextAnchor::MiddleLeft, true});
     Button& watchAd = look::AddButton(canvas, "WatchAdCashBtn", "+100 $",
                                       ui::RectPlacement::At(TextAnchor::UpperRight, {250, 84}, {-28, -122}), Palette::green, 38);
@@ -128,7 +128,7 @@ void AddAdCountdown(Canvas& canvas, GameplayController& day)
     Image& pill = ui::MakePanel(canvas, "AdComingPopup", ui::RectPlacement::At(TextAnchor::UpperCenter, {300, 70}, {0, -124}),
                                 Palette::backdrop.withAlpha(0.88f), 35);
     pill.raycastTarget = false;
-    day.adComingText = &look::AddShadowedText(pill, "adComingText", "Ad in 5", ui::RectPlacement::Fill(),
+    day.adComingText = &look::AddLiveShadowedText(pill, "adComingText", "Ad in 5", ui::RectPlacement::Fill(),
                                               {38, Palette::gold, TextAnchor::MiddleCenter, true});
     pill.gameObject().SetActive(false);
     day.AdComingPopup = &pill.gameObject();

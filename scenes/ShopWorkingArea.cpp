@@ -376,6 +376,12 @@ Text& Label(ui::Parent parent, const char* name, std::string text, const ui::Rec
     return look::AddShadowedText(parent, name, std::move(text), rect, {size, color, TextAnchor::MiddleCenter, true});
 }
 
+// A label the game rewrites; its shadow follows it.
+Text& LiveLabel(ui::Parent parent, const char* name, std::string text, const ui::RectPlacement& rect, int size, Color color)
+{
+    return look::AddLiveShadowedText(parent, name, std::move(text), rect, {size, color, TextAnchor::MiddleCenter, true});
+}
+
 // The mark of a chosen choice: a gold frame behind the button and a green tick on its
 // corner, so the choice is told by shape as well as colour; hidden until chosen. The
 // frame is made before the button and the tick after it (ChosenTick), so the tick lies
@@ -535,7 +541,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     // mask's coverage meter, which a face mask's percentage is read from, works unseen
     // behind the bar: shown, it stood empty through every other style.
     Image& pill = ui::MakePanel(items, "PercentagePill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
-    area.PercentageText = &Label(pill, "PercentageText", "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
+    area.PercentageText = &LiveLabel(pill, "PercentageText", "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
     Image& progress = look::AddProgressBar(items, "PercentageBar", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
     auto& follow = *progress.gameObject().AddComponent<PercentFill>();
     follow.source = area.PercentageText;
@@ -637,7 +643,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
 
     look::Dialog congrats = look::AddDialog(popups, "CongratulationPopup", "UNLOCKED!", {640, 400});
     look::AddBodyText(congrats.body, "Intro", "You can use it now:", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 50}, {0, -14}));
-    area.CongratulationText = &Label(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -64}),
+    area.CongratulationText = &LiveLabel(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -64}),
                                      54, Palette::gold);
     Button& great = look::AddButton(congrats.body, "CongratulationCloseBtn", "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 36}),
                                     Palette::green, 34);

@@ -9,8 +9,10 @@ void TextEcho::LateUpdate()
     if (source == nullptr || target == nullptr || (copied_ && source->text == shown_)) {
         return;
     }
-    shown_ = source->text;
-    target->text = before + shown_ + after;
+    // Assigned in place, so once the strings have grown to the longest text seen a new
+    // text costs no allocation.
+    shown_.assign(source->text);
+    target->text.assign(before).append(shown_).append(after);
     copied_ = true;
 }
 

@@ -200,6 +200,37 @@ TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
     }
 }
 
+// Every soft shadow shows the words of the text it lies under, also once the game has
+// rewritten them: the HUD's cash, day and goal, the percentage, the wish looked at.
+TEST_F(ScreenLayoutTest, ShadowsRepeatTheTextsTheGameRewrote)
+{
+    prefs.SetFloat("Cash", 152.5f);
+    for (std::string_view scene : {SceneTable::Shop.name, SceneTable::ShopGroomTrim.name}) {
+        Open(scene);
+        Step(90);
+        if (GameObject* wish = Find("InteractText")) {
+            wish->GetComponent<Text>()->text = "A clean shave, please";
+            Step();
+        }
+        int rewritten = 0;
+        for (GameObject* object : Objects()) {
+            const std::string_view name = object->name();
+            const Text* shadow = object->GetComponent<Text>();
+            if (shadow == nullptr || !name.ends_with("Shadow") || object->transform().parent() == nullptr) {
+                continue;
+            }
+            const Transform* shown = object->transform().parent()->Find(name.substr(0, name.size() - 6));
+            if (shown == nullptr || shown->gameObject().GetComponent<Text>() == nullptr) {
+                continue;
+            }
+            const std::string& text = shown->gameObject().GetComponent<Text>()->text;
+            rewritten += text == "152.5" || text == "54%" || text == "3" || text == "A clean shave, please" ? 1 : 0;
+            EXPECT_EQ(shadow->text, text) << scene << ": the shadow of " << shown->gameObject().name();
+        }
+        EXPECT_GE(rewritten, 2) << scene;
+    }
+}
+
 int DrawIndex(const std::vector<UIDrawItem>& items, std::string_view name, const GameObject* parent = nullptr)
 {
     for (std::size_t i = 0; i < items.size(); ++i) {
