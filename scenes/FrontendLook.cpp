@@ -124,6 +124,7 @@ Text& AddLiveShadowedText(ui::Parent parent, std::string name, std::string text,
     auto& echo = *shown.gameObject().AddComponent<TextEcho>();
     echo.source = &shown;
     echo.target = shadow->gameObject().GetComponent<Text>();
+    echo.target->text.reserve(TextEcho::kRoom);
     return shown;
 }
 

@@ -9,8 +9,7 @@ void TextEcho::LateUpdate()
     if (source == nullptr || target == nullptr || (copied_ && source->text == shown_)) {
         return;
     }
-    // Assigned in place, so once the strings have grown to the longest text seen a new
-    // text costs no allocation.
+    // Assigned in place: within the room made when built a new text allocates nothing.
     shown_.assign(source->text);
     target->text.assign(before).append(shown_).append(after);
     copied_ = true;
