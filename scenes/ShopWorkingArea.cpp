@@ -630,22 +630,22 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Canvas& popups = ui::MakeCanvas(scene, "SeatPopupCanvas", 6);
     look::Dialog skip = look::AddDialog(popups, "SkipCustomerPopup", "SKIP?", {640, 400});
     look::AddBodyText(skip.body, "Message", "Watch a video to send this\ncustomer on without finishing?",
-                      ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -20}));
-    Button& yes = look::AddButton(skip.body, "SkipYesBtn", "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 36}),
+                      ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -36}));
+    Button& yes = look::AddButton(skip.body, "SkipYesBtn", "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 4}),
                                   Palette::green, 34);
     look::AddAdBadge(yes);
     yes.onClick.AddListener([&area] { area.SkipYesRewarded(); });
-    Button& no = look::AddButton(skip.body, "SkipNoBtn", "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 36}),
+    Button& no = look::AddButton(skip.body, "SkipNoBtn", "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
                                  Palette::red, 34);
     no.onClick.AddListener([&area] { area.CloseSkipPopup(); });
     skip.root.SetActive(false);
     area.SkipCustomerPopup = &skip.root;
 
     look::Dialog congrats = look::AddDialog(popups, "CongratulationPopup", "UNLOCKED!", {640, 400});
-    look::AddBodyText(congrats.body, "Intro", "You can use it now:", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 50}, {0, -14}));
-    area.CongratulationText = &LiveLabel(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -64}),
+    look::AddBodyText(congrats.body, "Intro", "You can use it now:", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 50}, {0, -30}));
+    area.CongratulationText = &LiveLabel(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -86}),
                                      54, Palette::gold);
-    Button& great = look::AddButton(congrats.body, "CongratulationCloseBtn", "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 36}),
+    Button& great = look::AddButton(congrats.body, "CongratulationCloseBtn", "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 4}),
                                     Palette::green, 34);
     great.onClick.AddListener([&area] { area.CongratulationClose(); });
     congrats.root.SetActive(false);
