@@ -22,6 +22,7 @@
 #include "platform/kits/paint/CoverageFillDriver.h"
 #include "platform/kits/paint/PaintableSurface.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -56,6 +57,15 @@ void Offer(Button* button, bool offered)
 }
 
 CameraFollow* FollowOn(GameObject* camera) { return camera != nullptr ? camera->GetComponent<CameraFollow>() : nullptr; }
+
+// The reference view's lens draws only while it is on show: under the close-up, which
+// covers the whole screen, it would double the drawing of every frame at the chair.
+void ShowThrough(GameObject* camera, bool shown)
+{
+    if (Camera* lens = camera != nullptr ? camera->GetComponent<Camera>() : nullptr) {
+        lens->setEnabled(shown);
+    }
+}
 
 // The drag component on a tool's first child, where the tool's moving part sits.
 DragObjectWithMouse* DragOf(GameObject* tool)
@@ -180,6 +190,7 @@ void WorkingAreaController::ShowReferenceScene(bool playSound)
         SetActive(ReferenceText, true);
     }
     SetActive(SeatCamera, false);
+    ShowThrough(ReferenceCamera, true);
     if (CameraFollow* reference = FollowOn(ReferenceCamera)) {
         reference->setEnabled(true);
     }
@@ -201,6 +212,7 @@ void WorkingAreaController::CloseReferenceScene()
     if (CameraFollow* reference = FollowOn(ReferenceCamera)) {
         reference->setEnabled(false);
     }
+    ShowThrough(ReferenceCamera, false);
     SetActive(SeatCamera, true);
 }
 

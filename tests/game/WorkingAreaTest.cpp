@@ -178,6 +178,7 @@ TEST_F(WorkFlow, WalkingIntoATakenSeatStartsTheWorkWithTheStylesToolAndTheRefere
     EXPECT_TRUE(Active(area->ReferenceCloseBtn));
     EXPECT_FALSE(Active(area->SeatCamera));
     EXPECT_TRUE(referenceFollow->enabled());
+    EXPECT_TRUE(referenceLens->isActiveAndEnabled()) << "the reference view draws while it is shown";
     EXPECT_EQ(reference->GetComponent<StyleHandler>()->selectedStyle, 4);
     EXPECT_TRUE(Active(reference));
     EXPECT_TRUE(LogHas("progression Start GamePlay Style_Started_Style4"));
@@ -194,7 +195,15 @@ TEST_F(WorkFlow, WalkingIntoATakenSeatStartsTheWorkWithTheStylesToolAndTheRefere
     EXPECT_EQ(area->SeatCanvasItems->alpha, 1.0f);
     EXPECT_TRUE(Active(area->SeatCamera));
     EXPECT_FALSE(referenceFollow->enabled());
+    EXPECT_FALSE(referenceLens->isActiveAndEnabled()) << "hidden under the close-up, it would draw every frame twice";
+    EXPECT_TRUE(Active(area->ReferenceCamera)) << "it keeps the audio listener";
     EXPECT_EQ(seatFollow->target, area->SeatFollowPoint[1]);
+
+    area->ShowReferenceScene(true); // the player looks at the wanted style again
+    EXPECT_TRUE(referenceLens->isActiveAndEnabled());
+    EXPECT_FALSE(Active(area->SeatCamera));
+    area->CloseReferenceScene();
+    EXPECT_FALSE(referenceLens->isActiveAndEnabled());
 }
 
 TEST_F(WorkFlow, CompleteShowsOnceAt90AndStaysThenEndsTheCustomerWithTheAdCountdown)

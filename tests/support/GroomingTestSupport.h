@@ -81,6 +81,7 @@ protected:
     GameObject* reference = nullptr;
     CameraFollow* seatFollow = nullptr;
     CameraFollow* referenceFollow = nullptr;
+    Camera* referenceLens = nullptr;
     GameObject* player = nullptr;
     CoverageFillDriver* maskFill = nullptr;
     SpherePainter* maskPainter = nullptr;
@@ -194,6 +195,7 @@ private:
         seatCamera.SetActive(false);
         area->SeatCamera = &seatCamera;
         GameObject& referenceCamera = Make(scene, "ReferenceCamera");
+        referenceLens = referenceCamera.AddComponent<Camera>();
         referenceFollow = referenceCamera.AddComponent<CameraFollow>();
         referenceFollow->isRefereneceCamera = true;
         referenceFollow->target = &reference->transform();
