@@ -129,7 +129,7 @@ constexpr std::array<Note, 10> kNotes{{{5000, "Cash50"}, {2000, "Cash20"}, {1000
 
 int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
-bool Shown(std::string_view objectName) { return FindGameObject(objectName) != nullptr; }
+bool Shown(std::string_view objectName) { return BotEyes::Find(objectName) != nullptr; }
 
 // A regular day: the HUD shows the day's number (the tutorial day hides it).
 bool RegularDay() { return Shown("DayPopup"); }
@@ -652,7 +652,7 @@ struct BotStepActs {
     static void Groom(AutoPlayer& bot, const BotStep&)
     {
         bot.picked_ = nullptr;
-        const DragObjectWithMouse* tool = FindObjectOfType<DragObjectWithMouse>();
+        const DragObjectWithMouse* tool = BotEyes::Tool();
         const GameObject* view = tool != nullptr && tool->mainCamera != nullptr ? &tool->mainCamera->gameObject() : nullptr;
         if (view == nullptr) {
             bot.hands_.LetGo();
@@ -704,7 +704,21 @@ struct BotStepActs {
         const RemoveBeard* turnTo = nullptr;
         float turnToFacing = -std::numeric_limits<float>::infinity();
         bool turnToGivenUp = false;
+        std::size_t turnToOrder = 0;
         const Vector3 eye = lens->transform().position();
+        // Among pieces facing the view alike (the two sides of a beard, seen straight on),
+        // the first in the style's order.
+        const auto considerTurningTo = [&](const RemoveBeard* piece, Vector3 where, std::size_t order, bool givenUp) {
+            const Vector3 out = head != nullptr ? where - head->position() : Vector3{};
+            const Vector3 toEye = eye - where;
+            const float facing = Vector3::Dot(out, toEye) / std::max(out.magnitude() * toEye.magnitude(), 1e-6f);
+            if (facing > turnToFacing || (facing == turnToFacing && order < turnToOrder)) {
+                turnToFacing = facing;
+                turnTo = piece;
+                turnToGivenUp = givenUp;
+                turnToOrder = order;
+            }
+        };
         static const std::vector<RemoveBeard*> kNoPieces;
         // Where the pieces that must stay are, once a frame rather than once a piece.
         bot.keepers_.clear();
@@ -713,50 +727,49 @@ struct BotStepActs {
                 bot.keepers_.push_back(keep->transform().position());
             }
         }
+        bot.onScreen_.clear();
+        std::size_t order = 0;
         for (const RemoveBeard* piece : seated != nullptr ? seated->selected().Removeable : kNoPieces) {
+            ++order;
             if (piece == nullptr || piece->isChecked || !piece->gameObject().activeInHierarchy()) {
                 continue;
             }
             const Vector3 where = piece->transform().position();
             const bool givenUp = std::find(bot.givenUp_.begin(), bot.givenUp_.end(), piece) != bot.givenUp_.end();
-            const auto considerTurningTo = [&] {
-                const Vector3 out = head != nullptr ? where - head->position() : Vector3{};
-                const Vector3 toEye = eye - where;
-                const float facing = Vector3::Dot(out, toEye) / std::max(out.magnitude() * toEye.magnitude(), 1e-6f);
-                if (facing > turnToFacing) {
-                    turnToFacing = facing;
-                    turnTo = piece;
-                    turnToGivenUp = givenUp;
-                }
-            };
-            if (givenUp) {
-                considerTurningTo();
-                continue;
+            const std::optional<Vector2> at = givenUp ? std::nullopt : BotEyes::OnScreen(view, where);
+            if (at) {
+                bot.onScreen_.push_back({piece, where, *at, Vector2::Distance(*at - shift, finger), order});
+            } else {
+                considerTurningTo(piece, where, order, givenUp);
             }
-            const auto at = BotEyes::OnScreen(view, where);
+        }
+        // Nearest to the finger first (in the style's order among equals): the first in
+        // sight is the goal, so a frame casts a ray or two, not one for every piece.
+        std::sort(bot.onScreen_.begin(), bot.onScreen_.end(), [](const AutoPlayer::OnScreenPiece& a, const AutoPlayer::OnScreenPiece& b) {
+            return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
+        });
+        for (const AutoPlayer::OnScreenPiece& shown : bot.onScreen_) {
             RaycastHit face;
             // In sight: the view's ray through it meets the head no nearer than the piece
             // itself (a piece stands off the skin a little); the tool's contact lands there.
-            const Ray ray = at ? lens->ScreenPointToRay({at->x, at->y, 0.0f}) : Ray{};
-            const bool inSight = at &&
-                                 Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool->LayerMaskForMachine) &&
-                                 face.distance + kPieceInSight >= Vector3::Distance(ray.origin, where);
+            const Ray ray = lens->ScreenPointToRay({shown.at.x, shown.at.y, 0.0f});
+            const bool inSight = Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool->LayerMaskForMachine) &&
+                                 face.distance + kPieceInSight >= Vector3::Distance(ray.origin, shown.where);
             if (!inSight) {
-                considerTurningTo();
+                considerTurningTo(shown.piece, shown.where, shown.order, false);
                 continue;
             }
             // A piece that must stay right beside it would go too: leave that one.
             const bool nearAKeeper = std::any_of(bot.keepers_.begin(), bot.keepers_.end(), [&](Vector3 keep) {
-                return Vector3::Distance(keep, where) < kKeepClear;
+                return Vector3::Distance(keep, shown.where) < kKeepClear;
             });
             if (nearAKeeper) {
                 continue;
             }
-            if (const float d = Vector2::Distance(*at - shift, finger); d < nearest) {
-                nearest = d;
-                goal = *at - shift;
-                aimedAt = piece;
-            }
+            nearest = shown.distance;
+            goal = shown.at - shift;
+            aimedAt = shown.piece;
+            break; // the pieces further on matter only when none is in sight
         }
         // A piece the tool has scrubbed at for a while without the percentage moving is
         // left for later; when nothing in sight is left, the head is turned round.
@@ -941,26 +954,37 @@ constexpr BotStep kWaitForCustomers{"wait for a customer", "a customer seated on
                                     Acts::PlayerShown, Acts::WaitForCustomers};
 constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or the shop", "", "", Acts::Always, Acts::Wait};
 
-// The buttons of the step table, sorted, for the bot's one look at the screen a frame.
-struct WatchedButtons {
-    std::array<std::string_view, kSteps.size()> names{};
+// The objects the bot looks up by name in a frame of play besides the step table's
+// buttons: the labels' holders and the room's markers.
+constexpr std::array<std::string_view, 8> kWatchedObjects{
+    {"PercentagePill", "CashPanel", "DialogueHolder", "CashScreen", "CardScreen", "EnterCashRegister", kDoorMarker,
+     kRegisterZone}};
+
+// The step table's buttons and the objects above, sorted, for the bot's one look at the
+// screen a frame.
+struct WatchedNames {
+    std::array<std::string_view, kSteps.size() + kWatchedObjects.size()> names{};
     std::size_t count = 0;
 };
-const WatchedButtons& Watched()
+
+const WatchedNames& Watched()
 {
-    static const WatchedButtons watched = [] {
-        WatchedButtons w;
+    static const WatchedNames watched = [] {
+        WatchedNames w;
         for (const BotStep& step : kSteps) {
             if (!step.button.empty()) {
                 w.names[w.count++] = step.button;
             }
+        }
+        for (std::string_view object : kWatchedObjects) {
+            w.names[w.count++] = object;
         }
         std::sort(w.names.begin(), w.names.begin() + static_cast<std::ptrdiff_t>(w.count));
         w.count = static_cast<std::size_t>(std::unique(w.names.begin(), w.names.begin() + static_cast<std::ptrdiff_t>(w.count)) -
                                            w.names.begin());
         return w;
     }();
-    static_assert(kSteps.size() <= BotEyes::kMostWatched);
+    static_assert(kSteps.size() + kWatchedObjects.size() <= BotEyes::kMostWatched);
     return watched;
 }
 
@@ -978,6 +1002,7 @@ AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(opt
     customers_.reserve(64);
     givenUp_.reserve(64);
     keepers_.reserve(256);
+    onScreen_.reserve(256);
     for (std::size_t kind = 0; kind < decisions_.size(); ++kind) {
         std::seed_seq stream{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
                              static_cast<std::uint32_t>(kind)};
@@ -1278,7 +1303,7 @@ void AutoPlayer::ReadDayEnd()
 std::string AutoPlayer::Summary(double wallSeconds) const
 {
     char line[256];
-    std::snprintf(line, sizeof line, "autoplay: %s, %s served, %.2f $ earned, %.1f s game time, %.1f s wall time",
+    std::snprintf(line, sizeof line, "autoplay: %s, %s served, %.2f $ earned, %.1f s game time, %.2f s wall time",
                   Plural(daysFinished_, "day", "days").c_str(),
                   Plural(customersServed_, "customer", "customers").c_str(), cashEarned_,
                   Time::unscaledTimeAsDouble(), wallSeconds);

@@ -146,8 +146,17 @@ private:
 
     AICharacterControl* picked_ = nullptr; // the customer the bot picked from the sofa
     std::vector<AICharacterControl*> customers_; // this frame's, kept for its room
-    std::vector<Vector3> pieces_;
-    std::vector<Vector3> keepers_; // where the pieces that must stay are, this frame                // hair pieces still to do, this frame
+    // A piece to do that shows on the screen, with where the finger goes for it and how
+    // far that is from the finger; this frame's, kept for its room.
+    struct OnScreenPiece {
+        const RemoveBeard* piece;
+        Vector3 where;
+        Vector2 at;
+        float distance;
+        std::size_t order; // in the style's list of pieces
+    };
+    std::vector<OnScreenPiece> onScreen_;
+    std::vector<Vector3> keepers_; // where the pieces that must stay are, this frame
     std::string lastPercentage_;
     HeadTurn headTurn_;      // turning the head to a piece out of sight
     MaskPainting mask_;      // what is left to brush of a mask

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
+#include "game/DragObjectWithMouse.h"
 #include "game/WorkingAreaController.h"
 #include "platform/ads/AdCloseButton.h"
 #include "platform/ads/Ads.h"
@@ -25,41 +29,89 @@
 namespace bd {
 namespace {
 
-// What the last look saw. A button name asked about but not watched is looked for at once.
+// What the last look saw. A name asked about but not watched is looked for at once.
 struct Sight {
     bool fresh = false;
     const std::string_view* watched = nullptr;
     std::size_t count = 0;
+    std::array<GameObject*, BotEyes::kMostWatched> objects{};
     std::array<Button*, BotEyes::kMostWatched> buttons{};
     FirstPersonController* player = nullptr;
+    DragObjectWithMouse* tool = nullptr;
 };
 Sight sight;
 
-void LookThrough(const Scene& scene, bool wantPlayer)
+// The objects that can answer a look, shown or not, active scene first, each in the order
+// the scene's searches go: the ones with a watched name and the ones carrying a player or
+// a tool. Gathered again only when the scenes' objects change, so a frame looks at a few
+// dozen objects instead of every one in the shop.
+struct Candidates {
+    std::uint64_t changes = 0;
+    const std::string_view* watched = nullptr;
+    std::size_t count = 0;
+    std::vector<std::pair<std::size_t, GameObject*>> named; // watched slot, object
+    std::vector<GameObject*> players;
+    std::vector<GameObject*> tools;
+};
+Candidates candidates;
+
+void Gather(const Scene& scene)
 {
-    // Only what is on screen: the customers gone for the day, switched off, are passed
-    // over whole instead of object by object.
-    scene.VisitActive([wantPlayer](GameObject& object) {
-        if (wantPlayer && sight.player == nullptr) {
-            sight.player = object.GetComponent<FirstPersonController>();
-        }
-        const std::string_view* end = sight.watched + sight.count;
-        const std::string_view* at = std::lower_bound(sight.watched, end, std::string_view(object.name()));
-        if (at == end || *at != object.name()) {
-            return false;
-        }
-        Button*& seen = sight.buttons[static_cast<std::size_t>(at - sight.watched)];
-        if (seen != nullptr) {
-            return false; // the first of that name on screen, as ui::FindButton finds it
+    const std::string_view* end = sight.watched + sight.count;
+    scene.VisitAll([end](GameObject& object) {
+        const std::string_view name(object.name());
+        if (const std::string_view* at = std::lower_bound(sight.watched, end, name); at != end && *at == name) {
+            candidates.named.emplace_back(static_cast<std::size_t>(at - sight.watched), &object);
         }
         for (const auto& component : object.components()) {
-            if (auto* button = dynamic_cast<Button*>(component.get()); button != nullptr && button->isActiveAndEnabled()) {
-                seen = button;
-                break;
+            if (dynamic_cast<FirstPersonController*>(component.get()) != nullptr) {
+                candidates.players.push_back(&object);
+            }
+            if (dynamic_cast<DragObjectWithMouse*>(component.get()) != nullptr) {
+                candidates.tools.push_back(&object);
             }
         }
-        return false;
     });
+}
+
+void GatherCandidates(Engine& engine)
+{
+    if (candidates.changes == Scene::structureChanges() && candidates.watched == sight.watched &&
+        candidates.count == sight.count) {
+        return;
+    }
+    candidates.changes = Scene::structureChanges();
+    candidates.watched = sight.watched;
+    candidates.count = sight.count;
+    candidates.named.clear();
+    candidates.players.clear();
+    candidates.tools.clear();
+    Gather(engine.activeScene());
+    Gather(engine.persistentScene());
+}
+
+bool Shown(const GameObject& object) { return !object.isDestroyed() && object.activeInHierarchy(); }
+
+// The first shown candidate carrying a T, as FindObjectOfType finds it.
+template <class T>
+T* FirstShown(const std::vector<GameObject*>& objects)
+{
+    for (GameObject* object : objects) {
+        if (Shown(*object)) {
+            if (T* found = object->GetComponent<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The slot of a watched name in the fresh look, or kMostWatched.
+std::size_t WatchedSlot(std::string_view name)
+{
+    const std::string_view* end = sight.watched + sight.count;
+    const std::string_view* at = sight.fresh ? std::lower_bound(sight.watched, end, name) : end;
+    return at != end && *at == name ? static_cast<std::size_t>(at - sight.watched) : BotEyes::kMostWatched;
 }
 
 } // namespace
@@ -69,21 +121,33 @@ void BotEyes::Look(const std::string_view* watched, std::size_t count)
     sight.fresh = false;
     sight.watched = watched;
     sight.count = std::min(count, kMostWatched);
+    sight.objects.fill(nullptr);
     sight.buttons.fill(nullptr);
     sight.player = nullptr;
+    sight.tool = nullptr;
     if (!Engine::exists()) {
         return;
     }
-    Engine& engine = Engine::current();
-    LookThrough(engine.activeScene(), true);
-    // Found in the active scene, a name is not looked for in the persistent one.
-    const std::array<Button*, kMostWatched> inActive = sight.buttons;
-    LookThrough(engine.persistentScene(), true);
-    for (std::size_t i = 0; i < sight.count; ++i) {
-        if (inActive[i] != nullptr) {
-            sight.buttons[i] = inActive[i];
+    GatherCandidates(Engine::current());
+    for (const auto& [slot, object] : candidates.named) {
+        if (!Shown(*object)) {
+            continue;
+        }
+        if (sight.objects[slot] == nullptr) {
+            sight.objects[slot] = object; // the first of that name, as FindGameObject finds it
+        }
+        if (sight.buttons[slot] != nullptr) {
+            continue; // the first of that name on screen, as ui::FindButton finds it
+        }
+        for (const auto& component : object->components()) {
+            if (auto* button = dynamic_cast<Button*>(component.get()); button != nullptr && button->isActiveAndEnabled()) {
+                sight.buttons[slot] = button;
+                break;
+            }
         }
     }
+    sight.player = FirstShown<FirstPersonController>(candidates.players);
+    sight.tool = FirstShown<DragObjectWithMouse>(candidates.tools);
     sight.fresh = true;
 }
 
@@ -105,14 +169,8 @@ std::optional<Vector2> BotEyes::AdCloseButtonShown()
 
 Button* BotEyes::ShownButton(std::string_view objectName)
 {
-    Button* button = nullptr;
-    const std::string_view* end = sight.watched + sight.count;
-    const std::string_view* at = sight.fresh ? std::lower_bound(sight.watched, end, objectName) : end;
-    if (at != end && *at == objectName) {
-        button = sight.buttons[static_cast<std::size_t>(at - sight.watched)];
-    } else {
-        button = ui::FindButton(objectName);
-    }
+    const std::size_t slot = WatchedSlot(objectName);
+    Button* button = slot < kMostWatched ? sight.buttons[slot] : ui::FindButton(objectName);
     if (button == nullptr || !button->IsInteractable()) {
         return nullptr;
     }
@@ -148,8 +206,8 @@ const Text* ShownLabelUnder(const GameObject& object, std::string_view labelName
 
 const std::string* BotEyes::LabelText(std::string_view objectName, std::string_view labelName)
 {
-    const GameObject* holder = FindGameObject(objectName);
-    const Text* label = holder != nullptr ? ShownLabelUnder(*holder, labelName) : nullptr;
+    const Transform* holder = Find(objectName);
+    const Text* label = holder != nullptr ? ShownLabelUnder(holder->gameObject(), labelName) : nullptr;
     return label != nullptr ? &label->text : nullptr;
 }
 
@@ -169,7 +227,8 @@ std::optional<double> BotEyes::LabelNumber(std::string_view objectName, std::str
 
 Transform* BotEyes::Find(std::string_view objectName)
 {
-    GameObject* object = FindGameObject(objectName);
+    const std::size_t slot = WatchedSlot(objectName);
+    GameObject* object = slot < kMostWatched ? sight.objects[slot] : FindGameObject(objectName);
     return object != nullptr ? &object->transform() : nullptr;
 }
 
@@ -177,6 +236,8 @@ FirstPersonController* BotEyes::Player()
 {
     return sight.fresh ? sight.player : FindObjectOfType<FirstPersonController>();
 }
+
+DragObjectWithMouse* BotEyes::Tool() { return sight.fresh ? sight.tool : FindObjectOfType<DragObjectWithMouse>(); }
 
 GameObject* BotEyes::Tagged(std::string_view tag) { return Engine::current().activeScene().FindWithTag(tag); }
 

@@ -14,6 +14,7 @@ namespace bd {
 class AICharacterControl;
 class Button;
 class CashRegisterHandler;
+class DragObjectWithMouse;
 class GameObject;
 struct NavMeshPath;
 class WorkingAreaController;
@@ -25,11 +26,11 @@ class Transform;
 // active scene; it never calls game code or changes anything. Used by AutoPlayer.
 class BotEyes {
 public:
-    // A new look at the screen, once a frame before anything is read: the player and the
-    // buttons named in `watched` (sorted, at most kMostWatched, outliving the look) are
-    // found in one pass over the scene instead of one pass per question. Nothing read
-    // between two looks may change what is on screen (the bot's taps land later in the
-    // frame).
+    // A new look at the screen, once a frame before anything is read: the player, the
+    // grooming tool, and the objects and buttons named in `watched` (sorted, at most
+    // kMostWatched, outliving the look) are found in one pass over the scene instead of
+    // one pass per question. Nothing read between two looks may change what is on
+    // screen (the bot's taps land later in the frame).
     static constexpr std::size_t kMostWatched = 48;
     static void Look(const std::string_view* watched, std::size_t count);
     // The look is over (the frame goes on and may change the screen): later questions
@@ -55,6 +56,8 @@ public:
     static Transform* Find(std::string_view objectName);
     // The first-person player of the shop, or null when there is none on screen.
     static FirstPersonController* Player();
+    // The grooming tool in the close-up view (the first one shown), or null.
+    static DragObjectWithMouse* Tool();
     // The object tagged so that is on screen, or null.
     static GameObject* Tagged(std::string_view tag);
 

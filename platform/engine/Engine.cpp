@@ -580,12 +580,14 @@ void Engine::FlushDestroyed()
                 if (parent != nullptr && !parent->gameObject_->destroyed_) {
                     std::erase(parent->children_, &object->transform_);
                 }
-            } else {
-                std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
+            } else if (std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; }) > 0) {
+                Scene::StructureChanged();
             }
         }
         std::erase_if(scene->roots_, [](const GameObject* root) { return root->destroyed_; });
-        std::erase_if(scene->objects_, [](const auto& object) { return object->destroyed_; });
+        if (std::erase_if(scene->objects_, [](const auto& object) { return object->destroyed_; }) > 0) {
+            Scene::StructureChanged();
+        }
     }
 }
 

@@ -8,6 +8,12 @@ namespace bd {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
+void GameObject::setName(std::string name)
+{
+    name_ = std::move(name);
+    Scene::StructureChanged();
+}
+
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active)
@@ -46,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t call
     component->callbacks_ = callbacks;
     Component& attached = *component;
     components_.push_back(std::move(component));
+    Scene::StructureChanged();
     if (Engine::exists()) {
         Engine::current().OnComponentAttached(attached);
     }

@@ -6,13 +6,14 @@
 
 namespace bd {
 
-Scene::~Scene() = default;
+Scene::~Scene() { StructureChanged(); }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent)
 {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects_.back();
     roots_.push_back(&object);
+    StructureChanged();
     if (Engine::exists()) {
         Engine::current().OnObjectCreated(object);
     }
@@ -53,7 +54,11 @@ GameObject* Scene::FindWithTag(std::string_view tag) const
     return found;
 }
 
-void Scene::RemoveRoot(GameObject& object) { std::erase(roots_, &object); }
+void Scene::RemoveRoot(GameObject& object)
+{
+    std::erase(roots_, &object);
+    StructureChanged();
+}
 
 std::unique_ptr<GameObject> Scene::Take(GameObject& object)
 {
@@ -74,6 +79,7 @@ void Scene::Adopt(std::unique_ptr<GameObject> object)
         roots_.push_back(object.get());
     }
     objects_.push_back(std::move(object));
+    StructureChanged();
 }
 
 } // namespace bd

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace bd {
 // active scene and one persistent scene holding the objects marked to survive loads.
 class Scene {
 public:
-    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) { StructureChanged(); }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     ~Scene();
@@ -44,6 +45,24 @@ public:
         return false;
     }
 
+    // Calls `visit(GameObject&)` for every object not destroyed, shown or not, in the
+    // order VisitActive goes (each root's hierarchy depth first).
+    template <class Visit>
+    void VisitAll(Visit&& visit) const
+    {
+        for (GameObject* root : roots_) {
+            VisitAllFrom(*root, visit);
+        }
+    }
+
+    // Counts every change to which objects the scenes hold, in what order the searches
+    // meet them, their names and their components (not their active state): a reader
+    // keeping pointers into a scene between frames knows them still good, and still in
+    // order, while the count stays. Over all scenes, so a new scene made where an old one
+    // was is a change too.
+    static std::uint64_t structureChanges() { return structureChanges_; }
+    static void StructureChanged() { ++structureChanges_; }
+
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const
     {
@@ -66,8 +85,24 @@ private:
     std::unique_ptr<GameObject> Take(GameObject& object);
     void Adopt(std::unique_ptr<GameObject> object);
     // Kept by Transform::SetParent as an object stops or starts being a root.
-    void AddRoot(GameObject& object) { roots_.push_back(&object); }
+    void AddRoot(GameObject& object)
+    {
+        roots_.push_back(&object);
+        StructureChanged();
+    }
     void RemoveRoot(GameObject& object);
+
+    template <class Visit>
+    static void VisitAllFrom(GameObject& object, Visit& visit)
+    {
+        if (object.destroyed_) {
+            return;
+        }
+        visit(object);
+        for (const Transform* child : object.transform().children()) {
+            VisitAllFrom(child->gameObject(), visit);
+        }
+    }
 
     template <class Visit>
     static bool VisitActiveFrom(GameObject& object, Visit& visit)
@@ -90,6 +125,7 @@ private:
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_; // the objects without a parent, in the order they became roots
+    static inline std::uint64_t structureChanges_ = 1;
 };
 
 } // namespace bd

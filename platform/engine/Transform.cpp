@@ -141,6 +141,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
+    Scene::StructureChanged(); // the searches meet it elsewhere now
     if (worldPositionStays) {
         setPosition(worldPosition);
         setRotation(worldRotation);

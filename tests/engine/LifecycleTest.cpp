@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
+#include <functional>
+#include <cstdint>
 
 #include "platform/engine/Prefab.h"
 #include "tests/support/EngineTestSupport.h"
@@ -140,6 +143,45 @@ TEST(Destroy, TakesEffectAtTheEndOfTheFrame)
     EXPECT_EQ(nullptr, FindGameObject("Child"));
     destroyer->target = nullptr;
     EXPECT_EQ(1u, engine.activeScene().objects().size()) << "only the destroyer is left";
+}
+
+// A reader keeping pointers into a scene between frames (the autoplay bot's look at the
+// screen) trusts them, and their search order, while the count stays: every change that
+// could leave one dangling, miss a new match or reorder the search must move it, and a
+// frame that only shows or hides must not.
+TEST(SceneStructure, EveryChangeToObjectsTheirOrderNamesOrComponentsIsCountedButShowingAndHidingIsNot)
+{
+    Engine engine;
+    Scene& scene = engine.activeScene();
+    GameObject& kept = scene.CreateGameObject("Kept");
+    GameObject& doomed = scene.CreateGameObject("Doomed");
+    GameObject& holder = scene.CreateGameObject("Holder");
+    GameObject& child = scene.CreateGameObject("Child", &holder.transform());
+    Component* part = doomed.AddComponent<Component>();
+    engine.Step(test::kFrame);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool counted;
+    };
+    const std::vector<Change> changes{
+        {"an object made", [&] { scene.CreateGameObject("New"); }, true},
+        {"a component added", [&] { kept.AddComponent<Component>(); }, true},
+        {"an object renamed", [&] { kept.setName("Renamed"); }, true},
+        {"a child moved to another parent", [&] { child.transform().SetParent(&kept.transform(), false); }, true},
+        {"a child made a root", [&] { child.transform().SetParent(nullptr, false); }, true},
+        {"a component destroyed, at the frame's end", [&] { Destroy(part); engine.Step(test::kFrame); }, true},
+        {"an object destroyed, at the frame's end", [&] { Destroy(&doomed); engine.Step(test::kFrame); }, true},
+        {"an object kept over loads", [&] { DontDestroyOnLoad(kept); }, true},
+        {"an object hidden and shown", [&] { holder.SetActive(false); holder.SetActive(true); }, false},
+        {"a plain frame", [&] { engine.Step(test::kFrame); }, false},
+    };
+    for (const Change& change : changes) {
+        const std::uint64_t before = Scene::structureChanges();
+        change.make();
+        EXPECT_EQ(Scene::structureChanges() != before, change.counted) << change.what;
+    }
 }
 
 class ShopController : public Component {
