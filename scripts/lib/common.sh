@@ -50,7 +50,8 @@ bd_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-bd_jobs() { nproc 2>/dev/null || echo 2; }
+# BD_JOBS caps the parallel jobs on a shared machine.
+bd_jobs() { echo "${BD_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # Configures and builds into $1 with any extra CMake arguments after it.
 bd_build() {
