@@ -28,9 +28,21 @@ struct Matrix4x4 {
     const float* data() const { return &m[0][0]; }
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    Vector4 operator*(Vector4 v) const;
+    // Inline: the paint and the bot take thousands of points through one matrix a frame.
+    Vector4 operator*(Vector4 v) const
+    {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0] * v.w,
+                m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1] * v.w,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2] * v.w,
+                m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3] * v.w};
+    }
     Vector3 MultiplyPoint(Vector3 p) const;       // with perspective divide
-    Vector3 MultiplyPoint3x4(Vector3 p) const;    // affine
+    Vector3 MultiplyPoint3x4(Vector3 p) const // affine
+    {
+        return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+                m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+    }
     Vector3 MultiplyVector(Vector3 v) const;      // no translation
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;

@@ -74,13 +74,6 @@ TexelWriter::~TexelWriter()
     }
 }
 
-Rgba8 PaintableTexture::GetTexel(int x, int y) const
-{
-    x = std::clamp(x, 0, width_ - 1);
-    y = std::clamp(y, 0, height_ - 1);
-    const std::uint8_t* p = pixels_ + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
 
 void PaintableTexture::ApplyPainted()
 {
@@ -142,13 +135,6 @@ void PaintableTexture::AddToCoverageArea(const std::vector<std::uint32_t>& texel
     Recount();
 }
 
-bool PaintableTexture::InCoverageArea(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        return false;
-    }
-    return inArea_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] != 0;
-}
 
 void PaintableTexture::Recount()
 {

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -34,7 +36,15 @@ public:
     // texels inside the coverage area. Becomes visible after ApplyPainted. Brushes
     // writing many texels in one colour use a TexelWriter instead.
     void PaintTexel(int x, int y, Rgba8 color);
-    Rgba8 GetTexel(int x, int y) const;
+    // Off-image coordinates read the nearest edge texel. Inline, as InCoverageArea: the
+    // bot reads every texel of a mask when it looks for the next spot to brush.
+    Rgba8 GetTexel(int x, int y) const
+    {
+        x = std::clamp(x, 0, width_ - 1);
+        y = std::clamp(y, 0, height_ - 1);
+        const std::uint8_t* p = pixels_ + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
     // Queues the rectangle of texels painted since the last call for upload.
     void ApplyPainted();
 
@@ -50,7 +60,13 @@ public:
     // whole-image default. Set-up time: recounts every counter.
     void AddToCoverageArea(const std::vector<std::uint32_t>& texels);
     int areaTexels() const { return areaTexels_; }
-    bool InCoverageArea(int x, int y) const;
+    bool InCoverageArea(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return false;
+        }
+        return inArea_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] != 0;
+    }
 
     // Moves on with every write that changed a texel, and with Clear.
     std::uint64_t writeGeneration() const { return writeGeneration_; }
