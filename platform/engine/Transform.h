@@ -87,6 +87,21 @@ public:
     Transform* Find(std::string_view childName) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // A count that moves on with every change to any transform. A pose read when it
+    // stood at `count` still holds while ChangedSince(count) is false: neither this
+    // transform nor a parent has changed since, so readers that copy poses each step
+    // (physics) skip the unmoved ones with a walk up the parents and no arithmetic.
+    static std::uint64_t changeCount() { return changes_; }
+    bool ChangedSince(std::uint64_t count) const
+    {
+        for (const Transform* t = this; t != nullptr; t = t->parent_) {
+            if (t->changedAt_ > count) {
+                return true;
+            }
+        }
+        return false;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -95,8 +110,9 @@ private:
     // before it may be stale, so each transform keeps its own only while none happened.
     // Reading a pose many times between changes (physics, the bot, drawing) then costs
     // one walk up the parents per transform. Main thread only, as the scenes are.
-    static void Changed() { ++changes_; }
+    void Changed() { changedAt_ = ++changes_; }
     static inline std::uint64_t changes_ = 1;
+    std::uint64_t changedAt_ = 1; // changes_ at this transform's last change of its own
     mutable std::uint64_t worldMatrixAt_ = 0;
     mutable std::uint64_t rotationAt_ = 0;
     mutable Matrix4x4 worldMatrix_;

@@ -98,6 +98,11 @@ struct ColliderSlot {
     Vector3 scaledCenter{};
     Vector3 lastPosition{};
     Quaternion lastRotation{};
+    Vector3 lastScale{1.0f, 1.0f, 1.0f};
+    // Transform::changeCount() when the pose and scale above were last read whole; 0
+    // after a rebuild, so the next step reads them again.
+    std::uint64_t syncedAt = 0;
+    const CharacterController* character = nullptr; // the collider, when it is one
     // Body settings last handed to Bullet.
     float mass = -1.0f;
     bool kinematic = false;
@@ -215,14 +220,14 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
     // ---- building ---------------------------------------------------------------
 
-    static ShapeKey KeyFor(const Collider& c)
+    // `scale` is the collider's lossy scale; `character` the collider when it is one.
+    static ShapeKey KeyFor(const Collider& c, Vector3 scale, const CharacterController* character)
     {
         ShapeKey key;
         key.type = c.shape();
-        const Vector3 scale = c.transform().lossyScale();
         key.center = c.center;
         key.trigger = c.isTrigger;
-        if (const auto* character = dynamic_cast<const CharacterController*>(&c)) {
+        if (character != nullptr) {
             key.radius = std::max(character->radius, kMinExtent);
             key.height = std::max(character->height, 2.0f * key.radius);
             return key;
@@ -257,7 +262,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void BuildShape(ColliderSlot& slot)
     {
         const Collider& c = *slot.collider;
-        slot.key = KeyFor(c);
+        slot.character = dynamic_cast<const CharacterController*>(&c);
+        slot.lastScale = c.transform().lossyScale();
+        slot.key = KeyFor(c, slot.lastScale, slot.character);
         slot.meshData.reset();
         switch (slot.key.type) {
         case ColliderShape::Box: {
@@ -297,8 +304,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             break;
         }
         }
-        const Vector3 scale = dynamic_cast<const CharacterController*>(&c) ? Vector3::one() : c.transform().lossyScale();
-        slot.scaledCenter = Vector3::Scale(c.center, scale);
+        slot.scaledCenter = Vector3::Scale(c.center, slot.character != nullptr ? Vector3::one() : slot.lastScale);
     }
 
     SlotKind KindFor(const ColliderSlot& slot) const
@@ -333,6 +339,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         const Transform& t = slot.collider->transform();
         slot.lastPosition = t.position();
         slot.lastRotation = t.rotation();
+        slot.syncedAt = 0;
         const btTransform pose = PoseOf(slot, slot.lastPosition, slot.lastRotation);
         int flags = slot.collider->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
         if (slot.kind == SlotKind::DynamicBody || slot.kind == SlotKind::KinematicBody) {
@@ -415,7 +422,14 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
     void SyncSlot(ColliderSlot& slot, int index)
     {
-        const ShapeKey key = KeyFor(*slot.collider);
+        const Transform& t = slot.collider->transform();
+        // Most colliders stand still: unless it or a parent changed since the last read,
+        // the pose and scale are the ones read then, and the slot's copies are current.
+        const bool reread = t.ChangedSince(slot.syncedAt);
+        if (reread) {
+            slot.lastScale = t.lossyScale();
+        }
+        const ShapeKey key = KeyFor(*slot.collider, slot.lastScale, slot.character);
         if (!(key == slot.key)) {
             SaveVelocity(slot);
             BuildShape(slot);
@@ -427,10 +441,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             BuildObject(slot, index);
             return;
         }
-        const Transform& t = slot.collider->transform();
-        const Vector3 position = t.position();
-        const Quaternion rotation = t.rotation();
+        const Vector3 position = reread ? t.position() : slot.lastPosition;
+        const Quaternion rotation = reread ? t.rotation() : slot.lastRotation;
         const bool moved = !(position == slot.lastPosition) || !(rotation == slot.lastRotation);
+        slot.syncedAt = Transform::changeCount();
         switch (slot.kind) {
         case SlotKind::DynamicBody: {
             ApplyBodySettings(slot);
