@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "game/DragObjectWithMouse.h"
@@ -28,6 +29,17 @@ constexpr int kTriedPerLook = 4;
 // A spot the brush has not covered in this long is left out until the head turns.
 constexpr double kGiveUpOnSpot = 2.5;
 
+static_assert(sizeof(Rgba8) == 4, "a texel is read as one word");
+
+// The paint's image and the brush colour as the words NeedsPaint compares.
+const std::uint8_t* ImageOf(const MaskPainting::View& view) { return view.mask->paintTexture()->texture()->pixels().data(); }
+std::uint32_t WordOf(Rgba8 color)
+{
+    std::uint32_t word;
+    std::memcpy(&word, &color, sizeof word);
+    return word;
+}
+
 } // namespace
 
 void MaskPainting::Reset()
@@ -36,13 +48,38 @@ void MaskPainting::Reset()
     target_ = -1;
     turn_.Stop();
     left_ = 0;
+    bakedFor_ = nullptr; // the next customer's mask may sit where this one did
 }
 
-bool MaskPainting::NeedsPaint(const View& view, int texel) const
+void MaskPainting::Bake(const View& view)
 {
     const PaintableTexture* paint = view.mask->paintTexture();
-    const TexelCoord at = view.mask->texelMap().texelAt(texel);
-    return paint->InCoverageArea(at.x, at.y) && !(paint->GetTexel(at.x, at.y) == view.brush);
+    const SurfaceTexelMap& map = view.mask->texelMap();
+    if (bakedFor_ == paint && bakedTexels_ == map.texelCount() && bakedArea_ == paint->areaTexels()) {
+        return;
+    }
+    bakedFor_ = paint;
+    bakedTexels_ = map.texelCount();
+    bakedArea_ = paint->areaTexels();
+    imageIndex_.assign(static_cast<std::size_t>(bakedTexels_), kOffArea);
+    const auto width = static_cast<std::uint32_t>(paint->width());
+    for (int i = 0; i < bakedTexels_; ++i) {
+        const TexelCoord at = map.texelAt(i);
+        if (paint->InCoverageArea(at.x, at.y)) {
+            imageIndex_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(at.y) * width + at.x;
+        }
+    }
+}
+
+bool MaskPainting::NeedsPaint(const std::uint8_t* image, std::uint32_t brush, int texel) const
+{
+    const std::uint32_t at = imageIndex_[static_cast<std::size_t>(texel)];
+    if (at == kOffArea) {
+        return false;
+    }
+    std::uint32_t word;
+    std::memcpy(&word, image + static_cast<std::size_t>(at) * 4, sizeof word);
+    return word != brush;
 }
 
 Vector3 MaskPainting::PointOf(const View& view, int texel) const
@@ -69,8 +106,11 @@ MaskPainting::Move MaskPainting::Next(const View& view, double now)
         target_ = -1;
         turn_.Stop();
     }
-    if (target_ >= 0 && (!NeedsPaint(view, target_) || now - targetSince_ > kGiveUpOnSpot)) {
-        if (NeedsPaint(view, target_)) {
+    Bake(view);
+    const std::uint8_t* image = ImageOf(view);
+    const std::uint32_t brush = WordOf(view.brush);
+    if (target_ >= 0 && (!NeedsPaint(image, brush, target_) || now - targetSince_ > kGiveUpOnSpot)) {
+        if (NeedsPaint(image, brush, target_)) {
             passedOver_[static_cast<std::size_t>(target_)] = 1;
         }
         target_ = -1;
@@ -100,6 +140,8 @@ void MaskPainting::Pick(const View& view, double now)
     const Vector3 centre = view.head->transform().position();
     const float width = static_cast<float>(view.camera->pixelWidth());
     const float height = static_cast<float>(view.camera->pixelHeight());
+    const std::uint8_t* image = ImageOf(view);
+    const std::uint32_t brush = WordOf(view.brush);
 
     struct Spot {
         int texel = -1;
@@ -111,7 +153,7 @@ void MaskPainting::Pick(const View& view, double now)
     float leastAwayFacing = -std::numeric_limits<float>::infinity();
     left_ = 0;
     for (int i = 0; i < map.texelCount(); ++i) {
-        if (!NeedsPaint(view, i)) {
+        if (!NeedsPaint(image, brush, i)) {
             continue;
         }
         ++left_;

@@ -13,6 +13,7 @@ namespace bd {
 class Camera;
 class MeshCollider;
 class PaintableSurface;
+class PaintableTexture;
 
 // What is left to brush of a face mask, as the player sees it on the head: the parts of
 // the mask not yet in the brush's colour. It picks where the brush goes next (the
@@ -46,7 +47,14 @@ public:
     int leftToPaint() const { return left_; }
 
 private:
-    bool NeedsPaint(const View& view, int texel) const;
+    // Where each mask texel lies in the paint's image (y * width + x), or kOffArea
+    // outside its coverage area, where nothing needs paint: made once per mask, as the
+    // area is fixed at set-up, so a look reads one image word per texel.
+    void Bake(const View& view);
+    static constexpr std::uint32_t kOffArea = 0xFFFFFFFFu;
+    // Whether mask texel `texel` is not yet in `brush` (its four bytes as one word) in
+    // the paint's image `image`.
+    bool NeedsPaint(const std::uint8_t* image, std::uint32_t brush, int texel) const;
     // The texel's point on the head, in the world.
     Vector3 PointOf(const View& view, int texel) const;
     // Whether the brush, landing where `texel` shows, would reach it (nothing in front).
@@ -61,7 +69,10 @@ private:
     double targetSince_ = 0.0;
     HeadTurn turn_; // to what is left, when it all faces away
     int left_ = 0;
+    std::vector<std::uint32_t> imageIndex_;
+    const PaintableTexture* bakedFor_ = nullptr;
     int bakedTexels_ = -1;
+    int bakedArea_ = -1;
 };
 
 } // namespace bd
