@@ -15,6 +15,7 @@
 #include "platform/content/ContentPaths.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "tests/support/BotRoad.h"
 #include "tests/support/FrontendFixture.h"
 #include "tests/support/GatewayTestSupport.h"
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 // regular day 1 in the real shop whose every customer wants their hair coloured (the
 // shipped content with each style made the shipped colouring style): the choices that
 // hang on a paint colour always come up, and nothing hangs on a face mask.
-class AutoplayChoices : public FrontendTest {
+class AutoplayChoices : public FrontendTest, protected BotRoad {
 protected:
     void SetUp() override
     {
@@ -82,10 +83,7 @@ protected:
         Load(SceneTable::Shop.name);
         RunUntil(
             [&] {
-                const std::string step(bot.stepName());
-                if (!step.empty() && (steps.empty() || steps.back() != step)) {
-                    steps.push_back(step);
-                }
+                NoteStep(bot.stepName());
                 for (const char* popup : {"WatchAdCash", "NoInternetPopup", "AdNotAvailblePopup", "gotCashPopup",
                                           "SkipCustomerPopup", "CongratulationPopup", "NotEnoughPopup"}) {
                     if (Shown(popup)) {
@@ -104,26 +102,6 @@ protected:
     }
     bool FirstCustomerDone(const AutoPlayer&) const { return LogHas("progression Complete GamePlay Style_Ended_Hair Colour"); }
 
-    std::string Road() const
-    {
-        std::string road;
-        for (const std::string& step : steps) {
-            road += "\n  " + step;
-        }
-        return road;
-    }
-    bool Visited(const std::string& step) const { return std::find(steps.begin(), steps.end(), step) != steps.end(); }
-    bool TookInOrder(const std::vector<std::string>& road) const
-    {
-        auto next = steps.begin();
-        for (const std::string& step : road) {
-            next = std::find(next, steps.end(), step);
-            if (next == steps.end()) {
-                return false;
-            }
-        }
-        return true;
-    }
     int Logged(std::string_view entry) const
     {
         const auto& log = analytics.log();
@@ -132,7 +110,6 @@ protected:
 
     TempContentFolder content;
     std::optional<ScopedEnv> useContent;
-    std::vector<std::string> steps;
     std::set<std::string> popupsSeen;
     double cashEarned = 0.0;
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
+#include "tests/support/BotRoad.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -27,45 +28,27 @@ namespace {
 
 // The bot on the real scenes from a fresh store, in this process so a test can watch
 // where it goes: the outside world is faked as the front-end tests fake it.
-class AutoplayInShop : public FrontendTest {
+class AutoplayInShop : public FrontendTest, protected BotRoad {
 protected:
     // Steps until `done`, noting each step the bot takes, in order.
     void PlayUntil(AutoPlayer& bot, const std::function<bool()>& done, double limit)
     {
         RunUntil(
             [&] {
-                const std::string step(bot.stepName());
-                if (!step.empty() && (steps.empty() || steps.back() != step)) {
-                    steps.push_back(step);
-                }
+                NoteStep(bot.stepName());
                 return done() || bot.stuck();
             },
             limit);
     }
-    // Every step taken, one a line, for failure messages (gtest cuts long lists short).
-    std::string Road() const
-    {
-        std::string road;
-        for (const std::string& step : steps) {
-            road += "\n  " + step;
-        }
-        return road;
-    }
-    bool Visited(const std::string& step) const { return std::find(steps.begin(), steps.end(), step) != steps.end(); }
-    // The bot took these steps in this order (others, such as waiting out an ad, may come between).
-    bool TookInOrder(const std::vector<std::string>& road) const
-    {
-        auto next = steps.begin();
-        for (const std::string& step : road) {
-            next = std::find(next, steps.end(), step);
-            if (next == steps.end()) {
-                return false;
-            }
-        }
-        return true;
-    }
 
-    std::vector<std::string> steps;
+    // A player's store on day 2: set up, tutorial done, ads consent given.
+    void StoreAfterTheTutorial()
+    {
+        prefs.SetInt("IsFirst", 1);
+        prefs.SetInt("Tutorial", 1);
+        prefs.SetInt("Day", 2);
+        prefs.SetInt("PolicyOff", 100);
+    }
 };
 
 TEST_F(AutoplayInShop, PlaysTheTutorialDayFromTheSplashScreenToTheDayEndScreen)
@@ -106,10 +89,7 @@ TEST_F(AutoplayInShop, PlaysTheTutorialDayFromTheSplashScreenToTheDayEndScreen)
 
 TEST_F(AutoplayInShop, ALaterDayClosesTheObjectivePopupBeforeWalking)
 {
-    prefs.SetInt("IsFirst", 1);
-    prefs.SetInt("Tutorial", 1);
-    prefs.SetInt("Day", 2);
-    prefs.SetInt("PolicyOff", 100);
+    StoreAfterTheTutorial();
     AutoPlayer bot({});
     bot.Attach(*engine);
     Load(SceneTable::MainMenu.name);
@@ -127,10 +107,7 @@ TEST_F(AutoplayInShop, ALaterDayClosesTheObjectivePopupBeforeWalking)
 // customer's way, and the two pushed at each other for good.
 TEST_F(AutoplayInShop, WaitingForThePickedCustomerItStandsOutOfTheirWay)
 {
-    prefs.SetInt("IsFirst", 1);
-    prefs.SetInt("Tutorial", 1);
-    prefs.SetInt("Day", 2);
-    prefs.SetInt("PolicyOff", 100);
+    StoreAfterTheTutorial();
     AutoPlayer bot({});
     bot.Attach(*engine);
     Load(SceneTable::MainMenu.name);
@@ -207,10 +184,7 @@ protected:
         Screen::SetSize(1280, 720);
         Ads::simulatedNetwork().setDefaultFillRate(0.0f);
         Device::SetSimulatedOffline(true);
-        prefs.SetInt("IsFirst", 1);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 2);
-        prefs.SetInt("PolicyOff", 100);
+        StoreAfterTheTutorial();
         Load(SceneTable::Shop.name);
         Step();
         area = WorkingAreaController::instance;
