@@ -153,7 +153,36 @@ void AICharacterControl::OnTriggerEnter(Collider& other)
         }
     }
     if (place.CompareTag("outside") && goingOut) {
-        gameObject().SetActive(false);
+        LeaveForGood();
+    }
+}
+
+void AICharacterControl::LeaveForGood()
+{
+    gameObject().SetActive(false);
+    if (leftForGood_) {
+        return;
+    }
+    leftForGood_ = true;
+    // The object stays in the scene, switched off, until the scene ends, and a day leaves
+    // twice its number of them: its body (the model's objects, skinned meshes, colliders
+    // and the animator's bindings to them, some 30 kB) goes now. Everything that points
+    // into the body is cleared first; the body itself goes at the end of the frame.
+    if (auto* animator = GetComponent<Animator>()) {
+        animator->Release();
+    }
+    if (StyleHandler* style = GetComponent<StyleHandler>()) {
+        style->ForgetParts();
+    }
+    if (myHeadRig != nullptr) {
+        myHeadRig->constrainedObject = nullptr;
+    }
+    CardObject = nullptr;
+    CashObject = nullptr;
+    clothedBody = nullptr;
+    std::vector<std::shared_ptr<Material>>().swap(clothes);
+    for (Transform* part : transform().children()) {
+        Destroy(&part->gameObject());
     }
 }
 

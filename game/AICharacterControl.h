@@ -68,14 +68,18 @@ public:
     void AfterCash();
     // Turns the head towards its aim sources (1) or back (0); held within 0..1.
     void SetRigValue(int value);
+    // Out of the door for good: switched off, and its body is released.
+    bool leftForGood() const { return leftForGood_; }
 
 private:
     Activatable* activatable() const;
     void SetRange(float range) const;
     void RandomiseLooks();
     void StepHeadAim();
+    void LeaveForGood();
 
     bool startedOnce_ = false;
+    bool leftForGood_ = false;
 };
 
 } // namespace bd

@@ -103,6 +103,23 @@ void Animator::Setup(std::shared_ptr<const AnimatorController> controller,
     Rebind();
 }
 
+void Animator::Release()
+{
+    // Swapped with empty ones: clear() would keep the capacity this is meant to return.
+    controller_.reset();
+    clips_.reset();
+    std::vector<float>().swap(floats_);
+    std::vector<State>().swap(states_);
+    std::vector<Transition>().swap(transitions_);
+    std::vector<Binding>().swap(bindings_);
+    std::vector<std::vector<int>>().swap(channelBindings_);
+    std::vector<int>().swap(rootChannel_);
+    root_ = {};
+    current_ = {};
+    previous_ = {};
+    lastActiveCount_ = 0;
+}
+
 void Animator::Rebind()
 {
     bindings_.clear();

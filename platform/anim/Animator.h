@@ -44,6 +44,10 @@ public:
     void Setup(std::shared_ptr<const AnimatorController> controller, std::shared_ptr<const std::vector<AnimationClip>> clips);
     // Binds the channels again (after the bones below this object changed).
     void Rebind();
+    // Drops what Setup made for this object: the copy of the state machine and the
+    // bindings to the transforms below it, which may then be destroyed. It plays and
+    // poses nothing until Setup runs again. For an object kept, switched off, for good.
+    void Release();
     bool isSetUp() const { return controller_ != nullptr; }
 
     // Parameters. An unknown name is logged and ignored; reading one gives 0 / false.
