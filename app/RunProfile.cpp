@@ -50,6 +50,36 @@ Spread SpreadOf(const RunProfile::FrameList& frames)
     spread.worst = static_cast<double>(times.back());
     return spread;
 }
+// A day's frame times, to find their median: mapped from the system and returned to it
+// after. From the heap, a late day's copy (a MB and more) raised the allocator's mapping
+// threshold, and the next days' copies stayed in the heap, resident, as growth a soak
+// run could not tell from the game's.
+class DayTimes {
+public:
+    explicit DayTimes(std::size_t count) : count_(count)
+    {
+        void* mapped = mmap(nullptr, bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        times_ = static_cast<float*>(mapped);
+    }
+    DayTimes(const DayTimes&) = delete;
+    DayTimes& operator=(const DayTimes&) = delete;
+    ~DayTimes() { munmap(times_, bytes()); }
+
+    std::size_t size() const { return count_; }
+    float* begin() { return times_; }
+    float* end() { return times_ + count_; }
+    float& operator[](std::size_t i) { return times_[i]; }
+
+private:
+    std::size_t bytes() const { return count_ * sizeof(float); }
+
+    std::size_t count_;
+    float* times_ = nullptr;
+};
+
 } // namespace
 
 RunProfile::FrameList::~FrameList()
@@ -126,20 +156,22 @@ void RunProfile::PrintDay(std::FILE* out, int day)
     if (!enabled_ || dayStart_ >= frames_.size()) {
         return;
     }
-    std::vector<float> cpu;
-    cpu.reserve(frames_.size() - dayStart_);
+    // Read before the day's copy of its frame times exists: a late day's copy is over a MB.
+    const long resident = ResidentKilobytes();
+    DayTimes cpu(frames_.size() - dayStart_);
     for (std::size_t i = dayStart_; i < frames_.size(); ++i) {
-        cpu.push_back(frames_[i].seconds);
+        cpu[i - dayStart_] = frames_[i].seconds;
     }
     dayStart_ = frames_.size();
-    std::sort(cpu.begin(), cpu.end());
+    float* middle = cpu.begin() + cpu.size() / 2;
+    std::nth_element(cpu.begin(), middle, cpu.end());
+    const float worst = *std::max_element(cpu.begin(), cpu.end());
     // The profile's own frame list grows with the run; it is named so a reader can take it off.
     std::fprintf(out,
                  "profile: day %d: %zu frames, CPU per frame %.4f ms median, %.3f ms worst, resident memory %.2f MB "
                  "(%.2f MB of it the profile's frame list)\n",
-                 day, cpu.size(), Milliseconds(static_cast<double>(cpu[cpu.size() / 2])),
-                 Milliseconds(static_cast<double>(cpu.back())), static_cast<double>(ResidentKilobytes()) / 1024.0,
-                 static_cast<double>(frames_.bytesWritten()) / (1024.0 * 1024.0));
+                 day, cpu.size(), Milliseconds(static_cast<double>(*middle)), Milliseconds(static_cast<double>(worst)),
+                 static_cast<double>(resident) / 1024.0, static_cast<double>(frames_.bytesWritten()) / (1024.0 * 1024.0));
     std::fflush(out);
 }
 

@@ -246,6 +246,43 @@ TEST(AnimatorHeadless, WithoutPosingOnlyRootMotionRunsAndSteadyFramesAllocateNot
     EXPECT_EQ(test::AllocationCount() - before, 0) << "animating, sitting and standing allocated";
 }
 
+// A released animator, on an object switched off for good, holds nothing that points at
+// the bones (which may then be destroyed) and moves nothing; set up again, it plays.
+TEST(AnimatorSetup, ReleasedItLetsGoOfTheBonesAndMovesNothingUntilSetUpAgain)
+{
+    Engine engine;
+    test::Character character(engine);
+    auto& sink = *character.object->AddComponent<RootMotionSink>();
+    Animator& animator = *character.animator;
+    animator.SetFloat("Forward", 2.0f); // seated values, so the seated state holds
+    animator.SetFloat("Turn", 2.0f);
+    animator.Play("Seated");
+    Frames(engine, 30);
+    ASSERT_NE(character.hips->localPosition(), Vector3(0, 1, 0)) << "the seated pose lowers the hips";
+
+    animator.Release();
+    EXPECT_FALSE(animator.isSetUp());
+    Destroy(&character.hips->gameObject());
+    const Vector3 travelled = sink.travelled;
+    {
+        LogCapture log; // it has no parameters or states left to set
+        animator.SetFloat("Forward", 1.0f);
+        animator.Play("Grounded");
+    }
+    Frames(engine, 30);
+    EXPECT_EQ(sink.travelled, travelled) << "a released animator reports no root motion";
+    EXPECT_EQ(animator.GetCurrentAnimatorStateInfo().name, nullptr);
+
+    GameObject& hips = engine.activeScene().CreateGameObject("Hips", character.object->transform().Find("Armature"));
+    hips.transform().setLocalPosition({0, 1, 0});
+    animator.Setup(std::make_shared<const AnimatorController>(MakeCharacterController()), test::CharacterClips());
+    animator.SetFloat("Forward", 1.0f);
+    animator.SetFloat("Turn", 0.0f);
+    Frames(engine, 30);
+    EXPECT_TRUE(animator.GetCurrentAnimatorStateInfo().IsName("Grounded"));
+    EXPECT_GT(sink.travelled.z, travelled.z + 0.1f) << "set up again, it walks";
+}
+
 TEST(AnimatorSetup, NamesMissingClipsAndParameters)
 {
     Engine engine;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/support/GameProcess.h"
@@ -25,6 +26,25 @@ TEST(ProfileOptionTest, AHeadlessRunPrintsFrameTimesStartAndPeakMemory)
     EXPECT_NE(run.err.find("worst after the first second"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("profile: start to first frame "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("profile: peak resident memory "), std::string::npos) << run.err;
+}
+
+// Each finished autoplay day prints one line in the form scripts/soak reads: its frames,
+// their median and worst CPU time, and the resident memory.
+TEST(ProfileOptionTest, AnAutoplayDayPrintsItsFramesTimesAndResidentMemory)
+{
+    TempFolder home;
+    const GameRun run = RunGame(
+        {"--headless", "--autoplay", "--profile", "--days", "1", "--data-dir", (home / "D").string()}, home.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string all = run.out + run.err;
+    std::smatch day;
+    ASSERT_TRUE(std::regex_search(all, day,
+                                  std::regex(R"(profile: day 1: (\d+) frames, CPU per frame ([\d.]+) ms median, ([\d.]+) ms )"
+                                             R"(worst, resident memory ([\d.]+) MB \(([\d.]+) MB of it the profile's frame list\))")))
+        << all;
+    EXPECT_GT(std::stol(day[1]), 60);
+    EXPECT_LE(std::stod(day[2]), std::stod(day[3])) << "the median is no worse than the worst";
+    EXPECT_GT(std::stod(day[4]), std::stod(day[5]));
 }
 
 TEST(ProfileOptionTest, WithoutTheOptionNothingIsPrinted)

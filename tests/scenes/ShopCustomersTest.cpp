@@ -9,7 +9,9 @@
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/SofaSittingHandler.h"
+#include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/MultiAimConstraint.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/input/VirtualInput.h"
@@ -130,6 +132,11 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
 
     // Vanishes into the chair model, which shows with its style.
     RunUntil([&] { return !customer.gameObject().activeSelf(); }, 30.0);
+    const std::size_t bodyParts = customer.transform().childCount();
+    EXPECT_GT(bodyParts, 0u);
+    Step();
+    EXPECT_EQ(customer.transform().childCount(), bodyParts) << "hidden in the chair, it keeps its body";
+    EXPECT_FALSE(customer.leftForGood());
     auto& chair = *area->CharacterOnSeat[0]->GetComponent<SeatHandling>();
     EXPECT_TRUE(chair.gameObject().activeSelf());
     EXPECT_EQ(chair.selectCharacter, &customer.gameObject());
@@ -149,6 +156,24 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     customer.AfterCash();
     RunUntil([&] { return !customer.gameObject().activeSelf(); }, 40.0);
     EXPECT_LT(Vector3::Distance(customer.transform().position(), day->outsidePoint->position()), 1.6f);
+
+    // Gone for good: it stays in the scene, switched off, without its body or anything
+    // pointing into it.
+    Step();
+    EXPECT_TRUE(customer.leftForGood());
+    EXPECT_EQ(FirstCustomer(), &customer);
+    EXPECT_FALSE(customer.gameObject().isDestroyed());
+    EXPECT_EQ(customer.transform().childCount(), 0u);
+    EXPECT_FALSE(customer.GetComponent<Animator>()->isSetUp());
+    EXPECT_EQ(customer.myHeadRig->constrainedObject, nullptr);
+    EXPECT_EQ(customer.CardObject, nullptr);
+    EXPECT_EQ(customer.CashObject, nullptr);
+    EXPECT_EQ(customer.clothedBody, nullptr);
+    for (const Style& style : customer.GetComponent<StyleHandler>()->AllStyles) {
+        EXPECT_TRUE(style.StartHairToColor.empty() && style.ObjectsToActive.empty() && style.Removeable.empty());
+    }
+    Run(2.0);
+    EXPECT_FALSE(customer.gameObject().activeSelf());
 }
 
 // The middle point of a sofa whose two outer points are taken: the customer sent there
