@@ -73,6 +73,17 @@ constexpr float kSlowWithin = 0.6f;
 constexpr float kSlowestPush = 0.35f;
 // A corner of the way counts as passed this near.
 constexpr float kCornerReach = 0.3f;
+// A walk that has not come this much nearer for this long is held up (a customer or
+// something else in the way, pushing back); a walk that may end near its target ends
+// there for a while (picking from a little further off), else the bot backs off to the
+// side for a moment and walks on from there.
+constexpr float kNearerLately = 0.05f;
+constexpr double kHeldUpSeconds = 3.0;
+constexpr double kTryFromHereSeconds = 3.0;
+constexpr double kAsideSeconds = 0.8;
+constexpr float kAsideBack = 0.5f;       // how much it backs off for each metre aside
+constexpr float kAsideGotNowhere = 0.3f; // a step aside that moved less went into something
+constexpr float kNearCustomer = 2.0f;    // a customer this near is what stands in the way
 // Looking: screen pixels of the look finger per degree of turn (the kit turns about
 // 0.15 degree a pixel; a little less is steadier), and the most it moves in one frame.
 constexpr float kPixelsPerDegree = 5.0f;
@@ -87,8 +98,10 @@ constexpr std::string_view kRegisterZone = "Trigger_RegisterZone";
 constexpr float kInsideDoor = 0.9f;
 constexpr float kReach = 0.3f;
 // Where the bot stands to pick a seated customer: this far in front of them, looking
-// at their chest, well within the 3 m a customer can be picked from.
+// at their chest, well within the 3 m a customer can be picked from; held up on the way,
+// it picks from as far as this from that place.
 constexpr float kPickFrom = 1.5f;
+constexpr float kPickFromHere = 1.0f;
 constexpr float kSeatedChest = 0.95f;
 // While a picked customer walks to the chair, the bot waits this far in front of it,
 // outside the chair's trigger, and this far to the side, and steps in once the
@@ -203,6 +216,16 @@ const Button* VariantChoice(const WorkingAreaController& area, int index)
 }
 
 float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0.0f, a.z}, {b.x, 0.0f, b.z}); }
+
+// The stick's axes that walk the player along the flat unit `direction`: the stick is in
+// the player's own frame, forward where it faces, right +x turned by the same yaw.
+Vector2 StickAlong(const FirstPersonController& player, Vector3 direction)
+{
+    const float yaw = player.yaw() * Mathf::Deg2Rad;
+    const Vector3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
+    const Vector3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
+    return {Vector3::Dot(direction, right), Vector3::Dot(direction, forward)};
+}
 
 // A customer sitting on a waiting sofa, ready to be picked.
 bool Waiting(const AICharacterControl& customer) { return customer.sitCompleted && customer.isSitting; }
@@ -472,7 +495,7 @@ struct BotStepActs {
             bot.MarkProgress();
         }
         const Transform& seated = bot.picked_->transform();
-        if (!bot.WalkTo(seated.position() + seated.forward() * kPickFrom, kReach)) {
+        if (!bot.WalkTo(seated.position() + seated.forward() * kPickFrom, kReach, kPickFromHere)) {
             return;
         }
         const bool facing = bot.FaceTowards(seated.position() + Vector3{0.0f, kSeatedChest, 0.0f}, true);
@@ -1120,6 +1143,7 @@ void AutoPlayer::Tick()
         tapsUnanswered_ = 0;
         nextTapAt_ = now + std::uniform_real_distribution<double>(kMinReaction, kMaxReaction)(choices_);
         way_.clear();
+        walkResumes_ = false;
         waitSide_ = 0.0f;
         hands_.LetGo();
         // Going round the same steps again is no progress; a step new to this scene is.
@@ -1201,21 +1225,40 @@ void AutoPlayer::TapButton(std::string_view name)
     }
 }
 
-bool AutoPlayer::WalkTo(Vector3 target, float reach)
+bool AutoPlayer::WalkTo(Vector3 target, float reach, float reachOnceStuck)
 {
     FirstPersonController* player = BotEyes::Player();
     if (player == nullptr) {
         return false;
     }
     const Vector3 at = player->transform().position();
-    if (way_.empty() || Flat(walkTarget_, target) > kCornerReach) {
+    const bool newWalk = way_.empty() ? !walkResumes_ : Flat(walkTarget_, target) > kCornerReach;
+    if (newWalk) {
+        asideUntil_ = 0.0;
+        asideSide_ = 0.0f;
+        walkResumes_ = false;
+    }
+    if (now_ < asideUntil_) {
+        hands_.Stick(StickAlong(*player, asideWay_));
+        return false;
+    }
+    if (way_.empty() || newWalk) {
         walkTarget_ = target;
         BotEyes::WayOverTheFloor(at, target, wayFound_, way_);
         if (way_.empty() || Flat(way_.back(), target) > kCornerReach) {
             way_.push_back(target); // off the walkable floor (a chair's place): the last bit straight
         }
         wayIndex_ = 0;
-        bestRemaining_ = std::numeric_limits<float>::infinity();
+        // Walking on after a step aside is the same walk: only coming nearer than it
+        // ever came is progress, so stepping aside in vain still ends in the stuck report.
+        if (walkResumes_) {
+            asideGotNowhere_ = Flat(at, asideFrom_) < kAsideGotNowhere;
+        } else {
+            bestRemaining_ = std::numeric_limits<float>::infinity();
+        }
+        walkResumes_ = false;
+        nearestLately_ = std::numeric_limits<float>::infinity();
+        nearerAt_ = now_;
     }
     while (wayIndex_ + 1 < way_.size() && Flat(at, way_[wayIndex_]) < kCornerReach) {
         ++wayIndex_;
@@ -1228,24 +1271,67 @@ bool AutoPlayer::WalkTo(Vector3 target, float reach)
         bestRemaining_ = remaining;
         MarkProgress();
     }
-    if (Flat(at, target) <= reach) {
+    if (remaining < nearestLately_ - kNearerLately) {
+        nearestLately_ = remaining;
+        nearerAt_ = now_;
+    }
+    const float left = Flat(at, target);
+    if (left <= reach) {
+        nearerAt_ = now_; // standing there is not being held up
+        hands_.Stick({});
+        return true;
+    }
+    const double heldUp = now_ - nearerAt_;
+    const bool nearEnough = left <= reachOnceStuck;
+    if (nearEnough && heldUp > kHeldUpSeconds && heldUp <= kHeldUpSeconds + kTryFromHereSeconds) {
         hands_.Stick({});
         return true;
     }
     const Vector3 corner = way_[wayIndex_];
+    if (heldUp > kHeldUpSeconds + (nearEnough ? kTryFromHereSeconds : 0.0)) {
+        StartSteppingAside(at, corner - at);
+        return false;
+    }
     FaceTowards(corner, false);
-    // The stick is in the player's own frame: forward is where it faces, right is +x
-    // turned by the same yaw.
     Vector3 way = corner - at;
     way.y = 0.0f;
     const float distance = std::max(way.magnitude(), 1e-4f);
-    const float yaw = player->yaw() * Mathf::Deg2Rad;
-    const Vector3 forward{std::sin(yaw), 0.0f, std::cos(yaw)};
-    const Vector3 right{std::cos(yaw), 0.0f, -std::sin(yaw)};
-    const Vector3 direction = way / distance;
     const float push = std::clamp(remaining / kSlowWithin, kSlowestPush, 1.0f);
-    hands_.Stick(Vector2{Vector3::Dot(direction, right), Vector3::Dot(direction, forward)} * push);
+    hands_.Stick(StickAlong(*player, way / distance) * push);
     return false;
+}
+
+void AutoPlayer::StartSteppingAside(Vector3 at, Vector3 ahead)
+{
+    const FirstPersonController* player = BotEyes::Player();
+    ahead.y = 0.0f;
+    if (ahead.magnitude() < 1e-3f) {
+        const float yaw = player->yaw() * Mathf::Deg2Rad;
+        ahead = {std::sin(yaw), 0.0f, std::cos(yaw)};
+    }
+    const Vector3 forward = ahead.normalized();
+    const Vector3 right{forward.z, 0.0f, -forward.x};
+    // A customer on the way (not one seated on a sofa) is what is in the way: away from them.
+    float side = 0.0f;
+    float nearest = kNearCustomer;
+    BotEyes::Customers(customers_);
+    for (const AICharacterControl* customer : customers_) {
+        const Vector3 there = customer->transform().position();
+        if (!Waiting(*customer) && Flat(there, at) < nearest) {
+            nearest = Flat(there, at);
+            side = Vector3::Dot(there - at, right) > 0.0f ? -1.0f : 1.0f;
+        }
+    }
+    if (side == 0.0f) {
+        side = asideSide_ == 0.0f ? 1.0f : (asideGotNowhere_ ? -asideSide_ : asideSide_);
+    }
+    asideSide_ = side;
+    asideWay_ = (right * side - forward * kAsideBack).normalized();
+    asideFrom_ = at;
+    asideUntil_ = now_ + kAsideSeconds;
+    way_.clear();
+    walkResumes_ = true;
+    hands_.Stick(StickAlong(*player, asideWay_));
 }
 
 bool AutoPlayer::FaceTowards(Vector3 point, bool pitchAtIt)

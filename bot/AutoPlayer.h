@@ -95,8 +95,13 @@ private:
     // The step's button did not answer its taps lately.
     bool Unanswered(const BotStep& step) const;
     // Walks towards a point on the floor with the stick while turning to face it, along
-    // the floor's way round the furniture. True once within reach.
-    bool WalkTo(Vector3 target, float reach);
+    // the floor's way round the furniture. True once within reach, or for a while within
+    // `reachOnceStuck` once the walk has come no nearer for a few seconds (something
+    // stands in the way). A walk that stays stuck steps aside and tries again.
+    bool WalkTo(Vector3 target, float reach, float reachOnceStuck = 0.0f);
+    // Backs off and steps to the side away from the customer standing nearest, or away
+    // from where the last step aside got nowhere.
+    void StartSteppingAside(Vector3 at, Vector3 ahead);
     // Turns the view towards `point`: yaw always, pitch too when `pitchAtIt` (else the
     // walking pitch). True once it faces it.
     bool FaceTowards(Vector3 point, bool pitchAtIt);
@@ -142,6 +147,17 @@ private:
     NavMeshPath wayFound_; // the floor search's room, kept so a new way allocates nothing
     std::size_t wayIndex_ = 0;
     float bestRemaining_ = 0.0f;
+    // Whether the walk is held up: the nearest it came lately and when, and a step aside
+    // under way (till when, which way, from where, and to which side the last one went).
+    // After a step aside the walk goes on to the same target with a way found afresh.
+    float nearestLately_ = 0.0f;
+    double nearerAt_ = 0.0;
+    double asideUntil_ = 0.0;
+    Vector3 asideWay_{};
+    Vector3 asideFrom_{};
+    float asideSide_ = 0.0f;
+    bool asideGotNowhere_ = false;
+    bool walkResumes_ = false;
     float waitSide_ = 0.0f; // which side of a chair the bot waits on (-1 or 1; 0: not chosen yet)
 
     AICharacterControl* picked_ = nullptr; // the customer the bot picked from the sofa

@@ -15,6 +15,7 @@
 #include "game/WorkingAreaController.h"
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
@@ -139,6 +140,82 @@ TEST_F(AutoplayInShop, WaitingForThePickedCustomerItStandsOutOfTheirWay)
     EXPECT_GT(closest, 1.0f) << "the customer passed this close to the waiting bot";
     bot.Detach();
 }
+
+// Something stands in the bot's way to a seated customer and stays there: a crate on the
+// very place it picks from, or across its way to it. Pushing on at it, the bot came no
+// nearer for good (a customer walking to the sofa held it so on a long run); it must pick
+// from where it was held up, or step aside and walk round.
+struct Obstacle {
+    const char* name;
+    bool onThePickingPlace; // else across the way, a metre ahead of the bot
+    bool picksFromThere;    // the bot still stands on the picking place to pick
+};
+constexpr Obstacle kObstacles[] = {{"CrateOnThePickingPlace", true, false}, {"CrateAcrossTheWay", false, true}};
+
+class AutoplayHeldUp : public AutoplayInShop, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(AutoplayHeldUp, PicksTheSeatedCustomerAnyway)
+{
+    const Obstacle& obstacle = GetParam();
+    StoreAfterTheTutorial();
+    AutoPlayer::Options options;
+    options.patience = 30.0; // the crate stays for good: no need to wait out the long-run patience
+    AutoPlayer bot(options);
+    bot.Attach(*engine);
+    Load(SceneTable::MainMenu.name);
+    const auto waiting = [this] {
+        std::vector<AICharacterControl*> seated;
+        for (const auto& object : engine->activeScene().objects()) {
+            auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
+            if (customer != nullptr && customer->sitCompleted && customer->isSitting) {
+                seated.push_back(customer);
+            }
+        }
+        return seated;
+    };
+    PlayUntil(bot, [&] { return bot.stepName() == "pick a seated customer"; }, 120.0);
+    ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
+    ASSERT_EQ(waiting().size(), 1u) << "the bot is to pick the one customer seated";
+    const AICharacterControl* customer = waiting().front();
+    // Where the bot picks from: in front of the customer, who settles into the sofa a while yet.
+    const Transform& seated = customer->transform();
+    const auto place = [&seated] { return seated.position() + seated.forward() * 1.5f; };
+    const Transform& player = FindObjectOfType<FirstPersonController>()->transform();
+    const auto flat = [](Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0.0f, a.z}, {b.x, 0.0f, b.z}); };
+    PlayUntil(bot, [&] { return flat(player.position(), place()) < 2.5f; }, 60.0);
+    ASSERT_EQ(bot.stepName(), "pick a seated customer") << Road();
+    // Waist high: the bot looks over it at the customer's chest, but cannot walk through.
+    GameObject& crate = engine->activeScene().CreateGameObject("Crate");
+    auto* box = crate.AddComponent<BoxCollider>();
+    if (obstacle.onThePickingPlace) {
+        box->size = {0.8f, 0.9f, 0.8f};
+        crate.transform().setPosition({place().x, player.position().y + 0.45f, place().z});
+    } else {
+        // A metre ahead, square across the way the bot is walking.
+        box->size = {1.2f, 0.9f, 0.3f};
+        const Vector3 ahead = player.forward();
+        crate.transform().setPosition(player.position() + ahead * 1.0f + Vector3{0.0f, 0.45f, 0.0f});
+        crate.transform().setRotation(Quaternion::LookRotation({ahead.x, 0.0f, ahead.z}));
+    }
+    float closest = std::numeric_limits<float>::infinity();
+    PlayUntil(
+        bot,
+        [&] {
+            if (customer->isSitting) {
+                closest = std::min(closest, flat(player.position(), place()));
+            }
+            return bot.stepName() == "follow the customer to the chair";
+        },
+        60.0);
+    EXPECT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
+    EXPECT_EQ(bot.stepName(), "follow the customer to the chair") << Road();
+    EXPECT_GE(customer->seatIndex, 0) << "the customer seated was picked and sent to a chair";
+    EXPECT_EQ(closest <= 0.3f, obstacle.picksFromThere) << "it came this near the picking place: " << closest;
+    bot.Detach();
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, AutoplayHeldUp, ::testing::ValuesIn(kObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Its choices follow the seed: two seeds tap at other moments, one seed always at the same.
 TEST_F(AutoplayInShop, TheSeedVariesWhenItTaps)
