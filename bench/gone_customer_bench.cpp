@@ -33,8 +33,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCustomers = 60;
 constexpr int kFramesInShop = 120;
-// Day 100 leaves 180 more customers in the scene than day 10; together under 1 MB.
-constexpr long kGoneBudgetBytes = (1L << 20) / 180;
+// Day 100 leaves 180 more customers in the scene than day 10: at this much each, 0.7 MB,
+// under the 1 MB the whole scene may grow by.
+constexpr long kGoneBudgetBytes = 4096;
 
 long HeapInUse()
 {

@@ -166,14 +166,13 @@ void AICharacterControl::LeaveForGood()
     leftForGood_ = true;
     // The object stays in the scene, switched off, until the scene ends, and a day leaves
     // twice its number of them: its body (the model's objects, skinned meshes, colliders
-    // and the animator's bindings to them, some 30 kB) goes now. Everything that points
-    // into the body is cleared first; the body itself goes at the end of the frame.
+    // and the animator's bindings to them, some 30 kB) and its copy of the style table go
+    // now. What points into the body is cleared first; the body and the styles (looked
+    // up, never held, by others) go at the end of the frame.
     if (auto* animator = GetComponent<Animator>()) {
         animator->Release();
     }
-    if (StyleHandler* style = GetComponent<StyleHandler>()) {
-        style->ForgetParts();
-    }
+    Destroy(GetComponent<StyleHandler>());
     if (myHeadRig != nullptr) {
         myHeadRig->constrainedObject = nullptr;
     }

@@ -36,19 +36,6 @@ float StyleHandler::getPercentage() const
     return selected().calculatePercentage(area->selectedFaceMask, area->MaskFill());
 }
 
-void StyleHandler::ForgetParts()
-{
-    for (Style& style : AllStyles) {
-        style.FaceMask = nullptr;
-        std::vector<Renderer*>().swap(style.StartHairToColor);
-        std::vector<Renderer*>().swap(style.RequiredHairToColor);
-        std::vector<GameObject*>().swap(style.ObjectsToActive);
-        std::vector<GameObject*>().swap(style.ObjectsToActiveAfter);
-        std::vector<RemoveBeard*>().swap(style.Removeable);
-        std::vector<RemoveBeard*>().swap(style.UnRemoveable);
-    }
-}
-
 void StyleHandler::setMyInteactableString()
 {
     if (auto* activatable = gameObject().GetComponent<Activatable>()) {

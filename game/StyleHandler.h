@@ -33,9 +33,6 @@ public:
     float getPercentage() const;
     // Gives the activatable on this object, if any, the style's text.
     void setMyInteactableString();
-    // Forgets the parts of the body each style shows, hides or recolours (before the
-    // body is destroyed); names, prices and tools stay.
-    void ForgetParts();
 
     bool returnPaintState() const { return selected().isColoringHair; }
     void SetPaintMaterialStarting(std::shared_ptr<Material> m) { selected().StartingcolorHair = std::move(m); }

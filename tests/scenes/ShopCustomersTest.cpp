@@ -169,9 +169,7 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     EXPECT_EQ(customer.CardObject, nullptr);
     EXPECT_EQ(customer.CashObject, nullptr);
     EXPECT_EQ(customer.clothedBody, nullptr);
-    for (const Style& style : customer.GetComponent<StyleHandler>()->AllStyles) {
-        EXPECT_TRUE(style.StartHairToColor.empty() && style.ObjectsToActive.empty() && style.Removeable.empty());
-    }
+    EXPECT_EQ(customer.GetComponent<StyleHandler>(), nullptr) << "its copy of the style table went too";
     Run(2.0);
     EXPECT_FALSE(customer.gameObject().activeSelf());
 }
