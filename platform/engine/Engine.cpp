@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <typeinfo>
 
 #include "platform/engine/Log.h"
@@ -370,6 +373,18 @@ bool Engine::LoadNow(std::string_view name)
     return true;
 }
 
+namespace {
+// A scene switch frees the old scene's objects in one go, in chunks scattered through the
+// heap among the new scene's; glibc keeps such freed pages resident. A long session of days
+// would otherwise carry every day's high-water mark. Once per switch, never per frame.
+void ReturnFreedHeapPages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+} // namespace
+
 void Engine::SwitchTo(const RegisteredScene& target)
 {
     DestroyAllIn(*activeScene_);
@@ -386,6 +401,7 @@ void Engine::SwitchTo(const RegisteredScene& target)
         throw;
     }
     EndAwakeGroup();
+    ReturnFreedHeapPages();
 }
 
 void Engine::MoveToScene(GameObject& root, Scene& scene)
