@@ -89,6 +89,7 @@ void Runtime::InstallOutsideWorld()
         ads.setDefaultFillRate(*options_.adsFill);
     }
     ads.setPlayerClosesAds(!options_.headless);
+    ads.setRecordsCalls(false); // only tests read the record
     // Ads are an outside service: their clock is real time, whatever the time scale.
     engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
     Tweens::Install(*engine_);

@@ -320,9 +320,20 @@ void SimulatedAdNetwork::Deliver(const Notice& notice)
     }
 }
 
+void SimulatedAdNetwork::setRecordsCalls(bool records)
+{
+    recordsCalls_ = records;
+    if (!records) {
+        std::deque<std::string>().swap(calls_);
+    }
+}
+
 void SimulatedAdNetwork::Record(std::string_view verb, AdFormat format, std::string_view unitId,
                                 std::string_view extra)
 {
+    if (!recordsCalls_) {
+        return;
+    }
     std::string line;
     line.reserve(verb.size() + unitId.size() + extra.size() + 16);
     line.append(verb).append(" ").append(AdFormatName(format)).append(" ").append(unitId);
@@ -334,6 +345,9 @@ void SimulatedAdNetwork::Record(std::string_view verb, AdFormat format, std::str
 
 void SimulatedAdNetwork::Remember(std::string call)
 {
+    if (!recordsCalls_) {
+        return;
+    }
     calls_.push_back(std::move(call));
     if (calls_.size() > kMaxRecordedCalls) {
         calls_.pop_front();

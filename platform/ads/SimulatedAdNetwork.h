@@ -119,8 +119,10 @@ public:
     bool mrecVisible() const { return mrecState().visible(); }
     AdAnchor mrecAnchor() const { return mrecState().anchor; }
 
-    // Recording for tests. Holds the latest kMaxRecordedCalls calls.
+    // Recording for tests: while on (the default) it holds the latest kMaxRecordedCalls
+    // calls. The game turns it off, or a long session would carry the last 4,096 for nothing.
     static constexpr std::size_t kMaxRecordedCalls = 4096;
+    void setRecordsCalls(bool records);
     const std::deque<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     const std::string& sdkKey() const { return sdkKey_; }
@@ -208,6 +210,7 @@ private:
     float displayFailedOdds_ = 0.05f;
     std::optional<AdOutcome> forcedOutcome_;
     bool playerClosesAds_ = false;
+    bool recordsCalls_ = true;
     std::function<bool()> isOnline_;
     bool wasOnline_ = true;
     std::deque<std::string> calls_;

@@ -409,6 +409,30 @@ TEST_F(AdNetworkFixture, CallsAreRecordedInOrder)
     EXPECT_EQ(network.sdkKey(), "secret-key");
 }
 
+// The game switches the record off: a long session must not carry thousands of lines, and
+// the ads must work the same without it.
+TEST_F(AdNetworkFixture, TheCallRecordKeepsTheLatestCallsOnlyWhileSwitchedOn)
+{
+    network.clearCalls();
+    for (std::size_t i = 0; i < SimulatedAdNetwork::kMaxRecordedCalls + 10; ++i) {
+        network.LoadInterstitial("is");
+    }
+    ASSERT_EQ(network.calls().size(), SimulatedAdNetwork::kMaxRecordedCalls);
+
+    network.setRecordsCalls(false);
+    EXPECT_TRUE(network.calls().empty()) << "switching the record off drops what it held";
+    notices.clear();
+    LoadNow(AdFormat::Rewarded, "rw");
+    Show(AdFormat::Rewarded, "rw");
+    network.HideMrec("rect");
+    EXPECT_TRUE(network.calls().empty());
+    EXPECT_FALSE(notices.empty()) << "the ads go on unrecorded";
+
+    network.setRecordsCalls(true);
+    network.LoadInterstitial("is");
+    EXPECT_THAT(network.calls(), ElementsAre("load interstitial is"));
+}
+
 TEST_F(AdNetworkFixture, BadTuningIsClampedAndNamed)
 {
     LogCapture log;
