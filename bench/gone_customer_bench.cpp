@@ -15,16 +15,11 @@
 
 #include "game/AICharacterControl.h"
 #include "game/GameplayController.h"
-#include "platform/analytics/Analytics.h"
-#include "platform/analytics/RecordingAnalytics.h"
+#include "bench/BenchGameWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "scenes/GameScenes.h"
 #include "scenes/SceneTable.h"
 
 namespace bd {
@@ -89,41 +84,30 @@ CustomerHeap ComeAndGo(Engine& engine, const GameplayController& day, Collider& 
 
 void BM_GoneCustomerHeap(benchmark::State& state)
 {
-    MemoryPreferenceStore prefs;
-    PreferenceStore* previous = PlayerPrefs::Install(&prefs);
-    RecordingAnalytics analytics;
-    Analytics::Install(&analytics);
-    PlayerPrefs::SetInt("Tutorial", 1);
-    PlayerPrefs::SetInt("Day", 10);
-    {
-        Engine engine;
-        Input::Install(engine);
-        RegisterGameScenes(engine);
-        GameplayController* day = engine.LoadNow(SceneTable::Shop.name) ? GameplayController::instance : nullptr;
-        Collider* outside = day != nullptr ? FindOutsideTrigger(engine.activeScene()) : nullptr;
-        if (day == nullptr || day->Character == nullptr || day->characterPlace == nullptr || outside == nullptr) {
-            state.SkipWithError("the shop has no day controller with a customer template, door and outside trigger");
-            return;
-        }
-        day->StopAllCoroutines(); // the fixture makes the customers
-        // The first customers grow the scene's lists and caches once; they are not counted.
-        ComeAndGo(engine, *day, *outside, kCustomers);
-        CustomerHeap heap;
-        for (auto _ : state) {
-            heap = ComeAndGo(engine, *day, *outside, kCustomers);
-        }
-        const double perInShop = static_cast<double>(heap.inShop) / kCustomers;
-        const double perGone = static_cast<double>(heap.gone) / kCustomers;
-        state.counters["bytes/customer in shop"] = perInShop;
-        state.counters["bytes/gone customer"] = perGone;
-        if (perGone > static_cast<double>(kGoneBudgetBytes)) {
-            state.SkipWithError(("a gone customer keeps " + std::to_string(static_cast<long>(perGone)) +
-                                 " heap bytes, over its budget of " + std::to_string(kGoneBudgetBytes))
-                                    .c_str());
-        }
+    BenchGameWorld world(10);
+    Engine& engine = world.engine;
+    GameplayController* day = engine.LoadNow(SceneTable::Shop.name) ? GameplayController::instance : nullptr;
+    Collider* outside = day != nullptr ? FindOutsideTrigger(engine.activeScene()) : nullptr;
+    if (day == nullptr || day->Character == nullptr || day->characterPlace == nullptr || outside == nullptr) {
+        state.SkipWithError("the shop has no day controller with a customer template, door and outside trigger");
+        return;
     }
-    Analytics::Install(nullptr);
-    PlayerPrefs::Install(previous);
+    day->StopAllCoroutines(); // the fixture makes the customers
+    // The first customers grow the scene's lists and caches once; they are not counted.
+    ComeAndGo(engine, *day, *outside, kCustomers);
+    CustomerHeap heap;
+    for (auto _ : state) {
+        heap = ComeAndGo(engine, *day, *outside, kCustomers);
+    }
+    const double perInShop = static_cast<double>(heap.inShop) / kCustomers;
+    const double perGone = static_cast<double>(heap.gone) / kCustomers;
+    state.counters["bytes/customer in shop"] = perInShop;
+    state.counters["bytes/gone customer"] = perGone;
+    if (perGone > static_cast<double>(kGoneBudgetBytes)) {
+        state.SkipWithError(("a gone customer keeps " + std::to_string(static_cast<long>(perGone)) +
+                             " heap bytes, over its budget of " + std::to_string(kGoneBudgetBytes))
+                                .c_str());
+    }
 }
 BENCHMARK(BM_GoneCustomerHeap)->Iterations(1)->Unit(benchmark::kMillisecond);
 

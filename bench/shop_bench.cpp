@@ -11,18 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/analytics/Analytics.h"
-#include "platform/analytics/RecordingAnalytics.h"
+#include "bench/BenchGameWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/input/Input.h"
 #include "game/AICharacterControl.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "platform/prefs/MemoryPreferenceStore.h"
-#include "platform/prefs/PlayerPrefs.h"
-#include "scenes/GameScenes.h"
 #include "scenes/SceneTable.h"
 #include "tests/support/CountingAllocator.h"
 
@@ -45,67 +40,56 @@ NavMeshSurface* FindSurface(const Scene& scene)
 
 void BM_ShopFrameWithThirtyCustomers(benchmark::State& state)
 {
-    MemoryPreferenceStore prefs;
-    PreferenceStore* previous = PlayerPrefs::Install(&prefs);
-    RecordingAnalytics analytics;
-    Analytics::Install(&analytics);
-    PlayerPrefs::SetInt("Tutorial", 1);
-    PlayerPrefs::SetInt("Day", 4);
-    {
-        Engine engine;
-        Input::Install(engine);
-        RegisterGameScenes(engine);
-        if (!engine.LoadNow(SceneTable::ShopCrowd.name)) {
-            state.SkipWithError("the shop-crowd scene did not load");
-            return;
-        }
-        NavMeshSurface* surface = FindSurface(engine.activeScene());
-        if (surface == nullptr || surface->crowd() == nullptr) {
-            state.SkipWithError("the shop has no navigation");
-            return;
-        }
-        for (int i = 0; i < kWarmUpFrames; ++i) {
-            engine.Step(kFrame);
-        }
-        std::vector<double> frameMicros;
-        frameMicros.reserve(kMeasuredFrames);
-        const long plansBefore = surface->pathPlanCount();
-        // Every customer's place to go, as its agent is asked for it each frame: the crowd's
-        // walkers are moved on by the crowd, the others move on by themselves (a sofa's point).
-        std::vector<std::pair<const AICharacterControl*, Vector3>> goals;
-        for (const auto& object : engine.activeScene().objects()) {
-            if (const auto* customer = object->GetComponent<AICharacterControl>(); customer != nullptr && customer->target != nullptr) {
-                goals.emplace_back(customer, customer->target->position());
-            }
-        }
-        long changes = 0;
-        const long newBefore = test::AllocationCount();
-        const long detourBefore = NavMesh::detourAllocationCount();
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            engine.Step(kFrame);
-            frameMicros.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-            for (auto& [customer, goal] : goals) {
-                if (customer->target != nullptr &&
-                    Vector3::Distance(customer->target->position(), goal) > NavMeshAgent::kDestinationTolerance) {
-                    goal = customer->target->position();
-                    ++changes;
-                }
-            }
-        }
-        const long allocations =
-            (test::AllocationCount() - newBefore) + (NavMesh::detourAllocationCount() - detourBefore);
-        const auto frames = static_cast<double>(state.iterations());
-        std::sort(frameMicros.begin(), frameMicros.end());
-        state.counters["p99_us"] = frameMicros[static_cast<size_t>(0.99 * static_cast<double>(frameMicros.size() - 1))];
-        state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-        state.counters["plans/frame"] = static_cast<double>(surface->pathPlanCount() - plansBefore) / frames;
-        state.counters["changes/frame"] = static_cast<double>(changes) / frames;
-        state.counters["customers"] = static_cast<double>(goals.size());
+    BenchGameWorld world(4);
+    Engine& engine = world.engine;
+    if (!engine.LoadNow(SceneTable::ShopCrowd.name)) {
+        state.SkipWithError("the shop-crowd scene did not load");
+        return;
     }
-    Analytics::Install(nullptr);
-    PlayerPrefs::Install(previous);
+    NavMeshSurface* surface = FindSurface(engine.activeScene());
+    if (surface == nullptr || surface->crowd() == nullptr) {
+        state.SkipWithError("the shop has no navigation");
+        return;
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        engine.Step(kFrame);
+    }
+    std::vector<double> frameMicros;
+    frameMicros.reserve(kMeasuredFrames);
+    const long plansBefore = surface->pathPlanCount();
+    // Every customer's place to go, as its agent is asked for it each frame: the crowd's
+    // walkers are moved on by the crowd, the others move on by themselves (a sofa's point).
+    std::vector<std::pair<const AICharacterControl*, Vector3>> goals;
+    for (const auto& object : engine.activeScene().objects()) {
+        if (const auto* customer = object->GetComponent<AICharacterControl>(); customer != nullptr && customer->target != nullptr) {
+            goals.emplace_back(customer, customer->target->position());
+        }
+    }
+    long changes = 0;
+    const long newBefore = test::AllocationCount();
+    const long detourBefore = NavMesh::detourAllocationCount();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Step(kFrame);
+        frameMicros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        for (auto& [customer, goal] : goals) {
+            if (customer->target != nullptr &&
+                Vector3::Distance(customer->target->position(), goal) > NavMeshAgent::kDestinationTolerance) {
+                goal = customer->target->position();
+                ++changes;
+            }
+        }
+    }
+    const long allocations =
+        (test::AllocationCount() - newBefore) + (NavMesh::detourAllocationCount() - detourBefore);
+    const auto frames = static_cast<double>(state.iterations());
+    std::sort(frameMicros.begin(), frameMicros.end());
+    state.counters["p99_us"] = frameMicros[static_cast<size_t>(0.99 * static_cast<double>(frameMicros.size() - 1))];
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+    state.counters["plans/frame"] = static_cast<double>(surface->pathPlanCount() - plansBefore) / frames;
+    state.counters["changes/frame"] = static_cast<double>(changes) / frames;
+    state.counters["customers"] = static_cast<double>(goals.size());
 }
 BENCHMARK(BM_ShopFrameWithThirtyCustomers)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
