@@ -12,7 +12,7 @@
 
 #include "app/RunOptions.h"
 #include "platform/engine/LogText.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 
 namespace bd {
 namespace {

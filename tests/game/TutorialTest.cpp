@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "tests/support/CheckoutTestSupport.h"
 
 namespace bd::test {
@@ -46,7 +48,7 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
     const std::vector<StepCase> steps = {
         {"door", [](TutorialController& t) { t.CharacterOnDoor(); }, {"doorToSofa"}, {"startToDoor"}, 2},
         {"picked", [](TutorialController& t) { t.AfterSelectingCharacter(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
-        {"seated", [](TutorialController& t) { t.AfterSettingSeat(); }, {"ReferenceCloseBtn"}, {"sofaToChair"}, 2},
+        {"seated", [](TutorialController& t) { t.AfterSettingSeat(); }, {UiNames::ReferenceCloseBtn}, {"sofaToChair"}, 2},
         {"reference", [](TutorialController& t) { t.AfterReference(); }, {}, {}, 1},
         {"groomed", [](TutorialController& t) { t.AfterCharacterDone(); }, {"ChairToCashRegister"}, {}, 1},
         {"register", [](TutorialController& t) { t.EnteredCashRegister(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
@@ -78,8 +80,8 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
     tutorial->CharacterDoneCashRegister();
     ReadOn();
     EXPECT_TRUE(day->dayEnded()) << "the last line ends the tutorial day";
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
-    EXPECT_EQ(prefs.GetInt("Day"), 1) << "the tutorial day does not advance the day";
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 1) << "the tutorial day does not advance the day";
 }
 
 TEST_F(TutorialTest, TheReferenceStepFadesTheGroomingControlsWhileItsLineIsRead)
@@ -128,7 +130,7 @@ TEST_F(TutorialTest, OnceStepsOpenOneLineADay)
 
 TEST_F(TutorialTest, AfterTheTutorialNoStepReactsAndTheInteractButtonStillFollowsTheView)
 {
-    prefs.SetInt("Tutorial", 1);
+    prefs.SetInt(PrefKeys::Tutorial, 1);
     OpenRegularDay(2);
     AddRegister();
     AddTutorial();
@@ -232,13 +234,13 @@ TEST_F(TutorialTest, SkipAtAnyLineHandsTheDayBack)
 {
     for (int line : {0, 1, 3, 7, 11}) {
         SCOPED_TRACE(line);
-        prefs.SetInt("Tutorial", 0);
+        prefs.SetInt(PrefKeys::Tutorial, 0);
         OpenTutorial();
         dialogue->textIndex = line;
         dialogue->SetNext();
         Run(0.3);
         dialogue->onSkippClicked();
-        EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+        EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
         EXPECT_FALSE(dialogue->isActive);
         EXPECT_FALSE(dialogue->gameObject().activeSelf());
         EXPECT_EQ(JoystickAlpha(), 1.0f);
