@@ -35,7 +35,6 @@
 namespace bd {
 namespace {
 
-constexpr float kCompleteAt = 90.0f;
 constexpr const char* kSkipScene = "GamePlay";
 constexpr const char* kSkipAd = "SkipCharacter";
 
@@ -113,12 +112,23 @@ StyleHandler* WorkingAreaController::SeatedStyle() const
     return model != nullptr ? model->GetComponent<StyleHandler>() : nullptr;
 }
 
-float WorkingAreaController::MaskFill() const { return faceMaskFill != nullptr ? faceMaskFill->fillAmount() : 0.0f; }
+float WorkingAreaController::MaskCoverage() const
+{
+    auto* meter = faceMaskFill != nullptr ? faceMaskFill->GetComponent<CoverageFillDriver>() : nullptr;
+    return meter != nullptr ? meter->MeasuredFill() : 0.0f;
+}
+
+void WorkingAreaController::Awake()
+{
+    RegisterInstance(instance);
+    grooming.percentageChanged.Listen([this](float percentage) { ShowPercentage(percentage); });
+    grooming.becameCompletable.Listen([this] { OfferComplete(); });
+}
 
 void WorkingAreaController::Update()
 {
-    if (usingPercentage) {
-        ShowPercentage();
+    if (grooming.active()) {
+        grooming.SetMask(selectedFaceMask, MaskCoverage());
     }
 }
 
@@ -172,10 +182,9 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
     if (seated != nullptr) {
         G_Analytics::LogStyleStartEvent(seated->selected().styleName);
     }
-    isCompleteActive = false;
     Offer(CompleteBtn, false);
     Offer(SkipBtn, true);
-    usingPercentage = true;
+    grooming.Begin(seated != nullptr ? &seated->selected() : nullptr);
     ShowReferenceScene(false);
 }
 
@@ -216,41 +225,33 @@ void WorkingAreaController::CloseReferenceScene()
     SetActive(SeatCamera, true);
 }
 
-void WorkingAreaController::ShowPercentage()
+void WorkingAreaController::ShowPercentage(float percentage)
 {
-    StyleHandler* seated = SeatedStyle();
-    if (seated == nullptr) {
+    if (PercentageText == nullptr) {
         return;
     }
-    const float p = seated->getPercentage();
-    if (PercentageText != nullptr) {
-        // Whole numbers only, so "0%" .. "100%"; short enough to stay in the string's own buffer.
-        char shown[16];
-        auto [end, error] = std::to_chars(shown, shown + sizeof(shown) - 1, static_cast<int>(p));
-        *end++ = '%';
-        if (PercentageText->text != std::string_view(shown, static_cast<std::size_t>(end - shown))) {
-            PercentageText->text.assign(shown, end);
-        }
-    }
-    if (p >= kCompleteAt && !isCompleteActive) {
-        isCompleteActive = true;
-        if (FlagOn(PrefKeys::Vibration)) {
-            Haptics::Play(HapticPattern::Success);
-        }
-        if (SoundManager::instance != nullptr) {
-            SoundManager::instance->PlayEffect(SoundManager::instance->TapOnOk);
-        }
-        Offer(SkipBtn, false);
-        Offer(CompleteBtn, true);
+    // Whole numbers only, so "0%" .. "100%"; short enough to stay in the string's own buffer.
+    char shown[16];
+    auto [end, error] = std::to_chars(shown, shown + sizeof(shown) - 1, static_cast<int>(percentage));
+    *end++ = '%';
+    if (PercentageText->text != std::string_view(shown, static_cast<std::size_t>(end - shown))) {
+        PercentageText->text.assign(shown, end);
     }
 }
 
-void WorkingAreaController::CallBackForPercentage(RemoveBeard* rb)
+void WorkingAreaController::OfferComplete()
 {
-    if (StyleHandler* seated = SeatedStyle()) {
-        seated->PercentageHandling(rb);
+    if (FlagOn(PrefKeys::Vibration)) {
+        Haptics::Play(HapticPattern::Success);
     }
+    if (SoundManager::instance != nullptr) {
+        SoundManager::instance->PlayEffect(SoundManager::instance->TapOnOk);
+    }
+    Offer(SkipBtn, false);
+    Offer(CompleteBtn, true);
 }
+
+void WorkingAreaController::CallBackForPercentage(RemoveBeard* rb) { grooming.CountPiece(rb); }
 
 void WorkingAreaController::PlayParticles()
 {
@@ -280,6 +281,7 @@ void WorkingAreaController::CharacterDone(bool complete)
             customer->SetAfterDone();
         }
     }
+    grooming.End();
     if (seated != nullptr) {
         seated->resetAfterCutting();
     }
