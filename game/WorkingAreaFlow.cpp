@@ -12,7 +12,7 @@
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/StyleHandler.h"
-#include "game/TutorialController.h"
+#include "game/DayEvents.h"
 #include "game/WorkingAreaController.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -74,8 +74,6 @@ DragObjectWithMouse* DragOf(GameObject* tool)
     }
     return tool->transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
 }
-
-TutorialController* Tutorial() { return TutorialController::instance; }
 
 // The mask meter measures the mask of the chair being worked on.
 void MeasureMaskOf(const SeatHandling* seat, Image* fill)
@@ -139,9 +137,7 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
                         "; give each seat place's SeatIndex its entry in CharacterOnSeat");
         return;
     }
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->AfterSettingSeat();
-    }
+    DayEvents::Get().workStarted.Raise();
     SetActive(PlayerMain, false);
     SetAlpha(CanvasMain, 0.0f);
     if (faceMaskFill != nullptr) {
@@ -212,9 +208,7 @@ void WorkingAreaController::CloseReferenceScene()
         SetAlpha(SeatCanvasItems, 1.0f);
     } else {
         inTutorial = true;
-        if (TutorialController* tutorial = Tutorial()) {
-            tutorial->AfterReference();
-        }
+        DayEvents::Get().referenceClosed.Raise();
     }
     SetActive(ReferenceCloseBtn, false);
     SetActive(ReferenceText, false);
@@ -296,9 +290,7 @@ void WorkingAreaController::CharacterDone(bool complete)
     isWorking = false;
     SetActive(SeatCanvas, false);
     SetActive(ReferenceCamera, false);
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->AfterCharacterDone();
-    }
+    DayEvents::Get().workDone.Raise(complete);
     if (complete && GameplayController::instance != nullptr) {
         GameplayController::instance->CallAdComing();
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/BookReadingScript.h"
+#include "game/DayEvents.h"
 #include "game/TutorialController.h"
 #include "game/WorkingAreaController.h"
 #include "platform/content/ContentError.h"
@@ -199,11 +200,7 @@ TutorialController& AddShopTutorial(Scene& scene, const ShopRoomLayout& room)
     guide.InteractableButton = FindPlaced(scene, "InteractButton");
 
     if (auto* door = room.doorTrigger.transform->gameObject().GetComponent<SlidingDoor>()) {
-        door->onPlayerEntered = [] {
-            if (TutorialController* tutorial = TutorialController::instance) {
-                tutorial->CharacterOnDoor();
-            }
-        };
+        door->onPlayerEntered = [] { DayEvents::Get().doorReached.Raise(); };
     }
     AddDialogue(scene);
     return guide;
