@@ -46,7 +46,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
-#include "scenes/PercentFill.h"
+#include "scenes/PercentBar.h"
 #include "scenes/ShownTogether.h"
 #include "scenes/StyleTable.h"
 #include "services/clips/GameSounds.h"
@@ -234,6 +234,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
         maskRenderer->setMaterial(material);
         auto* surface = head.mask->AddComponent<PaintableSurface>();
         surface->setPaintTexture(texture);
+        surface->Bake(); // mapped while the shop loads, not on the frame the close-up opens
         surface->setEnabled(false);
     } else {
         // The reference shows the wanted colour as a solid mask.
@@ -540,9 +541,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Image& pill = ui::MakePanel(items, UiNames::PercentagePill, ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
     area.PercentageText = &LiveLabel(pill, UiNames::PercentageText, "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
     Image& progress = look::AddProgressBar(items, UiNames::PercentageBar, ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
-    auto& follow = *progress.gameObject().AddComponent<PercentFill>();
-    follow.source = area.PercentageText;
-    follow.bar = &progress;
+    area.grooming.percentageChanged.Listen([bar = PercentBar(progress)](float percentage) { bar.Show(percentage); });
     Image& meter = ui::MakeFilledImage(progress, "FaceMaskFill", ui::RectPlacement::Fill(), Color::clear(), FillMethod::Horizontal, 0.0f);
     meter.raycastTarget = false;
     area.faceMaskFill = &meter;

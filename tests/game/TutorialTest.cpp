@@ -2,8 +2,12 @@
 
 #include <functional>
 
+<<<<<<< HEAD
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
+=======
+#include "game/DayEvents.h"
+>>>>>>> i27model
 #include "tests/support/CheckoutTestSupport.h"
 
 namespace bd::test {
@@ -22,7 +26,8 @@ protected:
     float JoystickAlpha() const { return dialogue->JoyStickController->alpha; }
 };
 
-// One tutorial step: the call, the markers it leaves, and the lines it opens.
+// One tutorial step: the day's event the game raises, the markers it leaves, and the
+// lines it opens.
 struct StepCase {
     const char* name;
     std::function<void(TutorialController&)> call;
@@ -46,6 +51,7 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
     EXPECT_EQ(JoystickAlpha(), 1.0f);
 
     const std::vector<StepCase> steps = {
+<<<<<<< HEAD
         {"door", [](TutorialController& t) { t.CharacterOnDoor(); }, {"doorToSofa"}, {"startToDoor"}, 2},
         {"picked", [](TutorialController& t) { t.AfterSelectingCharacter(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
         {"seated", [](TutorialController& t) { t.AfterSettingSeat(); }, {UiNames::ReferenceCloseBtn}, {"sofaToChair"}, 2},
@@ -53,6 +59,15 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
         {"groomed", [](TutorialController& t) { t.AfterCharacterDone(); }, {"ChairToCashRegister"}, {}, 1},
         {"register", [](TutorialController& t) { t.EnteredCashRegister(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
         {"tapped", [](TutorialController& t) { t.afterCashTapped(); }, {}, {"arrowPointing"}, 1},
+=======
+        {"door", [](TutorialController&) { DayEvents::Get().doorReached.Raise(); }, {"doorToSofa"}, {"startToDoor"}, 2},
+        {"picked", [](TutorialController&) { DayEvents::Get().customerSelected.Raise(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
+        {"seated", [](TutorialController&) { DayEvents::Get().workStarted.Raise(); }, {"ReferenceCloseBtn"}, {"sofaToChair"}, 2},
+        {"reference", [](TutorialController&) { DayEvents::Get().referenceClosed.Raise(); }, {}, {}, 1},
+        {"groomed", [](TutorialController&) { DayEvents::Get().workDone.Raise(true); }, {"ChairToCashRegister"}, {}, 1},
+        {"register", [](TutorialController&) { DayEvents::Get().registerEntered.Raise(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
+        {"tapped", [](TutorialController&) { DayEvents::Get().paymentTapped.Raise(); }, {}, {"arrowPointing"}, 1},
+>>>>>>> i27model
     };
     int line = 2;
     for (const StepCase& step : steps) {
@@ -77,7 +92,7 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
         }
     }
     EXPECT_EQ(JoystickAlpha(), 0.0f) << "the counter's closings leave the joystick hidden";
-    tutorial->CharacterDoneCashRegister();
+    DayEvents::Get().customerPaid.Raise();
     ReadOn();
     EXPECT_TRUE(day->dayEnded()) << "the last line ends the tutorial day";
     EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
