@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "app/Explorer.h"
@@ -51,6 +52,9 @@ int RunHeadless(RunOptions options)
 
 int main(int argc, char** argv)
 {
+    // Past the file-size limit (ulimit -f) a write would kill the game without a word;
+    // ignored, the write fails instead and the store or analytics says so in one line.
+    std::signal(SIGXFSZ, SIG_IGN);
     bd::RunOptions options;
     if (auto status = bd::ParseCommandLine(argc, argv, options)) {
         return *status;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/Denominations.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
 #include "game/AICharacterControl.h"
@@ -131,14 +132,6 @@ constexpr double kScrubSeconds = 1.5;
 // for this long.
 constexpr double kGiveUpGrooming = 20.0;
 
-// The register's notes and coins, largest first, by the name of their button.
-struct Note {
-    int cents;
-    const char* button;
-};
-constexpr std::array<Note, 10> kNotes{{{5000, "Cash50"}, {2000, "Cash20"}, {1000, "Cash10"}, {500, "Cash5"},
-                                       {100, "Cash1"}, {50, "Cash0.50"}, {25, "Cash0.25"}, {10, "Cash0.10"},
-                                       {5, "Cash0.05"}, {1, "Cash0.01"}}};
 
 int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
@@ -870,17 +863,18 @@ struct BotStepActs {
         } else if (left < 0) {
             bot.TapButton("CashUndo");
         } else {
-            auto note = std::find_if(kNotes.begin(), kNotes.end(), [left](const Note& n) { return n.cents <= left; });
+            auto note = std::find_if(kDenominations.begin(), kDenominations.end(),
+                                     [left](const Denomination& n) { return n.cents <= left; });
             // Now and then (as the seed has it) the first note is one too large; the
             // next look at the screen sees too much counted and undoes it.
             const int change_ = Cents(*change);
             if (Cents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
                 bot.slipDecidedFor_ = change_;
-                if (note != kNotes.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
+                if (note != kDenominations.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
                     --note;
                 }
             }
-            bot.TapButton(note->button);
+            bot.TapButton(note->buttonName);
         }
     }
 

@@ -231,7 +231,7 @@ void CashRegisterHandler::CashButton(float value)
         allCashValues.push_back(counted);
         givingCashValue += counted;
         for (int i = 0; i < kDenominationCount; ++i) {
-            if (WholeCents(kDenominations[static_cast<std::size_t>(i)]) == WholeCents(counted)) {
+            if (kDenominations[static_cast<std::size_t>(i)].cents == WholeCents(counted)) {
                 generateCash(i);
                 break;
             }

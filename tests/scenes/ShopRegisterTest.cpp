@@ -102,10 +102,10 @@ void TypeTheAmount(CashRegisterHandler& reg)
 void CountTheChange(CashRegisterHandler& reg)
 {
     long long left = WholeCents(reg.returnCashValue);
-    for (const float value : CashRegisterHandler::kDenominations) {
-        while (left >= WholeCents(value)) {
-            reg.CashButton(value);
-            left -= WholeCents(value);
+    for (const Denomination& note : kDenominations) {
+        while (left >= note.cents) {
+            reg.CashButton(note.dollars());
+            left -= note.cents;
         }
     }
     reg.OkBtnCash();
