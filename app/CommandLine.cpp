@@ -147,6 +147,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
                  "invariants every frame and stops with status 1 naming a broken one")
         ->excludes(script)
         ->excludes(autoplay);
+    app.add_option("--explore", options.explore,
+                   "Headless: N explorations from --seed on, each a seeded store, a random stretch of play and "
+                   "two days for the bot; prints each dead end with a script that replays it (files in --data-dir, "
+                   "default ./explore-dead-ends)")
+        ->transform(WholeNumberIn(1, 1000000))
+        ->excludes(script)
+        ->excludes(autoplay);
 
     try {
         app.parse(argc, argv);
