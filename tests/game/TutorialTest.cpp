@@ -2,12 +2,9 @@
 
 #include <functional>
 
-<<<<<<< HEAD
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
-=======
 #include "game/DayEvents.h"
->>>>>>> i27model
 #include "tests/support/CheckoutTestSupport.h"
 
 namespace bd::test {
@@ -51,23 +48,13 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
     EXPECT_EQ(JoystickAlpha(), 1.0f);
 
     const std::vector<StepCase> steps = {
-<<<<<<< HEAD
-        {"door", [](TutorialController& t) { t.CharacterOnDoor(); }, {"doorToSofa"}, {"startToDoor"}, 2},
-        {"picked", [](TutorialController& t) { t.AfterSelectingCharacter(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
-        {"seated", [](TutorialController& t) { t.AfterSettingSeat(); }, {UiNames::ReferenceCloseBtn}, {"sofaToChair"}, 2},
-        {"reference", [](TutorialController& t) { t.AfterReference(); }, {}, {}, 1},
-        {"groomed", [](TutorialController& t) { t.AfterCharacterDone(); }, {"ChairToCashRegister"}, {}, 1},
-        {"register", [](TutorialController& t) { t.EnteredCashRegister(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
-        {"tapped", [](TutorialController& t) { t.afterCashTapped(); }, {}, {"arrowPointing"}, 1},
-=======
         {"door", [](TutorialController&) { DayEvents::Get().doorReached.Raise(); }, {"doorToSofa"}, {"startToDoor"}, 2},
         {"picked", [](TutorialController&) { DayEvents::Get().customerSelected.Raise(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
-        {"seated", [](TutorialController&) { DayEvents::Get().workStarted.Raise(); }, {"ReferenceCloseBtn"}, {"sofaToChair"}, 2},
+        {"seated", [](TutorialController&) { DayEvents::Get().workStarted.Raise(); }, {UiNames::ReferenceCloseBtn}, {"sofaToChair"}, 2},
         {"reference", [](TutorialController&) { DayEvents::Get().referenceClosed.Raise(); }, {}, {}, 1},
         {"groomed", [](TutorialController&) { DayEvents::Get().workDone.Raise(true); }, {"ChairToCashRegister"}, {}, 1},
         {"register", [](TutorialController&) { DayEvents::Get().registerEntered.Raise(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
         {"tapped", [](TutorialController&) { DayEvents::Get().paymentTapped.Raise(); }, {}, {"arrowPointing"}, 1},
->>>>>>> i27model
     };
     int line = 2;
     for (const StepCase& step : steps) {
