@@ -102,8 +102,10 @@ void CashRegisterHandler::SetEnterButton(bool state) { SetActive(EnterButton, st
 
 void CashRegisterHandler::CheckEnter()
 {
-    if (EnterButton == nullptr || !EnterButton->activeInHierarchy() || inCashRegister ||
-        !VirtualInput::GetButtonDown(kEnterButtonName)) {
+    // The Interact key and the controller's south button work every prompt, this one too.
+    const bool pressed = VirtualInput::GetButtonDown(kEnterButtonName) || VirtualInput::GetButtonDown(kInteractButtonName) ||
+                         Input::GetKeyDown(KeyCode::E);
+    if (EnterButton == nullptr || !EnterButton->activeInHierarchy() || inCashRegister || !pressed) {
         return;
     }
     inCashRegister = true;

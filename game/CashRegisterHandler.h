@@ -33,6 +33,7 @@ public:
     static constexpr float kCashStackStep = 0.01f;
     // The virtual button the enter button presses.
     static constexpr std::string_view kEnterButtonName = "CashRegister";
+    static constexpr std::string_view kInteractButtonName = "Interact";
     // The tag of the card or note a called customer holds out.
     static constexpr std::string_view kPaymentTag = "CardCashLayer";
 

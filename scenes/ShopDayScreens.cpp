@@ -141,8 +141,9 @@ Button& AddShopDayScreens(Scene& scene, GameplayController& day)
 {
     Canvas& hud = ui::MakeCanvas(scene, "ShopCanvas", 0);
     // The walking stick shows up wherever the thumb lands on the left half, under the
-    // HUD's buttons; the right half is the kit's look drag.
-    ui::MakeFloatingJoystick(hud, "Joystick", ui::RectPlacement::Insets(0, 0, 640, 0), 220);
+    // HUD's buttons; the right half is the kit's look drag. A mouse (WASD walks) drags
+    // the look anywhere, so the stick is for fingers only.
+    ui::MakeFloatingJoystick(hud, "Joystick", ui::RectPlacement::Insets(0, 0, 640, 0), 220).touchOnly = true;
     Button& settingsOpen = look::AddButton(hud, UiNames::SettingOpenButton, "",
                                            ui::RectPlacement::At(TextAnchor::UpperLeft, {96, 96}, {28, -28}), Palette::gold, 0, 30);
     look::AddSlidersIcon(settingsOpen, Palette::ink);
