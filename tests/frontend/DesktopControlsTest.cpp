@@ -14,6 +14,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/window/sdl/SdlInputEvents.h"
+#include "platform/window/sdl/SdlWindow.h"
 #include "base/SceneTable.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -326,6 +327,48 @@ TEST_F(DesktopControlsTest, TheSettingsStepTheMouseSpeedWithinItsRangeAndKeepIt)
     EXPECT_EQ(prefs.GetInt("InvertMouseY"), 1);
     EXPECT_TRUE(player->invertMouseY);
     EXPECT_TRUE(Shown("InvertYButtonOn"));
+}
+
+TEST_F(DesktopControlsTest, TheKeysAreShownOnceToAPlayerWithAKeyboard)
+{
+    OpenShop(1);
+    EXPECT_FALSE(Shown("KeysHint")) << "no keyboard: a phone";
+    Input::SetHasKeyboard(true);
+    struct Reset {
+        ~Reset() { Input::SetHasKeyboard(false); }
+    } reset;
+    Load(SceneTable::Shop.name);
+    Step();
+    EXPECT_TRUE(Shown("KeysHint"));
+    Run(6.0);
+    EXPECT_TRUE(Shown("KeysHint"));
+    Run(7.0);
+    EXPECT_FALSE(Shown("KeysHint")) << "it goes away by itself";
+    Load(SceneTable::Shop.name);
+    Step();
+    EXPECT_FALSE(Shown("KeysHint")) << "once is enough";
+}
+
+// F11 through the window's own pump; a desktop is needed (under Xvfb in CI's screenshot run).
+TEST(DesktopWindowTest, F11TogglesFullscreenAndBack)
+{
+    if (!SdlWindow::DisplayReachable()) {
+        GTEST_SKIP() << "no display";
+    }
+    SdlWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Open("F11", 640, 360, false, error)) << error;
+    InputFeed feed;
+    for (bool expected : {true, false}) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.scancode = SDL_SCANCODE_F11;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+        window.PumpEvents(feed);
+        EXPECT_EQ(window.fullscreen(), expected);
+    }
 }
 
 } // namespace
