@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/SceneTable.h"
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "base/SceneTable.h"
 
 namespace bd {
 
