@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/Denominations.h"
+#include "base/SceneTable.h"
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
@@ -35,7 +36,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "base/SceneTable.h"
 
 namespace bd {
 

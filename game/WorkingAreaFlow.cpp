@@ -3,11 +3,11 @@
 // popups. The seat table lives in WorkingAreaController.cpp, the tools in WorkingAreaTools.cpp.
 #include <charconv>
 
-#include "camera/CameraFollow.h"
+#include "base/PrefKeys.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/GameplayController.h"
-#include "base/PrefKeys.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
