@@ -9,6 +9,7 @@
 #include "frontend/LoadingInGame.h"
 #include "game/AICharacterControl.h"
 #include "game/CashFormat.h"
+#include "game/DayEvents.h"
 #include "game/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
@@ -50,16 +51,6 @@ bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys
 
 void GameplayController::Awake() { RegisterInstance(instance); }
 
-void GameplayController::OnDestroy() { *self_ = nullptr; }
-
-std::function<void()> GameplayController::Later(void (GameplayController::*action)())
-{
-    return [self = self_, action] {
-        if (*self != nullptr) {
-            ((*self)->*action)();
-        }
-    };
-}
 
 void GameplayController::Start()
 {
@@ -215,6 +206,7 @@ void GameplayController::SetEndDay()
         Haptics::Play(HapticPattern::Success);
     }
     SetActive(DayEndPopup, true);
+    DayEvents::Get().dayEnded.Raise();
 }
 
 void GameplayController::WatchAdCashIncrease()
@@ -226,7 +218,7 @@ void GameplayController::WatchAdCashIncrease()
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kDoubleCashPlacement);
     if (AdsManager* ads = frontend::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::success2xBtn), Later(&GameplayController::fail2xBtn));
+        ads->ShowRewardedAd(rewardOwner_, [this] { success2xBtn(); }, [this] { fail2xBtn(); });
     }
 }
 
@@ -274,7 +266,7 @@ void GameplayController::YesWatchAdCash()
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kCashPlacement);
     if (AdsManager* ads = frontend::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::SuccessAdCash), Later(&GameplayController::FailAdCash));
+        ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
 
