@@ -6,7 +6,7 @@
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "game/RegisterAmounts.h"
 #include "game/DayEvents.h"
 #include "platform/engine/GameObject.h"

@@ -1,7 +1,7 @@
 #include "game/TutorialController.h"
 
 #include "game/BookReadingScript.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -7,7 +7,7 @@
 #include "game/AICharacterControl.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "game/DayEvents.h"
 #include "tests/support/CheckoutTestSupport.h"
 
@@ -48,7 +50,7 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
     const std::vector<StepCase> steps = {
         {"door", [](TutorialController&) { DayEvents::Get().doorReached.Raise(); }, {"doorToSofa"}, {"startToDoor"}, 2},
         {"picked", [](TutorialController&) { DayEvents::Get().customerSelected.Raise(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
-        {"seated", [](TutorialController&) { DayEvents::Get().workStarted.Raise(); }, {"ReferenceCloseBtn"}, {"sofaToChair"}, 2},
+        {"seated", [](TutorialController&) { DayEvents::Get().workStarted.Raise(); }, {UiNames::ReferenceCloseBtn}, {"sofaToChair"}, 2},
         {"reference", [](TutorialController&) { DayEvents::Get().referenceClosed.Raise(); }, {}, {}, 1},
         {"groomed", [](TutorialController&) { DayEvents::Get().workDone.Raise(true); }, {"ChairToCashRegister"}, {}, 1},
         {"register", [](TutorialController&) { DayEvents::Get().registerEntered.Raise(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
@@ -80,8 +82,8 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
     DayEvents::Get().customerPaid.Raise();
     ReadOn();
     EXPECT_TRUE(day->dayEnded()) << "the last line ends the tutorial day";
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
-    EXPECT_EQ(prefs.GetInt("Day"), 1) << "the tutorial day does not advance the day";
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 1) << "the tutorial day does not advance the day";
 }
 
 TEST_F(TutorialTest, TheReferenceStepFadesTheGroomingControlsWhileItsLineIsRead)
@@ -130,7 +132,7 @@ TEST_F(TutorialTest, OnceStepsOpenOneLineADay)
 
 TEST_F(TutorialTest, AfterTheTutorialNoStepReactsAndTheInteractButtonStillFollowsTheView)
 {
-    prefs.SetInt("Tutorial", 1);
+    prefs.SetInt(PrefKeys::Tutorial, 1);
     OpenRegularDay(2);
     AddRegister();
     AddTutorial();
@@ -234,13 +236,13 @@ TEST_F(TutorialTest, SkipAtAnyLineHandsTheDayBack)
 {
     for (int line : {0, 1, 3, 7, 11}) {
         SCOPED_TRACE(line);
-        prefs.SetInt("Tutorial", 0);
+        prefs.SetInt(PrefKeys::Tutorial, 0);
         OpenTutorial();
         dialogue->textIndex = line;
         dialogue->SetNext();
         Run(0.3);
         dialogue->onSkippClicked();
-        EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+        EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
         EXPECT_FALSE(dialogue->isActive);
         EXPECT_FALSE(dialogue->gameObject().activeSelf());
         EXPECT_EQ(JoystickAlpha(), 1.0f);

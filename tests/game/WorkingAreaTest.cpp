@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
 #include "game/SeatZoneContact.h"
 #include "game/UnlockItem.h"
 #include "platform/engine/Transform.h"
@@ -18,7 +19,7 @@ bool Visible(const RemoveBeard* piece) { return piece->GetComponent<Renderer>()-
 
 TEST_F(PieceContacts, ATrimmerOrRazorRemovesAPieceOnceAndCountsIt)
 {
-    prefs.SetInt("Vibration", 1);
+    prefs.SetInt(PrefKeys::Vibration, 1);
     OpenWorkingArea();
     SeatCustomer(0, 0);
     area->StartingWorkingOnCharacter(0);
@@ -281,7 +282,7 @@ TEST_F(Unlocking, ExactlyEnoughCashBuysTooLittleOpensTheNotEnoughPopup)
     day->updateCashValue(0.01f);
     ASSERT_TRUE(lock.GetComponent<Button>()->Press());
     EXPECT_EQ(prefs.GetInt("UnlockTrimmerGold"), 1);
-    EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 0.0f);
     EXPECT_FALSE(lock.activeSelf());
     EXPECT_TRUE(Active(area->CongratulationPopup));
     EXPECT_EQ(area->CongratulationText->text, "Gold");
