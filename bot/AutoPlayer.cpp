@@ -133,8 +133,8 @@ constexpr double kScrubSeconds = 1.5;
 // for this long.
 constexpr double kGiveUpGrooming = 20.0;
 
-
-int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
+// A number read off the screen, in cents.
+int ShownCents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
 bool Shown(std::string_view objectName) { return BotEyes::Find(objectName) != nullptr; }
 
@@ -177,7 +177,7 @@ std::optional<double> PriceOn(const Button& lock)
 bool Affordable(const Button& lock, double cash)
 {
     const std::optional<double> price = PriceOn(lock);
-    return price && Cents(*price) <= Cents(cash);
+    return price && ShownCents(*price) <= ShownCents(cash);
 }
 
 // The variant panel of the tool's bar on show in the working view, or null.
@@ -858,7 +858,7 @@ struct BotStepActs {
         if (!change || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
-        const int left = Cents(*change) - Cents(counted.value_or(0.0));
+        const int left = ShownCents(*change) - ShownCents(counted.value_or(0.0));
         if (left == 0) {
             bot.TapButton(UiNames::CashOk);
         } else if (left < 0) {
@@ -868,8 +868,8 @@ struct BotStepActs {
                                      [left](const Denomination& n) { return n.cents <= left; });
             // Now and then (as the seed has it) the first note is one too large; the
             // next look at the screen sees too much counted and undoes it.
-            const int change_ = Cents(*change);
-            if (Cents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
+            const int change_ = ShownCents(*change);
+            if (ShownCents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
                 bot.slipDecidedFor_ = change_;
                 if (note != kDenominations.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
                     --note;

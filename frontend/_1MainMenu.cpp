@@ -82,8 +82,6 @@ void _1MainMenu::Update()
     }
 }
 
-void _1MainMenu::OnDestroy() { *self_ = nullptr; }
-
 void _1MainMenu::updateCashValue(Cents value)
 {
     const Cents cash = Wallet::Add(value);
@@ -197,17 +195,7 @@ void _1MainMenu::YesWatchAdCash()
     }
     G_Analytics::rewardedAdShow(kScreen, kCashPlacement);
     if (AdsManager* ads = services::Ads()) {
-        ads->ShowRewardedAd(
-            [self = self_] {
-                if (*self != nullptr) {
-                    (*self)->SuccessAdCash();
-                }
-            },
-            [self = self_] {
-                if (*self != nullptr) {
-                    (*self)->FailAdCash();
-                }
-            });
+        ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
 

@@ -8,6 +8,7 @@
 #include "base/PrefKeys.h"
 #include "base/SceneTable.h"
 #include "game/AICharacterControl.h"
+#include "game/DayEvents.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
 #include "game/Wallet.h"
@@ -48,16 +49,6 @@ bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys
 
 void GameplayController::Awake() { RegisterInstance(instance); }
 
-void GameplayController::OnDestroy() { *self_ = nullptr; }
-
-std::function<void()> GameplayController::Later(void (GameplayController::*action)())
-{
-    return [self = self_, action] {
-        if (*self != nullptr) {
-            ((*self)->*action)();
-        }
-    };
-}
 
 void GameplayController::Start()
 {
@@ -213,6 +204,7 @@ void GameplayController::SetEndDay()
         Haptics::Play(HapticPattern::Success);
     }
     SetActive(DayEndPopup, true);
+    DayEvents::Get().dayEnded.Raise();
 }
 
 void GameplayController::WatchAdCashIncrease()
@@ -224,7 +216,7 @@ void GameplayController::WatchAdCashIncrease()
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kDoubleCashPlacement);
     if (AdsManager* ads = services::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::success2xBtn), Later(&GameplayController::fail2xBtn));
+        ads->ShowRewardedAd(rewardOwner_, [this] { success2xBtn(); }, [this] { fail2xBtn(); });
     }
 }
 
@@ -272,7 +264,7 @@ void GameplayController::YesWatchAdCash()
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kCashPlacement);
     if (AdsManager* ads = services::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::SuccessAdCash), Later(&GameplayController::FailAdCash));
+        ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
 

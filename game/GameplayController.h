@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "game/Wallet.h"
+#include "services/AdsManager.h"
 #include "platform/engine/Routine.h"
 
 namespace bd {
@@ -83,7 +84,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Adds `value` dollars to the wallet and shows the total. A positive amount also
     // counts one served customer and adds to today's earnings.
@@ -123,12 +123,9 @@ private:
     void fail2xBtn();
     Routine AdComing();
 
-    // Wraps a member so the ads gateway, which outlives this scene, can hold it safely.
-    std::function<void()> Later(void (GameplayController::*action)());
-
     bool dayEnded_ = false;
-    // The rewarded actions reach the controller through this slot, emptied when it goes.
-    std::shared_ptr<GameplayController*> self_ = std::make_shared<GameplayController*>(this);
+    // The rewarded actions run only while the controller exists.
+    RewardOwner rewardOwner_;
 };
 
 } // namespace bd

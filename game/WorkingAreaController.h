@@ -5,6 +5,7 @@
 
 #include "game/GroomingJob.h"
 #include "game/SelectedTool.h"
+#include "services/AdsManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -154,6 +155,9 @@ private:
     void ShowTools(bool razor, bool trimmer, bool mask, bool shower, bool paint);
     void SetMaskSurface(bool paintable);
     void OfferComplete();
+
+    // The skip's rewarded actions run only while the working area exists.
+    RewardOwner rewardOwner_;
 };
 
 } // namespace bd

@@ -314,7 +314,7 @@ void WorkingAreaController::SkipYesRewarded()
     if (Device::isOnline()) {
         G_Analytics::rewardedAdShow(kSkipScene, kSkipAd);
         if (AdsManager* ads = AdsManager::instance()) {
-            ads->ShowRewardedAd([this] { successSkip(); }, [this] { failSkip(); });
+            ads->ShowRewardedAd(rewardOwner_, [this] { successSkip(); }, [this] { failSkip(); });
         }
         return;
     }
