@@ -5,6 +5,7 @@
 #include "services/clips/GameSounds.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,9 @@ TEST(GameSounds, DumpsEveryClipAsWav)
 {
     const char* keep = std::getenv("BD_CLIP_DUMP_DIR");
     std::filesystem::path directory =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / "bd_clip_dump_test";
+        // Its own folder per process: other checkouts run this test at the same time.
+        keep ? std::filesystem::path(keep)
+             : std::filesystem::temp_directory_path() / ("bd_clip_dump_test-" + std::to_string(::getpid()));
     WriteWavFiles(GameSounds::Bank().clips(), directory);
     for (const AudioClip& clip : GameSounds::Bank().clips()) {
         std::filesystem::path file = directory / (clip.name() + ".wav");
