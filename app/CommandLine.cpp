@@ -12,7 +12,7 @@
 
 #include "app/RunOptions.h"
 #include "platform/engine/LogText.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 
 namespace bd {
 namespace {
@@ -145,6 +145,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options)
     app.add_flag("--monkey", options.monkey,
                  "Seeded random touches, drags, keys, joystick and buttons in every scene; checks the game's "
                  "invariants every frame and stops with status 1 naming a broken one")
+        ->excludes(script)
+        ->excludes(autoplay);
+    app.add_option("--explore", options.explore,
+                   "Headless: N explorations from --seed on, each a seeded store, a random stretch of play and "
+                   "two days for the bot; prints each dead end with a script that replays it (files in --data-dir, "
+                   "default ./explore-dead-ends)")
+        ->transform(WholeNumberIn(1, 1000000))
         ->excludes(script)
         ->excludes(autoplay);
 

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/Explorer.h"
 #include "app/RunOptions.h"
 #include "app/RunProfile.h"
 #include "app/Runtime.h"
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
     // A bad content table stops the run when the scene that reads it is built; its
     // message already names the file and the field.
     try {
+        if (options.explore) {
+            return bd::RunExplorations(options);
+        }
         if (!options.headless) {
 #if BARBERSHOP_WINDOW
             return bd::RunWindowed(options);

@@ -7,7 +7,7 @@
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
