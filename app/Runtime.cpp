@@ -64,10 +64,12 @@ void Runtime::InstallOutsideWorld()
     // A path the player named that holds a folder, pipe or device is a mistake to show,
     // not a damaged store to replace: refuse it before anything is opened or moved.
     const bool prefsNamed = !options_.prefsPath.empty() || !options_.dataDir.empty();
-    if (const std::string kind = NotARegularFile(prefsFile); prefsNamed && !kind.empty() && startProblem_.empty()) {
-        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") +
-                        QuotedPath(prefsFile) + " " + kind +
-                        "; name a preference file (it is created when missing)";
+    if (const std::string problem = NotTheStoresFile(prefsFile);
+        prefsNamed && !problem.empty() && startProblem_.empty()) {
+        const bool theFileItself = problem.starts_with(QuotedPath(prefsFile) + " ");
+        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") + problem +
+                        (theFileItself ? "; name a preference file (it is created when missing)"
+                                       : "; it stands where the preference store keeps a file of its own: remove it");
         preferences_ = std::make_unique<MemoryPreferenceStore>();
     } else if (options_.memoryStore || !startProblem_.empty() || (!folderUsable && options_.prefsPath.empty())) {
         preferences_ = std::make_unique<MemoryPreferenceStore>();

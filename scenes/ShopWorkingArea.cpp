@@ -58,6 +58,9 @@ using look::Palette;
 
 constexpr const char* kHeadModel = "models/groom_head.glb";
 constexpr const char* kVariantsFile = "tool_variants.json";
+// The dearest a skin or colour may be: far above the shipped 80, and a sum with the
+// largest saved cash stays exact.
+constexpr float kMaxToolPrice = 100000.0f;
 
 // The groom head's centre in a customer model's own space (its head box), standing at
 // rest and as the seated clip holds it.
@@ -85,7 +88,8 @@ struct Variants {
 Color ParseHex(const ContentTable& entry)
 {
     const std::string text = entry.GetString("color");
-    if (text.size() != 7 || text[0] != '#') {
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
         entry.Fail("color", "must be a colour like #RRGGBB");
     }
     return Color::Hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
@@ -99,7 +103,7 @@ std::vector<Variant> LoadVariantList(const ContentTable& root, const char* field
         Variant v;
         v.name = entry.GetNonEmptyString("name");
         v.color = colored ? ParseHex(entry) : Color::white();
-        v.price = entry.GetFloat("price");
+        v.price = entry.GetFloatIn("price", 0.0f, kMaxToolPrice);
         v.key = entry.GetString("key");
         if (v.price > 0.0f && v.key.empty()) {
             entry.Fail("key", "must name the preference key that remembers the purchase");
