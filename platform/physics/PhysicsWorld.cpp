@@ -878,7 +878,7 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine)
     // the engine has destroyed every object (and so every collider has left).
     std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
     PhysicsWorld& raw = *world;
-    engine.AddFrameHook(FramePhase::FixedStep, [world] { world->Step(Time::fixedDeltaTime()); });
+    engine.AddFrameHook(FramePhase::FixedStep, [world] { world->Step(Time::fixedDeltaTime()); }, "physics");
     return raw;
 }
 
