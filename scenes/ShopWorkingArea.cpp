@@ -237,6 +237,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
         maskRenderer->setMaterial(material);
         auto* surface = head.mask->AddComponent<PaintableSurface>();
         surface->setPaintTexture(texture);
+        surface->Bake(); // mapped while the shop loads, not on the frame the close-up opens
         surface->setEnabled(false);
     } else {
         // The reference shows the wanted colour as a solid mask.
