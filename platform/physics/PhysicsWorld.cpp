@@ -109,6 +109,37 @@ struct ColliderSlot {
     bool moveTargetTaken = false; // a kinematic body was sent somewhere this step
 };
 
+// A switched-off collider's Bullet object, left in the world's broadphase with no slot
+// (user index -1), so nothing pairs with, hits or sweeps into it.
+struct ParkedObject {
+    Collider* collider = nullptr;
+    SlotKind kind = SlotKind::Static;
+    Rigidbody* attached = nullptr;
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btCollisionObject> object;
+    Vector3 scaledCenter{};
+    Vector3 lastScale{1.0f, 1.0f, 1.0f};
+    const CharacterController* character = nullptr;
+};
+
+// Adds the broadphase pairs of one proxy that came back on, as Bullet does for a new
+// proxy, walking the trees with their own kept stacks so it allocates nothing.
+struct PairsOfProxy : btDbvt::ICollide {
+    PairsOfProxy(btOverlappingPairCache& cache, btBroadphaseProxy* self) : cache(cache), self(self) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override
+    {
+        auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+        auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+        if (pa != pb) {
+            cache.addOverlappingPair(pa, pb);
+        }
+    }
+    btOverlappingPairCache& cache;
+    btBroadphaseProxy* self;
+};
+
 struct TriggerPair {
     std::uint32_t serialA; // serialA < serialB
     std::uint32_t serialB;
@@ -140,6 +171,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
+    std::vector<ParkedObject> parked;
     std::uint32_t nextSerial = 1;
     int bodies = 0;
 
@@ -150,6 +182,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Impl()
     {
         slots.reserve(kReservedColliders);
+        parked.reserve(kReservedColliders);
         inside.reserve(kReservedPairs);
         scratch.reserve(kReservedPairs);
         events.reserve(kReservedPairs);
@@ -164,6 +197,109 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             if (slot.object) {
                 world.removeCollisionObject(slot.object.get());
             }
+        }
+        for (ParkedObject& kept : parked) {
+            world.removeCollisionObject(kept.object.get());
+            kept.collider->parked_ = false;
+        }
+    }
+
+    static bool Parkable(const ColliderSlot& slot)
+    {
+        return slot.body == nullptr && slot.object != nullptr &&
+               (slot.kind == SlotKind::Static || slot.kind == SlotKind::Follower || slot.kind == SlotKind::Character);
+    }
+
+    void Park(ColliderSlot& slot)
+    {
+        btCollisionObject& object = *slot.object;
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
+                                                                                   &dispatcher);
+        object.setUserIndex(-1);
+        ParkedObject kept;
+        kept.collider = slot.collider;
+        kept.kind = slot.kind;
+        kept.attached = slot.attached;
+        kept.key = slot.key;
+        kept.shape = std::move(slot.shape);
+        kept.meshData = std::move(slot.meshData);
+        kept.object = std::move(slot.object);
+        kept.scaledCenter = slot.scaledCenter;
+        kept.lastScale = slot.lastScale;
+        kept.character = slot.character;
+        slot.collider->parked_ = true;
+        parked.push_back(std::move(kept));
+    }
+
+    // Puts a parked object back in `slot` when it still fits what the collider is now;
+    // false (and the parked object dropped) when it must be built afresh.
+    bool Unpark(ColliderSlot& slot, int index)
+    {
+        Collider& c = *slot.collider;
+        if (!c.parked_) {
+            return false;
+        }
+        const auto it = std::find_if(parked.begin(), parked.end(), [&c](const ParkedObject& p) { return p.collider == &c; });
+        if (it == parked.end()) {
+            c.parked_ = false;
+            return false;
+        }
+        ParkedObject kept = std::move(*it);
+        *it = std::move(parked.back());
+        parked.pop_back();
+        c.parked_ = false;
+        const Vector3 scale = c.transform().lossyScale();
+        const bool fits = slot.body == nullptr && kept.attached == slot.attached &&
+                          KeyFor(c, scale, kept.character) == kept.key;
+        slot.shape = std::move(kept.shape);
+        slot.meshData = std::move(kept.meshData);
+        slot.object = std::move(kept.object);
+        slot.character = kept.character;
+        slot.key = kept.key;
+        slot.lastScale = kept.lastScale;
+        slot.scaledCenter = kept.scaledCenter;
+        slot.kind = kept.kind;
+        if (!fits || KindFor(slot) != kept.kind) {
+            world.removeCollisionObject(slot.object.get());
+            slot.object.reset();
+            slot.shape.reset();
+            slot.meshData.reset();
+            return false;
+        }
+        btCollisionObject& object = *slot.object;
+        object.setUserIndex(index);
+        const Transform& t = c.transform();
+        slot.lastPosition = t.position();
+        slot.lastRotation = t.rotation();
+        slot.syncedAt = 0;
+        const btTransform pose = PoseOf(slot, slot.lastPosition, slot.lastRotation);
+        const bool moved = !(pose.getOrigin() == object.getWorldTransform().getOrigin()) ||
+                           !(pose.getBasis() == object.getWorldTransform().getBasis());
+        if (moved) {
+            object.setWorldTransform(pose);
+            world.updateSingleAabb(&object);
+        }
+        auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+        PairsOfProxy pairs(*broadphase.getOverlappingPairCache(), proxy);
+        for (btDbvt& set : broadphase.m_sets) {
+            if (set.m_root != nullptr && proxy->leaf != nullptr) {
+                set.collideTTpersistentStack(set.m_root, proxy->leaf, pairs);
+            }
+        }
+        return true;
+    }
+
+    void Forget(Collider& c)
+    {
+        if (!c.parked_) {
+            return;
+        }
+        c.parked_ = false;
+        const auto it = std::find_if(parked.begin(), parked.end(), [&c](const ParkedObject& p) { return p.collider == &c; });
+        if (it != parked.end()) {
+            world.removeCollisionObject(it->object.get());
+            *it = std::move(parked.back());
+            parked.pop_back();
         }
     }
 
@@ -968,9 +1104,14 @@ void PhysicsWorld::Add(Collider& collider)
         slot.body = slot.attached;
         slot.attached->handle_ = index;
     }
+    if (w.Unpark(slot, index)) {
+        return;
+    }
     w.BuildShape(slot);
     w.BuildObject(slot, index);
 }
+
+void PhysicsWorld::Forget(Collider& collider) { impl_->Forget(collider); }
 
 void PhysicsWorld::Remove(Collider& collider)
 {
@@ -986,7 +1127,9 @@ void PhysicsWorld::Remove(Collider& collider)
         w.SaveVelocity(slot);
         body->handle_ = -1;
     }
-    if (slot.object) {
+    if (Impl::Parkable(slot)) {
+        w.Park(slot);
+    } else if (slot.object) {
         w.world.removeCollisionObject(slot.object.get());
     }
     slot.object.reset();

@@ -58,7 +58,11 @@ public:
 
     // Called by the components.
     void Add(Collider& collider);
+    // Takes a collider out. One that is no body's shape keeps its Bullet object and
+    // proxy, switched off, so enabling it again makes nothing (the groom head's hundred
+    // triggers come and go with each close-up); Forget drops them when it is destroyed.
     void Remove(Collider& collider);
+    void Forget(Collider& collider);
     void Reshape(MeshCollider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
