@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <atomic>
@@ -107,14 +108,22 @@ struct ColliderSlot {
     float mass = -1.0f;
     bool kinematic = false;
     bool moveTargetTaken = false; // a kinematic body was sent somewhere this step
+    Rigidbody* builtFor = nullptr; // the body `object` was made as, if it is one
+    // Added, or its body changed, since `object` was made: made (or taken back from the
+    // parked ones) before the next step or query, once every component has said its say.
+    bool stale = false;
 };
 
 // A switched-off collider's Bullet object, left in the world's broadphase with no slot
-// (user index -1), so nothing pairs with, hits or sweeps into it.
+// (user index -1), so nothing pairs with, hits or sweeps into it; a body's is also out
+// of the simulation. A collider may have one parked for each kind it has been.
 struct ParkedObject {
     Collider* collider = nullptr;
     SlotKind kind = SlotKind::Static;
     Rigidbody* attached = nullptr;
+    Rigidbody* builtFor = nullptr;
+    float mass = -1.0f;
+    bool kinematic = false;
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
@@ -160,18 +169,38 @@ public:
     PhysicsWorld::Impl* impl;
 };
 
+// The solver with room for a busy shop's contacts made up front: its pools grow to the
+// largest island seen, and a crowd pressing together later in a day would grow them then.
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    ReservedSolver()
+    {
+        constexpr int kRoom = 256;
+        m_tmpSolverBodyPool.reserve(kRoom);
+        m_tmpSolverContactConstraintPool.reserve(kRoom);
+        m_tmpSolverNonContactConstraintPool.reserve(kRoom);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kRoom * 2);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(kRoom);
+        m_orderTmpConstraintPool.reserve(kRoom);
+        m_orderNonContactConstraintPool.reserve(kRoom);
+        m_orderFrictionConstraintPool.reserve(kRoom * 2);
+        m_tmpConstraintSizesPool.reserve(kRoom);
+    }
+};
+
 struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Engine* engine = nullptr;
     std::uint64_t id = 0;
     btDefaultCollisionConfiguration config;
     SlotDispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
     std::vector<ParkedObject> parked;
+    int staleSlots = 0;
     std::uint32_t nextSerial = 1;
     int bodies = 0;
 
@@ -188,6 +217,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         events.reserve(kReservedPairs);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
         dispatcher.setNearCallback(&Impl::NearCallback);
+        // Bullet's per-object arrays grow as the world does; room up front keeps a step
+        // after the busiest moment of a day from growing them.
+        world.getCollisionObjectArray().reserve(static_cast<int>(kReservedColliders) * 4);
+        world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kReservedColliders) * 4);
         world.setGravity(btVector3(0, 0, 0)); // each body gets its own
     }
 
@@ -204,10 +237,53 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         }
     }
 
-    static bool Parkable(const ColliderSlot& slot)
+    static bool IsBody(SlotKind kind) { return kind == SlotKind::DynamicBody || kind == SlotKind::KinematicBody; }
+
+    void MarkStale(ColliderSlot& slot)
     {
-        return slot.body == nullptr && slot.object != nullptr &&
-               (slot.kind == SlotKind::Static || slot.kind == SlotKind::Follower || slot.kind == SlotKind::Character);
+        if (!slot.stale) {
+            slot.stale = true;
+            ++staleSlots;
+        }
+    }
+
+    void ClearStale(ColliderSlot& slot)
+    {
+        if (slot.stale) {
+            slot.stale = false;
+            --staleSlots;
+        }
+    }
+
+    // Makes every stale slot's object: before a step, a query or a body's velocity is read.
+    void BuildStale()
+    {
+        for (std::size_t i = 0; i < slots.size() && staleSlots > 0; ++i) {
+            if (slots[i].collider != nullptr && slots[i].stale) {
+                Ready(slots[i], static_cast<int>(i));
+            }
+        }
+    }
+
+    void Ready(ColliderSlot& slot, int index)
+    {
+        ClearStale(slot);
+        if (slot.object) {
+            const Collider& c = *slot.collider;
+            const ShapeKey key = KeyFor(c, c.transform().lossyScale(), slot.character);
+            const bool fits = key == slot.key && KindFor(slot) == slot.kind && slot.builtFor == slot.body &&
+                              (slot.body == nullptr || (slot.body->mass == slot.mass && slot.body->isKinematic == slot.kinematic));
+            if (fits) {
+                return;
+            }
+            SaveVelocity(slot);
+            Park(slot);
+        }
+        if (Unpark(slot, index)) {
+            return;
+        }
+        BuildShape(slot);
+        BuildObject(slot, index);
     }
 
     void Park(ColliderSlot& slot)
@@ -216,10 +292,20 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
                                                                                    &dispatcher);
         object.setUserIndex(-1);
+        if (IsBody(slot.kind)) {
+            auto& body = static_cast<btRigidBody&>(object);
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.clearForces();
+            body.forceActivationState(DISABLE_SIMULATION);
+        }
         ParkedObject kept;
         kept.collider = slot.collider;
         kept.kind = slot.kind;
         kept.attached = slot.attached;
+        kept.builtFor = slot.builtFor;
+        kept.mass = slot.mass;
+        kept.kinematic = slot.kinematic;
         kept.key = slot.key;
         kept.shape = std::move(slot.shape);
         kept.meshData = std::move(slot.meshData);
@@ -239,18 +325,28 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         if (!c.parked_) {
             return false;
         }
-        const auto it = std::find_if(parked.begin(), parked.end(), [&c](const ParkedObject& p) { return p.collider == &c; });
+        const Vector3 scale = c.transform().lossyScale();
+        auto it = parked.begin();
+        for (; it != parked.end(); ++it) {
+            if (it->collider != &c || it->attached != slot.attached || it->builtFor != slot.body ||
+                !(KeyFor(c, scale, it->character) == it->key)) {
+                continue;
+            }
+            if (slot.body != nullptr && (slot.body->mass != it->mass || slot.body->isKinematic != it->kinematic)) {
+                continue;
+            }
+            slot.key = it->key; // KindFor reads the shape type
+            if (KindFor(slot) == it->kind) {
+                break;
+            }
+        }
         if (it == parked.end()) {
-            c.parked_ = false;
             return false;
         }
         ParkedObject kept = std::move(*it);
         *it = std::move(parked.back());
         parked.pop_back();
-        c.parked_ = false;
-        const Vector3 scale = c.transform().lossyScale();
-        const bool fits = slot.body == nullptr && kept.attached == slot.attached &&
-                          KeyFor(c, scale, kept.character) == kept.key;
+        c.parked_ = std::any_of(parked.begin(), parked.end(), [&c](const ParkedObject& p) { return p.collider == &c; });
         slot.shape = std::move(kept.shape);
         slot.meshData = std::move(kept.meshData);
         slot.object = std::move(kept.object);
@@ -259,13 +355,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         slot.lastScale = kept.lastScale;
         slot.scaledCenter = kept.scaledCenter;
         slot.kind = kept.kind;
-        if (!fits || KindFor(slot) != kept.kind) {
-            world.removeCollisionObject(slot.object.get());
-            slot.object.reset();
-            slot.shape.reset();
-            slot.meshData.reset();
-            return false;
-        }
+        slot.builtFor = kept.builtFor;
+        slot.mass = kept.mass;
+        slot.kinematic = kept.kinematic;
         btCollisionObject& object = *slot.object;
         object.setUserIndex(index);
         const Transform& t = c.transform();
@@ -277,8 +369,23 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
                            !(pose.getBasis() == object.getWorldTransform().getBasis());
         if (moved) {
             object.setWorldTransform(pose);
+            object.setInterpolationWorldTransform(pose);
             world.updateSingleAabb(&object);
         }
+        if (IsBody(slot.kind)) {
+            auto& body = static_cast<btRigidBody&>(object);
+            body.forceActivationState(DISABLE_DEACTIVATION);
+            body.setLinearVelocity(ToBt(slot.body->pendingVelocity_));
+            body.setAngularVelocity(ToBt(slot.body->pendingAngularVelocity_));
+            ApplyBodySettings(slot);
+        }
+        FindPairs(object);
+        return true;
+    }
+
+    // Adds the broadphase pairs of an object that came back on or changed kind.
+    void FindPairs(btCollisionObject& object)
+    {
         auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
         PairsOfProxy pairs(*broadphase.getOverlappingPairCache(), proxy);
         for (btDbvt& set : broadphase.m_sets) {
@@ -286,7 +393,71 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
                 set.collideTTpersistentStack(set.m_root, proxy->leaf, pairs);
             }
         }
-        return true;
+    }
+
+    // A body made kinematic or dynamic, or given another mass: the same Bullet body, switched.
+    void SwitchBody(ColliderSlot& slot)
+    {
+        auto& body = static_cast<btRigidBody&>(*slot.object);
+        const Rigidbody& rb = *slot.body;
+        slot.kind = KindFor(slot);
+        const bool dynamic = slot.kind == SlotKind::DynamicBody;
+        const float mass = dynamic ? std::max(rb.mass, 1e-4f) : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (dynamic) {
+            slot.shape->calculateLocalInertia(mass, inertia);
+        }
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (!dynamic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        body.setCollisionFlags(flags);
+        slot.mass = rb.mass;
+        slot.kinematic = rb.isKinematic;
+        ApplyBodySettings(slot);
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(body.getBroadphaseHandle(),
+                                                                                   &dispatcher);
+        FindPairs(body);
+    }
+
+    // The body `c` would move with once enabled: a registered one, or one that will
+    // register with it (on an inactive object now, switched on with it).
+    static Rigidbody* WouldBeBodyInParent(const Collider& c)
+    {
+        if (Rigidbody* live = LiveBodyInParent(c)) {
+            return live;
+        }
+        for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+            for (const auto& component : t->gameObject().components()) {
+                auto* rb = dynamic_cast<Rigidbody*>(component.get());
+                if (rb != nullptr && rb->enabled() && !rb->isDestroyed()) {
+                    return rb;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Makes the object `c` will have once enabled, parked until then.
+    void Prewarm(Collider& c)
+    {
+        if (c.handle_ >= 0 || c.parked_ || c.isDestroyed()) {
+            return;
+        }
+        ColliderSlot slot;
+        slot.collider = &c;
+        slot.attached = WouldBeBodyInParent(c);
+        if (slot.attached != nullptr && &slot.attached->gameObject() == &c.gameObject() && CanBeBodyShape(c) &&
+            (slot.attached->handle_ < 0 || !slot.attached->registered_)) {
+            slot.body = slot.attached;
+        }
+        BuildShape(slot);
+        BuildObject(slot, -1);
+        c.worldId_ = id;
+        Park(slot);
     }
 
     void Forget(Collider& c)
@@ -295,11 +466,12 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             return;
         }
         c.parked_ = false;
-        const auto it = std::find_if(parked.begin(), parked.end(), [&c](const ParkedObject& p) { return p.collider == &c; });
-        if (it != parked.end()) {
-            world.removeCollisionObject(it->object.get());
-            *it = std::move(parked.back());
-            parked.pop_back();
+        for (std::size_t i = parked.size(); i-- > 0;) {
+            if (parked[i].collider == &c) {
+                world.removeCollisionObject(parked[i].object.get());
+                parked[i] = std::move(parked.back());
+                parked.pop_back();
+            }
         }
     }
 
@@ -472,6 +644,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             slot.object.reset();
         }
         slot.kind = KindFor(slot);
+        slot.builtFor = IsBody(slot.kind) ? slot.body : nullptr;
         const Transform& t = slot.collider->transform();
         slot.lastPosition = t.position();
         slot.lastRotation = t.rotation();
@@ -573,9 +746,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             return;
         }
         if (slot.body != nullptr && (slot.body->isKinematic != slot.kinematic || slot.body->mass != slot.mass)) {
-            SaveVelocity(slot);
-            BuildObject(slot, index);
-            return;
+            SwitchBody(slot);
         }
         const Vector3 position = reread ? t.position() : slot.lastPosition;
         const Quaternion rotation = reread ? t.rotation() : slot.lastRotation;
@@ -629,8 +800,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
     void SaveVelocity(ColliderSlot& slot)
     {
-        if (slot.body != nullptr && slot.object != nullptr &&
-            (slot.kind == SlotKind::DynamicBody || slot.kind == SlotKind::KinematicBody)) {
+        if (slot.body != nullptr && slot.body == slot.builtFor && slot.object != nullptr && IsBody(slot.kind)) {
             const auto* body = static_cast<const btRigidBody*>(slot.object.get());
             slot.body->pendingVelocity_ = FromBt(body->getLinearVelocity());
             slot.body->pendingAngularVelocity_ = FromBt(body->getAngularVelocity());
@@ -1015,6 +1185,7 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine)
     std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
     PhysicsWorld& raw = *world;
     engine.AddFrameHook(FramePhase::FixedStep, [world] { world->Step(Time::fixedDeltaTime()); }, "physics");
+    engine.AddFrameHook(FramePhase::EndOfFrame, [world] { world->BuildAdded(); }, "physics objects");
     return raw;
 }
 
@@ -1053,6 +1224,7 @@ int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->insi
 
 void PhysicsWorld::SyncTransforms()
 {
+    impl_->BuildStale();
     for (std::size_t i = 0; i < impl_->slots.size(); ++i) {
         if (impl_->slots[i].collider != nullptr) {
             impl_->SyncSlot(impl_->slots[i], static_cast<int>(i));
@@ -1104,14 +1276,21 @@ void PhysicsWorld::Add(Collider& collider)
         slot.body = slot.attached;
         slot.attached->handle_ = index;
     }
-    if (w.Unpark(slot, index)) {
-        return;
-    }
-    w.BuildShape(slot);
-    w.BuildObject(slot, index);
+    slot.character = dynamic_cast<const CharacterController*>(&collider);
+    slot.object.reset();
+    w.MarkStale(slot);
 }
 
 void PhysicsWorld::Forget(Collider& collider) { impl_->Forget(collider); }
+
+void PhysicsWorld::Prewarm(GameObject& root)
+{
+    for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
+        impl_->Prewarm(*collider);
+    }
+}
+
+void PhysicsWorld::BuildAdded() { impl_->BuildStale(); }
 
 void PhysicsWorld::Remove(Collider& collider)
 {
@@ -1127,10 +1306,9 @@ void PhysicsWorld::Remove(Collider& collider)
         w.SaveVelocity(slot);
         body->handle_ = -1;
     }
-    if (Impl::Parkable(slot)) {
+    w.ClearStale(slot);
+    if (slot.object) {
         w.Park(slot);
-    } else if (slot.object) {
-        w.world.removeCollisionObject(slot.object.get());
     }
     slot.object.reset();
     slot.shape.reset();
@@ -1149,7 +1327,7 @@ void PhysicsWorld::Remove(Collider& collider)
                 ColliderSlot& next = w.slots[static_cast<size_t>(other->handle_)];
                 next.body = body;
                 body->handle_ = other->handle_;
-                w.BuildObject(next, other->handle_);
+                w.MarkStale(next);
                 break;
             }
         }
@@ -1163,6 +1341,7 @@ void PhysicsWorld::Reshape(MeshCollider& collider)
     }
     ColliderSlot& slot = impl_->slots[static_cast<size_t>(collider.handle_)];
     // Bullet points into the collider's arrays: rebuild at once, before anything queries.
+    impl_->ClearStale(slot);
     impl_->SaveVelocity(slot);
     impl_->BuildShape(slot);
     impl_->BuildObject(slot, collider.handle_);
@@ -1193,7 +1372,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
             slot.body = &body;
             body.handle_ = static_cast<int>(i);
         }
-        w.BuildObject(slot, static_cast<int>(i));
+        w.MarkStale(slot);
     }
 }
 
@@ -1216,13 +1395,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
         }
         slot.body = nullptr;
         slot.attached = Impl::LiveBodyInParent(*slot.collider);
-        w.BuildObject(slot, static_cast<int>(i));
+        w.MarkStale(slot);
     }
 }
 
 Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) const
 {
-    if (body.handle_ < 0) {
+    impl_->BuildStale();
+    if (body.handle_ < 0 || !impl_->slots[static_cast<size_t>(body.handle_)].object) {
         return angular ? body.pendingAngularVelocity_ : body.pendingVelocity_;
     }
     const auto* rb = static_cast<const btRigidBody*>(impl_->slots[static_cast<size_t>(body.handle_)].object.get());
@@ -1232,6 +1412,7 @@ Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) const
 void PhysicsWorld::SetBodyVelocity(Rigidbody& body, Vector3 velocity, bool angular)
 {
     (angular ? body.pendingAngularVelocity_ : body.pendingVelocity_) = velocity;
+    impl_->BuildStale();
     if (body.handle_ < 0) {
         return;
     }
@@ -1252,6 +1433,7 @@ std::uint32_t PhysicsWorld::MoveCharacter(CharacterController& character, Vector
     if (character.handle_ < 0) {
         return kCollidedNone;
     }
+    impl_->BuildStale();
     return impl_->Move(impl_->slots[static_cast<size_t>(character.handle_)], character, motion);
 }
 
@@ -1289,6 +1471,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
+    impl_->BuildStale();
     RayResult result(*impl_, from, to, layerMask, triggers == QueryTriggerInteraction::Collide);
     impl_->world.rayTest(from, to, result);
     if (!result.hasHit()) {
