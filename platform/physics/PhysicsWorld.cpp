@@ -109,6 +109,14 @@ struct ColliderSlot {
     bool kinematic = false;
     bool moveTargetTaken = false; // a kinematic body was sent somewhere this step
     Rigidbody* builtFor = nullptr; // the body `object` was made as, if it is one
+    // The body settings last handed to Bullet, so a step re-applies only changed ones.
+    struct BodySettings {
+        Vector3 gravity{};
+        float drag = -1.0f;
+        float angularDrag = -1.0f;
+        std::uint32_t constraints = ~0u;
+        bool operator==(const BodySettings&) const = default;
+    } applied;
     // Added, or its body changed, since `object` was made: made (or taken back from the
     // parked ones) before the next step or query, once every component has said its say.
     bool stale = false;
@@ -697,11 +705,25 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         slot.object = std::move(object);
     }
 
+    // Re-applies the body's settings when one changed since they were last handed over.
+    void ApplyChangedBodySettings(ColliderSlot& slot)
+    {
+        const Rigidbody& rb = *slot.body;
+        const float scale = rb.useGravity ? rb.gravityScale : 0.0f;
+        const ColliderSlot::BodySettings now{slot.kind == SlotKind::DynamicBody ? Physics::gravity() * scale : Vector3{},
+                                             rb.drag, rb.angularDrag, rb.constraints};
+        if (!(now == slot.applied)) {
+            ApplyBodySettings(slot);
+        }
+    }
+
     void ApplyBodySettings(ColliderSlot& slot)
     {
         auto* body = static_cast<btRigidBody*>(slot.object.get());
         const Rigidbody& rb = *slot.body;
         const float scale = rb.useGravity ? rb.gravityScale : 0.0f;
+        slot.applied = {slot.kind == SlotKind::DynamicBody ? Physics::gravity() * scale : Vector3{}, rb.drag,
+                        rb.angularDrag, rb.constraints};
         body->setGravity(slot.kind == SlotKind::DynamicBody ? ToBt(Physics::gravity() * scale) : btVector3(0, 0, 0));
         body->setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
         const std::uint32_t k = rb.constraints;
@@ -754,7 +776,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         slot.syncedAt = Transform::changeCount();
         switch (slot.kind) {
         case SlotKind::DynamicBody: {
-            ApplyBodySettings(slot);
+            ApplyChangedBodySettings(slot);
             Rigidbody& rb = *slot.body;
             if (moved || rb.hasMoveTarget_ || rb.hasRotationTarget_) {
                 const Vector3 p = rb.hasMoveTarget_ ? rb.moveTarget_ : position;
