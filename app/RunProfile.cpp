@@ -13,6 +13,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace bd {
 
@@ -139,6 +140,16 @@ void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
     }
     frames_.Add({static_cast<float>(cpuSeconds), static_cast<float>(runSeconds)});
     if (watched_ != nullptr) {
+        if (runSeconds > kSettledSeconds) {
+            const bool switched = std::any_of(probe_.begin(), probe_.end(), [](const FrameProbe::Entry& e) {
+                return e.type == nullptr && e.what != nullptr && std::string_view(e.what) == "scene load";
+            });
+            if (switched) {
+                ++sceneSwitches_;
+            } else {
+                settledWorstPlaying_ = std::max(settledWorstPlaying_, cpuSeconds);
+            }
+        }
         KeepIfSlow(cpuSeconds, runSeconds);
         probe_.BeginFrame();
     }
@@ -202,6 +213,10 @@ void RunProfile::Print(std::FILE* out) const
             std::fprintf(out, ", %.3f ms worst after the first second", Milliseconds(cpu.settledWorst));
         }
         std::fprintf(out, "\n");
+        if (cpu.settled && watched_ != nullptr) {
+            std::fprintf(out, "profile: %.3f ms worst after the first second apart from %d scene switch%s\n",
+                         Milliseconds(settledWorstPlaying_), sceneSwitches_, sceneSwitches_ == 1 ? "" : "es");
+        }
         if (!shownIntervals_.empty()) {
             const Spread shown = SpreadOf(shownIntervals_);
             std::fprintf(out, "profile: frame time %.3f ms median, %.3f ms p99, %.3f ms worst", Milliseconds(shown.median),

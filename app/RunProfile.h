@@ -88,6 +88,10 @@ private:
     FrameProbe probe_;
     std::array<SlowFrame, kSlowFrames> slowest_{}; // slowest first, `slowCount_` of them
     std::size_t slowCount_ = 0;
+    // Settled frames that switched scenes (a loading frame behind the transition), and
+    // the worst settled frame apart from them.
+    int sceneSwitches_ = 0;
+    double settledWorstPlaying_ = 0.0;
     FrameList frames_;
     FrameList shownIntervals_;
     Clock::time_point firstFrameEnd_{};

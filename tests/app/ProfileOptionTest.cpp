@@ -71,6 +71,7 @@ TEST(ProfileOptionTest, TheSlowestSettledFramesNameWhatRanInThem)
         namedPhysics = namedPhysics || frame[4].str().find("FixedStep physics") != std::string::npos;
     }
     EXPECT_EQ(count, 10) << run.err;
+    EXPECT_NE(run.err.find(" ms worst after the first second apart from 0 scene switches"), std::string::npos) << run.err;
     EXPECT_TRUE(namedPhysics) << "the physics step is named in some slow frame: " << run.err;
 }
 
