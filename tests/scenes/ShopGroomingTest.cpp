@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "camera/CameraFollow.h"
 #include "game/AICharacterControl.h"
 #include "game/DragObjectWithMouse.h"
@@ -48,8 +50,8 @@ protected:
     void OpenShop()
     {
         Screen::SetSize(1280, 720);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 2);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 2);
         Load(SceneTable::Shop.name);
         Step();
         area = WorkingAreaController::instance;
@@ -147,7 +149,7 @@ protected:
     {
         // The mark sits behind its button, under the same panel.
         Transform& panel = *marks[static_cast<std::size_t>(index)]->transform().parent();
-        return *panel.Find("Choice" + std::to_string(index))->gameObject().GetComponent<Button>();
+        return *panel.Find(UiNames::ChoicePrefix + std::to_string(index))->gameObject().GetComponent<Button>();
     }
 
     WorkingAreaController* area = nullptr;
@@ -165,8 +167,8 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
         WalkIntoTheSeat();
         ASSERT_TRUE(area->isWorking) << "walking into the taken seat starts the work";
         EXPECT_EQ(CameraFollow::instance, orbit) << "a held tool pauses the close-up orbit";
-        EXPECT_TRUE(Shown("ReferenceCloseBtn"));
-        Press("ReferenceCloseBtn");
+        EXPECT_TRUE(Shown(UiNames::ReferenceCloseBtn));
+        Press(UiNames::ReferenceCloseBtn);
         Step();
         StyleHandler& seated = *area->SeatedStyle();
         const Style& wanted = seated.selected();
@@ -203,8 +205,8 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
         Step();
         const float percent = seated.getPercentage();
         EXPECT_GE(percent, 90.0f) << wanted.styleName << " reads " << area->PercentageText->text;
-        ASSERT_TRUE(Shown("CompleteBtn")) << wanted.styleName;
-        Press("CompleteBtn");
+        ASSERT_TRUE(Shown(UiNames::CompleteBtn)) << wanted.styleName;
+        Press(UiNames::CompleteBtn);
         Step();
         EXPECT_FALSE(area->isWorking);
         player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
@@ -280,26 +282,26 @@ TEST_F(ShopGroomingTest, WalkingCustomersCarryTheSameSixStylesAsTheChairs)
 
 TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
 {
-    prefs.SetFloat("Cash", 60.0f);
+    prefs.SetFloat(PrefKeys::Cash, 60.0f);
     OpenShop();
     SeatCustomer(1); // a shave: the razor's skins are on the bar
     WalkIntoTheSeat();
     ASSERT_TRUE(area->isWorking);
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     ASSERT_TRUE(Shown("UnlockGold"));
     Press("UnlockGold"); // 40 $
     Step();
     EXPECT_EQ(prefs.GetInt("UnlockRazorGold"), 1);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("Cash"), 20.0f);
-    EXPECT_TRUE(Shown("CongratulationPopup"));
+    EXPECT_FLOAT_EQ(prefs.GetFloat(PrefKeys::Cash), 20.0f);
+    EXPECT_TRUE(Shown(UiNames::CongratulationPopup));
     EXPECT_EQ(area->CongratulationText->text, "Gold");
-    Press("CongratulationCloseBtn");
+    Press(UiNames::CongratulationCloseBtn);
     Press("UnlockCarbon"); // 75 $: too dear now
     Step();
-    EXPECT_TRUE(Shown("NotEnoughPopup"));
+    EXPECT_TRUE(Shown(UiNames::NotEnoughPopup));
     EXPECT_EQ(prefs.GetInt("UnlockRazorCarbon"), 0);
-    Press("NotEnoughCloseBtn");
+    Press(UiNames::NotEnoughCloseBtn);
     EXPECT_TRUE(ChoiceOf(area->RazorSelected, 1).Press()) << "the bought skin can be chosen";
     EXPECT_EQ(WorkingAreaController::selectedRazorValue, 1);
     WorkingAreaController::selectedRazorValue = 0;
@@ -307,7 +309,7 @@ TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
     OpenShop(); // the next day
     SeatCustomer(1);
     WalkIntoTheSeat();
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     EXPECT_FALSE(Shown("UnlockGold"));
     EXPECT_TRUE(Shown("UnlockCarbon"));
@@ -322,7 +324,7 @@ TEST_F(ShopGroomingTest, BrushingTheWholeMaskFromTheCloseUpReachesEveryTexel)
     SeatCustomer(3); // the face mask, wanting yellow
     WalkIntoTheSeat();
     ASSERT_TRUE(area->isWorking);
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     StyleHandler& seated = *area->SeatedStyle();
     ASSERT_TRUE(seated.selected().isFaceMask);
