@@ -93,7 +93,7 @@ void Runtime::InstallOutsideWorld()
     ads.setPlayerClosesAds(!options_.headless);
     ads.setRecordsCalls(false); // only tests read the record
     // Ads are an outside service: their clock is real time, whatever the time scale.
-    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
+    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); }, "ads");
     Tweens::Install(*engine_);
 
     Device::ClearQuitRequest();

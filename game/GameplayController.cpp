@@ -1,5 +1,7 @@
 #include "game/GameplayController.h"
 
+#include "platform/physics/Physics.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -143,6 +145,7 @@ void GameplayController::CreateCharacter(Transform* position, int place)
         style->selectedStyle = TutorialOver() ? Random::Range(0, kStyleCount) : 0;
     }
     customer.SetActive(true);
+    Physics::Prewarm(customer); // what the customer carries (the card, the cash), ready before it is shown
     if (agent != nullptr) {
         agent->isStopped = false;
     }

@@ -366,6 +366,7 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     sound.loopSource = &source;
     sound.posYSoundThreshold = rest.y + 0.05f;
     tool.root->SetActive(false);
+    Physics::Prewarm(*tool.root); // its colliders are made now, not on the frame it is first picked up
     return tool;
 }
 
