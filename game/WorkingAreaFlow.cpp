@@ -175,6 +175,7 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
     isCompleteActive = false;
     Offer(CompleteBtn, false);
     Offer(SkipBtn, true);
+    SetActive(LetGoBtn, false);
     usingPercentage = true;
     ShowReferenceScene(false);
 }
@@ -266,7 +267,15 @@ void WorkingAreaController::PlayParticles()
     HairEffect->Play();
 }
 
-void WorkingAreaController::CharacterDone(bool complete)
+void WorkingAreaController::CharacterDone(bool complete) { LeaveChair(complete ? ChairExit::Completed : ChairExit::Skipped); }
+
+void WorkingAreaController::LetCustomerGo()
+{
+    SetActive(SkipCustomerPopup, false);
+    LeaveChair(ChairExit::LetGo);
+}
+
+void WorkingAreaController::LeaveChair(ChairExit exit)
 {
     Click();
     Offer(CompleteBtn, false);
@@ -277,7 +286,7 @@ void WorkingAreaController::CharacterDone(bool complete)
     }
     if (SeatHandling* seat = SeatedSeat(); seat != nullptr && seat->selectCharacter != nullptr) {
         if (auto* customer = seat->selectCharacter->GetComponent<AICharacterControl>()) {
-            customer->SetAfterDone();
+            exit == ChairExit::LetGo ? customer->LeaveWithoutPaying() : customer->SetAfterDone();
         }
     }
     if (seated != nullptr) {
@@ -294,10 +303,10 @@ void WorkingAreaController::CharacterDone(bool complete)
     isWorking = false;
     SetActive(SeatCanvas, false);
     SetActive(ReferenceCamera, false);
-    if (TutorialController* tutorial = Tutorial()) {
+    if (TutorialController* tutorial = Tutorial(); tutorial != nullptr && exit != ChairExit::LetGo) {
         tutorial->AfterCharacterDone();
     }
-    if (complete && GameplayController::instance != nullptr) {
+    if (exit == ChairExit::Completed && GameplayController::instance != nullptr) {
         GameplayController::instance->CallAdComing();
     }
 }
@@ -328,6 +337,16 @@ void WorkingAreaController::SkipYesRewarded()
     if (GameplayController::instance != nullptr) {
         SetActive(GameplayController::instance->NoInternetPopup, true);
     }
+    SkipVideoCannotShow();
+}
+
+// A customer whose style cannot be finished (a colour beyond the cash) would hold the
+// chair for good without the video; the tutorial's customer never needs one.
+void WorkingAreaController::SkipVideoCannotShow()
+{
+    if (FlagOn(PrefKeys::Tutorial) && isWorking) {
+        SetActive(LetGoBtn, true);
+    }
 }
 
 void WorkingAreaController::successSkip() { StartCoroutine(GrantSkip()); }
@@ -348,6 +367,7 @@ void WorkingAreaController::failSkip()
     if (GameplayController::instance != nullptr) {
         SetActive(GameplayController::instance->AdNotAvailblePopup, true);
     }
+    SkipVideoCannotShow();
 }
 
 void WorkingAreaController::UnlockedItemPopup(const std::string& t)
