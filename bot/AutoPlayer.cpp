@@ -261,6 +261,12 @@ struct BotStepActs {
     {
         return bot.skipVideoAsked_ && BotEyes::ShownButton(step.button) != nullptr;
     }
+    // The skip's video did not play and the bot skipped because it could not finish (not
+    // by a whim of the seed): the customer is let go, unpaid.
+    static bool NoWayButLettingGo(AutoPlayer& bot, const BotStep& step)
+    {
+        return bot.skipVideoAsked_ && !bot.skipThisOne_ && BotEyes::ShownButton(step.button) != nullptr;
+    }
     // Once a customer sits, the bot may (as the seed has it) buy one locked variant on the
     // tool's bar that its cash pays for; then it takes the variant it uncovered.
     static bool WantsToBuy(AutoPlayer& bot, const BotStep&)
@@ -934,6 +940,7 @@ constexpr auto kSteps = std::to_array<BotStep>({
     {"close the privacy policy", "the policy's OK button", SceneTable::MainMenu.name, UiNames::PolicyOkBtn, Acts::ButtonShown,
      Acts::Tap},
     {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, UiNames::PlayBtn, Acts::ButtonShown, Acts::Tap},
+    {"let the customer go", "the skip's LET GO button", "", "LetGoBtn", Acts::NoWayButLettingGo, Acts::Tap},
     {"go back to the grooming", "the skip's BACK button", "", UiNames::SkipNoBtn, Acts::SkipCameToNothing, Acts::BackToGrooming},
     {"close the no-internet message", "the OK button", "", UiNames::NoInternetCloseBtn, Acts::ButtonShown, Acts::Tap},
     {"close the no-video message", "the OK button", "", UiNames::AdNotAvailableCloseBtn, Acts::ButtonShown, Acts::Tap},

@@ -227,6 +227,18 @@ void AICharacterControl::SetAfterDone()
     gameObject().SetActive(true);
 }
 
+void AICharacterControl::LeaveWithoutPaying()
+{
+    if (StyleHandler* style = GetComponent<StyleHandler>()) {
+        style->resetAfterCutting();
+    }
+    if (WorkingAreaController* area = WorkingAreaController::instance) {
+        area->deActiveCharacterFromSeat(seatIndex);
+    }
+    gameObject().SetActive(true);
+    AfterCash();
+}
+
 void AICharacterControl::SetInCash()
 {
     GameObject* shown = paymentMode != 0 ? CardObject : CashObject;

@@ -629,7 +629,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
 
     // Popups over the working view.
     Canvas& popups = ui::MakeCanvas(scene, "SeatPopupCanvas", 6);
-    look::Dialog skip = look::AddDialog(popups, UiNames::SkipCustomerPopup, "SKIP?", {640, 400});
+    look::Dialog skip = look::AddDialog(popups, UiNames::SkipCustomerPopup, "SKIP?", {640, 480}); // room for LET GO
     look::AddBodyText(skip.body, "Message", "Watch a video to send this\ncustomer on without finishing?",
                       ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -36}));
     Button& yes = look::AddButton(skip.body, UiNames::SkipYesBtn, "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 4}),
@@ -639,6 +639,11 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Button& no = look::AddButton(skip.body, UiNames::SkipNoBtn, "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
                                  Palette::red, 34);
     no.onClick.AddListener([&area] { area.CloseSkipPopup(); });
+    Button& letGo = look::AddButton(skip.body, "LetGoBtn", "LET GO", ui::RectPlacement::At(TextAnchor::LowerCenter, {200, 84}, {0, 100}),
+                                    Palette::red, 30);
+    letGo.onClick.AddListener([&area] { area.LetCustomerGo(); });
+    letGo.gameObject().SetActive(false);
+    area.LetGoBtn = &letGo.gameObject();
     skip.root.SetActive(false);
     area.SkipCustomerPopup = &skip.root;
 
