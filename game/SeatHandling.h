@@ -7,6 +7,7 @@
 namespace bd {
 
 class GameObject;
+class GroomedHead;
 class Material;
 class MeshCollider;
 
@@ -20,6 +21,7 @@ public:
     MeshCollider* ThickCharacterHead = nullptr; // the face the tools move on
     std::vector<GameObject*> thicklegs;        // one shown at a time
     GameObject* FatFaceMask = nullptr;         // the paintable mask surface
+    GroomedHead* groomedHead = nullptr;        // the pieces the tools work on
     GameObject* selectCharacter = nullptr;     // the walking customer this model stands for
     int characterValue = 0;
     int LegSelected = 0;

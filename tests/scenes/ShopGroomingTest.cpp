@@ -32,6 +32,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/GroomHead.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -88,11 +89,29 @@ protected:
         return {s.x, s.y};
     }
 
+    // Whether the close-up shows the seated head at a screen point.
+    bool HeadAt(Vector2 at) const
+    {
+        RaycastHit hit;
+        return Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach, 1u << kHeadLayer);
+    }
+    // A point of the screen beside the head, at its height, where a drag turns the view.
+    Vector2 BesideTheHead() const
+    {
+        for (float x = 640.0f; x < 1200.0f; x += 20.0f) {
+            if (!HeadAt({x, 360.0f})) {
+                return {x + 40.0f, 360.0f};
+            }
+        }
+        ADD_FAILURE() << "the head fills the screen's right half";
+        return {1200.0f, 360.0f};
+    }
+
     // One finger drags across empty screen to turn the close-up camera to yaw/pitch.
     void OrbitTo(float yaw, float pitch)
     {
         const float perPixel = orbit->rotationSpeed * kFrame;
-        const Vector2 from{640.0f, 300.0f};
+        const Vector2 from = BesideTheHead();
         Input::feed().Touch(kFinger, TouchPhase::Began, from);
         Step();
         const Vector2 delta{(yaw - orbit->currentX) / perPixel, -(pitch - orbit->currentY) / perPixel};
