@@ -57,9 +57,14 @@ void DragObjectWithMouse::Update()
             }
             if (&hit.collider->gameObject() == &gameObject()) {
                 Grab(touch.position, false);
-            } else if (OnFace(touch.position, nullptr)) {
-                // The finger went down on the head: the tool jumps to it and works there.
+            } else if (RaycastHit face; OnFace(touch.position, &face)) {
+                // The finger went down on the head: the tool jumps to it and works there,
+                // its contact set down on that spot rather than swept over the face from
+                // its corner.
                 Grab(touch.position, true);
+                if (toMoveOnFace != nullptr) {
+                    toMoveOnFace->transform().setPosition(face.point);
+                }
             }
         }
     }

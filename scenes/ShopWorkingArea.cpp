@@ -64,6 +64,8 @@ constexpr int kToolLayer = 8;
 // The customers face +z; the cameras start in front of them.
 constexpr float kFacingYaw = 180.0f;
 constexpr float kContactRadius = 0.018f;
+// Where a tool's working end sits on its body, in the close-up camera's space.
+constexpr Vector3 kContactOverBody{0.0f, 0.09f, 0.02f};
 constexpr float kMaskBrushRadius = 0.03f;
 
 struct Variant {
@@ -226,7 +228,7 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     tool.body->AddComponent<BoxCollider>()->size = {0.07f, 0.16f, 0.05f};
 
     tool.contact = &scene.CreateGameObject(name + "Contact", &tool.root->transform());
-    tool.contact->transform().setLocalPosition(rest + Vector3{0.0f, 0.09f, 0.02f});
+    tool.contact->transform().setLocalPosition(rest + kContactOverBody);
     tool.contact->setTag(tag);
     tool.contact->setLayer(kToolLayer);
     auto& trigger = *tool.contact->AddComponent<SphereCollider>();
@@ -245,7 +247,9 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     auto& sound = *tool.body->AddComponent<DragSoundScript>();
     sound.cleaningSound = buzz;
     sound.loopSource = &source;
-    sound.posYSoundThreshold = rest.y + 0.05f;
+    // Full volume while the working end is on the lower face (jaw and beard), half above:
+    // the body hangs kContactOverBody below the finger that holds it on the face.
+    sound.posYSoundThreshold = rest.y + 0.05f - kContactOverBody.y;
     tool.root->SetActive(false);
     return tool;
 }
