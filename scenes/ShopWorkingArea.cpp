@@ -614,6 +614,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         GroomHead head = AddGroomHead(scene, *reference, HeadUse::Reference);
         reference->GetComponent<SeatHandling>()->ThickCharacterHead = head.collider;
         reference->GetComponent<SeatHandling>()->FatFaceMask = head.mask;
+        reference->GetComponent<SeatHandling>()->groomedHead = head.root->GetComponent<GroomedHead>();
         FillReferenceStyles(*reference->GetComponent<StyleHandler>(), head, styles);
 
         GameObject& referenceCamera = scene.CreateGameObject("ReferenceCamera");

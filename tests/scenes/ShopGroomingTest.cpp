@@ -676,5 +676,57 @@ TEST_F(ShopGroomingTest, ADragOnTheHeadCutsAndADragBesideItTurnsTheView)
     EXPECT_GT(Vector3::Dot(toCamera, area->SeatedSeat()->transform().forward()), 0.9f) << "in front of the face";
 }
 
+// The reference is this customer's own wanted result: the body, legs and clothes the
+// customer walked in with, their own hair (or the wanted paint on a colouring), the
+// style's finished groups and the wanted mask colour.
+TEST_F(ShopGroomingTest, TheReferenceShowsThisCustomersOwnWantedLook)
+{
+    OpenShop();
+    const std::vector<StyleEntry> table = LoadStyles();
+    for (int style : {2, 3, 5, 0}) {
+        AICharacterControl& customer = CustomerWalkedToTheChair(style);
+        const StyleHandler& wants = *customer.GetComponent<StyleHandler>();
+        SCOPED_TRACE(wants.selected().styleName);
+        WalkIntoTheSeat();
+        ASSERT_TRUE(area->isWorking);
+        const SeatHandling& reference = *area->ReferenceCharacterSeat->GetComponent<SeatHandling>();
+        ASSERT_NE(customer.clothedBody, nullptr);
+        ASSERT_NE(reference.ThickCharacter, nullptr);
+        EXPECT_TRUE(reference.ThickCharacter->activeInHierarchy());
+        EXPECT_EQ(reference.ThickCharacter->name(), customer.clothedBody->gameObject().name()) << "the customer's body";
+        EXPECT_EQ(reference.ThickCharacter->GetComponent<Renderer>()->materials(), customer.clothedBody->materials())
+            << "the customer's skin and clothes";
+        EXPECT_TRUE(reference.thicklegs[static_cast<std::size_t>(customer.LegValue)]->activeSelf()) << "the customer's legs";
+        const SeatHandling& chair = *area->SeatedSeat();
+        EXPECT_EQ(chair.ThickCharacter->GetComponent<Renderer>()->materials(), customer.clothedBody->materials())
+            << "and the chair wears the same";
+
+        const GroomedHead& head = *reference.groomedHead;
+        const Material* hair = wants.returnPaintState() ? area->otherAfterpaintColor[3].get() : wants.returnBeforePaintMaterial().get();
+        ASSERT_NE(hair, nullptr);
+        for (const Renderer* piece : head.groups[kHair]) {
+            EXPECT_EQ(piece->material(), hair) << "the customer's own hair, or the wanted paint";
+        }
+        const std::vector<int>& shown = table[static_cast<std::size_t>(style)].reference;
+        for (int g = 0; g < kPieceGroupCount; ++g) {
+            const bool wanted = std::find(shown.begin(), shown.end(), g) != shown.end();
+            EXPECT_EQ(head.groups[static_cast<std::size_t>(g)].front()->gameObject().activeInHierarchy(), wanted) << "group " << g;
+        }
+        EXPECT_EQ(head.mask->gameObject().activeInHierarchy(), wants.selected().isFaceMask);
+        if (wants.selected().isFaceMask) {
+            EXPECT_EQ(head.mask->material()->color(), GroomingColors::kMask[1]) << "the wanted yellow";
+        }
+        Press("ReferenceCloseBtn");
+        Step();
+        Press("SkipBtn");
+        Step();
+        Press("SkipNoBtn");
+        Step();
+        area->CharacterDone(false); // as a watched skip video does
+        player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        Step(3);
+    }
+}
+
 } // namespace
 } // namespace bd::test
