@@ -20,7 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/physics/Collider.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 
 namespace bd {
 namespace {

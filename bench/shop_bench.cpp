@@ -18,7 +18,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace bd {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/Denominations.h"
+#include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
 #include "game/AICharacterControl.h"
@@ -33,7 +35,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 
 namespace bd {
 
@@ -131,26 +133,18 @@ constexpr double kScrubSeconds = 1.5;
 // for this long.
 constexpr double kGiveUpGrooming = 20.0;
 
-// The register's notes and coins, largest first, by the name of their button.
-struct Note {
-    int cents;
-    const char* button;
-};
-constexpr std::array<Note, 10> kNotes{{{5000, "Cash50"}, {2000, "Cash20"}, {1000, "Cash10"}, {500, "Cash5"},
-                                       {100, "Cash1"}, {50, "Cash0.50"}, {25, "Cash0.25"}, {10, "Cash0.10"},
-                                       {5, "Cash0.05"}, {1, "Cash0.01"}}};
 
 int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
 bool Shown(std::string_view objectName) { return BotEyes::Find(objectName) != nullptr; }
 
 // A regular day: the HUD shows the day's number (the tutorial day hides it).
-bool RegularDay() { return Shown("DayPopup"); }
+bool RegularDay() { return Shown(UiNames::DayPopup); }
 
 // The variant buttons of the tool bar are "Choice0", "Choice1", ...
 bool IsChoice(std::string_view name, int index)
 {
-    return name.size() == 7 && name.starts_with("Choice") && name[6] == static_cast<char>('0' + index);
+    return name.size() == 7 && name.starts_with(UiNames::ChoicePrefix) && name[6] == static_cast<char>('0' + index);
 }
 
 // The buy button lying over a variant choice while the variant is locked, or null.
@@ -158,7 +152,7 @@ const Button* LockOn(const Button& choice)
 {
     for (const Transform* child : choice.transform().children()) {
         const GameObject& object = child->gameObject();
-        if (object.activeInHierarchy() && object.name().starts_with("Unlock")) {
+        if (object.activeInHierarchy() && object.name().starts_with(UiNames::UnlockPrefix)) {
             return object.GetComponent<Button>();
         }
     }
@@ -170,7 +164,7 @@ std::optional<double> PriceOn(const Button& lock)
 {
     for (const Transform* child : lock.transform().children()) {
         const Text* label = child->gameObject().GetComponent<Text>();
-        if (label != nullptr && child->gameObject().name() == "Price") {
+        if (label != nullptr && child->gameObject().name() == UiNames::UnlockPrice) {
             char* end = nullptr;
             const double price = std::strtod(label->text.c_str(), &end);
             return end != label->text.c_str() ? std::optional<double>(price) : std::nullopt;
@@ -301,12 +295,12 @@ struct BotStepActs {
     static bool RegisterEmpty(AutoPlayer&, const BotStep&)
     {
         const CashRegisterHandler* counter = BotEyes::RegisterView();
-        return counter != nullptr && counter->CharactersInRegister.empty() && BotEyes::ShownButton("ExitCashRegister");
+        return counter != nullptr && counter->CharactersInRegister.empty() && BotEyes::ShownButton(UiNames::ExitCashRegister);
     }
     static bool RegisterButtonShown(AutoPlayer&, const BotStep&)
     {
         const CashRegisterHandler* counter = BotEyes::Register();
-        return BotEyes::Player() && Shown("EnterCashRegister") && counter && !counter->CharactersInRegister.empty();
+        return BotEyes::Player() && Shown(UiNames::EnterCashRegister) && counter && !counter->CharactersInRegister.empty();
     }
     static bool SomeoneQueues(AutoPlayer&, const BotStep&)
     {
@@ -360,7 +354,7 @@ struct BotStepActs {
     {
         bot.hands_.LetGo();
         if (bot.ReadyToTap(kRetapAfter)) {
-            bot.TapButton(bot.declineOffer_ ? "WatchAdNoBtn" : "WatchAdYesBtn");
+            bot.TapButton(bot.declineOffer_ ? UiNames::WatchAdNoBtn : UiNames::WatchAdYesBtn);
         }
     }
     // In a window a full-screen ad stays up until its close button is tapped, which a
@@ -387,14 +381,14 @@ struct BotStepActs {
         if (!bot.settingsDecided_) {
             bot.settingsDecided_ = true;
             if (bot.Decide(AutoPlayer::Choice::Settings)) {
-                bot.TapButton("SettingOpenButton");
+                bot.TapButton(UiNames::SettingOpenButton);
             }
             return;
         }
         bot.cashOfferDecided_ = true;
         if (bot.Decide(AutoPlayer::Choice::CashOffer)) {
             bot.declineOffer_ = bot.Decide(AutoPlayer::Choice::DeclineOffer);
-            bot.TapButton("WatchAdCashBtn");
+            bot.TapButton(UiNames::WatchAdCashBtn);
         }
     }
     static void Tap(AutoPlayer& bot, const BotStep& step) { bot.TapButtonOf(step); }
@@ -424,20 +418,20 @@ struct BotStepActs {
         using Doubling = AutoPlayer::Doubling;
         switch (bot.doubling_) {
         case Doubling::Undecided:
-            bot.doubling_ = BotEyes::ShownButton("DoubleCashBtn") != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
+            bot.doubling_ = BotEyes::ShownButton(UiNames::DoubleCashBtn) != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
                                 ? Doubling::Wanted
                                 : Doubling::Settled;
             return false;
         case Doubling::Wanted:
             bot.hands_.LetGo();
             if (bot.ReadyToTap(kRetapAfter)) {
-                bot.TapButton("DoubleCashBtn");
+                bot.TapButton(UiNames::DoubleCashBtn);
                 bot.doubling_ = Doubling::Asked;
                 bot.doublingAskedAt_ = bot.now_;
             }
             return false;
         case Doubling::Asked:
-            if (BotEyes::ShownButton("DoubleCashBtn") != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
+            if (BotEyes::ShownButton(UiNames::DoubleCashBtn) != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
                 return false;
             }
             bot.doubling_ = Doubling::Settled;
@@ -499,7 +493,7 @@ struct BotStepActs {
             return;
         }
         const bool facing = bot.FaceTowards(seated.position() + Vector3{0.0f, kSeatedChest, 0.0f}, true);
-        if (facing && Shown("InteractButton") && bot.ReadyToTap(kRetapAfter)) {
+        if (facing && Shown(UiNames::InteractButton) && bot.ReadyToTap(kRetapAfter)) {
             bot.hands_.PressButton("Interact");
         }
     }
@@ -740,7 +734,7 @@ struct BotStepActs {
             bot.hands_.LetGo();
             return;
         }
-        if (const std::string* percent = BotEyes::LabelText("PercentagePill", "PercentageText");
+        if (const std::string* percent = BotEyes::LabelText(UiNames::PercentagePill, UiNames::PercentageText);
             percent != nullptr && *percent != bot.lastPercentage_) {
             bot.lastPercentage_ = *percent;
             bot.lastPercentAt_ = bot.now_;
@@ -930,35 +924,36 @@ struct BotStepActs {
     // OK once the counted amount matches, UNDO when it went over.
     static void CountTheChange(AutoPlayer& bot, const BotStep&)
     {
-        const auto change = BotEyes::LabelNumber("CashScreen", "cashReturn");
-        const auto counted = BotEyes::LabelNumber("CashScreen", "cashGiving");
+        const auto change = BotEyes::LabelNumber(UiNames::CashScreen, UiNames::CashReturn);
+        const auto counted = BotEyes::LabelNumber(UiNames::CashScreen, UiNames::CashGiving);
         if (!change || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
         const int left = Cents(*change) - Cents(counted.value_or(0.0));
         if (left == 0) {
-            bot.TapButton("CashOk");
+            bot.TapButton(UiNames::CashOk);
         } else if (left < 0) {
-            bot.TapButton("CashUndo");
+            bot.TapButton(UiNames::CashUndo);
         } else {
-            auto note = std::find_if(kNotes.begin(), kNotes.end(), [left](const Note& n) { return n.cents <= left; });
+            auto note = std::find_if(kDenominations.begin(), kDenominations.end(),
+                                     [left](const Denomination& n) { return n.cents <= left; });
             // Now and then (as the seed has it) the first note is one too large; the
             // next look at the screen sees too much counted and undoes it.
             const int change_ = Cents(*change);
             if (Cents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
                 bot.slipDecidedFor_ = change_;
-                if (note != kNotes.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
+                if (note != kDenominations.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
                     --note;
                 }
             }
-            bot.TapButton(note->button);
+            bot.TapButton(note->buttonName);
         }
     }
 
     // Reads the amount due on the terminal and types it; OK once the display shows it.
     static void TypeTheAmount(AutoPlayer& bot, const BotStep&)
     {
-        const auto due = BotEyes::LabelNumber("CardScreen", "cardScreenText");
+        const auto due = BotEyes::LabelNumber(UiNames::CardScreen, UiNames::CardScreenText);
         if (!due || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
@@ -973,7 +968,7 @@ struct BotStepActs {
             wanted.remove_suffix(1);
         }
         // The display shows what was keyed followed by " $" ("0$" before the first key).
-        const std::string* display = BotEyes::LabelText("CardScreen", "cardText");
+        const std::string* display = BotEyes::LabelText(UiNames::CardScreen, UiNames::CardText);
         std::string_view typed = display != nullptr ? std::string_view(*display) : std::string_view{};
         while (!typed.empty() && (typed.back() == '$' || typed.back() == ' ')) {
             typed.remove_suffix(1);
@@ -982,7 +977,7 @@ struct BotStepActs {
             typed = {};
         }
         if (typed == wanted) {
-            bot.TapButton("CardOk");
+            bot.TapButton(UiNames::CardOk);
         } else if (wanted.starts_with(typed)) {
             const char key[] = {'K', 'e', 'y', wanted[typed.size()]};
             bot.TapButton(std::string_view(key, sizeof key));
@@ -1003,32 +998,35 @@ using Acts = BotStepActs;
 // and the chair views, then the walk through the day, then waiting for the next screen.
 constexpr auto kSteps = std::to_array<BotStep>({
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::CloseTheAd},
-    {"wait out the closing-up screen", "the end of the day behind it", "", "LoadingPopup", Acts::ObjectShown, Acts::Wait},
-    {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
+    {"wait out the closing-up screen", "the end of the day behind it", "", UiNames::LoadingPopup, Acts::ObjectShown, Acts::Wait},
+    {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, UiNames::PolicyButton, Acts::ButtonShown,
      Acts::Tap},
-    {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, "PlayBtn", Acts::ButtonShown, Acts::Tap},
-    {"go back to the grooming", "the skip's BACK button", "", "SkipNoBtn", Acts::SkipCameToNothing, Acts::BackToGrooming},
-    {"close the no-internet message", "the OK button", "", "NoInternetCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the no-video message", "the OK button", "", "AdNotAvailbleCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"collect the cash", "the COLLECT button", "", "GotCashCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"answer the cash offer", "the offer's WATCH button", "", "WatchAdYesBtn", Acts::ButtonShown, Acts::AnswerTheCashOffer},
-    {"finish the day", "the NEXT DAY button", "", "NextDayBtn", Acts::ButtonShown, Acts::FinishDay},
-    {"read the guide's words", "the dialogue's NEXT button", "", "NextButton", Acts::ButtonShown, Acts::Tap},
-    {"listen to the guide", "the guide's line typed out", "", "DialogueHolder", Acts::ObjectShown, Acts::Wait},
-    {"close today's goal", "the LET'S GO! button", "", "ObjectiveCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the settings", "the settings' X button", "", "SettingCloseButton", Acts::ButtonShown, Acts::Tap},
-    {"close the unlock message", "the GREAT button", "", "CongratulationCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the cash message", "the OK button", "", "NotEnoughCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"count out the change", "the change on the register's screen", "", "CashOk", Acts::ButtonShown,
+    {"stay in the game", "the exit question's NO button", SceneTable::MainMenu.name, UiNames::NoBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the privacy policy", "the policy's OK button", SceneTable::MainMenu.name, UiNames::PolicyOkBtn, Acts::ButtonShown,
+     Acts::Tap},
+    {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, UiNames::PlayBtn, Acts::ButtonShown, Acts::Tap},
+    {"go back to the grooming", "the skip's BACK button", "", UiNames::SkipNoBtn, Acts::SkipCameToNothing, Acts::BackToGrooming},
+    {"close the no-internet message", "the OK button", "", UiNames::NoInternetCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the no-video message", "the OK button", "", UiNames::AdNotAvailableCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"collect the cash", "the COLLECT button", "", UiNames::GotCashCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"answer the cash offer", "the offer's WATCH button", "", UiNames::WatchAdYesBtn, Acts::ButtonShown, Acts::AnswerTheCashOffer},
+    {"finish the day", "the NEXT DAY button", "", UiNames::NextDayBtn, Acts::ButtonShown, Acts::FinishDay},
+    {"read the guide's words", "the dialogue's NEXT button", "", UiNames::NextButton, Acts::ButtonShown, Acts::Tap},
+    {"listen to the guide", "the guide's line typed out", "", UiNames::DialogueHolder, Acts::ObjectShown, Acts::Wait},
+    {"close today's goal", "the LET'S GO! button", "", UiNames::ObjectiveCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the settings", "the settings' X button", "", UiNames::SettingCloseButton, Acts::ButtonShown, Acts::Tap},
+    {"close the unlock message", "the GREAT button", "", UiNames::CongratulationCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the cash message", "the OK button", "", UiNames::NotEnoughCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"count out the change", "the change on the register's screen", "", UiNames::CashOk, Acts::ButtonShown,
      Acts::CountTheChange},
-    {"type the amount", "the amount on the card terminal", "", "CardOk", Acts::ButtonShown, Acts::TypeTheAmount},
+    {"type the amount", "the amount on the card terminal", "", UiNames::CardOk, Acts::ButtonShown, Acts::TypeTheAmount},
     {"tap the payment", "the customer's card or cash", "", "", Acts::PaymentHeldOut, Acts::TapThePayment},
-    {"leave the register", "the BACK button", "", "ExitCashRegister", Acts::RegisterEmpty, Acts::Tap},
+    {"leave the register", "the BACK button", "", UiNames::ExitCashRegister, Acts::RegisterEmpty, Acts::Tap},
     {"wait at the register", "a customer holding out card or cash", "", "", Acts::AtRegister, Acts::Wait},
-    {"close the reference view", "the GOT IT button", "", "ReferenceCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"finish the grooming", "the COMPLETE button", "", "CompleteBtn", Acts::ButtonShown, Acts::Tap},
-    {"watch the ad to skip", "the WATCH button", "", "SkipYesBtn", Acts::ButtonShown, Acts::WatchToSkip},
-    {"skip the customer", "the SKIP button", "", "SkipBtn", Acts::GroomingStalls, Acts::Tap},
+    {"close the reference view", "the GOT IT button", "", UiNames::ReferenceCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"finish the grooming", "the COMPLETE button", "", UiNames::CompleteBtn, Acts::ButtonShown, Acts::Tap},
+    {"watch the ad to skip", "the WATCH button", "", UiNames::SkipYesBtn, Acts::ButtonShown, Acts::WatchToSkip},
+    {"skip the customer", "the SKIP button", "", UiNames::SkipBtn, Acts::GroomingStalls, Acts::Tap},
     {"buy a tool variant", "the variant's buy button and the variant under it", "", "", Acts::WantsToBuy, Acts::BuyVariant},
     {"groom in a colour it cannot buy", "the cash for the colour the customer wants, or a video to skip them", "", "",
      Acts::WantedColourForSale, Acts::Groom},
@@ -1051,7 +1049,7 @@ constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or t
 // The objects the bot looks up by name in a frame of play besides the step table's
 // buttons: the labels' holders and the room's markers.
 constexpr std::array<std::string_view, 8> kWatchedObjects{
-    {"PercentagePill", "CashPanel", "DialogueHolder", "CashScreen", "CardScreen", "EnterCashRegister", kDoorMarker,
+    {UiNames::PercentagePill, UiNames::CashPanel, UiNames::DialogueHolder, UiNames::CashScreen, UiNames::CardScreen, UiNames::EnterCashRegister, kDoorMarker,
      kRegisterZone}};
 
 // The step table's buttons and the objects above, sorted, for the bot's one look at the
@@ -1191,7 +1189,7 @@ void AutoPlayer::Tick()
         turningHead_ = false;
         ForgetTheCustomer();
         // The HUD's cash, as the player last saw it: the working view hides the HUD.
-        cashAtChair_ = BotEyes::LabelNumber("CashPanel", "CashText").value_or(0.0);
+        cashAtChair_ = BotEyes::LabelNumber(UiNames::CashPanel, UiNames::CashText).value_or(0.0);
     }
     wasWorking_ = working;
     // A picked customer queuing at the register or on the way out is no longer the bot's
@@ -1233,7 +1231,7 @@ void AutoPlayer::WatchScreen()
     // The labels that move on as the day does: the cash, the guide's line, what the
     // register has counted or keyed.
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWatched{{
-        {"CashPanel", "CashText"}, {"DialogueHolder", "Task"}, {"CashScreen", "cashGiving"}, {"CardScreen", "cardText"}}};
+        {UiNames::CashPanel, UiNames::CashText}, {UiNames::DialogueHolder, UiNames::DialogueTask}, {UiNames::CashScreen, UiNames::CashGiving}, {UiNames::CardScreen, UiNames::CardText}}};
     for (std::size_t i = 0; i < kWatched.size(); ++i) {
         const std::string* shown = BotEyes::LabelText(kWatched[i].first, kWatched[i].second);
         const std::string_view text = shown != nullptr ? std::string_view(*shown) : std::string_view{};
@@ -1452,8 +1450,8 @@ void AutoPlayer::WalkToChair(bool stepUp)
 void AutoPlayer::ReadDayEnd()
 {
     ++daysFinished_;
-    customersServed_ += static_cast<int>(BotEyes::LabelNumber("CustomersRow", "Amount").value_or(0.0));
-    cashEarned_ += BotEyes::LabelNumber("EarnedRow", "Amount").value_or(0.0);
+    customersServed_ += static_cast<int>(BotEyes::LabelNumber(UiNames::CustomersRow, UiNames::ResultAmount).value_or(0.0));
+    cashEarned_ += BotEyes::LabelNumber(UiNames::EarnedRow, UiNames::ResultAmount).value_or(0.0);
     MarkProgress();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 #include "services/AdsManager.h"
 
 namespace bd {

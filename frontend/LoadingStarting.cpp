@@ -4,7 +4,7 @@
 #include "frontend/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/Tween.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
 

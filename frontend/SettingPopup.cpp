@@ -3,7 +3,7 @@
 #include "frontend/FrontendCalls.h"
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -12,7 +12,7 @@
 #include "platform/kits/Tween.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
 

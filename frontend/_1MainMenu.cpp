@@ -3,8 +3,9 @@
 #include "frontend/FrontendCalls.h"
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
-#include "game/CashFormat.h"
-#include "game/PrefKeys.h"
+#include "base/CashFormat.h"
+#include "base/PrefKeys.h"
+#include "game/Wallet.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -12,7 +13,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
 #include "services/SoundManager.h"
@@ -60,7 +61,7 @@ void _1MainMenu::Start()
         Wire(close, this, &_1MainMenu::CloseExtraPopup);
     }
 
-    updateCashValue(0.0f);
+    updateCashValue(0);
     if (PlayBtn != nullptr) {
         Tween::ScaleTo(PlayBtn->gameObject(), Vector3::one(), kPlayPulseSeconds).setLoopPingPong();
     }
@@ -83,13 +84,12 @@ void _1MainMenu::Update()
 
 void _1MainMenu::OnDestroy() { *self_ = nullptr; }
 
-void _1MainMenu::updateCashValue(float value)
+void _1MainMenu::updateCashValue(Cents value)
 {
-    const float cash = PlayerPrefs::GetFloat(PrefKeys::Cash) + value;
+    const Cents cash = Wallet::Add(value);
     if (CashText != nullptr) {
-        CashText->text = FormatCash(cash);
+        CashText->text = FormatCents(cash);
     }
-    PlayerPrefs::SetFloat(PrefKeys::Cash, cash);
 }
 
 void _1MainMenu::toSetSomeFirstRunValues()

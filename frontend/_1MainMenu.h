@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Wallet.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -21,7 +22,7 @@ class _1MainMenu final : public Component {
 public:
     static constexpr float kPlayDelaySeconds = 0.2f;
     static constexpr float kPlayPulseSeconds = 0.8f;
-    static constexpr float kRewardCash = 100.0f;
+    static constexpr Cents kRewardCash = 100 * 100;
 
     Button* PlayBtn = nullptr;
     GameObject* PrivacyPopup = nullptr;
@@ -64,8 +65,8 @@ public:
     void NoWatchAdCash();
     void CloseExtraPopup();
 
-    // Adds `value` to the stored cash (no rounding) and shows the total.
-    void updateCashValue(float value);
+    // Adds `value` to the wallet and shows the total.
+    void updateCashValue(Cents value);
     void toSetSomeFirstRunValues();
     void SuccessAdCash();
     void FailAdCash();

@@ -10,7 +10,7 @@
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
 #include "game/ThirdPersonCharacter.h"
-#include "game/TutorialController.h"
+#include "game/DayEvents.h"
 #include "game/WorkingAreaController.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/MultiAimConstraint.h"
@@ -189,9 +189,7 @@ void AICharacterControl::LeaveForGood()
 
 void AICharacterControl::CustomerSelected()
 {
-    if (TutorialController* tutorial = TutorialController::instance) {
-        tutorial->AfterSelectingCharacter();
-    }
+    DayEvents::Get().customerSelected.Raise();
     WorkingAreaController* area = WorkingAreaController::instance;
     const int free = area != nullptr ? area->returnEmptySeat() : -1;
     if (free < 0) {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "game/TutorialController.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"

@@ -6,9 +6,9 @@
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "game/RegisterAmounts.h"
-#include "game/TutorialController.h"
+#include "game/DayEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Random.h"
@@ -51,8 +51,6 @@ void SetAlpha(GameObject* object, float alpha)
         group->alpha = alpha;
     }
 }
-
-TutorialController* Tutorial() { return TutorialController::instance; }
 
 } // namespace
 
@@ -115,9 +113,7 @@ void CashRegisterHandler::CheckEnter()
 
 void CashRegisterHandler::SetPlayerInCashRegister()
 {
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->EnteredCashRegister();
-    }
+    DayEvents::Get().registerEntered.Raise();
     SetActive(PlayerMain, false);
     SetAlpha(CanvasMain, 0.0f);
     SetActive(CashCamera, true);
@@ -182,9 +178,7 @@ void CashRegisterHandler::TapAt(float screenX, float screenY)
     hit.collider->gameObject().SetActive(false);
     stopInput = false;
     customer.CashGiven();
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->afterCashTapped();
-    }
+    DayEvents::Get().paymentTapped.Raise();
     Play(&SoundManager::NormalTap);
 
     std::string_view event;
@@ -231,7 +225,7 @@ void CashRegisterHandler::CashButton(float value)
         allCashValues.push_back(counted);
         givingCashValue += counted;
         for (int i = 0; i < kDenominationCount; ++i) {
-            if (WholeCents(kDenominations[static_cast<std::size_t>(i)]) == WholeCents(counted)) {
+            if (kDenominations[static_cast<std::size_t>(i)].cents == WholeCents(counted)) {
                 generateCash(i);
                 break;
             }
@@ -389,9 +383,7 @@ void CashRegisterHandler::OkBtnCard()
 
 void CashRegisterHandler::CharacterDone()
 {
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->CharacterDoneCashRegister();
-    }
+    DayEvents::Get().customerPaid.Raise();
     Play(&SoundManager::TapOnOk);
     G_Analytics::LogEvent(kCategory, "CashRegister_CharacterCompleted");
     SetActive(CashPopup, false);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Denominations.h"
 #include "platform/engine/Component.h"
 
 namespace bd {
@@ -22,10 +23,8 @@ struct Prefab;
 // scene builder sets the fields and binds the popups' buttons to the Btn-style members.
 class CashRegisterHandler : public Component {
 public:
-    static constexpr int kDenominationCount = 10;
-    // The cash popup's buttons and the CashObjects templates, in this order.
-    static constexpr std::array<float, kDenominationCount> kDenominations{50.0f, 20.0f, 10.0f, 5.0f,  1.0f,
-                                                                          0.5f,  0.25f, 0.1f,  0.05f, 0.01f};
+    // The cash popup's buttons and the CashObjects templates follow kDenominations.
+    static constexpr int kDenominationCount = static_cast<int>(kDenominations.size());
     static constexpr float kClearButton = -1.0f;
     static constexpr float kUndoButton = -2.0f;
     static constexpr int kMaxCardKeys = 5;
@@ -97,7 +96,7 @@ public:
     void checkForCharacter();
     void exitCashRegister();
 
-    // A denomination from kDenominations, kClearButton or kUndoButton.
+    // A denomination's dollars (kDenominations), kClearButton or kUndoButton.
     void CashButton(float value);
     void OkBtnCash();
     // "0" to "9", "." , "b" (backspace) or "c" (clear).

@@ -8,10 +8,11 @@
 #include "frontend/Loading.h"
 #include "frontend/LoadingInGame.h"
 #include "game/AICharacterControl.h"
-#include "game/CashFormat.h"
-#include "game/PrefKeys.h"
+#include "base/CashFormat.h"
+#include "base/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
+#include "game/Wallet.h"
 #include "game/WorkingAreaController.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -22,7 +23,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
 #include "services/SoundManager.h"
@@ -44,14 +45,6 @@ void ShowMrec(bool shown)
 }
 
 bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys::kFlagOn; }
-
-// Whole cents, halves to the even cent, in single precision as the stored total has
-// always been kept. Adding 0 turns a negative zero into the zero the HUD should show.
-float RoundToCents(float amount)
-{
-    const float cents = std::nearbyint(amount * 100.0f);
-    return cents / 100.0f + 0.0f;
-}
 
 } // namespace
 
@@ -75,7 +68,7 @@ void GameplayController::Start()
         ads->ShowBanner();
     }
     customerCount = 0;
-    cashCount = 0.0f;
+    cashCount = 0;
     const int day = PlayerPrefs::GetInt(PrefKeys::Day);
     customerToServe = 2 * day;
     SetText(DayText, std::to_string(day));
@@ -170,11 +163,18 @@ void GameplayController::updateCashValue(float value)
 {
     if (value > 0.0f) {
         customerCount += 1;
-        cashCount += value;
+        cashCount += CentsOf(value);
     }
-    const float total = RoundToCents(PlayerPrefs::GetFloat(PrefKeys::Cash) + value);
-    SetText(CashText, FormatCash(total));
-    PlayerPrefs::SetFloat(PrefKeys::Cash, total);
+    SetText(CashText, FormatCents(Wallet::AddDollars(value)));
+}
+
+void GameplayController::AddCents(Cents amount)
+{
+    if (amount > 0) {
+        customerCount += 1;
+        cashCount += amount;
+    }
+    SetText(CashText, FormatCents(Wallet::Add(amount)));
 }
 
 void GameplayController::CheckEndDay()
@@ -198,8 +198,8 @@ void GameplayController::SetEndDay()
         sound->PlayEffect(sound->CompleteSound);
     }
     SetText(DayEndCustomer, std::to_string(customerCount));
-    SetText(DayEndCash, FormatCashWithDollar(cashCount));
-    SetText(DayEndTotalCash, FormatCashWithDollar(PlayerPrefs::GetFloat(PrefKeys::Cash)));
+    SetText(DayEndCash, FormatCentsWithDollar(cashCount));
+    SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
 
     if (TutorialOver()) {
         const int day = PlayerPrefs::GetInt(PrefKeys::Day);
@@ -235,10 +235,10 @@ void GameplayController::success2xBtn()
     if (watchAdButton != nullptr) {
         watchAdButton->interactable = false;
     }
-    const float earned = cashCount;
-    updateCashValue(earned);
-    SetText(DayEndCash, FormatCashWithDollar(2.0f * earned));
-    SetText(DayEndTotalCash, FormatCashWithDollar(PlayerPrefs::GetFloat(PrefKeys::Cash)));
+    const Cents earned = cashCount;
+    AddCents(earned);
+    SetText(DayEndCash, FormatCentsWithDollar(2 * earned));
+    SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
     G_Analytics::rewardGivenToUser(kAnalyticsScreen, kDoubleCashPlacement);
 }
 
@@ -280,7 +280,7 @@ void GameplayController::YesWatchAdCash()
 
 void GameplayController::SuccessAdCash()
 {
-    updateCashValue(kWatchAdReward);
+    AddCents(kWatchAdReward);
     SetActive(WatchAdCash, false);
     SetActive(gotCashPopup, true);
     G_Analytics::rewardGivenToUser(kAnalyticsScreen, kCashPlacement);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "game/Wallet.h"
 #include "platform/engine/Routine.h"
 
 namespace bd {
@@ -31,7 +32,7 @@ public:
     static constexpr float kMinCustomerDelay = 15.0f;
     static constexpr float kMaxCustomerDelay = 25.0f;
     static constexpr int kStyleCount = 6;
-    static constexpr float kWatchAdReward = 100.0f;
+    static constexpr Cents kWatchAdReward = 100 * 100;
     static constexpr int kAdCountdownSeconds = 5;
 
     static inline GameplayController* instance = nullptr;
@@ -68,7 +69,7 @@ public:
     // Customers counted as served today; the in-day bonus and the doubling count too.
     int customerCount = 0;
     // Cash earned today.
-    float cashCount = 0.0f;
+    Cents cashCount = 0;
     // Today's quota: twice the "Day" key.
     int customerToServe = 0;
     // The day's first generation step has run.
@@ -78,9 +79,11 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Adds `value` to the stored cash, rounded to whole cents, and shows the total. A
-    // positive amount also counts one served customer and adds to today's earnings.
+    // Adds `value` dollars to the wallet and shows the total. A positive amount also
+    // counts one served customer and adds to today's earnings.
     void updateCashValue(float value);
+    // The same for an amount in whole cents (the rewards and the doubling).
+    void AddCents(Cents amount);
     // Ends the day when the quota is met; the register calls it after each payment.
     void CheckEndDay();
     // The first free sofa point: sofa 0 before sofa 1. `point` is null and `index` -1

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/engine/Engine.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 
 namespace bd {
 

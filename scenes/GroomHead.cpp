@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/PhysicsLayers.h"
 #include "game/GroomedHead.h"
 #include "game/RemoveBeard.h"
 #include "platform/anim/Animator.h"
@@ -74,7 +75,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, HeadUse use)
 
     if (touchable) {
         Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
-        shell.gameObject().setLayer(kHeadLayer);
+        shell.gameObject().setLayer(PhysicsLayers::Head);
         head.collider = shell.gameObject().AddComponent<MeshCollider>();
         head.collider->SetMesh(*shell.gameObject().GetComponent<MeshRenderer>()->mesh());
     }
@@ -92,7 +93,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, HeadUse use)
             if (!touchable) {
                 continue;
             }
-            piece->gameObject().setLayer(kPieceLayer);
+            piece->gameObject().setLayer(PhysicsLayers::HeadPiece);
             auto& trigger = *piece->gameObject().AddComponent<SphereCollider>();
             trigger.radius = kPieceRadius;
             trigger.isTrigger = true;
@@ -110,6 +111,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, HeadUse use)
         maskRenderer->setMaterial(material);
         auto* surface = head.mask->AddComponent<PaintableSurface>();
         surface->setPaintTexture(texture);
+        surface->Bake(); // mapped while the shop loads, not on the frame the close-up opens
         surface->setEnabled(false);
     } else {
         // The reference shows the wanted colour as a solid mask; a walker takes the

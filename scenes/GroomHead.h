@@ -13,9 +13,6 @@ class RemoveBeard;
 class Scene;
 
 inline constexpr const char* kGroomHeadModel = "models/groom_head.glb";
-// Layers the face projection and the pieces keep apart from the rest of the shop.
-inline constexpr int kHeadLayer = 9;
-inline constexpr int kPieceLayer = 10;
 
 // Where a groomable head is put and what it needs there.
 enum class HeadUse {

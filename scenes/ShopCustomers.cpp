@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PhysicsLayers.h"
+#include "base/UiNames.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
@@ -81,7 +83,7 @@ void MakePaymentsTappable(Transform& armature)
         if (hand != nullptr) {
             payment->SetParent(hand, true);
         }
-        payment->gameObject().setLayer(kPaymentLayer);
+        payment->gameObject().setLayer(PhysicsLayers::Payment);
         BoxCollider& box = *payment->gameObject().AddComponent<BoxCollider>();
         box.isTrigger = true;
         box.center = held.center;
@@ -217,11 +219,11 @@ void AddShopInteraction(Scene& scene, FirstPersonController& player, Transform& 
     player.gameObject().AddComponent<NavMeshObstacle>(); // customers walk round the player
 
     Canvas& canvas = ui::MakeCanvas(scene, "InteractCanvas", 1);
-    OnScreenButton& button = ui::MakeOnScreenButton(canvas, "InteractButton", InteractionManager::kInteractButton, "USE",
+    OnScreenButton& button = ui::MakeOnScreenButton(canvas, UiNames::InteractButton, InteractionManager::kInteractButton, "USE",
                                                     ui::RectPlacement::At(TextAnchor::LowerRight, {170, 170}, {-70, 150}),
                                                     Palette::gold, {40, Palette::ink, TextAnchor::MiddleCenter, true});
     button.gameObject().SetActive(false);
-    Text& text = look::AddLiveShadowedText(canvas, "InteractText", "", ui::RectPlacement::Center({760, 60}, {0, -90}),
+    Text& text = look::AddLiveShadowedText(canvas, UiNames::InteractText, "", ui::RectPlacement::Center({760, 60}, {0, -90}),
                                            {34, Palette::cream, TextAnchor::MiddleCenter, true});
 
     auto& manager = *player.gameObject().AddComponent<InteractionManager>();

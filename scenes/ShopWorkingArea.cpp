@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/PhysicsLayers.h"
+#include "base/UiNames.h"
 #include "camera/CameraFollow.h"
 #include "game/BookReadingScript.h"
 #include "game/DragObjectWithMouse.h"
@@ -46,7 +48,7 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
 #include "scenes/GroomHead.h"
-#include "scenes/PercentFill.h"
+#include "scenes/PercentBar.h"
 #include "scenes/ShownTogether.h"
 #include "scenes/StyleTable.h"
 #include "services/clips/GameSounds.h"
@@ -57,9 +59,6 @@ namespace {
 using look::Palette;
 
 constexpr const char* kVariantsFile = "tool_variants.json";
-
-// Layers: what the tools' grab ray, the face projection and the pieces keep apart.
-constexpr int kToolLayer = 8;
 
 // The customers face +z; the cameras start in front of them.
 constexpr float kFacingYaw = 180.0f;
@@ -211,7 +210,7 @@ MeshRenderer& Part(Scene& scene, Transform& parent, const char* name, PrimitiveT
     GameObject& part = scene.CreateGameObject(name, &parent);
     part.transform().setLocalPosition(at);
     part.transform().setLocalScale(scale);
-    part.setLayer(kToolLayer);
+    part.setLayer(PhysicsLayers::Tool);
     return *part.AddComponent<MeshRenderer>(PrimitiveMesh::Shared(shape), std::move(material));
 }
 
@@ -224,13 +223,13 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     tool.root = &scene.CreateGameObject(name, &camera);
     tool.body = &scene.CreateGameObject(name + "Body", &tool.root->transform());
     tool.body->transform().setLocalPosition(rest);
-    tool.body->setLayer(kToolLayer);
+    tool.body->setLayer(PhysicsLayers::Tool);
     tool.body->AddComponent<BoxCollider>()->size = {0.07f, 0.16f, 0.05f};
 
     tool.contact = &scene.CreateGameObject(name + "Contact", &tool.root->transform());
     tool.contact->transform().setLocalPosition(rest + kContactOverBody);
     tool.contact->setTag(tag);
-    tool.contact->setLayer(kToolLayer);
+    tool.contact->setLayer(PhysicsLayers::Tool);
     auto& trigger = *tool.contact->AddComponent<SphereCollider>();
     trigger.radius = kContactRadius;
     trigger.isTrigger = true;
@@ -239,7 +238,7 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     tool.drag = tool.body->AddComponent<DragObjectWithMouse>();
     tool.drag->mainCamera = &view;
     tool.drag->toMoveOnFace = tool.contact;
-    tool.drag->LayerMaskForMachine = 1u << kHeadLayer;
+    tool.drag->LayerMaskForMachine = 1u << PhysicsLayers::Head;
     tool.drag->dialogueOpen = [] { return BookReadingScript::instance != nullptr && BookReadingScript::instance->isActive; };
     auto& source = *tool.body->AddComponent<AudioSource>();
     source.setPlayOnAwake(false);
@@ -353,8 +352,8 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
     for (std::size_t i = 0; i < variants.size(); ++i) {
         const Variant& variant = variants[i];
         const Vector2 at{start + static_cast<float>(i) * (width + 16.0f), 0.0f};
-        GameObject& mark = SelectionMark(panel, "Choice" + std::to_string(i), {width, 96}, at);
-        Button& button = look::AddButton(panel, "Choice" + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
+        GameObject& mark = SelectionMark(panel, UiNames::ChoicePrefix + std::to_string(i), {width, 96}, at);
+        Button& button = look::AddButton(panel, UiNames::ChoicePrefix + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
                                          Palette::cream, 0, 16);
         ChosenTick(panel, mark, {width, 96}, at);
         // The name tells the choice apart; the swatch shows it, with a stripe pattern per index.
@@ -374,7 +373,7 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
         button.onClick.AddListener([&area, choose, index] { (area.*choose)(index); });
         row.marks.push_back(&mark);
         if (variant.price > 0.0f) {
-            Button& lock = look::AddButton(button, "Unlock" + variant.name, "", ui::RectPlacement::Fill(), Palette::backdrop, 0, 16);
+            Button& lock = look::AddButton(button, UiNames::UnlockPrefix + variant.name, "", ui::RectPlacement::Fill(), Palette::backdrop, 0, 16);
             // What the cash buys shows through the lock: the swatch dimmed, the name, the price.
             if (swatch) {
                 Image& dim = ui::MakePanel(lock, "Swatch", ui::RectPlacement::At(TextAnchor::UpperCenter, {120, 22}, {0, -10}),
@@ -383,7 +382,7 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
             }
             Label(lock, "Lock", variant.name, ui::RectPlacement::At(TextAnchor::UpperCenter, {width, 28}, {0, -32}), 20,
                   Palette::cream);
-            Label(lock, "Price", std::to_string(static_cast<int>(variant.price)) + " $",
+            Label(lock, UiNames::UnlockPrice, std::to_string(static_cast<int>(variant.price)) + " $",
                   ui::RectPlacement::At(TextAnchor::LowerCenter, {width, 36}, {0, 10}), 28, Palette::gold);
             auto& unlock = *lock.gameObject().AddComponent<UnlockItem>();
             unlock.unlockValue = variant.price;
@@ -419,29 +418,27 @@ GameObject& AddSimplePopup(ui::Parent parent, const char* name, const char* titl
 
 void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& variants)
 {
-    Canvas& canvas = ui::MakeCanvas(scene, "SeatCanvas", 2);
+    Canvas& canvas = ui::MakeCanvas(scene, UiNames::SeatCanvas, 2);
     area.SeatCanvas = &canvas.gameObject();
-    RectTransform& items = ui::MakeRect(canvas, "SeatCanvasItems", ui::RectPlacement::Fill());
+    RectTransform& items = ui::MakeRect(canvas, UiNames::SeatCanvasItems, ui::RectPlacement::Fill());
     area.SeatCanvasItems = &ui::AddCanvasGroup(items);
 
     // The percentage at the top and a bar under it that follows it for every style. The
     // mask's coverage meter, which a face mask's percentage is read from, works unseen
     // behind the bar: shown, it stood empty through every other style.
-    Image& pill = ui::MakePanel(items, "PercentagePill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
-    area.PercentageText = &LiveLabel(pill, "PercentageText", "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
-    Image& progress = look::AddProgressBar(items, "PercentageBar", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
-    auto& follow = *progress.gameObject().AddComponent<PercentFill>();
-    follow.source = area.PercentageText;
-    follow.bar = &progress;
+    Image& pill = ui::MakePanel(items, UiNames::PercentagePill, ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
+    area.PercentageText = &LiveLabel(pill, UiNames::PercentageText, "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
+    Image& progress = look::AddProgressBar(items, UiNames::PercentageBar, ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
+    area.grooming.percentageChanged.Listen([bar = PercentBar(progress)](float percentage) { bar.Show(percentage); });
     Image& meter = ui::MakeFilledImage(progress, "FaceMaskFill", ui::RectPlacement::Fill(), Color::clear(), FillMethod::Horizontal, 0.0f);
     meter.raycastTarget = false;
     area.faceMaskFill = &meter;
     meter.gameObject().AddComponent<CoverageFillDriver>()->image = &meter;
 
-    area.CompleteBtn = &look::AddButton(items, "CompleteBtn", "COMPLETE", ui::RectPlacement::At(TextAnchor::UpperRight, {250, 96}, {-24, -24}),
+    area.CompleteBtn = &look::AddButton(items, UiNames::CompleteBtn, "COMPLETE", ui::RectPlacement::At(TextAnchor::UpperRight, {250, 96}, {-24, -24}),
                                         Palette::green, 34);
     area.CompleteBtn->onClick.AddListener([&area] { area.CharacterDone(true); });
-    area.SkipBtn = &look::AddButton(items, "SkipBtn", "SKIP", ui::RectPlacement::At(TextAnchor::UpperRight, {200, 84}, {-24, -24}),
+    area.SkipBtn = &look::AddButton(items, UiNames::SkipBtn, "SKIP", ui::RectPlacement::At(TextAnchor::UpperRight, {200, 84}, {-24, -24}),
                                     Palette::orange, 34);
     look::AddAdBadge(*area.SkipBtn);
     area.SkipBtn->onClick.AddListener([&area] { area.SkipBtnPress(); });
@@ -476,7 +473,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     area.SelectedImages = {marks[0], marks[1], marks[2], &shower.gameObject(), marks[3]};
 
     // The variant bar along the bottom, one panel per tool.
-    Image& lower = ui::MakePanel(items, "LowerBarMain", ui::RectPlacement::At(TextAnchor::LowerCenter, {820, 130}, {80, 62}), kBar, 24);
+    Image& lower = ui::MakePanel(items, UiNames::LowerBarMain, ui::RectPlacement::At(TextAnchor::LowerCenter, {820, 130}, {80, 62}), kBar, 24);
     area.LowerBarMain = &lower.gameObject();
     auto panel = [&lower](const char* name) -> RectTransform& { return ui::MakeRect(lower, name, ui::RectPlacement::Fill()); };
     RectTransform& razorPanel = panel("RazorSkins");
@@ -503,11 +500,11 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     // The reference view's caption and close button, outside the working controls' group.
     // The caption takes the guide's place at the top (the two never show together), so
     // the head, framed low, stands clear of both.
-    Image& caption = ui::MakePanel(canvas, "ReferenceText", ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 90}, {-20, -150}), kBar, 30);
+    Image& caption = ui::MakePanel(canvas, UiNames::ReferenceText, ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 90}, {-20, -150}), kBar, 30);
     Label(caption, "Caption", "This is the look your customer wants", ui::RectPlacement::Fill(), 34, Palette::cream);
     caption.gameObject().SetActive(false);
     area.ReferenceText = &caption.gameObject();
-    Button& close = look::AddButton(canvas, "ReferenceCloseBtn", "GOT IT", ui::RectPlacement::At(TextAnchor::UpperRight, {230, 96}, {-24, -24}),
+    Button& close = look::AddButton(canvas, UiNames::ReferenceCloseBtn, "GOT IT", ui::RectPlacement::At(TextAnchor::UpperRight, {230, 96}, {-24, -24}),
                                     Palette::green, 34);
     close.onClick.AddListener([&area] { area.CloseReferenceScene(); });
     close.gameObject().SetActive(false);
@@ -515,31 +512,31 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
 
     // Popups over the working view.
     Canvas& popups = ui::MakeCanvas(scene, "SeatPopupCanvas", 6);
-    look::Dialog skip = look::AddDialog(popups, "SkipCustomerPopup", "SKIP?", {640, 400});
+    look::Dialog skip = look::AddDialog(popups, UiNames::SkipCustomerPopup, "SKIP?", {640, 400});
     look::AddBodyText(skip.body, "Message", "Watch a video to send this\ncustomer on without finishing?",
                       ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -36}));
-    Button& yes = look::AddButton(skip.body, "SkipYesBtn", "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 4}),
+    Button& yes = look::AddButton(skip.body, UiNames::SkipYesBtn, "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 4}),
                                   Palette::green, 34);
     look::AddAdBadge(yes);
     yes.onClick.AddListener([&area] { area.SkipYesRewarded(); });
-    Button& no = look::AddButton(skip.body, "SkipNoBtn", "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
+    Button& no = look::AddButton(skip.body, UiNames::SkipNoBtn, "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
                                  Palette::red, 34);
     no.onClick.AddListener([&area] { area.CloseSkipPopup(); });
     skip.root.SetActive(false);
     area.SkipCustomerPopup = &skip.root;
 
-    look::Dialog congrats = look::AddDialog(popups, "CongratulationPopup", "UNLOCKED!", {640, 400});
+    look::Dialog congrats = look::AddDialog(popups, UiNames::CongratulationPopup, "UNLOCKED!", {640, 400});
     look::AddBodyText(congrats.body, "Intro", "You can use it now:", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 50}, {0, -30}));
-    area.CongratulationText = &LiveLabel(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -86}),
+    area.CongratulationText = &LiveLabel(congrats.body, UiNames::CongratulationText, "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -86}),
                                      54, Palette::gold);
-    Button& great = look::AddButton(congrats.body, "CongratulationCloseBtn", "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 4}),
+    Button& great = look::AddButton(congrats.body, UiNames::CongratulationCloseBtn, "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 4}),
                                     Palette::green, 34);
     great.onClick.AddListener([&area] { area.CongratulationClose(); });
     congrats.root.SetActive(false);
     area.CongratulationPopup = &congrats.root;
 
-    area.NotEnoughPopup = &AddSimplePopup(popups, "NotEnoughPopup", "NOT ENOUGH CASH", "Serve more customers\nto buy this one.",
-                                          "NotEnoughCloseBtn", [&area] { area.closeNotEnough(); });
+    area.NotEnoughPopup = &AddSimplePopup(popups, UiNames::NotEnoughPopup, "NOT ENOUGH CASH", "Serve more customers\nto buy this one.",
+                                          UiNames::NotEnoughCloseBtn, [&area] { area.closeNotEnough(); });
     canvas.gameObject().SetActive(false);
 }
 
@@ -703,7 +700,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     area.BrushColor = &tip;
 
     for (const ToolParts* tool : {&razor, &trimmer, &maskBrush, &shower, &paintBrush}) {
-        SetLayerDeep(tool->body->transform(), kToolLayer);
+        SetLayerDeep(tool->body->transform(), PhysicsLayers::Tool);
     }
 
     GameObject& hairEffect = scene.CreateGameObject("HairEffect");

@@ -52,6 +52,9 @@ void AdsManager::Awake()
     AdsSdk& sdk = Ads::sdk();
     sdk.SetSdkKey(settings.sdkKey);
     sdk.Initialize();
+    if (&sdk == &Ads::simulatedNetwork()) {
+        Ads::simulatedNetwork().setFullscreenPacing(settings.fullscreenPacingSeconds);
+    }
     subscribedSdk_ = &sdk;
     Initialiaze();
 }

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -374,16 +376,25 @@ void SqlitePreferenceStore::Write(std::string_view key, Value value)
         sqlite3_bind_double(statement, 2, fraction);
     }
     ++fileWrites_;
+    errno = 0;
     const int code = sqlite3_step(statement);
+    // SQLite's own record of the failed call's errno, else what the failed call left.
+    const int lastErrno = errno;
+    int systemError = code != SQLITE_DONE ? sqlite3_system_errno(connection_->db) : 0;
+    systemError = systemError != 0 ? systemError : lastErrno;
     sqlite3_reset(statement);
     if (code != SQLITE_DONE) {
-        WriteFailed(key, code, before);
+        WriteFailed(key, code, systemError, before);
     }
 }
 
-void SqlitePreferenceStore::WriteFailed(std::string_view key, int code, Value before)
+void SqlitePreferenceStore::WriteFailed(std::string_view key, int code, int systemError, Value before)
 {
-    const std::string what = connection_->LastError();
+    std::string what = connection_->LastError();
+    // SQLite's "disk I/O error" alone does not tell a full disk from the file-size limit.
+    if (((code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_FULL) && systemError != 0) {
+        what += std::string(": ") + std::strerror(systemError);
+    }
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         // Another program holds the file for now: this write is lost, later ones may succeed.

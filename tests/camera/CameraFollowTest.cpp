@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/UiNames.h"
 #include "camera/CameraFollow.h"
 #include "platform/math/Mathf.h"
 #include "platform/engine/Engine.h"
@@ -105,8 +106,8 @@ TEST_F(Orbit, TwoFingersAHeldToolOrAUiSelectionLeaveItStill)
     follow->stopWorking = false;
 
     Canvas::SetScreenSize(1280, 720);
-    Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "SeatCanvas", 0);
-    ui::MakeButton(canvas, "CompleteBtn", "COMPLETE", ui::RectPlacement::Center({300, 100}), Color::white());
+    Canvas& canvas = ui::MakeCanvas(engine.activeScene(), UiNames::SeatCanvas, 0);
+    ui::MakeButton(canvas, UiNames::CompleteBtn, "COMPLETE", ui::RectPlacement::Center({300, 100}), Color::white());
     engine.Step(kFrame);
     Drag({100.0f, 0.0f}, {640.0f, 360.0f});
     EXPECT_FLOAT_EQ(follow->currentX, 0.0f) << "a press on a button selects it";

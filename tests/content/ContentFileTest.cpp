@@ -195,7 +195,8 @@ TEST(DeploymentSettingsTest, AMissingOrMalformedSettingFailsWithFileAndField)
          R"((letters, digits, '.' and '_'), not "com.x&id=evil")"},
         {"misspelt unit id", DeploymentWith(Replaced(good, "\"bannerID\"", "\"bannerId\"")),
          R"(content/deployment.json: field "ads.bannerId" is not a known field here (known: PackageName, sdkKey, )"
-         R"(RectBannerPosition, rectbannerID, bannerPosition, appOpenID, bannerID, interstitialID, rewardedID); )"
+         R"(RectBannerPosition, rectbannerID, bannerPosition, appOpenID, bannerID, interstitialID, rewardedID, )"
+         R"(fullscreenPacingSeconds); )"
          R"(check its spelling and case)"},
         {"no ads table", R"({"studio": {}})", R"(content/deployment.json: field "ads" is missing)"},
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
 #include "game/RegisterAmounts.h"
 #include "tests/support/CheckoutTestSupport.h"
 
@@ -134,7 +135,7 @@ TEST_F(CashRegisterTest, TheTapOpensTheTerminalOrTheCashGameAndIsReported)
 
 TEST_F(CashRegisterTest, ExactChangeCountedOutTurnsGreenAndCompletesThePayment)
 {
-    prefs.SetFloat("Cash", 100.0f);
+    prefs.SetFloat(PrefKeys::Cash, 100.0f);
     AICharacterControl& customer = PayingCash(15.0f, 48.47f);
     Count({20, 20, 5, 1, 1, 1, 0.25f, 0.1f, 0.1f, 0.01f});
     EXPECT_EQ(reg->cashGiving->color, Color::red()) << "one cent short";
@@ -146,7 +147,7 @@ TEST_F(CashRegisterTest, ExactChangeCountedOutTurnsGreenAndCompletesThePayment)
     reg->OkBtnCash();
     EXPECT_TRUE(customer.goingOut);
     EXPECT_TRUE(reg->CharactersInRegister.empty());
-    EXPECT_FLOAT_EQ(prefs.GetFloat("Cash"), 115.0f) << "only the amount due is credited";
+    EXPECT_FLOAT_EQ(prefs.GetFloat(PrefKeys::Cash), 115.0f) << "only the amount due is credited";
     EXPECT_EQ(day->customerCount, 1);
     EXPECT_EQ(Played(soundManager->CashAdded), 1u);
     EXPECT_EQ(Played(soundManager->TapOnOk), 1u);
@@ -159,7 +160,7 @@ TEST_F(CashRegisterTest, ExactChangeCountedOutTurnsGreenAndCompletesThePayment)
 
 TEST_F(CashRegisterTest, TooMuchIsWhiteAndRefusedAndUndoFliesTheNoteBack)
 {
-    prefs.SetInt("Vibration", 1);
+    prefs.SetInt(PrefKeys::Vibration, 1);
     PayingCash(15.0f, 48.47f);
     Count({50});
     EXPECT_EQ(reg->cashGiving->text, "50.00$");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/PhysicsLayers.h"
 #include "camera/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "platform/input/Input.h"
@@ -12,8 +13,6 @@ namespace bd {
 namespace {
 using test::ExpectNear;
 
-constexpr int kToolLayer = 8;
-constexpr int kHeadLayer = 9;
 constexpr std::int64_t kFinger = 3;
 
 // A camera at the origin looking down +z at a flat face 5 m away (a 4 m square facing
@@ -28,22 +27,22 @@ protected:
         camera = Object("SeatCamera", {}).AddComponent<Camera>();
         orbit = Object("OrbitCamera", {}).AddComponent<CameraFollow>();
 
-        GameObject& head = Object("ThickCharacterHead", {0.0f, 0.0f, 5.0f}, kHeadLayer);
+        GameObject& head = Object("ThickCharacterHead", {0.0f, 0.0f, 5.0f}, PhysicsLayers::Head);
         face = head.AddComponent<MeshCollider>();
         face->SetTriangles({{-2.0f, -2.0f, 0.0f}, {2.0f, -2.0f, 0.0f}, {2.0f, 2.0f, 0.0f}, {-2.0f, 2.0f, 0.0f}},
                            {0, 2, 1, 0, 3, 2});
-        Box("Wall", {0.0f, 3.0f, 4.0f}, {8.0f, 1.0f, 0.2f}, kHeadLayer); // something else in the head layers
+        Box("Wall", {0.0f, 3.0f, 4.0f}, {8.0f, 1.0f, 0.2f}, PhysicsLayers::Head); // something else in the head layers
 
         GameObject& razor = Object("Razor", {0.0f, -1.0f, 3.0f});
-        body = &Box("RazorBody", {0.0f, -1.0f, 3.0f}, {0.4f, 0.4f, 0.4f}, kToolLayer);
+        body = &Box("RazorBody", {0.0f, -1.0f, 3.0f}, {0.4f, 0.4f, 0.4f}, PhysicsLayers::Tool);
         body->transform().SetParent(&razor.transform());
-        contact = &Object("RazorContact", {0.5f, -1.0f, 3.0f}, kToolLayer);
+        contact = &Object("RazorContact", {0.5f, -1.0f, 3.0f}, PhysicsLayers::Tool);
         contact->transform().SetParent(&razor.transform());
         drag = body->AddComponent<DragObjectWithMouse>();
         drag->mainCamera = camera;
         drag->faceMeshCollider = face;
         drag->toMoveOnFace = contact;
-        drag->LayerMaskForMachine = 1u << kHeadLayer;
+        drag->LayerMaskForMachine = 1u << PhysicsLayers::Head;
         engine.Step(test::kFixedStep);
         rest = body->transform().position();
         contactRest = contact->transform().position();

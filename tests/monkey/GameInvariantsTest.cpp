@@ -8,7 +8,7 @@
 #include "frontend/SettingPopup.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "monkey/GameInvariants.h"
 #include "platform/engine/Engine.h"

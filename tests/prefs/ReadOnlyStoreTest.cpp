@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "tests/support/PrefsTestSupport.h"
@@ -52,14 +53,14 @@ std::string OpenAsNobody(const fs::path& file)
     }
     LogCapture capture;
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, std::chrono::milliseconds(50));
-    const int day = store->GetInt("Day");
-    const float cash = store->GetFloat("Cash");
-    store->SetInt("Day", 4);
+    const int day = store->GetInt(PrefKeys::Day);
+    const float cash = store->GetFloat(PrefKeys::Cash);
+    store->SetInt(PrefKeys::Day, 4);
     const bool saidOnce = capture.lines().size() == 1 && capture.contains("is write-protected") &&
                           capture.contains("loaded its 2 saved values") && capture.contains("will not be saved");
     char line[160];
     std::snprintf(line, sizeof line, "day=%d cash=%g after=%d said-once=%d\n", day, static_cast<double>(cash),
-                  store->GetInt("Day"), saidOnce ? 1 : 0);
+                  store->GetInt(PrefKeys::Day), saidOnce ? 1 : 0);
     std::string report = line;
     for (const LogLine& logged : capture.lines()) {
         report += "log: " + logged.text + "\n";
@@ -77,8 +78,8 @@ TEST_P(ReadOnlyStore, KeepsThePlayersValuesAndThisRunsChangesInMemory)
     const fs::path file = folder / "prefs.db";
     {
         auto store = OpenPreferenceStore(file);
-        store->SetInt("Day", 3);
-        store->SetFloat("Cash", 12.5f);
+        store->SetInt(PrefKeys::Day, 3);
+        store->SetFloat(PrefKeys::Cash, 12.5f);
     }
     GetParam().protect(file);
     const std::string bytes = ReadBytes(file);

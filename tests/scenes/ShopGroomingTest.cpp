@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "camera/CameraFollow.h"
 #include "game/AICharacterControl.h"
 #include "game/DragObjectWithMouse.h"
@@ -37,6 +39,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "base/PhysicsLayers.h"
 #include "scenes/GroomHead.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -54,8 +57,8 @@ protected:
     void OpenShop()
     {
         Screen::SetSize(1280, 720);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 2);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 2);
         Load(SceneTable::Shop.name);
         Step();
         area = WorkingAreaController::instance;
@@ -98,7 +101,7 @@ protected:
     bool HeadAt(Vector2 at) const
     {
         RaycastHit hit;
-        return Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach, 1u << kHeadLayer);
+        return Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach, 1u << PhysicsLayers::Head);
     }
     // A point of the screen beside the head, at its height, where a drag turns the view.
     Vector2 BesideTheHead() const
@@ -185,7 +188,7 @@ protected:
     {
         // The mark sits behind its button, under the same panel.
         Transform& panel = *marks[static_cast<std::size_t>(index)]->transform().parent();
-        return *panel.Find("Choice" + std::to_string(index))->gameObject().GetComponent<Button>();
+        return *panel.Find(UiNames::ChoicePrefix + std::to_string(index))->gameObject().GetComponent<Button>();
     }
 
     // A customer the day makes on sofa 0, asking for `style` (a colouring wanting paint
@@ -281,8 +284,8 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
         WalkIntoTheSeat();
         ASSERT_TRUE(area->isWorking) << "walking into the taken seat starts the work";
         EXPECT_EQ(CameraFollow::instance, orbit) << "a held tool pauses the close-up orbit";
-        EXPECT_TRUE(Shown("ReferenceCloseBtn"));
-        Press("ReferenceCloseBtn");
+        EXPECT_TRUE(Shown(UiNames::ReferenceCloseBtn));
+        Press(UiNames::ReferenceCloseBtn);
         Step();
         StyleHandler& seated = *area->SeatedStyle();
         const Style& wanted = seated.selected();
@@ -319,8 +322,8 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
         Step();
         const float percent = seated.getPercentage();
         EXPECT_GE(percent, 90.0f) << wanted.styleName << " reads " << area->PercentageText->text;
-        ASSERT_TRUE(Shown("CompleteBtn")) << wanted.styleName;
-        Press("CompleteBtn");
+        ASSERT_TRUE(Shown(UiNames::CompleteBtn)) << wanted.styleName;
+        Press(UiNames::CompleteBtn);
         Step();
         EXPECT_FALSE(area->isWorking);
         player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
@@ -396,26 +399,26 @@ TEST_F(ShopGroomingTest, WalkingCustomersCarryTheSameSixStylesAsTheChairs)
 
 TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
 {
-    prefs.SetFloat("Cash", 60.0f);
+    prefs.SetFloat(PrefKeys::Cash, 60.0f);
     OpenShop();
     SeatCustomer(1); // a shave: the razor's skins are on the bar
     WalkIntoTheSeat();
     ASSERT_TRUE(area->isWorking);
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     ASSERT_TRUE(Shown("UnlockGold"));
     Press("UnlockGold"); // 40 $
     Step();
     EXPECT_EQ(prefs.GetInt("UnlockRazorGold"), 1);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("Cash"), 20.0f);
-    EXPECT_TRUE(Shown("CongratulationPopup"));
+    EXPECT_FLOAT_EQ(prefs.GetFloat(PrefKeys::Cash), 20.0f);
+    EXPECT_TRUE(Shown(UiNames::CongratulationPopup));
     EXPECT_EQ(area->CongratulationText->text, "Gold");
-    Press("CongratulationCloseBtn");
+    Press(UiNames::CongratulationCloseBtn);
     Press("UnlockCarbon"); // 75 $: too dear now
     Step();
-    EXPECT_TRUE(Shown("NotEnoughPopup"));
+    EXPECT_TRUE(Shown(UiNames::NotEnoughPopup));
     EXPECT_EQ(prefs.GetInt("UnlockRazorCarbon"), 0);
-    Press("NotEnoughCloseBtn");
+    Press(UiNames::NotEnoughCloseBtn);
     EXPECT_TRUE(ChoiceOf(area->RazorSelected, 1).Press()) << "the bought skin can be chosen";
     EXPECT_EQ(WorkingAreaController::selectedRazorValue, 1);
     WorkingAreaController::selectedRazorValue = 0;
@@ -423,7 +426,7 @@ TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
     OpenShop(); // the next day
     SeatCustomer(1);
     WalkIntoTheSeat();
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     EXPECT_FALSE(Shown("UnlockGold"));
     EXPECT_TRUE(Shown("UnlockCarbon"));
@@ -438,7 +441,7 @@ TEST_F(ShopGroomingTest, BrushingTheWholeMaskFromTheCloseUpReachesEveryTexel)
     SeatCustomer(3); // the face mask, wanting yellow
     WalkIntoTheSeat();
     ASSERT_TRUE(area->isWorking);
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     StyleHandler& seated = *area->SeatedStyle();
     ASSERT_TRUE(seated.selected().isFaceMask);
@@ -617,7 +620,8 @@ TEST_F(ShopGroomingTest, ATrimThatTakesTheMoustacheStaysBelowComplete)
         DragOver(ActiveTool(), {at}, 14);
     }
     Step();
-    EXPECT_EQ(trim.totalCountUnRemoveable, static_cast<int>(trim.UnRemoveable.size())) << "every moustache piece gone";
+    EXPECT_TRUE(std::all_of(trim.UnRemoveable.begin(), trim.UnRemoveable.end(), [](const RemoveBeard* p) { return p->isChecked; }))
+        << "every moustache piece gone";
     EXPECT_LT(seated.getPercentage(), 90.0f) << area->PercentageText->text;
     EXPECT_EQ(area->PercentageText->text, "50%");
 }
@@ -636,7 +640,7 @@ TEST_F(ShopGroomingTest, ADragOnTheHeadCutsAndADragBesideItTurnsTheView)
     for (RemoveBeard* candidate : shave.Removeable) {
         RaycastHit hit;
         const Vector2 at = ScreenOf(candidate->transform().position());
-        if (HeadAt(at) && Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, 5.0f, 1u << kHeadLayer) &&
+        if (HeadAt(at) && Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, 5.0f, 1u << PhysicsLayers::Head) &&
             Vector3::Distance(hit.point, candidate->transform().position()) < 0.03f) {
             piece = candidate; // in sight from the front
             break;
