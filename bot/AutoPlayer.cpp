@@ -608,9 +608,38 @@ struct BotStepActs {
         bot.hands_.ToolFingerTo(way.magnitude() <= step ? goal : finger + way.normalized() * step);
     }
 
+    // Whether the close-up shows the head at a screen point: a finger put down there
+    // takes the tool instead of turning the view.
+    static bool HeadShownAt(const DragObjectWithMouse& tool, Vector2 at)
+    {
+        RaycastHit hit;
+        return tool.mainCamera != nullptr &&
+               Physics::Raycast(tool.mainCamera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                tool.LayerMaskForMachine);
+    }
+
+    // Where a finger goes down to turn the view: beside the head at its height, on the
+    // side with room, clear of the head by a margin so the drag's first step stays off it.
+    static Vector2 BesideTheHead(const DragObjectWithMouse& tool)
+    {
+        const Vector2 screen = Canvas::screenSize();
+        const Vector2 middle = screen * 0.5f;
+        const float step = screen.y * 0.03f;
+        for (float side : {1.0f, -1.0f}) {
+            for (float x = 0.0f; x < screen.x * 0.45f; x += step) {
+                const Vector2 at{middle.x + side * x, middle.y};
+                if (!HeadShownAt(tool, at)) {
+                    return {at.x + side * step * 2.0f, at.y};
+                }
+            }
+        }
+        return {screen.x * 0.9f, middle.y};
+    }
+
     // A finger dragged over empty screen turns the close-up round the head, by so many
-    // degrees' worth of drag; the brush is put down first.
-    static void TurnTheHead(AutoPlayer& bot, Vector2 degrees)
+    // degrees' worth of drag; the tool is put down first. The drag starts beside the
+    // head: one that starts on it moves the tool.
+    static void TurnTheHead(AutoPlayer& bot, const DragObjectWithMouse& tool, Vector2 degrees)
     {
         if (!bot.turningHead_) {
             bot.turningHead_ = true;
@@ -618,11 +647,12 @@ struct BotStepActs {
             return;
         }
         const Vector2 screen = Canvas::screenSize();
-        const Vector2 middle = screen * 0.5f;
         if (!bot.hands_.toolFingerDown()) {
-            bot.hands_.ToolFingerTo(middle);
+            bot.turnHome_ = BesideTheHead(tool);
+            bot.hands_.ToolFingerTo(bot.turnHome_);
             return;
         }
+        const Vector2 middle = bot.turnHome_;
         const auto pixels = [](float d) {
             return std::clamp(d * kPixelsPerDegree * kTurnGain, -kMostPixelsPerFrame, kMostPixelsPerFrame);
         };
@@ -653,7 +683,7 @@ struct BotStepActs {
                                                                           : Canvas::screenSize() * 0.5f;
         const MaskPainting::Move move = bot.mask_.Next(look, bot.now_);
         if (move.turnBy) {
-            TurnTheHead(bot, *move.turnBy);
+            TurnTheHead(bot, tool, *move.turnBy);
             return;
         }
         if (bot.turningHead_) {
@@ -669,6 +699,35 @@ struct BotStepActs {
             return;
         }
         GlideToolFinger(bot, *move.brushTo);
+    }
+
+    // Whether the tool's contact, gliding on the face from under `from` to under `to`
+    // (screen points), would come near a piece that must stay and is in sight.
+    static bool PassesAKeeper(const AutoPlayer& bot, const DragObjectWithMouse& tool, const GameObject& view, Vector2 from, Vector2 to)
+    {
+        const Camera& lens = *tool.mainCamera;
+        const Vector2 way = to - from;
+        const float length = way.magnitude();
+        for (const Vector3& keep : bot.keepers_) {
+            const auto at = BotEyes::OnScreen(&view, keep);
+            const auto aside = BotEyes::OnScreen(&view, keep + lens.transform().right() * kKeepClear);
+            if (!at || !aside) {
+                continue;
+            }
+            const float clear = Vector2::Distance(*at, *aside);
+            const float along = length > 1e-3f ? std::clamp(Vector2::Dot(*at - from, way) / (length * length), 0.0f, 1.0f) : 0.0f;
+            if (Vector2::Distance(*at, from + way * along) >= clear) {
+                continue;
+            }
+            // Near it on the screen; it counts only when the face there is the keeper's side.
+            RaycastHit face;
+            const Ray ray = lens.ScreenPointToRay({at->x, at->y, 0.0f});
+            if (Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool.LayerMaskForMachine) &&
+                face.distance + kPieceInSight >= Vector3::Distance(ray.origin, keep)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Holds the tool and drags it over what is left to do on the face.
@@ -700,7 +759,7 @@ struct BotStepActs {
         const Transform* head = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
         if (bot.headTurn_.active() && head != nullptr) {
             if (const std::optional<Vector2> drag = bot.headTurn_.Drag(tool->mainCamera->transform(), head->position(), bot.now_)) {
-                TurnTheHead(bot, *drag);
+                TurnTheHead(bot, *tool, *drag);
                 return;
             }
             bot.givenUp_.clear();
@@ -710,15 +769,13 @@ struct BotStepActs {
             bot.hands_.LiftToolFinger();
             return;
         }
-        if (!bot.hands_.toolFingerDown()) {
-            GrabTheTool(bot, *tool, *view);
-            return;
-        }
         // The nearest piece the reference shows must go that is still there and in sight
         // (not behind the head), where the finger must be for the tool's contact to land
-        // on it.
+        // on it. With the finger up, the finger goes down right on it: a touch on the
+        // head takes the tool there.
         const Vector2 shift{tool->offsetForShave.x, tool->offsetForShave.y};
-        const Vector2 finger = bot.hands_.toolFingerAt();
+        const bool fingerDown = bot.hands_.toolFingerDown();
+        const Vector2 finger = fingerDown ? bot.hands_.toolFingerAt() : bot.lastToolAt_;
         const Camera* lens = tool->mainCamera;
         std::optional<Vector2> goal;
         const RemoveBeard* aimedAt = nullptr;
@@ -815,6 +872,20 @@ struct BotStepActs {
         if (!goal) {
             return; // nothing left the tool can reach
         }
+        if (!fingerDown) {
+            if (bot.ReadyToTap(kRetapAfter)) {
+                bot.hands_.ToolFingerTo(*goal);
+                bot.lastToolAt_ = *goal;
+            }
+            return;
+        }
+        // Gliding there would take the tool over a piece that must stay: lift the
+        // finger and put it down on the goal instead.
+        if (PassesAKeeper(bot, *tool, *view, finger + shift, *goal + shift)) {
+            bot.hands_.LiftToolFinger();
+            return;
+        }
+        bot.lastToolAt_ = finger;
         if (aimedAt != nullptr) {
             // Scrub round the piece a little, as a finger does.
             const float t = static_cast<float>(bot.now_) * kScrubTurnsPerSecond;

@@ -163,6 +163,9 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
             referenceStyle->selectedStyle = seated->selectedStyle;
             referenceSeat->DeactiveChair();
             referenceSeat->SetReferenceCharacter(seated->returnAfterPaintMaterial());
+            if (seat != nullptr) {
+                referenceSeat->WearLookOf(*seat);
+            }
             referenceStyle->changeReferenceMaskColor(seated->returnMaskValue());
         }
     }
