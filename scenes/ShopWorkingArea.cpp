@@ -208,8 +208,11 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
     }
     head.root = &root;
 
+    // The shell is the customer's own head in shape: the tools glide over it while the
+    // customer's skin, eyes and lips are what shows.
     Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
     shell.gameObject().setLayer(kHeadLayer);
+    shell.gameObject().GetComponent<MeshRenderer>()->setEnabled(false);
     head.collider = shell.gameObject().AddComponent<MeshCollider>();
     head.collider->SetMesh(*shell.gameObject().GetComponent<MeshRenderer>()->mesh());
 
