@@ -119,8 +119,10 @@ constexpr float kTurnGain = 0.5f;
 constexpr float kTurnFingerRoom = 0.3f;
 // A piece is in sight when the view's ray through it meets the head this near it; what
 // is not in sight is brought round, and a piece scrubbed at in vain is looked at again
-// from these sides in turn (degrees round and up from straight at it).
-constexpr float kPieceInSight = 0.04f;
+// from these sides in turn (degrees round and up from straight at it). Nearer than the
+// tool's reach (its contact's and a piece's trigger radii, 0.032 m): on a round head a ray
+// grazing past a piece meets the skin further on, where the tool would land out of reach.
+constexpr float kPieceInSight = 0.025f;
 constexpr std::array<Vector2, 5> kLookAgainFrom{{{0.0f, 0.0f}, {30.0f, 0.0f}, {-30.0f, 0.0f}, {0.0f, 25.0f}, {0.0f, -25.0f}}};
 // Pieces that must stay are given this much room (metres) by the tool.
 constexpr float kKeepClear = 0.035f;
@@ -852,10 +854,14 @@ struct BotStepActs {
             break; // the pieces further on matter only when none is in sight
         }
         // A piece the tool has scrubbed at for a while without the percentage moving is
-        // left for later; when nothing in sight is left, the head is turned round.
+        // left for later; when nothing in sight is left, the head is turned round. Among
+        // close-set pieces the nearest changes as the finger scrubs, so the time on pieces
+        // runs on from one neighbour to the next until the finger has to travel.
         if (aimedAt != bot.aimedAt_ || nearest >= kOnPiece) {
+            if (bot.aimedAt_ == nullptr || nearest >= kOnPiece) {
+                bot.onPieceSince_ = bot.now_;
+            }
             bot.aimedAt_ = aimedAt;
-            bot.onPieceSince_ = bot.now_;
         }
         if (aimedAt != nullptr && bot.now_ - std::max(bot.onPieceSince_, bot.lastPercentAt_) > kScrubSeconds) {
             bot.givenUp_.push_back(aimedAt);
@@ -1099,9 +1105,10 @@ AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(opt
     // Room for a full shop, so that a busy day grows nothing while it is played.
     stepsSeen_.reserve(kSteps.size() + 2);
     customers_.reserve(64);
-    givenUp_.reserve(64);
-    keepers_.reserve(256);
-    onScreen_.reserve(256);
+    // A head carries several hundred pieces; the per-frame lists never grow in play.
+    givenUp_.reserve(1024);
+    keepers_.reserve(1024);
+    onScreen_.reserve(1024);
     for (std::size_t kind = 0; kind < decisions_.size(); ++kind) {
         std::seed_seq stream{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
                              static_cast<std::uint32_t>(kind)};
