@@ -6,8 +6,14 @@
 #include <string>
 
 #include "frontend/SettingPopup.h"
+#include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/CashRegisterHandler.h"
+#include "game/GameplayController.h"
+#include "platform/engine/Prefab.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/sdl/SdlGamepad.h"
@@ -111,6 +117,37 @@ protected:
         ASSERT_TRUE(Shown("EnterCashRegister")) << "the REGISTER prompt is up";
     }
 
+    // A customer of the day's own template at the counter, paying by card (1) or cash (0);
+    // E steps into the register and a click on the held card or cash opens its popup.
+    void OpenPayment(int paymentMode)
+    {
+        GameplayController& day = *GameplayController::instance;
+        const Transform& point = *reg->returnEmptyPosition();
+        GameObject& object = Instantiate(*day.Character, point.position(), point.rotation());
+        object.SetActive(true);
+        Step();
+        AICharacterControl& customer = *object.GetComponent<AICharacterControl>();
+        customer.paymentMode = paymentMode;
+        customer.target = reg->returnEmptyPosition();
+        reg->AddCharacterInList(&customer);
+        WalkIntoRegisterZone();
+        Tap(SDL_SCANCODE_E);
+        ASSERT_TRUE(reg->inCashRegister);
+        Run(1.0); // the hand reaches out over the counter
+        const GameObject& held = *(paymentMode == 1 ? customer.CardObject : customer.CashObject);
+        Physics::SyncTransforms();
+        const Camera& camera = *reg->CashCamera->GetComponent<Camera>();
+        const BoxCollider* box = held.GetComponent<BoxCollider>();
+        const Vector3 at = camera.WorldToScreenPoint(box != nullptr ? held.transform().TransformPoint(box->center)
+                                                                    : held.transform().position());
+        const int x = static_cast<int>(at.x);
+        const int y = kHeight - static_cast<int>(at.y);
+        Mouse(SDL_MOUSEMOTION, x, y);
+        Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        Mouse(SDL_MOUSEBUTTONUP, x, y);
+        Step(2);
+    }
+
     CashRegisterHandler* reg = nullptr;
     FirstPersonController* player = nullptr;
 };
@@ -161,8 +198,12 @@ TEST_F(DesktopControlsTest, EnterAndSpacePressTheGuidesNext)
 TEST_F(DesktopControlsTest, TheCardTerminalTypesFromTheKeysAndEnterIsOk)
 {
     OpenShop(1);
-    reg->CashCanvas->SetActive(true);
-    reg->CardPopup->SetActive(true);
+    if (Shown("ObjectivePopup")) {
+        Press("ObjectiveCloseBtn");
+        Step();
+    }
+    OpenPayment(1);
+    ASSERT_TRUE(reg->CardPopup->activeInHierarchy()) << "a click on the held card opens the terminal";
     int oks = 0;
     ASSERT_NE(ui::FindButton("CardOk"), nullptr);
     ui::FindButton("CardOk")->onClick.AddListener([&] { ++oks; });
@@ -189,8 +230,12 @@ TEST_F(DesktopControlsTest, TheCardTerminalTypesFromTheKeysAndEnterIsOk)
 TEST_F(DesktopControlsTest, EnterIsOkAtTheCashRegister)
 {
     OpenShop(1);
-    reg->CashCanvas->SetActive(true);
-    reg->CashPopup->SetActive(true);
+    if (Shown("ObjectivePopup")) {
+        Press("ObjectiveCloseBtn");
+        Step();
+    }
+    OpenPayment(0);
+    ASSERT_TRUE(reg->CashPopup->activeInHierarchy()) << "a click on the held cash opens the till";
     int oks = 0;
     ASSERT_NE(ui::FindButton("CashOk"), nullptr);
     ui::FindButton("CashOk")->onClick.AddListener([&] { ++oks; });
