@@ -107,8 +107,13 @@ private:
     void CheckPaymentTap();
     void RefreshCashGiving();
     void RefreshCardText();
+    void EndWrongFlash();
     void WrongAmount();
     AICharacterControl* front() const;
+    // A wrong amount shows too: the counted or typed figure stays red this long.
+    static constexpr float kWrongFlashSeconds = 0.6f;
+    float wrongFlashLeft_ = 0.0f;
+    bool countStarted_ = false; // a till key was pressed for this payment
 };
 
 } // namespace bd

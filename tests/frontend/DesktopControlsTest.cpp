@@ -225,6 +225,10 @@ TEST_F(DesktopControlsTest, TheCardTerminalTypesFromTheKeysAndEnterIsOk)
     EXPECT_EQ(oks, 0);
     Tap(SDL_SCANCODE_RETURN);
     EXPECT_EQ(oks, 1) << "Enter is OK";
+    ASSERT_TRUE(reg->payment.typing()) << "12.0 is not what is due";
+    EXPECT_EQ(reg->cardText->color, Color::red()) << "a wrong amount flashes the typed figure";
+    Run(1.0);
+    EXPECT_NE(reg->cardText->color, Color::red()) << "for a moment";
 }
 
 TEST_F(DesktopControlsTest, EnterIsOkAtTheCashRegister)
@@ -239,9 +243,19 @@ TEST_F(DesktopControlsTest, EnterIsOkAtTheCashRegister)
     int oks = 0;
     ASSERT_NE(ui::FindButton("CashOk"), nullptr);
     ui::FindButton("CashOk")->onClick.AddListener([&] { ++oks; });
+    // Nothing counted yet: the figure reads "0.00$" in the screen's neutral colour.
+    if (reg->payment.change > 0) {
+        EXPECT_EQ(reg->cashGiving->text, "0.00$");
+        EXPECT_EQ(reg->cashGiving->color, Color::white());
+    }
     Tap(SDL_SCANCODE_RETURN);
     Tap(SDL_SCANCODE_KP_ENTER);
     EXPECT_EQ(oks, 2);
+    if (reg->payment.change > 0) {
+        EXPECT_EQ(reg->cashGiving->color, Color::red()) << "a wrong amount flashes the counted figure";
+        Run(1.0);
+        EXPECT_EQ(reg->cashGiving->color, Color::white()) << "for a moment";
+    }
 }
 
 TEST_F(DesktopControlsTest, TheInteractKeyStepsIntoTheRegister)
