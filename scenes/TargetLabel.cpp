@@ -1,0 +1,44 @@
+#include "scenes/TargetLabel.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/kits/firstperson/Activatable.h"
+#include "platform/kits/firstperson/InteractionManager.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace bd {
+
+void TargetLabel::Show(bool shown)
+{
+    // Faded rather than switched off: its text's shadow keeps echoing the text.
+    if (CanvasGroup* group = label->GetComponent<CanvasGroup>()) {
+        group->alpha = shown ? 1.0f : 0.0f;
+    }
+}
+
+void TargetLabel::LateUpdate()
+{
+    if (label == nullptr) {
+        return;
+    }
+    const Activatable* target = manager != nullptr ? manager->target() : nullptr;
+    if (target == nullptr || camera == nullptr) {
+        Show(false);
+        return;
+    }
+    const Vector3 head = target->transform().position() + Vector3{0.0f, headHeight, 0.0f};
+    const Vector3 screen = camera->WorldToScreenPoint(head);
+    if (screen.z <= 0.0f) {
+        Show(false);
+        return;
+    }
+    Show(true);
+    const float unitScale = label->ComputeFrame().unitScale;
+    if (unitScale > 0.0f) {
+        label->anchoredPosition = Vector2{screen.x, screen.y} / unitScale;
+    }
+}
+
+} // namespace bd
