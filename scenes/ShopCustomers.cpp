@@ -235,8 +235,9 @@ void AddShopInteraction(Scene& scene, FirstPersonController& player, Transform& 
     ui::AddCanvasGroup(bubble, 0.0f);
 
     // A small crosshair: the view's centre, which picks the target.
+    RectTransform& crosshair = ui::MakeRect(canvas, "Crosshair", ui::RectPlacement::Center({30, 30}));
     for (const Vector2 size : {Vector2{26, 6}, Vector2{6, 26}}) {
-        Image& shade = ui::MakePanel(canvas, "Crosshair", ui::RectPlacement::Center(size + Vector2{4, 4}), Color(0, 0, 0, 0.45f), 3);
+        Image& shade = ui::MakePanel(crosshair, "Shade", ui::RectPlacement::Center(size + Vector2{4, 4}), Color(0, 0, 0, 0.45f), 3);
         shade.raycastTarget = false;
         Image& line = ui::MakePanel(shade, "Line", ui::RectPlacement::Center(size), Palette::cream.withAlpha(0.95f), 2);
         line.raycastTarget = false;
@@ -252,6 +253,7 @@ void AddShopInteraction(Scene& scene, FirstPersonController& player, Transform& 
     label.manager = &manager;
     label.camera = view.gameObject().GetComponent<Camera>();
     label.label = bubble.rectTransform();
+    label.crosshair = &ui::AddCanvasGroup(crosshair);
 }
 
 void AddRegisterQueue(Scene& scene, const ShopRoomLayout& room)

@@ -20,6 +20,11 @@ void TargetLabel::Show(bool shown)
 
 void TargetLabel::LateUpdate()
 {
+    if (crosshair != nullptr) {
+        const bool aiming = manager != nullptr && manager->isActiveAndEnabled() &&
+                            !(manager->isSuspended && manager->isSuspended());
+        crosshair->alpha = aiming ? 1.0f : 0.0f;
+    }
     if (label == nullptr) {
         return;
     }

@@ -4,6 +4,7 @@
 namespace bd {
 
 class Camera;
+class CanvasGroup;
 class InteractionManager;
 class RectTransform;
 
@@ -17,6 +18,7 @@ public:
     InteractionManager* manager = nullptr;
     Camera* camera = nullptr;
     RectTransform* label = nullptr; // anchored at its canvas's lower left
+    CanvasGroup* crosshair = nullptr; // shown while the view picks targets (not in the chair or at the register)
     float headHeight = 2.05f;       // metres above the target's feet (a seated head and a little)
 
     void LateUpdate() override;
