@@ -31,7 +31,8 @@ namespace {
 constexpr std::string_view kCashPlacement = "Cash";
 constexpr std::string_view kDoubleCashPlacement = "2xCash";
 constexpr std::string_view kDesignCategory = "GamePlay";
-// The tutorial's and the register's events use this spelling.
+// The category the tutorial's and the register's design events are logged under: it
+// differs from kDesignCategory in case only, and the analytics keep the two apart.
 constexpr std::string_view kTutorialCategory = "Gameplay";
 
 void ShowMrec(bool shown)
