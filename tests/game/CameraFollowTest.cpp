@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "base/UiNames.h"
-#include "camera/CameraFollow.h"
 #include "game/CameraFollow.h"
 #include "platform/math/Mathf.h"
 #include "platform/engine/Engine.h"
