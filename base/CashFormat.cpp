@@ -69,4 +69,13 @@ std::string FormatCashWithDollar(float amount)
     return FormatCash(amount) + "$";
 }
 
+std::string FormatCents(std::int64_t cents)
+{
+    std::string text = FromCents(cents);
+    TrimFraction(text);
+    return text;
+}
+
+std::string FormatCentsWithDollar(std::int64_t cents) { return FormatCents(cents) + "$"; }
+
 } // namespace bd

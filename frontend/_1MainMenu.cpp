@@ -5,6 +5,7 @@
 #include "base/SceneTable.h"
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
+#include "game/Wallet.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
@@ -60,7 +61,7 @@ void _1MainMenu::Start()
         Wire(close, this, &_1MainMenu::CloseExtraPopup);
     }
 
-    updateCashValue(0.0f);
+    updateCashValue(0);
     if (PlayBtn != nullptr) {
         Tween::ScaleTo(PlayBtn->gameObject(), Vector3::one(), kPlayPulseSeconds).setLoopPingPong();
     }
@@ -81,15 +82,12 @@ void _1MainMenu::Update()
     }
 }
 
-void _1MainMenu::OnDestroy() { *self_ = nullptr; }
-
-void _1MainMenu::updateCashValue(float value)
+void _1MainMenu::updateCashValue(Cents value)
 {
-    const float cash = PlayerPrefs::GetFloat(PrefKeys::Cash) + value;
+    const Cents cash = Wallet::Add(value);
     if (CashText != nullptr) {
-        CashText->text = FormatCash(cash);
+        CashText->text = FormatCents(cash);
     }
-    PlayerPrefs::SetFloat(PrefKeys::Cash, cash);
 }
 
 void _1MainMenu::toSetSomeFirstRunValues()
@@ -197,17 +195,7 @@ void _1MainMenu::YesWatchAdCash()
     }
     G_Analytics::rewardedAdShow(kScreen, kCashPlacement);
     if (AdsManager* ads = services::Ads()) {
-        ads->ShowRewardedAd(
-            [self = self_] {
-                if (*self != nullptr) {
-                    (*self)->SuccessAdCash();
-                }
-            },
-            [self = self_] {
-                if (*self != nullptr) {
-                    (*self)->FailAdCash();
-                }
-            });
+        ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/GameplayController.h"
 
+#include "platform/physics/Physics.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -8,8 +10,10 @@
 #include "base/PrefKeys.h"
 #include "base/SceneTable.h"
 #include "game/AICharacterControl.h"
+#include "game/DayEvents.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
+#include "game/Wallet.h"
 #include "game/WorkingAreaController.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -44,28 +48,10 @@ void ShowMrec(bool shown)
 
 bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys::kFlagOn; }
 
-// Whole cents, halves to the even cent, in single precision as the stored total has
-// always been kept. Adding 0 turns a negative zero into the zero the HUD should show.
-float RoundToCents(float amount)
-{
-    const float cents = std::nearbyint(amount * 100.0f);
-    return cents / 100.0f + 0.0f;
-}
-
 } // namespace
 
 void GameplayController::Awake() { RegisterInstance(instance); }
 
-void GameplayController::OnDestroy() { *self_ = nullptr; }
-
-std::function<void()> GameplayController::Later(void (GameplayController::*action)())
-{
-    return [self = self_, action] {
-        if (*self != nullptr) {
-            ((*self)->*action)();
-        }
-    };
-}
 
 void GameplayController::Start()
 {
@@ -74,7 +60,7 @@ void GameplayController::Start()
         ads->ShowBanner();
     }
     customerCount = 0;
-    cashCount = 0.0f;
+    cashCount = 0;
     const int day = PlayerPrefs::GetInt(PrefKeys::Day);
     customerToServe = 2 * day;
     SetText(DayText, std::to_string(day));
@@ -160,6 +146,7 @@ void GameplayController::CreateCharacter(Transform* position, int place)
         style->selectedStyle = TutorialOver() ? Random::Range(0, kStyleCount) : 0;
     }
     customer.SetActive(true);
+    Physics::Prewarm(customer); // what the customer carries (the card, the cash), ready before it is shown
     if (agent != nullptr) {
         agent->isStopped = false;
     }
@@ -169,11 +156,18 @@ void GameplayController::updateCashValue(float value)
 {
     if (value > 0.0f) {
         customerCount += 1;
-        cashCount += value;
+        cashCount += CentsOf(value);
     }
-    const float total = RoundToCents(PlayerPrefs::GetFloat(PrefKeys::Cash) + value);
-    SetText(CashText, FormatCash(total));
-    PlayerPrefs::SetFloat(PrefKeys::Cash, total);
+    SetText(CashText, FormatCents(Wallet::AddDollars(value)));
+}
+
+void GameplayController::AddCents(Cents amount)
+{
+    if (amount > 0) {
+        customerCount += 1;
+        cashCount += amount;
+    }
+    SetText(CashText, FormatCents(Wallet::Add(amount)));
 }
 
 void GameplayController::CheckEndDay()
@@ -197,8 +191,8 @@ void GameplayController::SetEndDay()
         sound->PlayEffect(sound->CompleteSound);
     }
     SetText(DayEndCustomer, std::to_string(customerCount));
-    SetText(DayEndCash, FormatCashWithDollar(cashCount));
-    SetText(DayEndTotalCash, FormatCashWithDollar(PlayerPrefs::GetFloat(PrefKeys::Cash)));
+    SetText(DayEndCash, FormatCentsWithDollar(cashCount));
+    SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
 
     if (TutorialOver()) {
         const int day = PlayerPrefs::GetInt(PrefKeys::Day);
@@ -214,6 +208,7 @@ void GameplayController::SetEndDay()
         Haptics::Play(HapticPattern::Success);
     }
     SetActive(DayEndPopup, true);
+    DayEvents::Get().dayEnded.Raise();
 }
 
 void GameplayController::WatchAdCashIncrease()
@@ -225,7 +220,7 @@ void GameplayController::WatchAdCashIncrease()
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kDoubleCashPlacement);
     if (AdsManager* ads = services::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::success2xBtn), Later(&GameplayController::fail2xBtn));
+        ads->ShowRewardedAd(rewardOwner_, [this] { success2xBtn(); }, [this] { fail2xBtn(); });
     }
 }
 
@@ -234,10 +229,10 @@ void GameplayController::success2xBtn()
     if (watchAdButton != nullptr) {
         watchAdButton->interactable = false;
     }
-    const float earned = cashCount;
-    updateCashValue(earned);
-    SetText(DayEndCash, FormatCashWithDollar(2.0f * earned));
-    SetText(DayEndTotalCash, FormatCashWithDollar(PlayerPrefs::GetFloat(PrefKeys::Cash)));
+    const Cents earned = cashCount;
+    AddCents(earned);
+    SetText(DayEndCash, FormatCentsWithDollar(2 * earned));
+    SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
     G_Analytics::rewardGivenToUser(kAnalyticsScreen, kDoubleCashPlacement);
 }
 
@@ -273,13 +268,13 @@ void GameplayController::YesWatchAdCash()
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kCashPlacement);
     if (AdsManager* ads = services::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::SuccessAdCash), Later(&GameplayController::FailAdCash));
+        ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
 
 void GameplayController::SuccessAdCash()
 {
-    updateCashValue(kWatchAdReward);
+    AddCents(kWatchAdReward);
     SetActive(WatchAdCash, false);
     SetActive(gotCashPopup, true);
     G_Analytics::rewardGivenToUser(kAnalyticsScreen, kCashPlacement);

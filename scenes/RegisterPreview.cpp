@@ -110,12 +110,11 @@ Routine RegisterPreview::Play()
         co_return;
     }
     // Counted out largest first, the way a cashier does; the flights land one by one.
-    long long left = WholeCents(reg->returnCashValue);
-    for (std::size_t i = 0; i < CashRegisterHandler::kDenominations.size(); ++i) {
-        const long long cents = WholeCents(CashRegisterHandler::kDenominations[i]);
-        while (left >= cents) {
-            reg->CashButton(CashRegisterHandler::kDenominations[i]);
-            left -= cents;
+    Cents left = reg->payment.change;
+    for (const Denomination& note : kDenominations) {
+        while (left >= note.cents) {
+            reg->CashButton(note.dollars());
+            left -= note.cents;
             co_await WaitForSeconds{0.25f};
         }
     }

@@ -31,24 +31,11 @@ constexpr Vector3 kDrawer{3.5f, 1.12f, 0.95f};
 constexpr Vector3 kStackBase{3.42f, 1.065f, -0.12f};
 constexpr float kStackYaw = 90.0f;
 
-struct Denomination {
-    const char* node;  // in the cash model
-    const char* label; // on its button
-    Color face;
+// The buttons take the notes' paper colours, in the order of kDenominations.
+constexpr std::array<Color, kDenominations.size()> kCashFaces{
+    Color::Hex(0xE0A23A), Color::Hex(0x7FB069), Color::Hex(0xD97B6C), Color::Hex(0x7FA7D9), Color::Hex(0xCFCBB8),
+    Color::Hex(0xD9B44A), Color::Hex(0xC9CCD1), Color::Hex(0xBFC3C9), Color::Hex(0xC7A06A), Color::Hex(0xB5653A),
 };
-// The register's denomination order; the buttons take the notes' paper colours.
-constexpr std::array<Denomination, CashRegisterHandler::kDenominationCount> kCash{{
-    {"Cash50", "50", Color::Hex(0xE0A23A)},
-    {"Cash20", "20", Color::Hex(0x7FB069)},
-    {"Cash10", "10", Color::Hex(0xD97B6C)},
-    {"Cash5", "5", Color::Hex(0x7FA7D9)},
-    {"Cash1", "1", Color::Hex(0xCFCBB8)},
-    {"Coin50c", "0.50", Color::Hex(0xD9B44A)},
-    {"Coin25c", "0.25", Color::Hex(0xC9CCD1)},
-    {"Coin10c", "0.10", Color::Hex(0xBFC3C9)},
-    {"Coin5c", "0.05", Color::Hex(0xC7A06A)},
-    {"Coin1c", "0.01", Color::Hex(0xB5653A)},
-}};
 
 void OnClick(Button& button, std::function<void()> action) { button.onClick.AddListener(std::move(action)); }
 
@@ -58,10 +45,11 @@ const std::array<Prefab, CashRegisterHandler::kDenominationCount>& CashTemplates
     static const std::array<Prefab, CashRegisterHandler::kDenominationCount> templates = [] {
         std::array<Prefab, CashRegisterHandler::kDenominationCount> made;
         const std::shared_ptr<const Model> model = ModelCache::Get(kCashModel);
-        for (std::size_t i = 0; i < kCash.size(); ++i) {
-            const int node = model->FindNode(kCash[i].node);
+        for (std::size_t i = 0; i < kDenominations.size(); ++i) {
+            const std::string node_name(kDenominations[i].modelNode);
+            const int node = model->FindNode(node_name);
             if (node < 0 || model->nodes()[static_cast<std::size_t>(node)].mesh < 0) {
-                throw ContentError("content/" + std::string(kCashModel) + ": no mesh node \"" + kCash[i].node +
+                throw ContentError("content/" + std::string(kCashModel) + ": no mesh node \"" + node_name +
                                    "\"; remake it with scripts/models cash");
             }
             const ModelMesh& mesh = model->meshes()[static_cast<std::size_t>(model->nodes()[static_cast<std::size_t>(node)].mesh)];
@@ -69,7 +57,7 @@ const std::array<Prefab, CashRegisterHandler::kDenominationCount>& CashTemplates
             for (int slot : mesh.materials) {
                 materials.push_back(slot >= 0 ? model->materials()[static_cast<std::size_t>(slot)] : nullptr);
             }
-            made[i].name = kCash[i].node;
+            made[i].name = node_name;
             made[i].build = [model, shape = mesh.mesh, materials](GameObject& root) {
                 MeshRenderer& renderer = *root.AddComponent<MeshRenderer>();
                 renderer.setMesh(shape);
@@ -116,13 +104,14 @@ void AddCashPopup(Canvas& canvas, CashRegisterHandler& reg)
     ui::MakeText(popup, "Title", "GIVE CHANGE", ui::RectPlacement::At(TextAnchor::UpperCenter, {420, 50}, {0, -10}),
                  {30, Palette::gold, TextAnchor::MiddleCenter, true});
     constexpr Vector2 kKey{136, 78};
-    for (std::size_t i = 0; i < kCash.size(); ++i) {
+    for (std::size_t i = 0; i < kDenominations.size(); ++i) {
         const float column = static_cast<float>(i % 3);
         const float row = static_cast<float>(i / 3);
-        Button& key = look::AddButton(popup, std::string("Cash") + kCash[i].label, kCash[i].label,
+        const Denomination& note = kDenominations[i];
+        Button& key = look::AddButton(popup, std::string(note.buttonName), std::string(note.label),
                                       ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + column * 148, -66 - row * 88}),
-                                      kCash[i].face, 34, 14);
-        const float value = CashRegisterHandler::kDenominations[i];
+                                      kCashFaces[i], 34, 14);
+        const float value = note.dollars();
         OnClick(key, [&reg, value] { reg.CashButton(value); });
     }
     Button& undo = look::AddButton(popup, UiNames::CashUndo, "UNDO", ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + 148, -66 - 3 * 88}),

@@ -6,6 +6,7 @@
 
 #include "base/UiNames.h"
 #include "game/BookReadingScript.h"
+#include "game/DayEvents.h"
 #include "game/TutorialController.h"
 #include "game/WorkingAreaController.h"
 #include "platform/content/ContentError.h"
@@ -200,11 +201,7 @@ TutorialController& AddShopTutorial(Scene& scene, const ShopRoomLayout& room)
     guide.InteractableButton = FindPlaced(scene, UiNames::InteractButton);
 
     if (auto* door = room.doorTrigger.transform->gameObject().GetComponent<SlidingDoor>()) {
-        door->onPlayerEntered = [] {
-            if (TutorialController* tutorial = TutorialController::instance) {
-                tutorial->CharacterOnDoor();
-            }
-        };
+        door->onPlayerEntered = [] { DayEvents::Get().doorReached.Raise(); };
     }
     AddDialogue(scene);
     return guide;

@@ -203,7 +203,7 @@ void ExpectCashAccountedFor(const fs::path& data, const Summary& summary, const 
 TEST_F(AutoplayRun, AFreshStorePlaysTheTutorialAndTwoDaysAndTheStoreAndEventsAgree)
 {
     // This seed buys a variant, takes the +100 $ offer and the 2X, and skips a customer.
-    const GameRun run = Play({"--days", "3", "--seed", "3"});
+    const GameRun run = Play({"--days", "3", "--seed", "21"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     {
         auto store = OpenPreferenceStore(data / "prefs.db");

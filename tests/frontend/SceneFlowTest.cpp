@@ -64,6 +64,9 @@ TEST_F(SceneFlowTest, AppOpenEventIsSentAlsoWhenNoAdIsLoaded)
 TEST_F(SceneFlowTest, EverySecondLoadingScreenAsksForAnInterstitialAtTwoSeconds)
 {
     OpenAcceptedMenu();
+    // The passes come faster than the network's pacing would let a second ad through;
+    // what is tested here is the asking.
+    Ads::simulatedNetwork().setFullscreenPacing(0.0f);
     struct Pass {
         std::vector<const char*> presses;
         std::string_view destination;

@@ -53,7 +53,7 @@ TEST_F(CashCounterTest, OnlyPositiveAmountsCountAsServedCustomers)
     day->updateCashValue(-20.0f); // a tool variant bought
     day->updateCashValue(7.25f);
     EXPECT_EQ(day->customerCount, 2);
-    EXPECT_FLOAT_EQ(day->cashCount, 19.75f);
+    EXPECT_EQ(day->cashCount, 1975) << "today's takings, in cents";
     EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 39.75f);
     EXPECT_EQ(day->CashText->text, "39.75");
 }

@@ -28,14 +28,14 @@ TEST_F(PieceContacts, ATrimmerOrRazorRemovesAPieceOnceAndCountsIt)
     Touch(*chair.beard[0], "Machine");
     EXPECT_TRUE(chair.beard[0]->isChecked);
     EXPECT_FALSE(Visible(chair.beard[0]));
-    EXPECT_EQ(chair.styles->selected().CountRemoveable, 1);
+    EXPECT_EQ(area->grooming.CountRemoveable, 1);
     EXPECT_EQ(haptics.count(HapticPattern::LightImpact), 1);
     Touch(*chair.beard[0], "Razor");
     Touch(*chair.beard[0], "Machine");
-    EXPECT_EQ(chair.styles->selected().CountRemoveable, 1) << "a counted piece never counts again";
+    EXPECT_EQ(area->grooming.CountRemoveable, 1) << "a counted piece never counts again";
 
     Touch(*chair.moustache[0], "Razor");
-    EXPECT_EQ(chair.styles->selected().totalCountUnRemoveable, 1) << "a protected piece lost";
+    EXPECT_EQ(area->grooming.totalCountUnRemoveable, 1) << "a protected piece lost";
     for (const char* tag : {"Untagged", "Player", "ColorBrush"}) {
         Touch(*chair.beard[1], tag);
     }
@@ -64,7 +64,7 @@ TEST_F(PieceContacts, AWrongPaintRecoloursWithoutCountingTheWantedOneCounts)
     Touch(piece, "ColorBrush");
     Touch(piece, "ColorBrush");
     EXPECT_TRUE(piece.isChecked);
-    EXPECT_EQ(chairs[0].styles->selected().CountRemoveable, 1);
+    EXPECT_EQ(area->grooming.CountRemoveable, 1);
     EXPECT_TRUE(Visible(&piece)) << "painted, not removed";
 }
 

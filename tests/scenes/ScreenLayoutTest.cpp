@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
 #include "scenes/FrontendLook.h"
-#include "scenes/PercentFill.h"
+#include "scenes/PercentBar.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -276,26 +276,21 @@ TEST_F(ScreenLayoutTest, ChosenTickLiesOverItsButtonAndFollowsTheChoice)
     }
 }
 
-TEST(PercentFillTest, FillsToTheShownPercentage)
+TEST(PercentBarTest, FillsToThePercentage)
 {
     Engine engine;
     GameObject& object = engine.activeScene().CreateGameObject("Bar");
     Image& bar = *object.AddComponent<Image>();
-    Text& text = *object.AddComponent<Text>();
-    PercentFill& follow = *object.AddComponent<PercentFill>();
-    follow.source = &text;
-    follow.bar = &bar;
+    const PercentBar follow(bar);
     bar.setFillAmount(0.3f);
     struct Case {
-        const char* shown;
+        float percentage;
         float fill;
     };
-    // Texts without a number keep the last fill.
-    const Case cases[] = {{"54%", 0.54f}, {"0%", 0.0f}, {"", 0.0f}, {"100%", 1.0f}, {"--", 1.0f}, {"7%", 0.07f}, {"250%", 1.0f}};
+    const Case cases[] = {{54.0f, 0.54f}, {0.0f, 0.0f}, {100.0f, 1.0f}, {7.0f, 0.07f}, {250.0f, 1.0f}, {-5.0f, 0.0f}};
     for (const Case& c : cases) {
-        text.text = c.shown;
-        engine.Step(kFrame);
-        EXPECT_NEAR(bar.fillAmount(), c.fill, 1e-6f) << "\"" << c.shown << "\"";
+        follow.Show(c.percentage);
+        EXPECT_NEAR(bar.fillAmount(), c.fill, 1e-6f) << c.percentage;
     }
 }
 

@@ -103,11 +103,11 @@ void TypeTheAmount(CashRegisterHandler& reg)
 // Counts out the change from the largest notes down, then OK.
 void CountTheChange(CashRegisterHandler& reg)
 {
-    long long left = WholeCents(reg.returnCashValue);
-    for (const float value : CashRegisterHandler::kDenominations) {
-        while (left >= WholeCents(value)) {
-            reg.CashButton(value);
-            left -= WholeCents(value);
+    Cents left = reg.payment.change;
+    for (const Denomination& note : kDenominations) {
+        while (left >= note.cents) {
+            reg.CashButton(note.dollars());
+            left -= note.cents;
         }
     }
     reg.OkBtnCash();

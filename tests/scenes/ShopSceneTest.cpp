@@ -114,6 +114,20 @@ TEST_F(ShopSceneTest, TheCashButtonOpensTheOfferAndItsButtonsLeadOn)
     EXPECT_FALSE(Shown(UiNames::WatchAdCash));
 }
 
+TEST_F(ShopSceneTest, AnOldStoreTotalLoadsToItsCentsAndPaymentsStayExactAboveWhatAFloatHolds)
+{
+    OpenShop(1, 1, 167772.16f); // as an earlier build stored it
+    EXPECT_EQ(TextOf("CashText"), "167772.16");
+    Press("ObjectiveCloseBtn");
+    controller->updateCashValue(0.01f); // a float sum would have made it 167772.18
+    EXPECT_EQ(TextOf("CashText"), "167772.17");
+    controller->updateCashValue(18.0f);
+    EXPECT_EQ(TextOf("CashText"), "167790.17");
+    controller->CheckEndDay();
+    EXPECT_EQ(controller->DayEndCash->text, "18.01$");
+    EXPECT_EQ(controller->DayEndTotalCash->text, "167790.17$");
+}
+
 TEST_F(ShopSceneTest, TheEndOfDayScreenShowsItsAmountsAndItsButtonsLeave)
 {
     OpenShop(1, 1, 20.0f);
