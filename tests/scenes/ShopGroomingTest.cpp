@@ -225,8 +225,8 @@ protected:
     // `leave` of the pieces to do untouched.
     void DoTheWork(std::size_t leave)
     {
-        if (Shown("ReferenceCloseBtn")) {
-            Press("ReferenceCloseBtn");
+        if (Shown(UiNames::ReferenceCloseBtn)) {
+            Press(UiNames::ReferenceCloseBtn);
             Step();
         }
         const Style& wanted = area->SeatedStyle()->selected();
@@ -519,7 +519,7 @@ TEST_F(ShopGroomingTest, TheWalkingCustomerShowsTheResultOfTheWork)
         const RemoveBeard* undone = work.Removeable.empty() ? nullptr : work.Removeable.back();
         DoTheWork(1);
         Step();
-        ASSERT_TRUE(Shown("CompleteBtn")) << area->PercentageText->text;
+        ASSERT_TRUE(Shown(UiNames::CompleteBtn)) << area->PercentageText->text;
         const int left = static_cast<int>(
             std::count_if(work.Removeable.begin(), work.Removeable.end(), [](const RemoveBeard* p) { return !p->isChecked; }));
         if (undone != nullptr) {
@@ -539,7 +539,7 @@ TEST_F(ShopGroomingTest, TheWalkingCustomerShowsTheResultOfTheWork)
         }
         const Texture2D* chairMask = dynamic_cast<const Texture2D*>(chair.mask->material()->mainTexture());
         const std::vector<std::uint8_t> painted = chairMask != nullptr ? chairMask->pixels() : std::vector<std::uint8_t>{};
-        Press("CompleteBtn");
+        Press(UiNames::CompleteBtn);
         Step();
         ASSERT_TRUE(customer.gameObject().activeSelf()) << "back from the chair";
         ASSERT_NE(customer.groomedHead, nullptr);
@@ -642,7 +642,7 @@ TEST_F(ShopGroomingTest, ADragOnTheHeadCutsAndADragBesideItTurnsTheView)
     OpenShop();
     SeatCustomer(1); // a shave
     WalkIntoTheSeat();
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     const Style& shave = area->SeatedStyle()->selected();
     RemoveBeard* piece = nullptr;
@@ -673,8 +673,8 @@ TEST_F(ShopGroomingTest, ADragOnTheHeadCutsAndADragBesideItTurnsTheView)
     EXPECT_NEAR(Mathf::DeltaAngle(orbit->frontYaw, orbit->currentX), orbit->yawRange, 0.5f) << "never round to the chair's back";
     DoTheWork(0);
     Step();
-    ASSERT_TRUE(Shown("CompleteBtn"));
-    Press("CompleteBtn");
+    ASSERT_TRUE(Shown(UiNames::CompleteBtn));
+    Press(UiNames::CompleteBtn);
     Step();
     player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
     Run(7.0);
@@ -729,11 +729,11 @@ TEST_F(ShopGroomingTest, TheReferenceShowsThisCustomersOwnWantedLook)
         if (wants.selected().isFaceMask) {
             EXPECT_EQ(head.mask->material()->color(), GroomingColors::kMask[1]) << "the wanted yellow";
         }
-        Press("ReferenceCloseBtn");
+        Press(UiNames::ReferenceCloseBtn);
         Step();
-        Press("SkipBtn");
+        Press(UiNames::SkipBtn);
         Step();
-        Press("SkipNoBtn");
+        Press(UiNames::SkipNoBtn);
         Step();
         area->CharacterDone(false); // as a watched skip video does
         player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
