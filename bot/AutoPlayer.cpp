@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/Denominations.h"
+#include "base/SceneTable.h"
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
@@ -35,7 +36,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "base/SceneTable.h"
 
 namespace bd {
 
@@ -119,8 +119,10 @@ constexpr float kTurnGain = 0.5f;
 constexpr float kTurnFingerRoom = 0.3f;
 // A piece is in sight when the view's ray through it meets the head this near it; what
 // is not in sight is brought round, and a piece scrubbed at in vain is looked at again
-// from these sides in turn (degrees round and up from straight at it).
-constexpr float kPieceInSight = 0.04f;
+// from these sides in turn (degrees round and up from straight at it). Nearer than the
+// tool's reach (its contact's and a piece's trigger radii, 0.032 m): on a round head a ray
+// grazing past a piece meets the skin further on, where the tool would land out of reach.
+constexpr float kPieceInSight = 0.025f;
 constexpr std::array<Vector2, 5> kLookAgainFrom{{{0.0f, 0.0f}, {30.0f, 0.0f}, {-30.0f, 0.0f}, {0.0f, 25.0f}, {0.0f, -25.0f}}};
 // Pieces that must stay are given this much room (metres) by the tool.
 constexpr float kKeepClear = 0.035f;
@@ -133,8 +135,8 @@ constexpr double kScrubSeconds = 1.5;
 // for this long.
 constexpr double kGiveUpGrooming = 20.0;
 
-
-int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
+// A number read off the screen, in cents.
+int ShownCents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
 bool Shown(std::string_view objectName) { return BotEyes::Find(objectName) != nullptr; }
 
@@ -177,7 +179,7 @@ std::optional<double> PriceOn(const Button& lock)
 bool Affordable(const Button& lock, double cash)
 {
     const std::optional<double> price = PriceOn(lock);
-    return price && Cents(*price) <= Cents(cash);
+    return price && ShownCents(*price) <= ShownCents(cash);
 }
 
 // The variant panel of the tool's bar on show in the working view, or null.
@@ -260,6 +262,12 @@ struct BotStepActs {
     static bool SkipCameToNothing(AutoPlayer& bot, const BotStep& step)
     {
         return bot.skipVideoAsked_ && BotEyes::ShownButton(step.button) != nullptr;
+    }
+    // The skip's video did not play and the bot skipped because it could not finish (not
+    // by a whim of the seed): the customer is let go, unpaid.
+    static bool NoWayButLettingGo(AutoPlayer& bot, const BotStep& step)
+    {
+        return bot.skipVideoAsked_ && !bot.skipThisOne_ && BotEyes::ShownButton(step.button) != nullptr;
     }
     // Once a customer sits, the bot may (as the seed has it) buy one locked variant on the
     // tool's bar that its cash pays for; then it takes the variant it uncovered.
@@ -846,10 +854,14 @@ struct BotStepActs {
             break; // the pieces further on matter only when none is in sight
         }
         // A piece the tool has scrubbed at for a while without the percentage moving is
-        // left for later; when nothing in sight is left, the head is turned round.
+        // left for later; when nothing in sight is left, the head is turned round. Among
+        // close-set pieces the nearest changes as the finger scrubs, so the time on pieces
+        // runs on from one neighbour to the next until the finger has to travel.
         if (aimedAt != bot.aimedAt_ || nearest >= kOnPiece) {
+            if (bot.aimedAt_ == nullptr || nearest >= kOnPiece) {
+                bot.onPieceSince_ = bot.now_;
+            }
             bot.aimedAt_ = aimedAt;
-            bot.onPieceSince_ = bot.now_;
         }
         if (aimedAt != nullptr && bot.now_ - std::max(bot.onPieceSince_, bot.lastPercentAt_) > kScrubSeconds) {
             bot.givenUp_.push_back(aimedAt);
@@ -929,7 +941,7 @@ struct BotStepActs {
         if (!change || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
-        const int left = Cents(*change) - Cents(counted.value_or(0.0));
+        const int left = ShownCents(*change) - ShownCents(counted.value_or(0.0));
         if (left == 0) {
             bot.TapButton(UiNames::CashOk);
         } else if (left < 0) {
@@ -939,8 +951,8 @@ struct BotStepActs {
                                      [left](const Denomination& n) { return n.cents <= left; });
             // Now and then (as the seed has it) the first note is one too large; the
             // next look at the screen sees too much counted and undoes it.
-            const int change_ = Cents(*change);
-            if (Cents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
+            const int change_ = ShownCents(*change);
+            if (ShownCents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
                 bot.slipDecidedFor_ = change_;
                 if (note != kDenominations.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
                     --note;
@@ -1005,6 +1017,7 @@ constexpr auto kSteps = std::to_array<BotStep>({
     {"close the privacy policy", "the policy's OK button", SceneTable::MainMenu.name, UiNames::PolicyOkBtn, Acts::ButtonShown,
      Acts::Tap},
     {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, UiNames::PlayBtn, Acts::ButtonShown, Acts::Tap},
+    {"let the customer go", "the skip's LET GO button", "", "LetGoBtn", Acts::NoWayButLettingGo, Acts::Tap},
     {"go back to the grooming", "the skip's BACK button", "", UiNames::SkipNoBtn, Acts::SkipCameToNothing, Acts::BackToGrooming},
     {"close the no-internet message", "the OK button", "", UiNames::NoInternetCloseBtn, Acts::ButtonShown, Acts::Tap},
     {"close the no-video message", "the OK button", "", UiNames::AdNotAvailableCloseBtn, Acts::ButtonShown, Acts::Tap},
@@ -1092,9 +1105,10 @@ AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(opt
     // Room for a full shop, so that a busy day grows nothing while it is played.
     stepsSeen_.reserve(kSteps.size() + 2);
     customers_.reserve(64);
-    givenUp_.reserve(64);
-    keepers_.reserve(256);
-    onScreen_.reserve(256);
+    // A head carries several hundred pieces; the per-frame lists never grow in play.
+    givenUp_.reserve(1024);
+    keepers_.reserve(1024);
+    onScreen_.reserve(1024);
     for (std::size_t kind = 0; kind < decisions_.size(); ++kind) {
         std::seed_seq stream{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
                              static_cast<std::uint32_t>(kind)};

@@ -230,6 +230,19 @@ void AICharacterControl::SetAfterDone()
     gameObject().SetActive(true);
 }
 
+void AICharacterControl::LeaveWithoutPaying()
+{
+    if (StyleHandler* style = GetComponent<StyleHandler>()) {
+        style->resetAfterCutting();
+    }
+    TakeChairsLook();
+    if (WorkingAreaController* area = WorkingAreaController::instance) {
+        area->deActiveCharacterFromSeat(seatIndex);
+    }
+    gameObject().SetActive(true);
+    AfterCash();
+}
+
 void AICharacterControl::TakeChairsLook()
 {
     const WorkingAreaController* area = WorkingAreaController::instance;

@@ -69,6 +69,8 @@ public:
     void CashGiven();
     // Paid: out of the shop.
     void AfterCash();
+    // Let go from the chair without being groomed: out of the shop, unpaid, not queued.
+    void LeaveWithoutPaying();
     // Turns the head towards its aim sources (1) or back (0); held within 0..1.
     void SetRigValue(int value);
     // Out of the door for good: switched off, and its body is released.

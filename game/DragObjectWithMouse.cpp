@@ -1,6 +1,6 @@
 #include "game/DragObjectWithMouse.h"
 
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
 #include "game/DragSoundScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"

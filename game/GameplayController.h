@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "game/Wallet.h"
+#include "services/AdsManager.h"
 #include "platform/engine/Routine.h"
 
 namespace bd {
@@ -74,10 +75,15 @@ public:
     int customerToServe = 0;
     // The day's first generation step has run.
     bool firstCharacter = false;
+    // The front end's loading screens sit above the game, so the shop's builder hands the
+    // day its ways out: `leaveThroughLoading` goes to the loading screen that then loads
+    // build index `buildIndex` (home or the next day), `coverDayEnd` shows the in-shop
+    // loading overlay over the switch to the end-of-day screen (it may do nothing).
+    std::function<void(int buildIndex)> leaveThroughLoading;
+    std::function<void()> coverDayEnd;
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Adds `value` dollars to the wallet and shows the total. A positive amount also
     // counts one served customer and adds to today's earnings.
@@ -111,17 +117,15 @@ public:
     void CallAdComing();
 
 private:
+    void LeaveThroughLoading(int buildIndex);
     void WatchAdCashIncrease();
     void success2xBtn();
     void fail2xBtn();
     Routine AdComing();
 
-    // Wraps a member so the ads gateway, which outlives this scene, can hold it safely.
-    std::function<void()> Later(void (GameplayController::*action)());
-
     bool dayEnded_ = false;
-    // The rewarded actions reach the controller through this slot, emptied when it goes.
-    std::shared_ptr<GameplayController*> self_ = std::make_shared<GameplayController*>(this);
+    // The rewarded actions run only while the controller exists.
+    RewardOwner rewardOwner_;
 };
 
 } // namespace bd

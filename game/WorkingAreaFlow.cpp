@@ -3,11 +3,11 @@
 // popups. The seat table lives in WorkingAreaController.cpp, the tools in WorkingAreaTools.cpp.
 #include <charconv>
 
-#include "camera/CameraFollow.h"
+#include "base/PrefKeys.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/GameplayController.h"
-#include "base/PrefKeys.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
@@ -184,6 +184,7 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
     Offer(CompleteBtn, false);
     Offer(SkipBtn, true);
     grooming.Begin(seated != nullptr ? &seated->selected() : nullptr);
+    SetActive(LetGoBtn, false);
     ShowReferenceScene(false);
 }
 
@@ -264,7 +265,15 @@ void WorkingAreaController::PlayParticles()
     HairEffect->Play();
 }
 
-void WorkingAreaController::CharacterDone(bool complete)
+void WorkingAreaController::CharacterDone(bool complete) { LeaveChair(complete ? ChairExit::Completed : ChairExit::Skipped); }
+
+void WorkingAreaController::LetCustomerGo()
+{
+    SetActive(SkipCustomerPopup, false);
+    LeaveChair(ChairExit::LetGo);
+}
+
+void WorkingAreaController::LeaveChair(ChairExit exit)
 {
     Click();
     Offer(CompleteBtn, false);
@@ -275,7 +284,7 @@ void WorkingAreaController::CharacterDone(bool complete)
     }
     if (SeatHandling* seat = SeatedSeat(); seat != nullptr && seat->selectCharacter != nullptr) {
         if (auto* customer = seat->selectCharacter->GetComponent<AICharacterControl>()) {
-            customer->SetAfterDone();
+            exit == ChairExit::LetGo ? customer->LeaveWithoutPaying() : customer->SetAfterDone();
         }
     }
     grooming.End();
@@ -293,8 +302,10 @@ void WorkingAreaController::CharacterDone(bool complete)
     isWorking = false;
     SetActive(SeatCanvas, false);
     SetActive(ReferenceCamera, false);
-    DayEvents::Get().workDone.Raise(complete);
-    if (complete && GameplayController::instance != nullptr) {
+    if (exit != ChairExit::LetGo) {
+        DayEvents::Get().workDone.Raise(exit == ChairExit::Completed);
+    }
+    if (exit == ChairExit::Completed && GameplayController::instance != nullptr) {
         GameplayController::instance->CallAdComing();
     }
 }
@@ -317,13 +328,23 @@ void WorkingAreaController::SkipYesRewarded()
     if (Device::isOnline()) {
         G_Analytics::rewardedAdShow(kSkipScene, kSkipAd);
         if (AdsManager* ads = AdsManager::instance()) {
-            ads->ShowRewardedAd([this] { successSkip(); }, [this] { failSkip(); });
+            ads->ShowRewardedAd(rewardOwner_, [this] { successSkip(); }, [this] { failSkip(); });
         }
         return;
     }
     G_Analytics::rewardedVideoFailed(kSkipScene, kSkipAd);
     if (GameplayController::instance != nullptr) {
         SetActive(GameplayController::instance->NoInternetPopup, true);
+    }
+    SkipVideoCannotShow();
+}
+
+// A customer whose style cannot be finished (a colour beyond the cash) would hold the
+// chair for good without the video; the tutorial's customer never needs one.
+void WorkingAreaController::SkipVideoCannotShow()
+{
+    if (FlagOn(PrefKeys::Tutorial) && isWorking) {
+        SetActive(LetGoBtn, true);
     }
 }
 
@@ -345,6 +366,7 @@ void WorkingAreaController::failSkip()
     if (GameplayController::instance != nullptr) {
         SetActive(GameplayController::instance->AdNotAvailblePopup, true);
     }
+    SkipVideoCannotShow();
 }
 
 void WorkingAreaController::UnlockedItemPopup(const std::string& t)

@@ -73,8 +73,11 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, HeadUse use)
     head.root = &root;
     auto& look = *root.AddComponent<GroomedHead>();
 
+    // The shell is the customer's own head in shape: the tools glide over it while the
+    // customer's skin, eyes and lips are what shows.
+    Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
+    shell.gameObject().GetComponent<MeshRenderer>()->setEnabled(false);
     if (touchable) {
-        Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
         shell.gameObject().setLayer(PhysicsLayers::Head);
         head.collider = shell.gameObject().AddComponent<MeshCollider>();
         head.collider->SetMesh(*shell.gameObject().GetComponent<MeshRenderer>()->mesh());

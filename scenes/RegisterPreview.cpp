@@ -110,7 +110,7 @@ Routine RegisterPreview::Play()
         co_return;
     }
     // Counted out largest first, the way a cashier does; the flights land one by one.
-    long long left = WholeCents(reg->returnCashValue);
+    Cents left = reg->payment.change;
     for (const Denomination& note : kDenominations) {
         while (left >= note.cents) {
             reg->CashButton(note.dollars());

@@ -8,8 +8,8 @@
 
 #include "base/PhysicsLayers.h"
 #include "base/UiNames.h"
-#include "camera/CameraFollow.h"
 #include "game/BookReadingScript.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/DragSoundScript.h"
 #include "game/GroomedHead.h"
@@ -32,11 +32,11 @@
 #include "platform/kits/paint/PaintableSurface.h"
 #include "platform/kits/paint/PaintableTexture.h"
 #include "platform/kits/paint/SpherePainter.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -59,6 +59,9 @@ namespace {
 using look::Palette;
 
 constexpr const char* kVariantsFile = "tool_variants.json";
+// The dearest a skin or colour may be: far above the shipped 80, and a sum with the
+// largest saved cash stays exact.
+constexpr float kMaxToolPrice = 100000.0f;
 
 // The customers face +z; the cameras start in front of them.
 constexpr float kFacingYaw = 180.0f;
@@ -80,7 +83,8 @@ struct Variants {
 Color ParseHex(const ContentTable& entry)
 {
     const std::string text = entry.GetString("color");
-    if (text.size() != 7 || text[0] != '#') {
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
         entry.Fail("color", "must be a colour like #RRGGBB");
     }
     return Color::Hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
@@ -94,7 +98,7 @@ std::vector<Variant> LoadVariantList(const ContentTable& root, const char* field
         Variant v;
         v.name = entry.GetNonEmptyString("name");
         v.color = colored ? ParseHex(entry) : Color::white();
-        v.price = entry.GetFloat("price");
+        v.price = entry.GetFloatIn("price", 0.0f, kMaxToolPrice);
         v.key = entry.GetString("key");
         if (v.price > 0.0f && v.key.empty()) {
             entry.Fail("key", "must name the preference key that remembers the purchase");
@@ -250,6 +254,7 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     // the body hangs kContactOverBody below the finger that holds it on the face.
     sound.posYSoundThreshold = rest.y + 0.05f - kContactOverBody.y;
     tool.root->SetActive(false);
+    Physics::Prewarm(*tool.root); // its colliders are made now, not on the frame it is first picked up
     return tool;
 }
 
@@ -520,7 +525,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
 
     // Popups over the working view.
     Canvas& popups = ui::MakeCanvas(scene, "SeatPopupCanvas", 6);
-    look::Dialog skip = look::AddDialog(popups, UiNames::SkipCustomerPopup, "SKIP?", {640, 400});
+    look::Dialog skip = look::AddDialog(popups, UiNames::SkipCustomerPopup, "SKIP?", {640, 480}); // room for LET GO
     look::AddBodyText(skip.body, "Message", "Watch a video to send this\ncustomer on without finishing?",
                       ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -36}));
     Button& yes = look::AddButton(skip.body, UiNames::SkipYesBtn, "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 4}),
@@ -530,6 +535,11 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Button& no = look::AddButton(skip.body, UiNames::SkipNoBtn, "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
                                  Palette::red, 34);
     no.onClick.AddListener([&area] { area.CloseSkipPopup(); });
+    Button& letGo = look::AddButton(skip.body, "LetGoBtn", "LET GO", ui::RectPlacement::At(TextAnchor::LowerCenter, {200, 84}, {0, 100}),
+                                    Palette::red, 30);
+    letGo.onClick.AddListener([&area] { area.LetCustomerGo(); });
+    letGo.gameObject().SetActive(false);
+    area.LetGoBtn = &letGo.gameObject();
     skip.root.SetActive(false);
     area.SkipCustomerPopup = &skip.root;
 

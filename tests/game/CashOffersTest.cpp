@@ -168,6 +168,21 @@ TEST_F(CashOffersTest, AnAdEndingAfterTheShopIsLeftRewardsNobody)
     EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 0.0f) << "the controller is gone with its scene";
 }
 
+TEST_F(CashOffersTest, ASkipAdEndingAfterTheShopIsLeftSkipsNobody)
+{
+    OpenLoaded(2);
+    GameObject& area = engine->activeScene().CreateGameObject("WorkingArea");
+    auto* working = area.AddComponent<WorkingAreaController>();
+    engine->RegisterScene("Elsewhere", -1, [](Scene&) {});
+    Ads::simulatedNetwork().ForceNextOutcome(AdOutcome::WatchedToEnd);
+    working->SkipYesRewarded();
+    ASSERT_TRUE(Ads::simulatedNetwork().isShowingFullscreen());
+    ASSERT_TRUE(engine->LoadNow("Elsewhere"));
+    FinishAd(); // the working area it would call is freed with its scene
+    Run(0.5);
+    EXPECT_FALSE(LogHas("ad RewardReceived RewardedVideo GamePlay SkipCharacter"));
+}
+
 // The "Ad in 5" countdown runs on real time.
 class AdCountdownTest : public CashOffersTest {};
 

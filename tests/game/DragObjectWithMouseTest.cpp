@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/PhysicsLayers.h"
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MeshCollider.h"

@@ -271,11 +271,11 @@ TEST_F(TutorialTest, ThePaymentTapWaitsWhileTheDialogueIsOpen)
     EnterRegister();
     ASSERT_TRUE(dialogue->isActive) << "entering the register opens its line";
     TapPayment();
-    EXPECT_TRUE(reg->getCash) << "tap ignored while the panel is open";
+    EXPECT_TRUE(reg->payment.awaitingTap()) << "tap ignored while the panel is open";
     EXPECT_FALSE(Shown(reg->CardPopup));
     ReadOn();
     TapPayment();
-    EXPECT_FALSE(reg->getCash);
+    EXPECT_FALSE(reg->payment.awaitingTap());
     EXPECT_TRUE(Shown(reg->CardPopup));
 }
 

@@ -8,12 +8,12 @@
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
-#include "camera/CameraFollow.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
-#include "game/GroomingColors.h"
 #include "game/GameplayController.h"
 #include "game/GroomedHead.h"
+#include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
@@ -22,15 +22,15 @@
 #include "game/WorkingAreaController.h"
 #include "platform/engine/Prefab.h"
 #include "platform/input/Input.h"
-#include "platform/kits/paint/SpherePainter.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
 #include "platform/kits/paint/PaintableSurface.h"
+#include "platform/kits/paint/SpherePainter.h"
 #include "platform/math/Mathf.h"
 #include "platform/kits/paint/SurfaceTexelMap.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
@@ -296,11 +296,20 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
             EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press()); // yellow, as wanted
             Transform& mask = wanted.FaceMask->transform();
             FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
+            // Row by row over the face, as a finger paints: only where the face is under it
+            // (the head is round; beside it the brush would leave the face).
+            const DragObjectWithMouse& brush = *tool.transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
             std::vector<Vector3> stroke;
             for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
                 for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
                     const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
-                    stroke.push_back(mask.TransformPoint({across, y, 0.117f}));
+                    const Vector3 point = mask.TransformPoint({across, y, 0.117f});
+                    const Vector2 at = ScreenOf(point);
+                    RaycastHit hit;
+                    if (Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                         brush.LayerMaskForMachine)) {
+                        stroke.push_back(point);
+                    }
                 }
             }
             DragOver(tool, stroke, 3);

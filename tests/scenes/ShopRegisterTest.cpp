@@ -103,7 +103,7 @@ void TypeTheAmount(CashRegisterHandler& reg)
 // Counts out the change from the largest notes down, then OK.
 void CountTheChange(CashRegisterHandler& reg)
 {
-    long long left = WholeCents(reg.returnCashValue);
+    Cents left = reg.payment.change;
     for (const Denomination& note : kDenominations) {
         while (left >= note.cents) {
             reg.CashButton(note.dollars());

@@ -1,4 +1,4 @@
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
 
 #include <cmath>
 
