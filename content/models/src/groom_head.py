@@ -52,7 +52,7 @@ head._patch(panel, mask, -0.07, 0.07, -0.105, 0.055, 20, 24, mask_depth, (0.0, 0
 panel.build("FaceMask", cast_shadows=False)
 
 # Stubble: the shell's faces where the beard grows, a hair's breadth out.
-COLUMNS, ROWS = 64, 48
+COLUMNS, ROWS = 48, 36
 grid = []
 for r in range(ROWS + 1):
     h = -1.0 + 2.0 * r / ROWS
