@@ -27,6 +27,8 @@ struct RunOptions {
     bool autoplay = false;          // the bot plays (bot/AutoPlayer)
     std::optional<int> days;        // with autoplay: stop after this many finished days
     bool monkey = false;            // seeded random input, the game's invariants checked every frame
+    std::optional<int> explore;     // this many explorations (seeds from `seed` on), each a store, a stretch and two days
+    bool memoryStore = false;       // preferences in memory only, no analytics (the explorer's runs)
 };
 
 // Parses argv. Returns an exit status when the run should end right away (0 after

@@ -64,12 +64,14 @@ void Runtime::InstallOutsideWorld()
     // A path the player named that holds a folder, pipe or device is a mistake to show,
     // not a damaged store to replace: refuse it before anything is opened or moved.
     const bool prefsNamed = !options_.prefsPath.empty() || !options_.dataDir.empty();
-    if (const std::string kind = NotARegularFile(prefsFile); prefsNamed && !kind.empty() && startProblem_.empty()) {
-        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") +
-                        QuotedPath(prefsFile) + " " + kind +
-                        "; name a preference file (it is created when missing)";
+    if (const std::string problem = NotTheStoresFile(prefsFile);
+        prefsNamed && !problem.empty() && startProblem_.empty()) {
+        const bool theFileItself = problem.starts_with(QuotedPath(prefsFile) + " ");
+        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") + problem +
+                        (theFileItself ? "; name a preference file (it is created when missing)"
+                                       : "; it stands where the preference store keeps a file of its own: remove it");
         preferences_ = std::make_unique<MemoryPreferenceStore>();
-    } else if (!startProblem_.empty() || (!folderUsable && options_.prefsPath.empty())) {
+    } else if (options_.memoryStore || !startProblem_.empty() || (!folderUsable && options_.prefsPath.empty())) {
         preferences_ = std::make_unique<MemoryPreferenceStore>();
     } else {
         preferences_ = OpenPreferenceStore(prefsFile);
@@ -78,7 +80,7 @@ void Runtime::InstallOutsideWorld()
     dataFolderUsable_ = folderUsable && startProblem_.empty();
 
     // The first loading screen initialises analytics; events before that wait in the sink.
-    if (folderUsable) {
+    if (folderUsable && !options_.memoryStore) {
         analytics_ = std::make_unique<NdjsonAnalyticsSink>(dataFolder_);
     }
     Analytics::Install(analytics_.get()); // none: events are dropped
@@ -91,7 +93,7 @@ void Runtime::InstallOutsideWorld()
     ads.setPlayerClosesAds(!options_.headless);
     ads.setRecordsCalls(false); // only tests read the record
     // Ads are an outside service: their clock is real time, whatever the time scale.
-    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
+    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); }, "ads");
     Tweens::Install(*engine_);
 
     Device::ClearQuitRequest();
@@ -148,9 +150,24 @@ bool Runtime::Start()
         play.seed = options_.seed;
         play.days = options_.days;
         bot_ = std::make_unique<AutoPlayer>(play);
-        bot_->Attach(*engine_);
+        // After the explorer's stretch the bot takes over where it left the game.
+        botWaits_ = stretchSeconds_ > 0.0;
+        if (!botWaits_) {
+            bot_->Attach(*engine_);
+        }
     }
-    if (options_.monkey) {
+    if (stretchSeconds_ > 0.0) {
+        Monkey::Options stretch;
+        stretch.actTenths = 1; // a player's pace, some six actions a second
+        stretch.scriptable = true;
+        stretch.walks = true;
+        stretch.network = true;
+        stretch.record = stretchRecord_;
+        stretch.handOverAt = stretchSeconds_;
+        monkey_ = std::make_unique<Monkey>(stretchSeed_, stretch);
+        monkey_->Attach(*engine_);
+        invariants_ = std::make_unique<GameInvariants>();
+    } else if (options_.monkey) {
         monkey_ = std::make_unique<Monkey>(options_.seed);
         monkey_->Attach(*engine_);
         invariants_ = std::make_unique<GameInvariants>();
@@ -159,9 +176,24 @@ bool Runtime::Start()
     return true;
 }
 
+void Runtime::PlayStretchFirst(double seconds, std::uint64_t seed, std::string* record)
+{
+    stretchSeconds_ = seconds;
+    stretchSeed_ = seed;
+    stretchRecord_ = record;
+}
+
 void Runtime::Frame(float unscaledDeltaTime)
 {
     engine_->Step(unscaledDeltaTime);
+    if (monkey_ && stretchSeconds_ > 0.0 && monkey_->handedOver()) {
+        monkey_.reset(); // the next frame is the bot's, as after the last line of a replayed stretch
+        stretchSeconds_ = 0.0;
+    }
+    if (bot_ && botWaits_ && !monkey_) {
+        botWaits_ = false;
+        bot_->Attach(*engine_);
+    }
     if (script_ && script_->failed() && exitStatus_ == 0) {
         Debug::LogError("--script: " + script_->errorMessage());
         exitStatus_ = 2;
@@ -172,9 +204,12 @@ void Runtime::Frame(float unscaledDeltaTime)
     if (invariants_ && exitStatus_ == 0) {
         Device::ClearQuitRequest(); // the monkey plays for as many frames as asked, quit button or not
         if (const std::string broken = invariants_->Check(*engine_); !broken.empty()) {
-            std::fprintf(stderr, "barbershop: --monkey: invariant broken at frame %lld (seed %llu): %s\n",
-                         static_cast<long long>(Time::frameCount()),
-                         static_cast<unsigned long long>(options_.seed), broken.c_str());
+            brokenInvariant_ = "invariant broken at frame " + std::to_string(Time::frameCount()) + ": " + broken;
+            if (!options_.memoryStore) {
+                std::fprintf(stderr, "barbershop: --monkey: invariant broken at frame %lld (seed %llu): %s\n",
+                             static_cast<long long>(Time::frameCount()),
+                             static_cast<unsigned long long>(options_.seed), broken.c_str());
+            }
             exitStatus_ = 1;
         }
     }
@@ -195,6 +230,24 @@ bool Runtime::finished() const
 }
 
 int Runtime::daysFinished() const { return bot_ ? bot_->daysFinished() : 0; }
+
+std::string Runtime::deadEnd() const
+{
+    if (!brokenInvariant_.empty()) {
+        return brokenInvariant_;
+    }
+    if (!bot_) {
+        return {};
+    }
+    if (bot_->stuck()) {
+        return "the bot is stuck: " + bot_->stuckReport();
+    }
+    if (options_.days && !bot_->done()) {
+        return "the bot finished " + std::to_string(bot_->daysFinished()) + " of " + std::to_string(*options_.days) +
+               " days within the time (at step '" + std::string(bot_->stepName()) + "')";
+    }
+    return {};
+}
 
 void Runtime::ReportEnd()
 {

@@ -40,6 +40,13 @@ public:
     void ReportEnd();
     // Days the autoplay bot has finished so far; 0 without --autoplay.
     int daysFinished() const;
+    // Before Start: the first `seconds` are the explorer's stretch of random play, each of
+    // its actions written to `record` as a --script line; the bot takes over after it,
+    // and the game's invariants are checked every frame.
+    void PlayStretchFirst(double seconds, std::uint64_t seed, std::string* record);
+    // Why the run could not go on: the bot stuck, the days not played, an invariant broken;
+    // empty while all is well.
+    std::string deadEnd() const;
 
     Engine& engine() { return *engine_; }
     const RunOptions& options() const { return options_; }
@@ -61,6 +68,11 @@ private:
     std::unique_ptr<AutoPlayer> bot_;
     std::unique_ptr<Monkey> monkey_;
     std::unique_ptr<GameInvariants> invariants_;
+    std::string brokenInvariant_;
+    bool botWaits_ = false;       // attached once the stretch has played out
+    double stretchSeconds_ = 0.0; // 0: no stretch
+    std::uint64_t stretchSeed_ = 0;
+    std::string* stretchRecord_ = nullptr;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::string startProblem_; // found while installing; Start reports it and fails
     int exitStatus_ = 0;

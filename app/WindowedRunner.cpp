@@ -122,7 +122,7 @@ int RunWindowed(const RunOptions& given)
         uiPainter.Paint(ui);
         adOverlay.Paint(ui, Ads::simulatedNetwork(), w, h);
         ui.End();
-    });
+    }, "render");
     if (!runtime.Start()) {
         SceneRenderer::SetDevice(nullptr);
         return runtime.exitStatus();
@@ -135,6 +135,7 @@ int RunWindowed(const RunOptions& given)
 
     // CPU time of the frame step (game, culling, GL submission), without the swap's wait.
     RunProfile profile(options.profile);
+    profile.Watch(engine);
     // What the frames drew, for the profile's last line: the art's cost in draws and triangles.
     struct DrawnTotals {
         long frames = 0, draws = 0, triangles = 0, mostTriangles = 0;

@@ -1,6 +1,8 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
+#include "app/Explorer.h"
 #include "app/RunOptions.h"
 #include "app/RunProfile.h"
 #include "app/Runtime.h"
@@ -25,6 +27,7 @@ int RunHeadless(RunOptions options)
         return runtime.exitStatus();
     }
     RunProfile profile(options.profile);
+    profile.Watch(runtime.engine());
     int daysReported = 0;
     while (!runtime.finished()) {
         const double start = profile.enabled() ? ThreadCpuSeconds() : 0.0;
@@ -50,6 +53,9 @@ int RunHeadless(RunOptions options)
 
 int main(int argc, char** argv)
 {
+    // Past the file-size limit (ulimit -f) a write would kill the game without a word;
+    // ignored, the write fails instead and the store or analytics says so in one line.
+    std::signal(SIGXFSZ, SIG_IGN);
     bd::RunOptions options;
     if (auto status = bd::ParseCommandLine(argc, argv, options)) {
         return *status;
@@ -57,6 +63,9 @@ int main(int argc, char** argv)
     // A bad content table stops the run when the scene that reads it is built; its
     // message already names the file and the field.
     try {
+        if (options.explore) {
+            return bd::RunExplorations(options);
+        }
         if (!options.headless) {
 #if BARBERSHOP_WINDOW
             return bd::RunWindowed(options);

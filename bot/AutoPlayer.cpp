@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/Denominations.h"
+#include "base/SceneTable.h"
+#include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
 #include "game/AICharacterControl.h"
@@ -33,7 +36,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneTable.h"
 
 namespace bd {
 
@@ -133,26 +135,18 @@ constexpr double kScrubSeconds = 1.5;
 // for this long.
 constexpr double kGiveUpGrooming = 20.0;
 
-// The register's notes and coins, largest first, by the name of their button.
-struct Note {
-    int cents;
-    const char* button;
-};
-constexpr std::array<Note, 10> kNotes{{{5000, "Cash50"}, {2000, "Cash20"}, {1000, "Cash10"}, {500, "Cash5"},
-                                       {100, "Cash1"}, {50, "Cash0.50"}, {25, "Cash0.25"}, {10, "Cash0.10"},
-                                       {5, "Cash0.05"}, {1, "Cash0.01"}}};
-
-int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
+// A number read off the screen, in cents.
+int ShownCents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
 bool Shown(std::string_view objectName) { return BotEyes::Find(objectName) != nullptr; }
 
 // A regular day: the HUD shows the day's number (the tutorial day hides it).
-bool RegularDay() { return Shown("DayPopup"); }
+bool RegularDay() { return Shown(UiNames::DayPopup); }
 
 // The variant buttons of the tool bar are "Choice0", "Choice1", ...
 bool IsChoice(std::string_view name, int index)
 {
-    return name.size() == 7 && name.starts_with("Choice") && name[6] == static_cast<char>('0' + index);
+    return name.size() == 7 && name.starts_with(UiNames::ChoicePrefix) && name[6] == static_cast<char>('0' + index);
 }
 
 // The buy button lying over a variant choice while the variant is locked, or null.
@@ -160,7 +154,7 @@ const Button* LockOn(const Button& choice)
 {
     for (const Transform* child : choice.transform().children()) {
         const GameObject& object = child->gameObject();
-        if (object.activeInHierarchy() && object.name().starts_with("Unlock")) {
+        if (object.activeInHierarchy() && object.name().starts_with(UiNames::UnlockPrefix)) {
             return object.GetComponent<Button>();
         }
     }
@@ -172,7 +166,7 @@ std::optional<double> PriceOn(const Button& lock)
 {
     for (const Transform* child : lock.transform().children()) {
         const Text* label = child->gameObject().GetComponent<Text>();
-        if (label != nullptr && child->gameObject().name() == "Price") {
+        if (label != nullptr && child->gameObject().name() == UiNames::UnlockPrice) {
             char* end = nullptr;
             const double price = std::strtod(label->text.c_str(), &end);
             return end != label->text.c_str() ? std::optional<double>(price) : std::nullopt;
@@ -185,7 +179,7 @@ std::optional<double> PriceOn(const Button& lock)
 bool Affordable(const Button& lock, double cash)
 {
     const std::optional<double> price = PriceOn(lock);
-    return price && Cents(*price) <= Cents(cash);
+    return price && ShownCents(*price) <= ShownCents(cash);
 }
 
 // The variant panel of the tool's bar on show in the working view, or null.
@@ -269,6 +263,12 @@ struct BotStepActs {
     {
         return bot.skipVideoAsked_ && BotEyes::ShownButton(step.button) != nullptr;
     }
+    // The skip's video did not play and the bot skipped because it could not finish (not
+    // by a whim of the seed): the customer is let go, unpaid.
+    static bool NoWayButLettingGo(AutoPlayer& bot, const BotStep& step)
+    {
+        return bot.skipVideoAsked_ && !bot.skipThisOne_ && BotEyes::ShownButton(step.button) != nullptr;
+    }
     // Once a customer sits, the bot may (as the seed has it) buy one locked variant on the
     // tool's bar that its cash pays for; then it takes the variant it uncovered.
     static bool WantsToBuy(AutoPlayer& bot, const BotStep&)
@@ -303,12 +303,12 @@ struct BotStepActs {
     static bool RegisterEmpty(AutoPlayer&, const BotStep&)
     {
         const CashRegisterHandler* counter = BotEyes::RegisterView();
-        return counter != nullptr && counter->CharactersInRegister.empty() && BotEyes::ShownButton("ExitCashRegister");
+        return counter != nullptr && counter->CharactersInRegister.empty() && BotEyes::ShownButton(UiNames::ExitCashRegister);
     }
     static bool RegisterButtonShown(AutoPlayer&, const BotStep&)
     {
         const CashRegisterHandler* counter = BotEyes::Register();
-        return BotEyes::Player() && Shown("EnterCashRegister") && counter && !counter->CharactersInRegister.empty();
+        return BotEyes::Player() && Shown(UiNames::EnterCashRegister) && counter && !counter->CharactersInRegister.empty();
     }
     static bool SomeoneQueues(AutoPlayer&, const BotStep&)
     {
@@ -362,7 +362,7 @@ struct BotStepActs {
     {
         bot.hands_.LetGo();
         if (bot.ReadyToTap(kRetapAfter)) {
-            bot.TapButton(bot.declineOffer_ ? "WatchAdNoBtn" : "WatchAdYesBtn");
+            bot.TapButton(bot.declineOffer_ ? UiNames::WatchAdNoBtn : UiNames::WatchAdYesBtn);
         }
     }
     // In a window a full-screen ad stays up until its close button is tapped, which a
@@ -389,14 +389,14 @@ struct BotStepActs {
         if (!bot.settingsDecided_) {
             bot.settingsDecided_ = true;
             if (bot.Decide(AutoPlayer::Choice::Settings)) {
-                bot.TapButton("SettingOpenButton");
+                bot.TapButton(UiNames::SettingOpenButton);
             }
             return;
         }
         bot.cashOfferDecided_ = true;
         if (bot.Decide(AutoPlayer::Choice::CashOffer)) {
             bot.declineOffer_ = bot.Decide(AutoPlayer::Choice::DeclineOffer);
-            bot.TapButton("WatchAdCashBtn");
+            bot.TapButton(UiNames::WatchAdCashBtn);
         }
     }
     static void Tap(AutoPlayer& bot, const BotStep& step) { bot.TapButtonOf(step); }
@@ -426,20 +426,20 @@ struct BotStepActs {
         using Doubling = AutoPlayer::Doubling;
         switch (bot.doubling_) {
         case Doubling::Undecided:
-            bot.doubling_ = BotEyes::ShownButton("DoubleCashBtn") != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
+            bot.doubling_ = BotEyes::ShownButton(UiNames::DoubleCashBtn) != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
                                 ? Doubling::Wanted
                                 : Doubling::Settled;
             return false;
         case Doubling::Wanted:
             bot.hands_.LetGo();
             if (bot.ReadyToTap(kRetapAfter)) {
-                bot.TapButton("DoubleCashBtn");
+                bot.TapButton(UiNames::DoubleCashBtn);
                 bot.doubling_ = Doubling::Asked;
                 bot.doublingAskedAt_ = bot.now_;
             }
             return false;
         case Doubling::Asked:
-            if (BotEyes::ShownButton("DoubleCashBtn") != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
+            if (BotEyes::ShownButton(UiNames::DoubleCashBtn) != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
                 return false;
             }
             bot.doubling_ = Doubling::Settled;
@@ -501,7 +501,7 @@ struct BotStepActs {
             return;
         }
         const bool facing = bot.FaceTowards(seated.position() + Vector3{0.0f, kSeatedChest, 0.0f}, true);
-        if (facing && Shown("InteractButton") && bot.ReadyToTap(kRetapAfter)) {
+        if (facing && Shown(UiNames::InteractButton) && bot.ReadyToTap(kRetapAfter)) {
             bot.hands_.PressButton("Interact");
         }
     }
@@ -610,9 +610,38 @@ struct BotStepActs {
         bot.hands_.ToolFingerTo(way.magnitude() <= step ? goal : finger + way.normalized() * step);
     }
 
+    // Whether the close-up shows the head at a screen point: a finger put down there
+    // takes the tool instead of turning the view.
+    static bool HeadShownAt(const DragObjectWithMouse& tool, Vector2 at)
+    {
+        RaycastHit hit;
+        return tool.mainCamera != nullptr &&
+               Physics::Raycast(tool.mainCamera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                tool.LayerMaskForMachine);
+    }
+
+    // Where a finger goes down to turn the view: beside the head at its height, on the
+    // side with room, clear of the head by a margin so the drag's first step stays off it.
+    static Vector2 BesideTheHead(const DragObjectWithMouse& tool)
+    {
+        const Vector2 screen = Canvas::screenSize();
+        const Vector2 middle = screen * 0.5f;
+        const float step = screen.y * 0.03f;
+        for (float side : {1.0f, -1.0f}) {
+            for (float x = 0.0f; x < screen.x * 0.45f; x += step) {
+                const Vector2 at{middle.x + side * x, middle.y};
+                if (!HeadShownAt(tool, at)) {
+                    return {at.x + side * step * 2.0f, at.y};
+                }
+            }
+        }
+        return {screen.x * 0.9f, middle.y};
+    }
+
     // A finger dragged over empty screen turns the close-up round the head, by so many
-    // degrees' worth of drag; the brush is put down first.
-    static void TurnTheHead(AutoPlayer& bot, Vector2 degrees)
+    // degrees' worth of drag; the tool is put down first. The drag starts beside the
+    // head: one that starts on it moves the tool.
+    static void TurnTheHead(AutoPlayer& bot, const DragObjectWithMouse& tool, Vector2 degrees)
     {
         if (!bot.turningHead_) {
             bot.turningHead_ = true;
@@ -620,11 +649,12 @@ struct BotStepActs {
             return;
         }
         const Vector2 screen = Canvas::screenSize();
-        const Vector2 middle = screen * 0.5f;
         if (!bot.hands_.toolFingerDown()) {
-            bot.hands_.ToolFingerTo(middle);
+            bot.turnHome_ = BesideTheHead(tool);
+            bot.hands_.ToolFingerTo(bot.turnHome_);
             return;
         }
+        const Vector2 middle = bot.turnHome_;
         const auto pixels = [](float d) {
             return std::clamp(d * kPixelsPerDegree * kTurnGain, -kMostPixelsPerFrame, kMostPixelsPerFrame);
         };
@@ -655,7 +685,7 @@ struct BotStepActs {
                                                                           : Canvas::screenSize() * 0.5f;
         const MaskPainting::Move move = bot.mask_.Next(look, bot.now_);
         if (move.turnBy) {
-            TurnTheHead(bot, *move.turnBy);
+            TurnTheHead(bot, tool, *move.turnBy);
             return;
         }
         if (bot.turningHead_) {
@@ -673,6 +703,35 @@ struct BotStepActs {
         GlideToolFinger(bot, *move.brushTo);
     }
 
+    // Whether the tool's contact, gliding on the face from under `from` to under `to`
+    // (screen points), would come near a piece that must stay and is in sight.
+    static bool PassesAKeeper(const AutoPlayer& bot, const DragObjectWithMouse& tool, const GameObject& view, Vector2 from, Vector2 to)
+    {
+        const Camera& lens = *tool.mainCamera;
+        const Vector2 way = to - from;
+        const float length = way.magnitude();
+        for (const Vector3& keep : bot.keepers_) {
+            const auto at = BotEyes::OnScreen(&view, keep);
+            const auto aside = BotEyes::OnScreen(&view, keep + lens.transform().right() * kKeepClear);
+            if (!at || !aside) {
+                continue;
+            }
+            const float clear = Vector2::Distance(*at, *aside);
+            const float along = length > 1e-3f ? std::clamp(Vector2::Dot(*at - from, way) / (length * length), 0.0f, 1.0f) : 0.0f;
+            if (Vector2::Distance(*at, from + way * along) >= clear) {
+                continue;
+            }
+            // Near it on the screen; it counts only when the face there is the keeper's side.
+            RaycastHit face;
+            const Ray ray = lens.ScreenPointToRay({at->x, at->y, 0.0f});
+            if (Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool.LayerMaskForMachine) &&
+                face.distance + kPieceInSight >= Vector3::Distance(ray.origin, keep)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Holds the tool and drags it over what is left to do on the face.
     static void Groom(AutoPlayer& bot, const BotStep&)
     {
@@ -683,7 +742,7 @@ struct BotStepActs {
             bot.hands_.LetGo();
             return;
         }
-        if (const std::string* percent = BotEyes::LabelText("PercentagePill", "PercentageText");
+        if (const std::string* percent = BotEyes::LabelText(UiNames::PercentagePill, UiNames::PercentageText);
             percent != nullptr && *percent != bot.lastPercentage_) {
             bot.lastPercentage_ = *percent;
             bot.lastPercentAt_ = bot.now_;
@@ -702,7 +761,7 @@ struct BotStepActs {
         const Transform* head = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
         if (bot.headTurn_.active() && head != nullptr) {
             if (const std::optional<Vector2> drag = bot.headTurn_.Drag(tool->mainCamera->transform(), head->position(), bot.now_)) {
-                TurnTheHead(bot, *drag);
+                TurnTheHead(bot, *tool, *drag);
                 return;
             }
             bot.givenUp_.clear();
@@ -712,15 +771,13 @@ struct BotStepActs {
             bot.hands_.LiftToolFinger();
             return;
         }
-        if (!bot.hands_.toolFingerDown()) {
-            GrabTheTool(bot, *tool, *view);
-            return;
-        }
         // The nearest piece the reference shows must go that is still there and in sight
         // (not behind the head), where the finger must be for the tool's contact to land
-        // on it.
+        // on it. With the finger up, the finger goes down right on it: a touch on the
+        // head takes the tool there.
         const Vector2 shift{tool->offsetForShave.x, tool->offsetForShave.y};
-        const Vector2 finger = bot.hands_.toolFingerAt();
+        const bool fingerDown = bot.hands_.toolFingerDown();
+        const Vector2 finger = fingerDown ? bot.hands_.toolFingerAt() : bot.lastToolAt_;
         const Camera* lens = tool->mainCamera;
         std::optional<Vector2> goal;
         const RemoveBeard* aimedAt = nullptr;
@@ -821,6 +878,20 @@ struct BotStepActs {
         if (!goal) {
             return; // nothing left the tool can reach
         }
+        if (!fingerDown) {
+            if (bot.ReadyToTap(kRetapAfter)) {
+                bot.hands_.ToolFingerTo(*goal);
+                bot.lastToolAt_ = *goal;
+            }
+            return;
+        }
+        // Gliding there would take the tool over a piece that must stay: lift the
+        // finger and put it down on the goal instead.
+        if (PassesAKeeper(bot, *tool, *view, finger + shift, *goal + shift)) {
+            bot.hands_.LiftToolFinger();
+            return;
+        }
+        bot.lastToolAt_ = finger;
         if (aimedAt != nullptr) {
             // Scrub round the piece a little, as a finger does.
             const float t = static_cast<float>(bot.now_) * kScrubTurnsPerSecond;
@@ -865,35 +936,36 @@ struct BotStepActs {
     // OK once the counted amount matches, UNDO when it went over.
     static void CountTheChange(AutoPlayer& bot, const BotStep&)
     {
-        const auto change = BotEyes::LabelNumber("CashScreen", "cashReturn");
-        const auto counted = BotEyes::LabelNumber("CashScreen", "cashGiving");
+        const auto change = BotEyes::LabelNumber(UiNames::CashScreen, UiNames::CashReturn);
+        const auto counted = BotEyes::LabelNumber(UiNames::CashScreen, UiNames::CashGiving);
         if (!change || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
-        const int left = Cents(*change) - Cents(counted.value_or(0.0));
+        const int left = ShownCents(*change) - ShownCents(counted.value_or(0.0));
         if (left == 0) {
-            bot.TapButton("CashOk");
+            bot.TapButton(UiNames::CashOk);
         } else if (left < 0) {
-            bot.TapButton("CashUndo");
+            bot.TapButton(UiNames::CashUndo);
         } else {
-            auto note = std::find_if(kNotes.begin(), kNotes.end(), [left](const Note& n) { return n.cents <= left; });
+            auto note = std::find_if(kDenominations.begin(), kDenominations.end(),
+                                     [left](const Denomination& n) { return n.cents <= left; });
             // Now and then (as the seed has it) the first note is one too large; the
             // next look at the screen sees too much counted and undoes it.
-            const int change_ = Cents(*change);
-            if (Cents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
+            const int change_ = ShownCents(*change);
+            if (ShownCents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
                 bot.slipDecidedFor_ = change_;
-                if (note != kNotes.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
+                if (note != kDenominations.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
                     --note;
                 }
             }
-            bot.TapButton(note->button);
+            bot.TapButton(note->buttonName);
         }
     }
 
     // Reads the amount due on the terminal and types it; OK once the display shows it.
     static void TypeTheAmount(AutoPlayer& bot, const BotStep&)
     {
-        const auto due = BotEyes::LabelNumber("CardScreen", "cardScreenText");
+        const auto due = BotEyes::LabelNumber(UiNames::CardScreen, UiNames::CardScreenText);
         if (!due || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
@@ -908,7 +980,7 @@ struct BotStepActs {
             wanted.remove_suffix(1);
         }
         // The display shows what was keyed followed by " $" ("0$" before the first key).
-        const std::string* display = BotEyes::LabelText("CardScreen", "cardText");
+        const std::string* display = BotEyes::LabelText(UiNames::CardScreen, UiNames::CardText);
         std::string_view typed = display != nullptr ? std::string_view(*display) : std::string_view{};
         while (!typed.empty() && (typed.back() == '$' || typed.back() == ' ')) {
             typed.remove_suffix(1);
@@ -917,7 +989,7 @@ struct BotStepActs {
             typed = {};
         }
         if (typed == wanted) {
-            bot.TapButton("CardOk");
+            bot.TapButton(UiNames::CardOk);
         } else if (wanted.starts_with(typed)) {
             const char key[] = {'K', 'e', 'y', wanted[typed.size()]};
             bot.TapButton(std::string_view(key, sizeof key));
@@ -938,32 +1010,36 @@ using Acts = BotStepActs;
 // and the chair views, then the walk through the day, then waiting for the next screen.
 constexpr auto kSteps = std::to_array<BotStep>({
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::CloseTheAd},
-    {"wait out the closing-up screen", "the end of the day behind it", "", "LoadingPopup", Acts::ObjectShown, Acts::Wait},
-    {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
+    {"wait out the closing-up screen", "the end of the day behind it", "", UiNames::LoadingPopup, Acts::ObjectShown, Acts::Wait},
+    {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, UiNames::PolicyButton, Acts::ButtonShown,
      Acts::Tap},
-    {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, "PlayBtn", Acts::ButtonShown, Acts::Tap},
-    {"go back to the grooming", "the skip's BACK button", "", "SkipNoBtn", Acts::SkipCameToNothing, Acts::BackToGrooming},
-    {"close the no-internet message", "the OK button", "", "NoInternetCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the no-video message", "the OK button", "", "AdNotAvailbleCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"collect the cash", "the COLLECT button", "", "GotCashCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"answer the cash offer", "the offer's WATCH button", "", "WatchAdYesBtn", Acts::ButtonShown, Acts::AnswerTheCashOffer},
-    {"finish the day", "the NEXT DAY button", "", "NextDayBtn", Acts::ButtonShown, Acts::FinishDay},
-    {"read the guide's words", "the dialogue's NEXT button", "", "NextButton", Acts::ButtonShown, Acts::Tap},
-    {"listen to the guide", "the guide's line typed out", "", "DialogueHolder", Acts::ObjectShown, Acts::Wait},
-    {"close today's goal", "the LET'S GO! button", "", "ObjectiveCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the settings", "the settings' X button", "", "SettingCloseButton", Acts::ButtonShown, Acts::Tap},
-    {"close the unlock message", "the GREAT button", "", "CongratulationCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the cash message", "the OK button", "", "NotEnoughCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"count out the change", "the change on the register's screen", "", "CashOk", Acts::ButtonShown,
+    {"stay in the game", "the exit question's NO button", SceneTable::MainMenu.name, UiNames::NoBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the privacy policy", "the policy's OK button", SceneTable::MainMenu.name, UiNames::PolicyOkBtn, Acts::ButtonShown,
+     Acts::Tap},
+    {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, UiNames::PlayBtn, Acts::ButtonShown, Acts::Tap},
+    {"let the customer go", "the skip's LET GO button", "", "LetGoBtn", Acts::NoWayButLettingGo, Acts::Tap},
+    {"go back to the grooming", "the skip's BACK button", "", UiNames::SkipNoBtn, Acts::SkipCameToNothing, Acts::BackToGrooming},
+    {"close the no-internet message", "the OK button", "", UiNames::NoInternetCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the no-video message", "the OK button", "", UiNames::AdNotAvailableCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"collect the cash", "the COLLECT button", "", UiNames::GotCashCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"answer the cash offer", "the offer's WATCH button", "", UiNames::WatchAdYesBtn, Acts::ButtonShown, Acts::AnswerTheCashOffer},
+    {"finish the day", "the NEXT DAY button", "", UiNames::NextDayBtn, Acts::ButtonShown, Acts::FinishDay},
+    {"read the guide's words", "the dialogue's NEXT button", "", UiNames::NextButton, Acts::ButtonShown, Acts::Tap},
+    {"listen to the guide", "the guide's line typed out", "", UiNames::DialogueHolder, Acts::ObjectShown, Acts::Wait},
+    {"close today's goal", "the LET'S GO! button", "", UiNames::ObjectiveCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the settings", "the settings' X button", "", UiNames::SettingCloseButton, Acts::ButtonShown, Acts::Tap},
+    {"close the unlock message", "the GREAT button", "", UiNames::CongratulationCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the cash message", "the OK button", "", UiNames::NotEnoughCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"count out the change", "the change on the register's screen", "", UiNames::CashOk, Acts::ButtonShown,
      Acts::CountTheChange},
-    {"type the amount", "the amount on the card terminal", "", "CardOk", Acts::ButtonShown, Acts::TypeTheAmount},
+    {"type the amount", "the amount on the card terminal", "", UiNames::CardOk, Acts::ButtonShown, Acts::TypeTheAmount},
     {"tap the payment", "the customer's card or cash", "", "", Acts::PaymentHeldOut, Acts::TapThePayment},
-    {"leave the register", "the BACK button", "", "ExitCashRegister", Acts::RegisterEmpty, Acts::Tap},
+    {"leave the register", "the BACK button", "", UiNames::ExitCashRegister, Acts::RegisterEmpty, Acts::Tap},
     {"wait at the register", "a customer holding out card or cash", "", "", Acts::AtRegister, Acts::Wait},
-    {"close the reference view", "the GOT IT button", "", "ReferenceCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"finish the grooming", "the COMPLETE button", "", "CompleteBtn", Acts::ButtonShown, Acts::Tap},
-    {"watch the ad to skip", "the WATCH button", "", "SkipYesBtn", Acts::ButtonShown, Acts::WatchToSkip},
-    {"skip the customer", "the SKIP button", "", "SkipBtn", Acts::GroomingStalls, Acts::Tap},
+    {"close the reference view", "the GOT IT button", "", UiNames::ReferenceCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"finish the grooming", "the COMPLETE button", "", UiNames::CompleteBtn, Acts::ButtonShown, Acts::Tap},
+    {"watch the ad to skip", "the WATCH button", "", UiNames::SkipYesBtn, Acts::ButtonShown, Acts::WatchToSkip},
+    {"skip the customer", "the SKIP button", "", UiNames::SkipBtn, Acts::GroomingStalls, Acts::Tap},
     {"buy a tool variant", "the variant's buy button and the variant under it", "", "", Acts::WantsToBuy, Acts::BuyVariant},
     {"groom in a colour it cannot buy", "the cash for the colour the customer wants, or a video to skip them", "", "",
      Acts::WantedColourForSale, Acts::Groom},
@@ -986,7 +1062,7 @@ constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or t
 // The objects the bot looks up by name in a frame of play besides the step table's
 // buttons: the labels' holders and the room's markers.
 constexpr std::array<std::string_view, 8> kWatchedObjects{
-    {"PercentagePill", "CashPanel", "DialogueHolder", "CashScreen", "CardScreen", "EnterCashRegister", kDoorMarker,
+    {UiNames::PercentagePill, UiNames::CashPanel, UiNames::DialogueHolder, UiNames::CashScreen, UiNames::CardScreen, UiNames::EnterCashRegister, kDoorMarker,
      kRegisterZone}};
 
 // The step table's buttons and the objects above, sorted, for the bot's one look at the
@@ -1127,7 +1203,7 @@ void AutoPlayer::Tick()
         turningHead_ = false;
         ForgetTheCustomer();
         // The HUD's cash, as the player last saw it: the working view hides the HUD.
-        cashAtChair_ = BotEyes::LabelNumber("CashPanel", "CashText").value_or(0.0);
+        cashAtChair_ = BotEyes::LabelNumber(UiNames::CashPanel, UiNames::CashText).value_or(0.0);
     }
     wasWorking_ = working;
     // A picked customer queuing at the register or on the way out is no longer the bot's
@@ -1169,7 +1245,7 @@ void AutoPlayer::WatchScreen()
     // The labels that move on as the day does: the cash, the guide's line, what the
     // register has counted or keyed.
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWatched{{
-        {"CashPanel", "CashText"}, {"DialogueHolder", "Task"}, {"CashScreen", "cashGiving"}, {"CardScreen", "cardText"}}};
+        {UiNames::CashPanel, UiNames::CashText}, {UiNames::DialogueHolder, UiNames::DialogueTask}, {UiNames::CashScreen, UiNames::CashGiving}, {UiNames::CardScreen, UiNames::CardText}}};
     for (std::size_t i = 0; i < kWatched.size(); ++i) {
         const std::string* shown = BotEyes::LabelText(kWatched[i].first, kWatched[i].second);
         const std::string_view text = shown != nullptr ? std::string_view(*shown) : std::string_view{};
@@ -1388,8 +1464,8 @@ void AutoPlayer::WalkToChair(bool stepUp)
 void AutoPlayer::ReadDayEnd()
 {
     ++daysFinished_;
-    customersServed_ += static_cast<int>(BotEyes::LabelNumber("CustomersRow", "Amount").value_or(0.0));
-    cashEarned_ += BotEyes::LabelNumber("EarnedRow", "Amount").value_or(0.0);
+    customersServed_ += static_cast<int>(BotEyes::LabelNumber(UiNames::CustomersRow, UiNames::ResultAmount).value_or(0.0));
+    cashEarned_ += BotEyes::LabelNumber(UiNames::EarnedRow, UiNames::ResultAmount).value_or(0.0);
     MarkProgress();
 }
 

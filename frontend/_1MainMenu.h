@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Wallet.h"
+#include "services/AdsManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -21,7 +23,7 @@ class _1MainMenu final : public Component {
 public:
     static constexpr float kPlayDelaySeconds = 0.2f;
     static constexpr float kPlayPulseSeconds = 0.8f;
-    static constexpr float kRewardCash = 100.0f;
+    static constexpr Cents kRewardCash = 100 * 100;
 
     Button* PlayBtn = nullptr;
     GameObject* PrivacyPopup = nullptr;
@@ -50,7 +52,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void PolicyBtnPress();
     void PolicyOkBtnPress();
@@ -64,8 +65,8 @@ public:
     void NoWatchAdCash();
     void CloseExtraPopup();
 
-    // Adds `value` to the stored cash (no rounding) and shows the total.
-    void updateCashValue(float value);
+    // Adds `value` to the wallet and shows the total.
+    void updateCashValue(Cents value);
     void toSetSomeFirstRunValues();
     void SuccessAdCash();
     void FailAdCash();
@@ -74,9 +75,9 @@ private:
     void PlayBtnPress();
     Routine StartGameAfterClick();
 
-    // The rewarded actions outlive this menu on the persistent gateway; they reach the
-    // menu through this slot, which is emptied when the menu goes.
-    std::shared_ptr<_1MainMenu*> self_ = std::make_shared<_1MainMenu*>(this);
+    // The rewarded actions outlive this menu on the persistent gateway; they run only
+    // while the menu exists.
+    RewardOwner rewardOwner_;
 };
 
 } // namespace bd

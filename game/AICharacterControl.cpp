@@ -4,11 +4,13 @@
 
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
+#include "game/GroomedHead.h"
+#include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
 #include "game/ThirdPersonCharacter.h"
-#include "game/TutorialController.h"
+#include "game/DayEvents.h"
 #include "game/WorkingAreaController.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/MultiAimConstraint.h"
@@ -187,9 +189,7 @@ void AICharacterControl::LeaveForGood()
 
 void AICharacterControl::CustomerSelected()
 {
-    if (TutorialController* tutorial = TutorialController::instance) {
-        tutorial->AfterSelectingCharacter();
-    }
+    DayEvents::Get().customerSelected.Raise();
     WorkingAreaController* area = WorkingAreaController::instance;
     const int free = area != nullptr ? area->returnEmptySeat() : -1;
     if (free < 0) {
@@ -216,6 +216,7 @@ void AICharacterControl::SetAfterDone()
     if (StyleHandler* style = GetComponent<StyleHandler>()) {
         style->resetAfterCutting();
     }
+    TakeChairsLook();
     CashRegisterHandler* register_ = CashRegisterHandler::instance;
     if (register_ != nullptr) {
         target = register_->returnEmptyPosition();
@@ -227,6 +228,31 @@ void AICharacterControl::SetAfterDone()
         register_->AddCharacterInList(this);
     }
     gameObject().SetActive(true);
+}
+
+void AICharacterControl::LeaveWithoutPaying()
+{
+    if (StyleHandler* style = GetComponent<StyleHandler>()) {
+        style->resetAfterCutting();
+    }
+    TakeChairsLook();
+    if (WorkingAreaController* area = WorkingAreaController::instance) {
+        area->deActiveCharacterFromSeat(seatIndex);
+    }
+    gameObject().SetActive(true);
+    AfterCash();
+}
+
+void AICharacterControl::TakeChairsLook()
+{
+    const WorkingAreaController* area = WorkingAreaController::instance;
+    if (groomedHead == nullptr || area == nullptr || seatIndex < 0 || seatIndex >= static_cast<int>(area->CharacterOnSeat.size())) {
+        return;
+    }
+    const auto* seat = area->CharacterOnSeat[static_cast<std::size_t>(seatIndex)]->GetComponent<SeatHandling>();
+    if (seat != nullptr && seat->groomedHead != nullptr && seat->selectCharacter == &gameObject()) {
+        groomedHead->TakeLookOf(*seat->groomedHead);
+    }
 }
 
 void AICharacterControl::SetInCash()

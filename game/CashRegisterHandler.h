@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Denominations.h"
+#include "game/RegisterPayment.h"
 #include "platform/engine/Component.h"
 
 namespace bd {
@@ -22,13 +24,10 @@ struct Prefab;
 // scene builder sets the fields and binds the popups' buttons to the Btn-style members.
 class CashRegisterHandler : public Component {
 public:
-    static constexpr int kDenominationCount = 10;
-    // The cash popup's buttons and the CashObjects templates, in this order.
-    static constexpr std::array<float, kDenominationCount> kDenominations{50.0f, 20.0f, 10.0f, 5.0f,  1.0f,
-                                                                          0.5f,  0.25f, 0.1f,  0.05f, 0.01f};
+    // The cash popup's buttons and the CashObjects templates follow kDenominations.
+    static constexpr int kDenominationCount = static_cast<int>(kDenominations.size());
     static constexpr float kClearButton = -1.0f;
     static constexpr float kUndoButton = -2.0f;
-    static constexpr int kMaxCardKeys = 5;
     static constexpr float kTapRayLength = 800.0f;
     static constexpr float kCashFlightSeconds = 0.2f;
     static constexpr float kCashStackStep = 0.01f;
@@ -61,26 +60,15 @@ public:
     GameObject* CardScreen = nullptr;
     Text* cardScreenText = nullptr;
     Text* cardText = nullptr;
-    // Cash and keypad presses are ignored from a completed payment until the next tap.
-    bool stopInput = false;
-    // The called customer's card or cash may be tapped.
-    bool getCash = false;
-    // The front customer has been called and has not paid yet.
-    bool alreadySelected = false;
+    // The front customer's payment; the cash and card popups show it.
+    RegisterPayment payment;
+    // The player is in the register view.
     bool inCashRegister = false;
-    float receivedCashValue = 0.0f;
-    float totalCashValue = 0.0f;
-    float returnCashValue = 0.0f;
-    float givingCashValue = 0.0f;
-    std::vector<float> allCashValues;
     Transform* cashGeneratingPoint = nullptr;
     Transform* cashMovementPoint = nullptr;
     std::array<const Prefab*, kDenominationCount> CashObjects{};
     std::vector<GameObject*> cashObjectList;
     float Counter = 0.0f;
-    std::vector<std::string> allCardValues;
-    bool dotOnce = false;
-    std::string givingCardValue = "0$";
 
     void Awake() override;
     void Update() override;
@@ -97,7 +85,7 @@ public:
     void checkForCharacter();
     void exitCashRegister();
 
-    // A denomination from kDenominations, kClearButton or kUndoButton.
+    // A denomination's dollars (kDenominations), kClearButton or kUndoButton.
     void CashButton(float value);
     void OkBtnCash();
     // "0" to "9", "." , "b" (backspace) or "c" (clear).

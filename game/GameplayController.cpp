@@ -1,17 +1,19 @@
 #include "game/GameplayController.h"
 
+#include "platform/physics/Physics.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "frontend/FrontendCalls.h"
-#include "frontend/Loading.h"
-#include "frontend/LoadingInGame.h"
+#include "base/CashFormat.h"
+#include "base/PrefKeys.h"
+#include "base/SceneTable.h"
 #include "game/AICharacterControl.h"
-#include "game/CashFormat.h"
-#include "game/PrefKeys.h"
+#include "game/DayEvents.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
+#include "game/Wallet.h"
 #include "game/WorkingAreaController.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -22,9 +24,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
+#include "services/ServiceCalls.h"
 #include "services/SoundManager.h"
 
 namespace bd {
@@ -38,44 +40,26 @@ constexpr std::string_view kTutorialCategory = "Gameplay";
 
 void ShowMrec(bool shown)
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         shown ? ads->ShowMREC() : ads->HideMREC();
     }
 }
 
 bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys::kFlagOn; }
 
-// Whole cents, halves to the even cent, in single precision as the stored total has
-// always been kept. Adding 0 turns a negative zero into the zero the HUD should show.
-float RoundToCents(float amount)
-{
-    const float cents = std::nearbyint(amount * 100.0f);
-    return cents / 100.0f + 0.0f;
-}
-
 } // namespace
 
 void GameplayController::Awake() { RegisterInstance(instance); }
 
-void GameplayController::OnDestroy() { *self_ = nullptr; }
-
-std::function<void()> GameplayController::Later(void (GameplayController::*action)())
-{
-    return [self = self_, action] {
-        if (*self != nullptr) {
-            ((*self)->*action)();
-        }
-    };
-}
 
 void GameplayController::Start()
 {
     G_Analytics::LogScreen("GamePlay_Started");
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowBanner();
     }
     customerCount = 0;
-    cashCount = 0.0f;
+    cashCount = 0;
     const int day = PlayerPrefs::GetInt(PrefKeys::Day);
     customerToServe = 2 * day;
     SetText(DayText, std::to_string(day));
@@ -107,7 +91,7 @@ void GameplayController::Start()
 void GameplayController::closeDailyObjective()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(ObjectivePopup, false);
     isDayCompleted = false;
 }
@@ -161,6 +145,7 @@ void GameplayController::CreateCharacter(Transform* position, int place)
         style->selectedStyle = TutorialOver() ? Random::Range(0, kStyleCount) : 0;
     }
     customer.SetActive(true);
+    Physics::Prewarm(customer); // what the customer carries (the card, the cash), ready before it is shown
     if (agent != nullptr) {
         agent->isStopped = false;
     }
@@ -170,11 +155,18 @@ void GameplayController::updateCashValue(float value)
 {
     if (value > 0.0f) {
         customerCount += 1;
-        cashCount += value;
+        cashCount += CentsOf(value);
     }
-    const float total = RoundToCents(PlayerPrefs::GetFloat(PrefKeys::Cash) + value);
-    SetText(CashText, FormatCash(total));
-    PlayerPrefs::SetFloat(PrefKeys::Cash, total);
+    SetText(CashText, FormatCents(Wallet::AddDollars(value)));
+}
+
+void GameplayController::AddCents(Cents amount)
+{
+    if (amount > 0) {
+        customerCount += 1;
+        cashCount += amount;
+    }
+    SetText(CashText, FormatCents(Wallet::Add(amount)));
 }
 
 void GameplayController::CheckEndDay()
@@ -191,15 +183,15 @@ void GameplayController::SetEndDay()
     }
     dayEnded_ = true;
     ShowMrec(true);
-    if (LoadingInGame::instance != nullptr) {
-        LoadingInGame::instance->ShowLoadingInGame(true);
+    if (coverDayEnd) {
+        coverDayEnd();
     }
     if (SoundManager* sound = SoundManager::instance) {
         sound->PlayEffect(sound->CompleteSound);
     }
     SetText(DayEndCustomer, std::to_string(customerCount));
-    SetText(DayEndCash, FormatCashWithDollar(cashCount));
-    SetText(DayEndTotalCash, FormatCashWithDollar(PlayerPrefs::GetFloat(PrefKeys::Cash)));
+    SetText(DayEndCash, FormatCentsWithDollar(cashCount));
+    SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
 
     if (TutorialOver()) {
         const int day = PlayerPrefs::GetInt(PrefKeys::Day);
@@ -215,6 +207,7 @@ void GameplayController::SetEndDay()
         Haptics::Play(HapticPattern::Success);
     }
     SetActive(DayEndPopup, true);
+    DayEvents::Get().dayEnded.Raise();
 }
 
 void GameplayController::WatchAdCashIncrease()
@@ -225,8 +218,8 @@ void GameplayController::WatchAdCashIncrease()
         return;
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kDoubleCashPlacement);
-    if (AdsManager* ads = frontend::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::success2xBtn), Later(&GameplayController::fail2xBtn));
+    if (AdsManager* ads = services::Ads()) {
+        ads->ShowRewardedAd(rewardOwner_, [this] { success2xBtn(); }, [this] { fail2xBtn(); });
     }
 }
 
@@ -235,10 +228,10 @@ void GameplayController::success2xBtn()
     if (watchAdButton != nullptr) {
         watchAdButton->interactable = false;
     }
-    const float earned = cashCount;
-    updateCashValue(earned);
-    SetText(DayEndCash, FormatCashWithDollar(2.0f * earned));
-    SetText(DayEndTotalCash, FormatCashWithDollar(PlayerPrefs::GetFloat(PrefKeys::Cash)));
+    const Cents earned = cashCount;
+    AddCents(earned);
+    SetText(DayEndCash, FormatCentsWithDollar(2 * earned));
+    SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
     G_Analytics::rewardGivenToUser(kAnalyticsScreen, kDoubleCashPlacement);
 }
 
@@ -250,7 +243,7 @@ void GameplayController::fail2xBtn()
 
 void GameplayController::ShowWatchAdCashPopup()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     ShowMrec(true);
     SetActive(WatchAdCash, true);
     G_Analytics::LogEvent(kDesignCategory, "WatchAd_Cash_Open");
@@ -259,28 +252,28 @@ void GameplayController::ShowWatchAdCashPopup()
 void GameplayController::NoWatchAdCash()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(WatchAdCash, false);
     G_Analytics::LogEvent(kDesignCategory, "WatchAd_Cash_Closed");
 }
 
 void GameplayController::YesWatchAdCash()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (!Device::isOnline()) {
         SetActive(NoInternetPopup, true);
         G_Analytics::rewardedVideoFailed(kAnalyticsScreen, kCashPlacement);
         return;
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kCashPlacement);
-    if (AdsManager* ads = frontend::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::SuccessAdCash), Later(&GameplayController::FailAdCash));
+    if (AdsManager* ads = services::Ads()) {
+        ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
 
 void GameplayController::SuccessAdCash()
 {
-    updateCashValue(kWatchAdReward);
+    AddCents(kWatchAdReward);
     SetActive(WatchAdCash, false);
     SetActive(gotCashPopup, true);
     G_Analytics::rewardGivenToUser(kAnalyticsScreen, kCashPlacement);
@@ -295,7 +288,7 @@ void GameplayController::FailAdCash()
 void GameplayController::CloseExtraPopup()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (WorkingAreaController* workingArea = WorkingAreaController::instance) {
         SetActive(workingArea->SkipCustomerPopup, false);
     }
@@ -308,15 +301,25 @@ void GameplayController::CloseExtraPopup()
 void GameplayController::HomeBtnPress()
 {
     G_Analytics::LogEvent(kDesignCategory, "DayEnd_MainMenuPressed");
-    frontend::PlayButtonClick();
-    Loading::LoadingScene(SceneTable::MainMenu.buildIndex);
+    services::PlayButtonClick();
+    LeaveThroughLoading(SceneTable::MainMenu.buildIndex);
 }
 
 void GameplayController::LoadNextDay()
 {
     G_Analytics::LogEvent(kDesignCategory, "DayEnd_NextDayPressed");
-    frontend::PlayButtonClick();
-    Loading::LoadingScene(SceneTable::Shop.buildIndex);
+    services::PlayButtonClick();
+    LeaveThroughLoading(SceneTable::Shop.buildIndex);
+}
+
+void GameplayController::LeaveThroughLoading(int buildIndex)
+{
+    if (!leaveThroughLoading) {
+        Debug::LogError("GameplayController: no way out of the shop to build index " + std::to_string(buildIndex) +
+                   "; the shop's builder sets leaveThroughLoading (the front end's Loading::LoadingScene)");
+        return;
+    }
+    leaveThroughLoading(buildIndex);
 }
 
 void GameplayController::CallAdComing()
@@ -338,7 +341,7 @@ Routine GameplayController::AdComing()
     if (counterForAd == 0) {
         SetActive(AdComingPopup, false);
         alreadyCalled = false;
-        if (AdsManager* ads = frontend::Ads()) {
+        if (AdsManager* ads = services::Ads()) {
             ads->ShowInterstitial();
         }
     } else {

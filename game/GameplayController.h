@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "game/Wallet.h"
+#include "services/AdsManager.h"
 #include "platform/engine/Routine.h"
 
 namespace bd {
@@ -31,7 +33,7 @@ public:
     static constexpr float kMinCustomerDelay = 15.0f;
     static constexpr float kMaxCustomerDelay = 25.0f;
     static constexpr int kStyleCount = 6;
-    static constexpr float kWatchAdReward = 100.0f;
+    static constexpr Cents kWatchAdReward = 100 * 100;
     static constexpr int kAdCountdownSeconds = 5;
 
     static inline GameplayController* instance = nullptr;
@@ -68,19 +70,26 @@ public:
     // Customers counted as served today; the in-day bonus and the doubling count too.
     int customerCount = 0;
     // Cash earned today.
-    float cashCount = 0.0f;
+    Cents cashCount = 0;
     // Today's quota: twice the "Day" key.
     int customerToServe = 0;
     // The day's first generation step has run.
     bool firstCharacter = false;
+    // The front end's loading screens sit above the game, so the shop's builder hands the
+    // day its ways out: `leaveThroughLoading` goes to the loading screen that then loads
+    // build index `buildIndex` (home or the next day), `coverDayEnd` shows the in-shop
+    // loading overlay over the switch to the end-of-day screen (it may do nothing).
+    std::function<void(int buildIndex)> leaveThroughLoading;
+    std::function<void()> coverDayEnd;
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
-    // Adds `value` to the stored cash, rounded to whole cents, and shows the total. A
-    // positive amount also counts one served customer and adds to today's earnings.
+    // Adds `value` dollars to the wallet and shows the total. A positive amount also
+    // counts one served customer and adds to today's earnings.
     void updateCashValue(float value);
+    // The same for an amount in whole cents (the rewards and the doubling).
+    void AddCents(Cents amount);
     // Ends the day when the quota is met; the register calls it after each payment.
     void CheckEndDay();
     // The first free sofa point: sofa 0 before sofa 1. `point` is null and `index` -1
@@ -108,17 +117,15 @@ public:
     void CallAdComing();
 
 private:
+    void LeaveThroughLoading(int buildIndex);
     void WatchAdCashIncrease();
     void success2xBtn();
     void fail2xBtn();
     Routine AdComing();
 
-    // Wraps a member so the ads gateway, which outlives this scene, can hold it safely.
-    std::function<void()> Later(void (GameplayController::*action)());
-
     bool dayEnded_ = false;
-    // The rewarded actions reach the controller through this slot, emptied when it goes.
-    std::shared_ptr<GameplayController*> self_ = std::make_shared<GameplayController*>(this);
+    // The rewarded actions run only while the controller exists.
+    RewardOwner rewardOwner_;
 };
 
 } // namespace bd

@@ -1,7 +1,8 @@
 #include "game/UnlockItem.h"
 
+#include "base/PrefKeys.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
+#include "game/Wallet.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -31,16 +32,16 @@ void UnlockItem::UnlockMe()
     if (AdsManager* ads = AdsManager::instance()) {
         ads->ShowMREC();
     }
-    const float cash = PlayerPrefs::GetFloat(PrefKeys::Cash);
     WorkingAreaController* area = WorkingAreaController::instance;
-    if (cash >= unlockValue) {
+    const Cents price = CentsOf(unlockValue);
+    if (Wallet::CanAfford(price)) {
         PlayerPrefs::SetInt(lockingString, PrefKeys::kFlagOn);
         gameObject().SetActive(false);
         if (area != nullptr) {
             area->UnlockedItemPopup(item);
         }
         if (GameplayController::instance != nullptr) {
-            GameplayController::instance->updateCashValue(-unlockValue);
+            GameplayController::instance->AddCents(-price);
         }
         return;
     }

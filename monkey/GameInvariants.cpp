@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/PrefKeys.h"
 #include "frontend/SettingPopup.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -95,8 +95,8 @@ std::string GameInvariants::Check(Engine& engine)
     if (!std::isfinite(cash) || cash < 0.0f) {
         return "cash finite and never below 0: the saved \"Cash\" is " + std::to_string(cash);
     }
-    if (const GameplayController* day = GameplayController::instance; day != nullptr && !std::isfinite(day->cashCount)) {
-        return "cash finite: today's takings are " + std::to_string(day->cashCount);
+    if (const GameplayController* day = GameplayController::instance; day != nullptr && day->cashCount < 0) {
+        return "today's takings never below 0: they are " + std::to_string(day->cashCount) + " cents";
     }
 
     if (Time::timeScale() == 0.0f && !SettingsPopupOpen(engine.activeScene()) &&

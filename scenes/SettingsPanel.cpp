@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/UiNames.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/FrontendLook.h"
 
@@ -38,14 +39,14 @@ SettingPopup& AddSettingsPanel(Scene& scene, Button* openButton, int sortingOrde
     RectTransform& holder = ui::MakeRect(canvas, "SettingPopup", ui::RectPlacement::Fill());
     SettingPopup& popup = *holder.gameObject().AddComponent<SettingPopup>();
 
-    look::Dialog dialog = look::AddDialog(holder, "SettingPanelPopup", "Settings", {700, 500});
-    const ToggleFaces music = AddToggleRow(dialog.body, "MusicButton", "Sound effects", 140);
-    const ToggleFaces volume = AddToggleRow(dialog.body, "VolumeButton", "Music", 45);
-    const ToggleFaces vibration = AddToggleRow(dialog.body, "VibrationButton", "Vibration", -50);
+    look::Dialog dialog = look::AddDialog(holder, UiNames::SettingPanelPopup, "Settings", {700, 500});
+    const ToggleFaces music = AddToggleRow(dialog.body, UiNames::MusicButton, "Sound effects", 140);
+    const ToggleFaces volume = AddToggleRow(dialog.body, UiNames::VolumeButton, "Music", 45);
+    const ToggleFaces vibration = AddToggleRow(dialog.body, UiNames::VibrationButton, "Vibration", -50);
 
-    Button& home = look::AddButton(dialog.body, "HomeButton", "HOME", ui::RectPlacement::At(TextAnchor::LowerCenter, {300, 84}),
+    Button& home = look::AddButton(dialog.body, UiNames::HomeButton, "HOME", ui::RectPlacement::At(TextAnchor::LowerCenter, {300, 84}),
                                    look::Palette::orange, 38);
-    Button& close = look::AddButton(dialog.card, "SettingCloseButton", "X",
+    Button& close = look::AddButton(dialog.card, UiNames::SettingCloseButton, "X",
                                     ui::RectPlacement::At(TextAnchor::UpperRight, {84, 84}, {26, 26}), look::Palette::red, 40);
 
     popup.SettingPanelPopup = &dialog.root;

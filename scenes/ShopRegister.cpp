@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "base/PhysicsLayers.h"
+#include "base/UiNames.h"
 #include "game/CashRegisterHandler.h"
 #include "game/RegisterZoneContact.h"
 #include "platform/content/ContentError.h"
@@ -29,24 +31,11 @@ constexpr Vector3 kDrawer{3.5f, 1.12f, 0.95f};
 constexpr Vector3 kStackBase{3.42f, 1.065f, -0.12f};
 constexpr float kStackYaw = 90.0f;
 
-struct Denomination {
-    const char* node;  // in the cash model
-    const char* label; // on its button
-    Color face;
+// The buttons take the notes' paper colours, in the order of kDenominations.
+constexpr std::array<Color, kDenominations.size()> kCashFaces{
+    Color::Hex(0xE0A23A), Color::Hex(0x7FB069), Color::Hex(0xD97B6C), Color::Hex(0x7FA7D9), Color::Hex(0xCFCBB8),
+    Color::Hex(0xD9B44A), Color::Hex(0xC9CCD1), Color::Hex(0xBFC3C9), Color::Hex(0xC7A06A), Color::Hex(0xB5653A),
 };
-// The register's denomination order; the buttons take the notes' paper colours.
-constexpr std::array<Denomination, CashRegisterHandler::kDenominationCount> kCash{{
-    {"Cash50", "50", Color::Hex(0xE0A23A)},
-    {"Cash20", "20", Color::Hex(0x7FB069)},
-    {"Cash10", "10", Color::Hex(0xD97B6C)},
-    {"Cash5", "5", Color::Hex(0x7FA7D9)},
-    {"Cash1", "1", Color::Hex(0xCFCBB8)},
-    {"Coin50c", "0.50", Color::Hex(0xD9B44A)},
-    {"Coin25c", "0.25", Color::Hex(0xC9CCD1)},
-    {"Coin10c", "0.10", Color::Hex(0xBFC3C9)},
-    {"Coin5c", "0.05", Color::Hex(0xC7A06A)},
-    {"Coin1c", "0.01", Color::Hex(0xB5653A)},
-}};
 
 void OnClick(Button& button, std::function<void()> action) { button.onClick.AddListener(std::move(action)); }
 
@@ -56,10 +45,11 @@ const std::array<Prefab, CashRegisterHandler::kDenominationCount>& CashTemplates
     static const std::array<Prefab, CashRegisterHandler::kDenominationCount> templates = [] {
         std::array<Prefab, CashRegisterHandler::kDenominationCount> made;
         const std::shared_ptr<const Model> model = ModelCache::Get(kCashModel);
-        for (std::size_t i = 0; i < kCash.size(); ++i) {
-            const int node = model->FindNode(kCash[i].node);
+        for (std::size_t i = 0; i < kDenominations.size(); ++i) {
+            const std::string node_name(kDenominations[i].modelNode);
+            const int node = model->FindNode(node_name);
             if (node < 0 || model->nodes()[static_cast<std::size_t>(node)].mesh < 0) {
-                throw ContentError("content/" + std::string(kCashModel) + ": no mesh node \"" + kCash[i].node +
+                throw ContentError("content/" + std::string(kCashModel) + ": no mesh node \"" + node_name +
                                    "\"; remake it with scripts/models cash");
             }
             const ModelMesh& mesh = model->meshes()[static_cast<std::size_t>(model->nodes()[static_cast<std::size_t>(node)].mesh)];
@@ -67,7 +57,7 @@ const std::array<Prefab, CashRegisterHandler::kDenominationCount>& CashTemplates
             for (int slot : mesh.materials) {
                 materials.push_back(slot >= 0 ? model->materials()[static_cast<std::size_t>(slot)] : nullptr);
             }
-            made[i].name = kCash[i].node;
+            made[i].name = node_name;
             made[i].build = [model, shape = mesh.mesh, materials](GameObject& root) {
                 MeshRenderer& renderer = *root.AddComponent<MeshRenderer>();
                 renderer.setMesh(shape);
@@ -100,36 +90,37 @@ Image& ScreenPanel(ui::Parent parent, const char* name, Vector2 size, Vector2 of
 void AddCashPopup(Canvas& canvas, CashRegisterHandler& reg)
 {
     // The screen: what is due, what was handed over, the change to give and what is counted.
-    Image& screen = ScreenPanel(canvas, "CashScreen", {440, 230}, {28, -132});
-    reg.cashTotal = &ScreenLine(screen, "cashTotal", "DUE", -14, Palette::cream);
-    reg.cashReceived = &ScreenLine(screen, "cashReceived", "HANDED OVER", -66, Palette::cream);
-    reg.cashReturn = &ScreenLine(screen, "cashReturn", "CHANGE", -118, Palette::gold);
-    reg.cashGiving = &ScreenLine(screen, "cashGiving", "COUNTED", -170, Color::red());
+    Image& screen = ScreenPanel(canvas, UiNames::CashScreen, {440, 230}, {28, -132});
+    reg.cashTotal = &ScreenLine(screen, UiNames::CashTotal, "DUE", -14, Palette::cream);
+    reg.cashReceived = &ScreenLine(screen, UiNames::CashReceived, "HANDED OVER", -66, Palette::cream);
+    reg.cashReturn = &ScreenLine(screen, UiNames::CashReturn, "CHANGE", -118, Palette::gold);
+    reg.cashGiving = &ScreenLine(screen, UiNames::CashGiving, "COUNTED", -170, Color::red());
     screen.gameObject().SetActive(false);
     reg.CashScreen = &screen.gameObject();
 
     // The till: notes and coins in rows, then undo and clear, then OK.
-    Image& popup = ui::MakePanel(canvas, "CashPopup", ui::RectPlacement::At(TextAnchor::MiddleRight, {470, 560}, {-24, -40}),
+    Image& popup = ui::MakePanel(canvas, UiNames::CashPopup, ui::RectPlacement::At(TextAnchor::MiddleRight, {470, 560}, {-24, -40}),
                                  Palette::backdrop.withAlpha(0.92f), 24);
     ui::MakeText(popup, "Title", "GIVE CHANGE", ui::RectPlacement::At(TextAnchor::UpperCenter, {420, 50}, {0, -10}),
                  {30, Palette::gold, TextAnchor::MiddleCenter, true});
     constexpr Vector2 kKey{136, 78};
-    for (std::size_t i = 0; i < kCash.size(); ++i) {
+    for (std::size_t i = 0; i < kDenominations.size(); ++i) {
         const float column = static_cast<float>(i % 3);
         const float row = static_cast<float>(i / 3);
-        Button& key = look::AddButton(popup, std::string("Cash") + kCash[i].label, kCash[i].label,
+        const Denomination& note = kDenominations[i];
+        Button& key = look::AddButton(popup, std::string(note.buttonName), std::string(note.label),
                                       ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + column * 148, -66 - row * 88}),
-                                      kCash[i].face, 34, 14);
-        const float value = CashRegisterHandler::kDenominations[i];
+                                      kCashFaces[i], 34, 14);
+        const float value = note.dollars();
         OnClick(key, [&reg, value] { reg.CashButton(value); });
     }
-    Button& undo = look::AddButton(popup, "CashUndo", "UNDO", ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + 148, -66 - 3 * 88}),
+    Button& undo = look::AddButton(popup, UiNames::CashUndo, "UNDO", ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + 148, -66 - 3 * 88}),
                                    Palette::grey, 30, 14);
     OnClick(undo, [&reg] { reg.CashButton(CashRegisterHandler::kUndoButton); });
     Button& clear = look::AddButton(popup, "CashClear", "CLEAR", ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + 296, -66 - 3 * 88}),
                                     Palette::red, 30, 14);
     OnClick(clear, [&reg] { reg.CashButton(CashRegisterHandler::kClearButton); });
-    Button& ok = look::AddButton(popup, "CashOk", "OK", ui::RectPlacement::At(TextAnchor::LowerCenter, {432, 84}, {0, 16}),
+    Button& ok = look::AddButton(popup, UiNames::CashOk, "OK", ui::RectPlacement::At(TextAnchor::LowerCenter, {432, 84}, {0, 16}),
                                  Palette::green, 40);
     OnClick(ok, [&reg] { reg.OkBtnCash(); });
     popup.gameObject().SetActive(false);
@@ -139,17 +130,17 @@ void AddCashPopup(Canvas& canvas, CashRegisterHandler& reg)
 void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
 {
     // The terminal's screen: the amount due, and what has been typed.
-    Image& screen = ScreenPanel(canvas, "CardScreen", {440, 190}, {28, -132});
+    Image& screen = ScreenPanel(canvas, UiNames::CardScreen, {440, 190}, {28, -132});
     ui::MakeText(screen, "Label", "CARD PAYMENT", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 40}, {0, -10}),
                  {24, Palette::creamShade, TextAnchor::MiddleCenter, true});
-    reg.cardScreenText = &ui::MakeText(screen, "cardScreenText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 60}, {0, -48}),
+    reg.cardScreenText = &ui::MakeText(screen, UiNames::CardScreenText, "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 60}, {0, -48}),
                                        {50, Palette::gold, TextAnchor::MiddleCenter, true});
-    reg.cardText = &ui::MakeText(screen, "cardText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 56}, {0, -118}),
+    reg.cardText = &ui::MakeText(screen, UiNames::CardText, "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 56}, {0, -118}),
                                  {42, Color::white(), TextAnchor::MiddleCenter, true});
     screen.gameObject().SetActive(false);
     reg.CardScreen = &screen.gameObject();
 
-    Image& popup = ui::MakePanel(canvas, "CardPopup", ui::RectPlacement::At(TextAnchor::MiddleRight, {400, 560}, {-24, -40}),
+    Image& popup = ui::MakePanel(canvas, UiNames::CardPopup, ui::RectPlacement::At(TextAnchor::MiddleRight, {400, 560}, {-24, -40}),
                                  Color::Hex(0x2B2F36).withAlpha(0.95f), 24);
     ui::MakeText(popup, "Title", "TYPE THE AMOUNT", ui::RectPlacement::At(TextAnchor::UpperCenter, {380, 50}, {0, -10}),
                  {28, Palette::cream, TextAnchor::MiddleCenter, true});
@@ -174,7 +165,7 @@ void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
     Button& clear = look::AddButton(popup, "KeyClear", "C", ui::RectPlacement::At(TextAnchor::LowerLeft, {112, 84}, {20, 16}),
                                     Palette::red, 40, 14);
     OnClick(clear, [&reg] { reg.CardButton("c"); });
-    Button& ok = look::AddButton(popup, "CardOk", "OK", ui::RectPlacement::At(TextAnchor::LowerRight, {236, 84}, {-20, 16}),
+    Button& ok = look::AddButton(popup, UiNames::CardOk, "OK", ui::RectPlacement::At(TextAnchor::LowerRight, {236, 84}, {-20, 16}),
                                  Palette::green, 40);
     OnClick(ok, [&reg] { reg.OkBtnCard(); });
     popup.gameObject().SetActive(false);
@@ -201,7 +192,7 @@ CashRegisterHandler& RegisterOf(Scene& scene, const ShopRoomLayout& room)
 CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, GameObject& player)
 {
     CashRegisterHandler& reg = RegisterOf(scene, room);
-    reg.cashLayer = 1u << kPaymentLayer;
+    reg.cashLayer = 1u << PhysicsLayers::Payment;
     reg.PlayerMain = &player;
     player.AddComponent<RegisterZoneContact>();
 
@@ -213,7 +204,7 @@ CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, G
         ui::AddCanvasGroup(*hud);
     }
     reg.CanvasMain = hud;
-    OnScreenButton& enter = ui::MakeOnScreenButton(*hud, "EnterCashRegister", std::string(CashRegisterHandler::kEnterButtonName),
+    OnScreenButton& enter = ui::MakeOnScreenButton(*hud, UiNames::EnterCashRegister, std::string(CashRegisterHandler::kEnterButtonName),
                                                    "REGISTER", ui::RectPlacement::At(TextAnchor::LowerCenter, {300, 96}, {0, 84}),
                                                    Palette::gold, {38, Palette::ink, TextAnchor::MiddleCenter, true});
     enter.gameObject().SetActive(false);
@@ -229,8 +220,8 @@ CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, G
     cameraObject.SetActive(false);
     reg.CashCamera = &cameraObject;
 
-    Canvas& view = ui::MakeCanvas(scene, "CashCanvas", 2);
-    Button& exit = look::AddButton(view, "ExitCashRegister", "BACK", ui::RectPlacement::At(TextAnchor::UpperLeft, {200, 88}, {28, -28}),
+    Canvas& view = ui::MakeCanvas(scene, UiNames::CashCanvas, 2);
+    Button& exit = look::AddButton(view, UiNames::ExitCashRegister, "BACK", ui::RectPlacement::At(TextAnchor::UpperLeft, {200, 88}, {28, -28}),
                                    Palette::orange, 36);
     OnClick(exit, [&reg] { reg.exitCashRegister(); });
     AddCashPopup(view, reg);

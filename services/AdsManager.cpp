@@ -52,6 +52,9 @@ void AdsManager::Awake()
     AdsSdk& sdk = Ads::sdk();
     sdk.SetSdkKey(settings.sdkKey);
     sdk.Initialize();
+    if (&sdk == &Ads::simulatedNetwork()) {
+        Ads::simulatedNetwork().setFullscreenPacing(settings.fullscreenPacingSeconds);
+    }
     subscribedSdk_ = &sdk;
     Initialiaze();
 }
@@ -131,6 +134,18 @@ void AdsManager::ShowRewardedAd(RewardAction Success, RewardAction Fail)
     }
     LoadRewardedAd();
     Run(failAction);
+}
+
+void AdsManager::ShowRewardedAd(const RewardOwner& owner, RewardAction Success, RewardAction Fail)
+{
+    const auto whileOwned = [alive = std::weak_ptr<const char>(owner.alive_)](RewardAction action) -> RewardAction {
+        return [alive, action = std::move(action)] {
+            if (!alive.expired() && action) {
+                action();
+            }
+        };
+    };
+    ShowRewardedAd(whileOwned(std::move(Success)), whileOwned(std::move(Fail)));
 }
 
 void AdsManager::ShowRewardedAd()

@@ -45,7 +45,7 @@ AdsSettings AdsSettings::FromFile(const ContentFile& file)
 {
     const ContentTable ads = file.root().GetTable(kTableName);
     ads.RejectUnknownFields({"PackageName", "sdkKey", "RectBannerPosition", "rectbannerID", "bannerPosition",
-                             "appOpenID", "bannerID", "interstitialID", "rewardedID"});
+                             "appOpenID", "bannerID", "interstitialID", "rewardedID", "fullscreenPacingSeconds"});
     AdsSettings settings;
     settings.PackageName = ReadPackageName(ads, "PackageName");
     settings.sdkKey = ads.GetNonEmptyString("sdkKey");
@@ -56,6 +56,14 @@ AdsSettings AdsSettings::FromFile(const ContentFile& file)
     settings.bannerID = ads.GetNonEmptyString("bannerID");
     settings.interstitialID = ads.GetNonEmptyString("interstitialID");
     settings.rewardedID = ads.GetNonEmptyString("rewardedID");
+    if (ads.Has("fullscreenPacingSeconds")) {
+        const float pacing = ads.GetFloat("fullscreenPacingSeconds");
+        if (!(pacing >= 0.0f && pacing <= kMaxPacingSeconds)) {
+            ads.Fail("fullscreenPacingSeconds", "must be seconds from 0 (no pacing) to 3600, not " +
+                                                    std::to_string(pacing));
+        }
+        settings.fullscreenPacingSeconds = pacing;
+    }
     return settings;
 }
 

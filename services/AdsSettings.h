@@ -26,6 +26,11 @@ struct AdsSettings {
     std::string bannerID;
     std::string interstitialID;
     std::string rewardedID;
+    // The ad network's pacing (its dashboard setting, simulated here): seconds after a
+    // full-screen ad during which no interstitial or app-open ad is ready. Optional.
+    static constexpr float kDefaultPacingSeconds = 60.0f;
+    static constexpr float kMaxPacingSeconds = 3600.0f;
+    float fullscreenPacingSeconds = kDefaultPacingSeconds;
 
     // content/deployment.json, with the environment's SDK key if one is set. Throws
     // ContentError naming the file and field when a setting is missing or malformed.

@@ -80,6 +80,8 @@ void SimulatedAdNetwork::Reset(std::uint32_t seed)
     displayFailedOdds_ = 0.05f;
     forcedOutcome_.reset();
     playerClosesAds_ = false;
+    pacingSeconds_ = 0.0f;
+    pacingSecondsLeft_ = 0.0f;
     wasOnline_ = true;
     calls_.clear();
 }
@@ -127,14 +129,19 @@ void SimulatedAdNetwork::Load(AdFormat format, std::string_view unitId)
 bool SimulatedAdNetwork::IsReady(AdFormat format, std::string_view unitId) const
 {
     const Unit* unit = Find(format, unitId);
-    return unit != nullptr && unit->phase == Phase::Ready;
+    return unit != nullptr && unit->phase == Phase::Ready && !IsPaced(format);
+}
+
+bool SimulatedAdNetwork::IsPaced(AdFormat format) const
+{
+    return pacingSecondsLeft_ > 0.0f && (format == AdFormat::Interstitial || format == AdFormat::AppOpen);
 }
 
 void SimulatedAdNetwork::Show(AdFormat format, std::string_view unitId)
 {
     Record("show", format, unitId);
     Unit& unit = FindOrAdd(format, unitId);
-    if (unit.phase != Phase::Ready) {
+    if (unit.phase != Phase::Ready || IsPaced(format)) {
         Queue(NoticeKind::DisplayFailed, unit, AdErrorCode::NotReady);
         return;
     }
@@ -200,6 +207,7 @@ void SimulatedAdNetwork::Pump(float unscaledDeltaTime)
 {
     const float dt = unscaledDeltaTime > 0.0f ? unscaledDeltaTime : 0.0f; // NaN and negatives stop no clock
     ReloadAfterOutage();
+    pacingSecondsLeft_ = std::max(0.0f, pacingSecondsLeft_ - dt);
 
     for (Unit& unit : units_) {
         if (unit.phase == Phase::Loading) {
@@ -294,6 +302,7 @@ void SimulatedAdNetwork::EndShowing(bool watched)
     Queue(NoticeKind::Hidden, unit);
     showing_.reset();
     showingUnit_ = nullptr;
+    pacingSecondsLeft_ = pacingSeconds_; // from the close, as the player counts it
     ScreenCover::Lower(this);
 }
 
@@ -456,6 +465,12 @@ void SimulatedAdNetwork::setUnitLoadDelay(std::string_view unitId, float seconds
 void SimulatedAdNetwork::setUnitShowDuration(std::string_view unitId, float seconds)
 {
     TuningFor(unitId).showDuration = Checked("show duration", seconds, 0.0f, kNoUpperLimit);
+}
+
+void SimulatedAdNetwork::setFullscreenPacing(float seconds)
+{
+    pacingSeconds_ = Checked("full-screen pacing", seconds, 0.0f, kMaxPacingSeconds);
+    pacingSecondsLeft_ = std::min(pacingSecondsLeft_, pacingSeconds_);
 }
 
 std::uint32_t SimulatedAdNetwork::NextBelow(std::uint32_t bound)

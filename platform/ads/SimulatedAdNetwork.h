@@ -49,7 +49,10 @@ struct AdViewState {
 // input, sound and back key stand aside. Like a real network it hears the device's
 // reachability: while offline no load fills, and when the device comes back every unit
 // whose load failed for want of a network loads again by itself. Installed by default
-// behind Ads::sdk() listening to Device; tests and the command line tune it.
+// behind Ads::sdk() listening to Device; tests and the command line tune it. Like a
+// real network it paces full-screen ads it was not asked for: after any full-screen ad
+// closes, no interstitial or app-open ad is ready for the pacing interval (a loaded one
+// waits); rewarded ads, which the player asks for, are never paced.
 class SimulatedAdNetwork final : public AdsSdk {
 public:
     static constexpr std::string_view kNetworkName = "Simulated";
@@ -96,6 +99,12 @@ public:
     void setUnitFillRate(std::string_view unitId, float rate);
     void setUnitLoadDelay(std::string_view unitId, float seconds);
     void setUnitShowDuration(std::string_view unitId, float seconds);
+    // Seconds after a full-screen ad during which interstitials and app-open ads are not
+    // ready; 0 (a fresh network's) paces nothing. Clamped to 0..kMaxPacingSeconds.
+    static constexpr float kMaxPacingSeconds = 3600.0f;
+    void setFullscreenPacing(float seconds);
+    float fullscreenPacing() const { return pacingSeconds_; }
+    float pacingSecondsLeft() const { return pacingSecondsLeft_; }
     // The next shown full-screen ad ends this way, whatever the odds say.
     void ForceNextOutcome(AdOutcome outcome) { forcedOutcome_ = outcome; }
     // Windowed play: ads stay up until CloseCurrentAd (the close button) instead of
@@ -160,6 +169,7 @@ private:
 
     void Load(AdFormat format, std::string_view unitId);
     bool IsReady(AdFormat format, std::string_view unitId) const;
+    bool IsPaced(AdFormat format) const;
     void Show(AdFormat format, std::string_view unitId);
     void CreateView(AdFormat format, std::string_view unitId, AdAnchor anchor);
     void SetViewShown(AdFormat format, std::string_view unitId, bool shown);
@@ -210,6 +220,8 @@ private:
     float displayFailedOdds_ = 0.05f;
     std::optional<AdOutcome> forcedOutcome_;
     bool playerClosesAds_ = false;
+    float pacingSeconds_ = 0.0f;
+    float pacingSecondsLeft_ = 0.0f;
     bool recordsCalls_ = true;
     std::function<bool()> isOnline_;
     bool wasOnline_ = true;

@@ -25,7 +25,10 @@ void Debug::Write(LogLevel level, std::string_view message)
     if (quiet) {
         return;
     }
-    const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    // The program's name starts every message it writes, as the command line's own do.
+    const char* prefix = level == LogLevel::Error     ? "barbershop: "
+                         : level == LogLevel::Warning ? "barbershop: warning: "
+                                                      : "";
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 

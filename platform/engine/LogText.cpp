@@ -25,26 +25,50 @@ void Append(std::string& out, char c, bool quoting)
     out += c;
 }
 
+// The part of `text` a message shows: all of it up to kMaxEchoedBytes, else its start,
+// cut before a UTF-8 continuation byte so no character is split.
+std::string_view Shown(std::string_view text)
+{
+    if (text.size() <= kMaxEchoedBytes) {
+        return text;
+    }
+    std::size_t end = kEchoedStartBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0u) == 0x80u) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+std::string CutNote(std::string_view text, std::string_view shown)
+{
+    return shown.size() == text.size() ? std::string() : " (" + std::to_string(text.size()) + " bytes in all)";
+}
+
 } // namespace
 
 std::string Printable(std::string_view text)
 {
+    const std::string_view shown = Shown(text);
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
+    out.reserve(shown.size());
+    for (char c : shown) {
         Append(out, c, false);
+    }
+    if (shown.size() != text.size()) {
+        out += "..." + CutNote(text, shown);
     }
     return out;
 }
 
 std::string Quoted(std::string_view text)
 {
+    const std::string_view shown = Shown(text);
     std::string out = "\"";
-    out.reserve(text.size() + 2);
-    for (char c : text) {
+    out.reserve(shown.size() + 2);
+    for (char c : shown) {
         Append(out, c, true);
     }
-    out += '"';
+    out += shown.size() == text.size() ? "\"" : "...\"" + CutNote(text, shown);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+constexpr float kPastAnyInterval = 2.0f * SimulatedAdNetwork::kMaxPacingSeconds;
 
 std::string ErrorName(AdErrorCode code)
 {
@@ -431,6 +434,112 @@ TEST_F(AdNetworkFixture, TheCallRecordKeepsTheLatestCallsOnlyWhileSwitchedOn)
     network.setRecordsCalls(true);
     network.LoadInterstitial("is");
     EXPECT_THAT(network.calls(), ElementsAre("load interstitial is"));
+}
+
+// ---- pacing of full-screen ads ---------------------------------------------------
+
+// Shows a loaded ad of `format` and lets it run to its end.
+class PacedNetworkFixture : public AdNetworkFixture {
+protected:
+    PacedNetworkFixture() { network.setFullscreenPacing(60.0f); }
+
+    void WatchToEnd(AdFormat format, const std::string& unit)
+    {
+        LoadNow(format, unit);
+        ASSERT_TRUE(IsReady(format, unit)) << AdFormatName(format) << " " << unit;
+        Show(format, unit);
+        for (int second = 0; second < 10 && network.isShowingFullscreen(); ++second) {
+            network.Pump(1.0f);
+        }
+        ASSERT_FALSE(network.isShowingFullscreen());
+    }
+};
+
+TEST_F(PacedNetworkFixture, BackToBackFullScreenAdsFindNothingReadyUntilTheIntervalEnds)
+{
+    // Day end then HOME: an interstitial and, right after it, an app-open or another
+    // interstitial. Each is loaded, and each finds nothing ready.
+    WatchToEnd(AdFormat::Interstitial, "is");
+    LoadNow(AdFormat::Interstitial, "is");
+    LoadNow(AdFormat::AppOpen, "ao");
+    EXPECT_FALSE(IsReady(AdFormat::Interstitial, "is"));
+    EXPECT_FALSE(IsReady(AdFormat::AppOpen, "ao"));
+    notices.clear();
+    Show(AdFormat::Interstitial, "is");
+    network.Pump(0.0f);
+    EXPECT_THAT(notices, ElementsAre("display-failed interstitial is NotReady"));
+    EXPECT_FALSE(network.isShowingFullscreen());
+
+    // The loaded ads wait out the interval (counted from the close) and are then ready.
+    network.Pump(59.0f);
+    EXPECT_FALSE(IsReady(AdFormat::Interstitial, "is")) << "59 s after the close";
+    network.Pump(1.0f);
+    EXPECT_TRUE(IsReady(AdFormat::Interstitial, "is")) << "60 s after the close";
+    EXPECT_TRUE(IsReady(AdFormat::AppOpen, "ao"));
+    notices.clear();
+    Show(AdFormat::AppOpen, "ao");
+    network.Pump(0.0f);
+    EXPECT_THAT(notices, ElementsAre("displayed app-open ao"));
+}
+
+TEST_F(PacedNetworkFixture, RewardedAdsAreNeverPacedAndStillStartTheInterval)
+{
+    for (AdFormat first : {AdFormat::Interstitial, AdFormat::AppOpen, AdFormat::Rewarded}) {
+        SCOPED_TRACE(AdFormatName(first));
+        network.Pump(kPastAnyInterval);
+        WatchToEnd(first, "first");
+        LoadNow(AdFormat::Rewarded, "rw");
+        EXPECT_TRUE(IsReady(AdFormat::Rewarded, "rw")) << "the player asked for it";
+        WatchToEnd(AdFormat::Rewarded, "rw");
+        LoadNow(AdFormat::Interstitial, "is");
+        EXPECT_FALSE(IsReady(AdFormat::Interstitial, "is")) << "a rewarded ad was just watched";
+    }
+}
+
+TEST_F(PacedNetworkFixture, AFailedDisplayStartsNoIntervalAndZeroPacesNothing)
+{
+    LoadNow(AdFormat::Interstitial, "is");
+    network.ForceNextOutcome(AdOutcome::DisplayFailed);
+    Show(AdFormat::Interstitial, "is");
+    network.Pump(0.0f);
+    LoadNow(AdFormat::Interstitial, "is");
+    EXPECT_TRUE(IsReady(AdFormat::Interstitial, "is")) << "no ad was seen";
+
+    network.setFullscreenPacing(0.0f);
+    WatchToEnd(AdFormat::Interstitial, "is");
+    LoadNow(AdFormat::Interstitial, "is");
+    EXPECT_TRUE(IsReady(AdFormat::Interstitial, "is"));
+}
+
+TEST_F(PacedNetworkFixture, ThePacingSettingIsKeptInItsBounds)
+{
+    struct Case {
+        float asked;
+        float kept;
+        bool warned;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, false},     {60.0f, 60.0f, false}, {SimulatedAdNetwork::kMaxPacingSeconds, 3600.0f, false},
+        {-1.0f, 0.0f, true},     {1.0e6f, 3600.0f, true}, {std::nanf(""), 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        LogCapture log;
+        network.setFullscreenPacing(c.asked);
+        EXPECT_EQ(network.fullscreenPacing(), c.kept);
+        EXPECT_EQ(log.count(LogLevel::Warning), c.warned ? 1 : 0);
+        if (c.warned) {
+            EXPECT_TRUE(log.contains("full-screen pacing"));
+        }
+    }
+    // A shorter interval shortens the one under way; Reset goes back to no pacing.
+    network.setFullscreenPacing(60.0f);
+    WatchToEnd(AdFormat::Interstitial, "is");
+    network.setFullscreenPacing(5.0f);
+    EXPECT_EQ(network.pacingSecondsLeft(), 5.0f);
+    network.Reset(42);
+    EXPECT_EQ(network.fullscreenPacing(), 0.0f);
+    EXPECT_EQ(network.pacingSecondsLeft(), 0.0f);
 }
 
 TEST_F(AdNetworkFixture, BadTuningIsClampedAndNamed)

@@ -29,6 +29,11 @@ const BadValue kBadValues[] = {
     {"--ads-fill", "1.01"},     {"--seed", "-1"},           {"--seed", "18446744073709551616"},
     {"--seed", "0x10"},         {"--seed", "1.5"},          {"--size", "0x500"},
     {"--size", "+1280x720"},    {"--size", "1280x720x"},    {"--size", "99999999999x720"},
+    // 2,000,000 s at the default 1/60 s is 120 million frames, over --frames' own cap.
+    {"--seconds", "2000000"},
+    // An empty value would fall back to a default in silence (--data-dir to the user's own folder).
+    {"--data-dir", ""},         {"--prefs", ""},            {"--script", ""},
+    {"--screenshot", ""},       {"--scene", ""},            {"--size", ""},
 };
 
 class BadOptionValue : public ::testing::TestWithParam<BadValue> {};
@@ -58,6 +63,44 @@ TEST(OptionValueTest, LeadingZerosAreDecimalAndTheWholeSeedRangeIsTaken)
                 home.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("(10 frames)"), std::string::npos) << "010 is ten, not octal eight: " << run.out;
+}
+
+TEST(OptionValueTest, SecondsAtATinyFrameTimeAreHeldToTheFrameCap)
+{
+    TempFolder home;
+    const GameRun run = RunGame({"--headless", "--fixed-dt", "0.0001", "--seconds", "1e7"}, home.path(),
+                                std::chrono::seconds(20));
+    EXPECT_FALSE(run.hung) << "10^11 frames must be refused, not started";
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("--seconds: \"10000000\" at --fixed-dt 0.0001 s is 1000000"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("a run takes at most 100000000"), std::string::npos) << run.err;
+}
+
+TEST(OptionValueTest, AScreenshotOfAHeadlessRunIsRefused)
+{
+    TempFolder home;
+    const GameRun run =
+        RunGame({"--headless", "--frames", "5", "--screenshot", (home / "x.png").string()}, home.path());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("--screenshot: a screenshot needs the window"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(home / "x.png"));
+}
+
+// What the player typed comes back in messages with its control bytes escaped, so an ESC
+// cannot drive the terminal.
+TEST(OptionValueTest, EchoedTextHasItsControlBytesEscaped)
+{
+    TempFolder home;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--bogus\x1b[31m"},
+        {"--headless", "--script", (home / "gone\x1b[2J.txt").string()},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const GameRun run = RunGame(args, home.path(), std::chrono::seconds(20));
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << "raw ESC echoed for " << args.back();
+        EXPECT_NE(run.err.find("\\x1b["), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/PrefKeys.h"
 #include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
@@ -51,7 +52,7 @@ TEST_F(CustomerGenerationTest, RegularDaysAskForEveryStyleAndTheTutorialForStyle
     }
     EXPECT_EQ(styles, (std::set<int>{0, 1, 2, 3, 4, 5}));
 
-    prefs.SetInt("Tutorial", 0);
+    prefs.SetInt(PrefKeys::Tutorial, 0);
     for (int i = 0; i < 10; ++i) {
         day->CreateCharacter(&sofas[1]->transform(), 0);
         EXPECT_EQ(Customers().back()->GetComponent<StyleHandler>()->selectedStyle, 0);
@@ -64,10 +65,10 @@ TEST_F(CustomerGenerationTest, TheTutorialDayMakesOneCustomerUnlessTheTutorialIs
     Run(120.0);
     EXPECT_EQ(Customers().size(), 1u);
 
-    prefs.SetInt("Tutorial", 0);
+    prefs.SetInt(PrefKeys::Tutorial, 0);
     Open();
     Run(3.0);
-    prefs.SetInt("Tutorial", 1); // the dialogue's skip button, before the first step
+    prefs.SetInt(PrefKeys::Tutorial, 1); // the dialogue's skip button, before the first step
     Run(2.1);
     EXPECT_EQ(Customers().size(), 1u);
     Run(25.1);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "game/GameplayController.h"
 #include "game/SelectedTool.h"
 #include "game/StyleHandler.h"
@@ -78,8 +79,8 @@ class DayCustomerStyles : public FrontendTest, public ::testing::WithParamInterf
 
 TEST_P(DayCustomerStyles, AreTheStylesOfTheStyleTable)
 {
-    prefs.SetInt("Tutorial", 1);
-    prefs.SetInt("Day", 2);
+    prefs.SetInt(PrefKeys::Tutorial, 1);
+    prefs.SetInt(PrefKeys::Day, 2);
     Load(GetParam());
     Step();
     GameplayController* day = GameplayController::instance;

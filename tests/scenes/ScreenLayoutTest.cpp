@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "camera/CameraFollow.h"
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
+#include "game/CameraFollow.h"
 #include "game/WorkingAreaController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
@@ -17,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
 #include "scenes/FrontendLook.h"
-#include "scenes/PercentFill.h"
+#include "scenes/PercentBar.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -32,9 +34,9 @@ protected:
     void Open(std::string_view scene)
     {
         Screen::SetSize(1280, 720);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 3);
-        prefs.SetInt("PolicyOff", 100);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 3);
+        prefs.SetInt(PrefKeys::PolicyConsent, 100);
         Load(scene);
         Step();
     }
@@ -176,7 +178,7 @@ TEST_F(ScreenLayoutTest, PopupTextsKeepClearOfThePopupsButtons)
 TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
 {
     Open(SceneTable::Shop.name);
-    GameObject* items = Find("SeatCanvasItems");
+    GameObject* items = Find(UiNames::SeatCanvasItems);
     ASSERT_NE(items, nullptr);
     std::vector<const GameObject*> controls;
     for (const Transform* child : items->transform().children()) {
@@ -186,7 +188,7 @@ TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
     }
     ASSERT_GE(controls.size(), 6u);
     const auto alternates = [](std::string_view a, std::string_view b) {
-        return (a == "CompleteBtn" && b == "SkipBtn") || (a == "SkipBtn" && b == "CompleteBtn");
+        return (a == UiNames::CompleteBtn && b == UiNames::SkipBtn) || (a == UiNames::SkipBtn && b == UiNames::CompleteBtn);
     };
     for (std::size_t i = 0; i < controls.size(); ++i) {
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
@@ -204,11 +206,11 @@ TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
 // rewritten them: the HUD's cash, day and goal, the percentage, the wish looked at.
 TEST_F(ScreenLayoutTest, ShadowsRepeatTheTextsTheGameRewrote)
 {
-    prefs.SetFloat("Cash", 152.5f);
+    prefs.SetFloat(PrefKeys::Cash, 152.5f);
     for (std::string_view scene : {SceneTable::Shop.name, SceneTable::ShopGroomTrim.name}) {
         Open(scene);
         Step(90);
-        if (GameObject* wish = Find("InteractText")) {
+        if (GameObject* wish = Find(UiNames::InteractText)) {
             wish->GetComponent<Text>()->text = "A clean shave, please";
             Step();
         }
@@ -257,7 +259,7 @@ TEST_F(ScreenLayoutTest, ChosenTickLiesOverItsButtonAndFollowsTheChoice)
         std::vector<UIDrawItem> items;
         UIDrawList::Collect(items);
         for (int i = 0; i < 4; ++i) {
-            const std::string choice = "Choice" + std::to_string(i);
+            const std::string choice = UiNames::ChoicePrefix + std::to_string(i);
             GameObject* mark = area->HairColorSelected[static_cast<std::size_t>(i)];
             const Transform* panel = mark->transform().parent();
             const int tick = DrawIndex(items, choice + "SelectedTick");
@@ -274,26 +276,21 @@ TEST_F(ScreenLayoutTest, ChosenTickLiesOverItsButtonAndFollowsTheChoice)
     }
 }
 
-TEST(PercentFillTest, FillsToTheShownPercentage)
+TEST(PercentBarTest, FillsToThePercentage)
 {
     Engine engine;
     GameObject& object = engine.activeScene().CreateGameObject("Bar");
     Image& bar = *object.AddComponent<Image>();
-    Text& text = *object.AddComponent<Text>();
-    PercentFill& follow = *object.AddComponent<PercentFill>();
-    follow.source = &text;
-    follow.bar = &bar;
+    const PercentBar follow(bar);
     bar.setFillAmount(0.3f);
     struct Case {
-        const char* shown;
+        float percentage;
         float fill;
     };
-    // Texts without a number keep the last fill.
-    const Case cases[] = {{"54%", 0.54f}, {"0%", 0.0f}, {"", 0.0f}, {"100%", 1.0f}, {"--", 1.0f}, {"7%", 0.07f}, {"250%", 1.0f}};
+    const Case cases[] = {{54.0f, 0.54f}, {0.0f, 0.0f}, {100.0f, 1.0f}, {7.0f, 0.07f}, {250.0f, 1.0f}, {-5.0f, 0.0f}};
     for (const Case& c : cases) {
-        text.text = c.shown;
-        engine.Step(kFrame);
-        EXPECT_NEAR(bar.fillAmount(), c.fill, 1e-6f) << "\"" << c.shown << "\"";
+        follow.Show(c.percentage);
+        EXPECT_NEAR(bar.fillAmount(), c.fill, 1e-6f) << c.percentage;
     }
 }
 
@@ -303,8 +300,8 @@ TEST_F(ScreenLayoutTest, WorkingBarFollowsThePercentageOfEveryStyle)
     Open(SceneTable::ShopGroomTrim.name);
     Step(90);
     const Text* percentage = WorkingAreaController::instance->PercentageText;
-    const Image* bar = Find("PercentageBar")->GetComponent<Image>();
-    ASSERT_TRUE(Find("PercentageBar")->activeInHierarchy());
+    const Image* bar = Find(UiNames::PercentageBar)->GetComponent<Image>();
+    ASSERT_TRUE(Find(UiNames::PercentageBar)->activeInHierarchy());
     const int shown = std::stoi(percentage->text);
     EXPECT_GT(shown, 0);
     EXPECT_NEAR(bar->fillAmount(), static_cast<float>(shown) / 100.0f, 1e-6f);
@@ -401,7 +398,7 @@ TEST_F(ScreenLayoutTest, ReferenceHeadStandsClearOfTheGuideAndTheCaption)
     ASSERT_GT(parts, 0);
     const Rect shown = Rect::MinMax(lo, hi);
     EXPECT_GT(shown.yMin(), 0.0f) << Describe(shown);
-    for (std::string_view cover : {"DialogueHolder", "ReferenceText"}) {
+    for (std::string_view cover : {UiNames::DialogueHolder, UiNames::ReferenceText}) {
         GameObject* panel = Find(cover);
         ASSERT_NE(panel, nullptr) << cover;
         EXPECT_FALSE(Overlap(shown, RectOf(*panel))) << "the head " << Describe(shown) << " lies under " << cover << " "

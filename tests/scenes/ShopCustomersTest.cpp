@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
@@ -32,8 +34,8 @@ class ShopCustomersTest : public FrontendTest {
 protected:
     void OpenShop()
     {
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 2);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 2);
         Load(SceneTable::Shop.name);
         Step();
         day = GameplayController::instance;
@@ -100,13 +102,13 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     Run(0.5);
     EXPECT_EQ(interaction->target(), &use);
     EXPECT_FLOAT_EQ(customer.myHeadRig->weight(), 1.0f);
-    EXPECT_TRUE(Shown("InteractButton"));
+    EXPECT_TRUE(Shown(UiNames::InteractButton));
     auto& player = *interaction->gameObject().GetComponent<FirstPersonController>();
     player.SetLook(player.yaw() + 90.0f, 0.0f);
     Run(0.5);
     EXPECT_EQ(interaction->target(), nullptr);
     EXPECT_FLOAT_EQ(customer.myHeadRig->weight(), 0.0f);
-    EXPECT_FALSE(Shown("InteractButton"));
+    EXPECT_FALSE(Shown(UiNames::InteractButton));
 
     // At a chair the player's look does nothing.
     area->isWorking = true;
@@ -203,7 +205,7 @@ TEST_F(ShopCustomersTest, ACustomerSentBetweenTwoSeatedOnesSitsDown)
 
 TEST_F(ShopCustomersTest, EveryPressOfInteractTapsUnlessThePlayerIsAtAChair)
 {
-    prefs.SetInt("Music", 1);
+    prefs.SetInt(PrefKeys::SoundEffects, 1);
     OpenShop();
     AudioRecorder sounds;
     const std::string tap = SoundManager::instance->CustomerTap->name();

@@ -228,6 +228,32 @@ TEST_F(AdsManagerTest, RewardedOutcomesRunTheRightActionAndRequestLoads)
     }
 }
 
+TEST_F(AdsManagerTest, AnOwnersActionsRunOnlyWhileTheOwnerLives)
+{
+    std::vector<std::string> ran;
+    auto owner = std::make_unique<RewardOwner>();
+    ReadyRewarded();
+    ads->ShowRewardedAd(*owner, [&] { ran.push_back("success"); }, [&] { ran.push_back("fail"); });
+    sdk.RewardReceived("R");
+    EXPECT_THAT(ran, ElementsAre("success"));
+
+    Seconds(engine, 1.5f);
+    ReadyRewarded();
+    ads->ShowRewardedAd(*owner, [&] { ran.push_back("late success"); }, [&] { ran.push_back("late fail"); });
+    owner.reset(); // the screen that asked went with its scene
+    sdk.RewardReceived("R");
+    sdk.DisplayFailed(AdFormat::Rewarded, "R");
+    EXPECT_THAT(ran, ElementsAre("success")) << "nothing runs for an owner that is gone";
+
+    sdk.ready.clear();
+    RewardOwner gone;
+    {
+        RewardOwner brief;
+        ads->ShowRewardedAd(brief, [] {}, [&] { ran.push_back("no fill"); });
+    }
+    EXPECT_THAT(ran, ElementsAre("success", "no fill")) << "a fail that runs before returning has its owner";
+}
+
 TEST_F(AdsManagerTest, RewardGuardRunsOnGameTimeAndANewRequestReplacesTheActions)
 {
     std::vector<std::string> ran;
@@ -587,12 +613,59 @@ TEST(AdsDeploymentTest, AResumeDuringARewardedVideoShowsNoSecondFullScreenAd)
         Seconds(engine, 8.0f);
         EXPECT_EQ(successes, 1) << "the video still ends in its reward";
         EXPECT_FALSE(network.isShowingFullscreen());
+        EXPECT_FALSE(network.IsAppOpenAdReady("A")) << "paced: the player has just sat through a video";
+        Seconds(engine, AdsSettings::kDefaultPacingSeconds);
         EXPECT_TRUE(network.IsAppOpenAdReady("A")) << "the unshown app-open ad waits for a later resume";
     }
     network.events(AdFormat::AppOpen).onDisplayed.Remove(appOpenShown);
     network.events(AdFormat::Rewarded).onDisplayed.Remove(rewardedShown);
     network.Reset(1);
     Device::SetFixedReachability(std::nullopt);
+}
+
+TEST(AdsDeploymentTest, ThePacingIntervalIsReadWithinItsBoundsAndReachesTheNetwork)
+{
+    test::TempContentFolder folder;
+    test::ScopedEnv contentDir(ContentPaths::kOverrideVariable, folder.path());
+    const std::string body = GoodAdsBody("\"k\"");
+    struct Case {
+        std::string field; // appended to the ads table; empty: no field
+        float pacing;      // what is read, when it is good
+        bool good;
+    };
+    const Case cases[] = {
+        {"", AdsSettings::kDefaultPacingSeconds, true},
+        {"0", 0.0f, true},
+        {"90.5", 90.5f, true},
+        {"3600", 3600.0f, true},
+        {"-1", 0.0f, false},
+        {"3601", 0.0f, false},
+        {"\"60\"", 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        folder.Write("deployment.json",
+                     Deployment(c.field.empty() ? body : body + ",\n    \"fullscreenPacingSeconds\": " + c.field));
+        try {
+            const AdsSettings settings = AdsSettings::Load();
+            EXPECT_TRUE(c.good) << "read " << settings.fullscreenPacingSeconds;
+            EXPECT_EQ(settings.fullscreenPacingSeconds, c.pacing);
+        } catch (const ContentError& error) {
+            EXPECT_FALSE(c.good) << error.what();
+            EXPECT_NE(std::string(error.what()).find("ads.fullscreenPacingSeconds"), std::string::npos) << error.what();
+        }
+    }
+
+    folder.Write("deployment.json", Deployment(body + ",\n    \"fullscreenPacingSeconds\": 45"));
+    SimulatedAdNetwork& network = Ads::simulatedNetwork();
+    network.Reset(5);
+    {
+        Engine engine;
+        engine.RegisterScene("SampleScene", 0, [](Scene& scene) { AddAdsManager(scene); });
+        engine.LoadNow("SampleScene");
+        EXPECT_EQ(network.fullscreenPacing(), 45.0f) << "the gateway hands the deployment's interval to the network";
+    }
+    network.Reset(1);
 }
 
 } // namespace

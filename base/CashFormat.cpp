@@ -1,4 +1,4 @@
-#include "game/CashFormat.h"
+#include "base/CashFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -68,5 +68,14 @@ std::string FormatCashWithDollar(float amount)
 {
     return FormatCash(amount) + "$";
 }
+
+std::string FormatCents(std::int64_t cents)
+{
+    std::string text = FromCents(cents);
+    TrimFraction(text);
+    return text;
+}
+
+std::string FormatCentsWithDollar(std::int64_t cents) { return FormatCents(cents) + "$"; }
 
 } // namespace bd

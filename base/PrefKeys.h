@@ -10,7 +10,7 @@ namespace bd {
 // state of every flag here.
 // Flags are ints and readers test one exact value; anything else means "no".
 struct PrefKeys {
-    // float: the player's total cash; the shop day stores it rounded to cents, the menu the plain sum.
+    // float: the player's total cash in dollars, rounded to whole cents; only the Wallet writes it.
     static constexpr std::string_view Cash = "Cash";
     // int: the working day to be played, 1-based; 1 after the first menu start, +1 after each regular day.
     static constexpr std::string_view Day = "Day";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace bd {
@@ -12,5 +13,9 @@ std::string FormatCash(float amount);
 
 // The end-of-day screen's form: FormatCash followed directly by "$" ("60$", "12.5$").
 std::string FormatCashWithDollar(float amount);
+
+// The same forms for an amount kept in whole cents, exact at any size.
+std::string FormatCents(std::int64_t cents);
+std::string FormatCentsWithDollar(std::int64_t cents);
 
 } // namespace bd
