@@ -148,6 +148,9 @@ public:
     // The seated model of `SelectedSeat`, or null when the seat table has no such seat.
     GameObject* SeatedModel() const;
     SeatHandling* SeatedSeat() const;
+    // The chair model of `seatIndex` shows the customer who sat down in it (not only a
+    // seat kept for one still on the way).
+    bool ChairShowsItsCustomer(int seatIndex) const;
     StyleHandler* SeatedStyle() const;
 
 private:

@@ -48,6 +48,9 @@ constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
     {SceneTable::ShopGroomMask, BuildShopGroomMaskScene},
     {SceneTable::ShopGroomColour, BuildShopGroomColourScene},
     {SceneTable::ShopGroomReference, BuildShopGroomReferenceScene},
+    {SceneTable::ShopGroomShave, BuildShopGroomShaveScene},
+    {SceneTable::ShopGroomBuzz, BuildShopGroomBuzzScene},
+    {SceneTable::ShopGroomRinse, BuildShopGroomRinseScene},
 }};
 
 } // namespace

@@ -346,17 +346,23 @@ struct ChoiceRow {
     std::vector<GameObject*> marks;
 };
 
-// A row of variant buttons, each with its name and a swatch; a locked one is covered by
-// its unlock button with the price.
+// The variant bar's choices: 170 x 96 each, one above the other with this gap.
+constexpr float kChoiceWidth = 170.0f;
+constexpr float kChoiceHeight = 96.0f;
+constexpr float kChoiceGap = 16.0f;
+constexpr std::size_t kMostChoices = 4;
+
+// A column of variant buttons, the first on top, each with its name and a swatch; a
+// locked one is covered by its unlock button with the price.
 ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants, bool swatch,
                      const std::vector<Color>& swatches, void (WorkingAreaController::*choose)(int), WorkingAreaController& area)
 {
     ChoiceRow row;
-    const float width = 170.0f;
-    const float start = -(static_cast<float>(variants.size()) - 1.0f) * (width + 16.0f) / 2.0f;
+    const float width = kChoiceWidth;
+    const float start = (static_cast<float>(variants.size()) - 1.0f) * (kChoiceHeight + kChoiceGap) / 2.0f;
     for (std::size_t i = 0; i < variants.size(); ++i) {
         const Variant& variant = variants[i];
-        const Vector2 at{start + static_cast<float>(i) * (width + 16.0f), 0.0f};
+        const Vector2 at{0.0f, start - static_cast<float>(i) * (kChoiceHeight + kChoiceGap)};
         GameObject& mark = SelectionMark(panel, UiNames::ChoicePrefix + std::to_string(i), {width, 96}, at);
         Button& button = look::AddButton(panel, UiNames::ChoicePrefix + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
                                          Palette::cream, 0, 16);
@@ -477,8 +483,10 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     shower.gameObject().SetActive(false);
     area.SelectedImages = {marks[0], marks[1], marks[2], &shower.gameObject(), marks[3]};
 
-    // The variant bar along the bottom, one panel per tool.
-    Image& lower = ui::MakePanel(items, UiNames::LowerBarMain, ui::RectPlacement::At(TextAnchor::LowerCenter, {820, 130}, {80, 62}), kBar, 24);
+    // The variant bar down the right side, one panel per tool: beside the head, so the
+    // chin and the beard a trim works on stay in sight (along the bottom it covered them).
+    const Vector2 column{kChoiceWidth + 32.0f, kMostChoices * (kChoiceHeight + kChoiceGap) - kChoiceGap + 32.0f};
+    Image& lower = ui::MakePanel(items, UiNames::LowerBarMain, ui::RectPlacement::At(TextAnchor::MiddleRight, column, {-16, -10}), kBar, 24);
     area.LowerBarMain = &lower.gameObject();
     auto panel = [&lower](const char* name) -> RectTransform& { return ui::MakeRect(lower, name, ui::RectPlacement::Fill()); };
     RectTransform& razorPanel = panel("RazorSkins");
@@ -590,7 +598,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     view.nearClipPlane = 0.03f;
     view.fieldOfView = 50.0f;
     auto& orbit = *seatCamera.AddComponent<CameraFollow>();
-    orbit.distance = 0.62f;
+    orbit.distance = 0.7f;
     orbit.currentX = kFacingYaw;
     orbit.currentY = 12.0f;
     orbit.rotationSpeed = 12.0f;
@@ -611,9 +619,10 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         seat.FatFaceMask = head.mask;
         seat.groomedHead = head.root->GetComponent<GroomedHead>();
         FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles);
-        // Aimed a little under the head's centre, so the face clears the variant bar.
+        // Aimed a little over the head's centre, so the head sits in the free band under
+        // the percentage at the top, clear of the banner at the bottom.
         GameObject& follow = scene.CreateGameObject("SeatFollowPoint", &head.root->transform());
-        follow.transform().setLocalPosition({0.0f, -0.03f, 0.0f});
+        follow.transform().setLocalPosition({0.0f, 0.035f, 0.0f});
         area.SeatFollowPoint.push_back(&follow.transform());
     }
     if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
@@ -654,7 +663,8 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
 
     auto loop = [](const char* name) { return &GameSounds::Bank().Get(name); };
-    const Vector3 rest{0.2f, -0.12f, 0.34f};
+    // The tools wait low on the right, between the head and the variant bar.
+    const Vector3 rest{0.14f, -0.125f, 0.34f};
     auto steel = Material::Create(ShaderKind::Lit, Color::Hex(0xB9C2CC));
     ToolParts razor = AddTool(scene, seatCamera.transform(), view, "Razor", "Razor", loop("RazorLoop"), rest);
     Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Cube, {0, -0.02f, 0}, {0.025f, 0.12f, 0.015f}, steel);

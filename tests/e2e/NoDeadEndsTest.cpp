@@ -9,6 +9,9 @@
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
+#include "game/WorkingAreaController.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/engine/Transform.h"
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -41,6 +44,28 @@ protected:
         prefs.SetInt(PrefKeys::Day, day);
         prefs.SetInt(PrefKeys::PolicyConsent, 100);
         prefs.SetFloat(PrefKeys::Cash, cash);
+    }
+
+    FirstPersonController* Player() const
+    {
+        for (const auto& object : engine->activeScene().objects()) {
+            if (auto* player = object->activeInHierarchy() ? object->GetComponent<FirstPersonController>() : nullptr) {
+                return player;
+            }
+        }
+        return nullptr;
+    }
+
+    // The customer the player picked, on the way to a chair.
+    AICharacterControl* Picked() const
+    {
+        for (const auto& object : engine->activeScene().objects()) {
+            if (auto* customer = object->GetComponent<AICharacterControl>(); customer != nullptr && customer->seatIndex >= 0 &&
+                                                                             !customer->goingOut) {
+                return customer;
+            }
+        }
+        return nullptr;
     }
 
     // The customers still in the shop who are walking out.
@@ -118,6 +143,43 @@ TEST_F(NoDeadEnds, WhenTheSkipsVideoCannotShowTheCustomerCanBeLetGoUnpaid)
         EXPECT_EQ(after.daysFinished(), 1) << Road();
         after.Detach();
     }
+}
+
+// Walking into a chair's place while its customer is still on the way started the work on
+// the chair's last customer (or on nobody): the view read 100 %, COMPLETE sent a gone
+// customer to the register and the new one never sat. The work waits for the customer.
+TEST_F(NoDeadEnds, StepUpToAChairBeforeItsCustomerSitsAndTheWorkWaitsForThem)
+{
+    StoreOnDay(2);
+    AutoPlayer bot({});
+    bot.Attach(*engine);
+    Load(SceneTable::Shop.name);
+    PlayUntil(bot, [&] { return bot.stepName() == "follow the customer to the chair"; }, 200.0);
+    ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
+    bot.Detach();
+    AICharacterControl* customer = Picked();
+    ASSERT_NE(customer, nullptr);
+    ASSERT_FALSE(customer->SittingOnMainSeat) << "the test needs the customer still on the way";
+    WorkingAreaController* area = WorkingAreaController::instance;
+    ASSERT_NE(area, nullptr);
+    FirstPersonController* player = Player();
+    ASSERT_NE(player, nullptr);
+    const Transform* place = area->SeatPoint[static_cast<std::size_t>(customer->seatIndex)];
+    const Vector3 away = player->transform().position();
+
+    player->transform().setPosition(place->position()); // steps onto the chair's place first
+    Step(5);
+    EXPECT_FALSE(area->isWorking) << "the work started on a chair that does not show its customer";
+    player->transform().setPosition(away); // out of the customer's way
+    RunUntil([&] { return customer->SittingOnMainSeat; }, 60.0);
+    Step(5);
+    EXPECT_FALSE(area->isWorking);
+
+    player->transform().setPosition(place->position());
+    RunUntil([&] { return area->isWorking; }, 5.0);
+    ASSERT_TRUE(area->isWorking) << "the customer sits: stepping up starts the work";
+    ASSERT_NE(area->PercentageText, nullptr);
+    EXPECT_EQ(area->PercentageText->text, "0%") << "on the customer who just sat down";
 }
 
 } // namespace

@@ -58,7 +58,8 @@ std::string OpenAsNobody(const fs::path& file)
     const float cash = store->GetFloat(PrefKeys::Cash);
     store->SetInt(PrefKeys::Day, 4);
     const bool saidOnce = capture.lines().size() == 1 && capture.contains("is write-protected") &&
-                          capture.contains("loaded its 2 saved values") && capture.contains("will not be saved");
+                          capture.contains("loaded its 2 saved values") && capture.contains("will not be saved") &&
+                          !capture.contains("(it is write-protected)");
     char line[160];
     std::snprintf(line, sizeof line, "day=%d cash=%g after=%d said-once=%d\n", day, static_cast<double>(cash),
                   store->GetInt(PrefKeys::Day), saidOnce ? 1 : 0);

@@ -190,6 +190,7 @@ void GlRenderDevice::Clear(const Camera& camera, const Matrix4x4& viewProjection
         glBindVertexArray(emptyVertexArray_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
+        ++triangles_;
         break;
     }
     case CameraClearFlags::SolidColor:
@@ -296,6 +297,7 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - part.indexStart), GL_UNSIGNED_INT,
                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(part.indexStart) * sizeof(std::uint32_t)));
                 ++drawCalls_;
+                triangles_ += (end - part.indexStart) / 3;
             }
         }
     }
@@ -468,6 +470,7 @@ void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std:
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.indexStart) * sizeof(std::uint32_t)));
         ++drawCalls_;
+        triangles_ += run.indexCount / 3;
     }
     if (doubleSided) {
         glEnable(GL_CULL_FACE);
@@ -538,6 +541,7 @@ void GlRenderDevice::DrawParticles(ParticleSystem& system, const Matrix4x4& view
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, nullptr);
     glEnable(GL_CULL_FACE);
     ++drawCalls_;
+    triangles_ += count * 2;
     meshProgram_.Use();
 }
 

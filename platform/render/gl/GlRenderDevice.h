@@ -41,7 +41,12 @@ public:
 
     // Draws reported by the last frames, for the profile.
     int drawCalls() const { return drawCalls_; }
-    void ResetCounters() { drawCalls_ = 0; }
+    long triangles() const { return triangles_; }
+    void ResetCounters()
+    {
+        drawCalls_ = 0;
+        triangles_ = 0;
+    }
 
 private:
     struct MeshUniforms {
@@ -95,6 +100,7 @@ private:
     int backbufferWidth_ = Screen::kReferenceWidth;
     int backbufferHeight_ = Screen::kReferenceHeight;
     int drawCalls_ = 0;
+    long triangles_ = 0;
     std::string error_;
 };
 
