@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/PrefKeys.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "tests/support/GameProcess.h"
 
@@ -23,10 +24,10 @@ TEST(SavedValuesRun, AreBroughtIntoRangeBeforeTheShopReadsThem)
     {
         auto opened = SqlitePreferenceStore::Open(data / "prefs.db");
         ASSERT_NE(opened.store, nullptr) << opened.detail;
-        opened.store->SetInt("IsFirst", 1);
-        opened.store->SetInt("Tutorial", 1);
-        opened.store->SetInt("Day", -5);
-        opened.store->SetInt("Cash", 75);
+        opened.store->SetInt(PrefKeys::ProgressSetUpDone, 1);
+        opened.store->SetInt(PrefKeys::Tutorial, 1);
+        opened.store->SetInt(PrefKeys::Day, -5);
+        opened.store->SetInt(PrefKeys::Cash, 75);
     }
 
     const GameRun run =
@@ -42,8 +43,8 @@ TEST(SavedValuesRun, AreBroughtIntoRangeBeforeTheShopReadsThem)
         << run.err;
     auto after = SqlitePreferenceStore::Open(data / "prefs.db");
     ASSERT_NE(after.store, nullptr) << after.detail;
-    EXPECT_EQ(after.store->GetInt("Day"), 1);
-    EXPECT_EQ(after.store->GetFloat("Cash"), 75.0f);
+    EXPECT_EQ(after.store->GetInt(PrefKeys::Day), 1);
+    EXPECT_EQ(after.store->GetFloat(PrefKeys::Cash), 75.0f);
 }
 
 } // namespace
