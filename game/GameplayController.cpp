@@ -146,7 +146,7 @@ void GameplayController::CreateCharacter(Transform* position, int place)
     }
     customer.SetActive(true);
     if (agent != nullptr) {
-        agent->isStopped = false;
+        agent->SendIn();
     }
 }
 
