@@ -64,10 +64,12 @@ void Runtime::InstallOutsideWorld()
     // A path the player named that holds a folder, pipe or device is a mistake to show,
     // not a damaged store to replace: refuse it before anything is opened or moved.
     const bool prefsNamed = !options_.prefsPath.empty() || !options_.dataDir.empty();
-    if (const std::string kind = NotARegularFile(prefsFile); prefsNamed && !kind.empty() && startProblem_.empty()) {
-        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") +
-                        QuotedPath(prefsFile) + " " + kind +
-                        "; name a preference file (it is created when missing)";
+    if (const std::string problem = NotTheStoresFile(prefsFile);
+        prefsNamed && !problem.empty() && startProblem_.empty()) {
+        const bool theFileItself = problem.starts_with(QuotedPath(prefsFile) + " ");
+        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") + problem +
+                        (theFileItself ? "; name a preference file (it is created when missing)"
+                                       : "; it stands where the preference store keeps a file of its own: remove it");
         preferences_ = std::make_unique<MemoryPreferenceStore>();
     } else if (options_.memoryStore || !startProblem_.empty() || (!folderUsable && options_.prefsPath.empty())) {
         preferences_ = std::make_unique<MemoryPreferenceStore>();
@@ -91,7 +93,7 @@ void Runtime::InstallOutsideWorld()
     ads.setPlayerClosesAds(!options_.headless);
     ads.setRecordsCalls(false); // only tests read the record
     // Ads are an outside service: their clock is real time, whatever the time scale.
-    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
+    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); }, "ads");
     Tweens::Install(*engine_);
 
     Device::ClearQuitRequest();

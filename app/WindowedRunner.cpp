@@ -122,7 +122,7 @@ int RunWindowed(const RunOptions& given)
         uiPainter.Paint(ui);
         adOverlay.Paint(ui, Ads::simulatedNetwork(), w, h);
         ui.End();
-    });
+    }, "render");
     if (!runtime.Start()) {
         SceneRenderer::SetDevice(nullptr);
         return runtime.exitStatus();
@@ -135,6 +135,7 @@ int RunWindowed(const RunOptions& given)
 
     // CPU time of the frame step (game, culling, GL submission), without the swap's wait.
     RunProfile profile(options.profile);
+    profile.Watch(engine);
     int status = 0;
     Clock::time_point last = Clock::now();
     Clock::time_point lastShown{};

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/SceneTable.h"
+#include "bench/BenchGameWorld.h"
 #include "game/AICharacterControl.h"
 #include "game/GameplayController.h"
-#include "bench/BenchGameWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/physics/Collider.h"
-#include "base/SceneTable.h"
 
 namespace bd {
 namespace {

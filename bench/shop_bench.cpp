@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/SceneTable.h"
 #include "bench/BenchGameWorld.h"
+#include "game/AICharacterControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "game/AICharacterControl.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "base/SceneTable.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace bd {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/Denominations.h"
+#include "base/SceneTable.h"
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
@@ -35,7 +36,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "base/SceneTable.h"
 
 namespace bd {
 
@@ -119,8 +119,10 @@ constexpr float kTurnGain = 0.5f;
 constexpr float kTurnFingerRoom = 0.3f;
 // A piece is in sight when the view's ray through it meets the head this near it; what
 // is not in sight is brought round, and a piece scrubbed at in vain is looked at again
-// from these sides in turn (degrees round and up from straight at it).
-constexpr float kPieceInSight = 0.04f;
+// from these sides in turn (degrees round and up from straight at it). Nearer than the
+// tool's reach (its contact's and a piece's trigger radii, 0.032 m): on a round head a ray
+// grazing past a piece meets the skin further on, where the tool would land out of reach.
+constexpr float kPieceInSight = 0.025f;
 constexpr std::array<Vector2, 5> kLookAgainFrom{{{0.0f, 0.0f}, {30.0f, 0.0f}, {-30.0f, 0.0f}, {0.0f, 25.0f}, {0.0f, -25.0f}}};
 // Pieces that must stay are given this much room (metres) by the tool.
 constexpr float kKeepClear = 0.035f;
@@ -260,6 +262,12 @@ struct BotStepActs {
     static bool SkipCameToNothing(AutoPlayer& bot, const BotStep& step)
     {
         return bot.skipVideoAsked_ && BotEyes::ShownButton(step.button) != nullptr;
+    }
+    // The skip's video did not play and the bot skipped because it could not finish (not
+    // by a whim of the seed): the customer is let go, unpaid.
+    static bool NoWayButLettingGo(AutoPlayer& bot, const BotStep& step)
+    {
+        return bot.skipVideoAsked_ && !bot.skipThisOne_ && BotEyes::ShownButton(step.button) != nullptr;
     }
     // Once a customer sits, the bot may (as the seed has it) buy one locked variant on the
     // tool's bar that its cash pays for; then it takes the variant it uncovered.
@@ -602,9 +610,38 @@ struct BotStepActs {
         bot.hands_.ToolFingerTo(way.magnitude() <= step ? goal : finger + way.normalized() * step);
     }
 
+    // Whether the close-up shows the head at a screen point: a finger put down there
+    // takes the tool instead of turning the view.
+    static bool HeadShownAt(const DragObjectWithMouse& tool, Vector2 at)
+    {
+        RaycastHit hit;
+        return tool.mainCamera != nullptr &&
+               Physics::Raycast(tool.mainCamera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                tool.LayerMaskForMachine);
+    }
+
+    // Where a finger goes down to turn the view: beside the head at its height, on the
+    // side with room, clear of the head by a margin so the drag's first step stays off it.
+    static Vector2 BesideTheHead(const DragObjectWithMouse& tool)
+    {
+        const Vector2 screen = Canvas::screenSize();
+        const Vector2 middle = screen * 0.5f;
+        const float step = screen.y * 0.03f;
+        for (float side : {1.0f, -1.0f}) {
+            for (float x = 0.0f; x < screen.x * 0.45f; x += step) {
+                const Vector2 at{middle.x + side * x, middle.y};
+                if (!HeadShownAt(tool, at)) {
+                    return {at.x + side * step * 2.0f, at.y};
+                }
+            }
+        }
+        return {screen.x * 0.9f, middle.y};
+    }
+
     // A finger dragged over empty screen turns the close-up round the head, by so many
-    // degrees' worth of drag; the brush is put down first.
-    static void TurnTheHead(AutoPlayer& bot, Vector2 degrees)
+    // degrees' worth of drag; the tool is put down first. The drag starts beside the
+    // head: one that starts on it moves the tool.
+    static void TurnTheHead(AutoPlayer& bot, const DragObjectWithMouse& tool, Vector2 degrees)
     {
         if (!bot.turningHead_) {
             bot.turningHead_ = true;
@@ -612,11 +649,12 @@ struct BotStepActs {
             return;
         }
         const Vector2 screen = Canvas::screenSize();
-        const Vector2 middle = screen * 0.5f;
         if (!bot.hands_.toolFingerDown()) {
-            bot.hands_.ToolFingerTo(middle);
+            bot.turnHome_ = BesideTheHead(tool);
+            bot.hands_.ToolFingerTo(bot.turnHome_);
             return;
         }
+        const Vector2 middle = bot.turnHome_;
         const auto pixels = [](float d) {
             return std::clamp(d * kPixelsPerDegree * kTurnGain, -kMostPixelsPerFrame, kMostPixelsPerFrame);
         };
@@ -647,7 +685,7 @@ struct BotStepActs {
                                                                           : Canvas::screenSize() * 0.5f;
         const MaskPainting::Move move = bot.mask_.Next(look, bot.now_);
         if (move.turnBy) {
-            TurnTheHead(bot, *move.turnBy);
+            TurnTheHead(bot, tool, *move.turnBy);
             return;
         }
         if (bot.turningHead_) {
@@ -663,6 +701,35 @@ struct BotStepActs {
             return;
         }
         GlideToolFinger(bot, *move.brushTo);
+    }
+
+    // Whether the tool's contact, gliding on the face from under `from` to under `to`
+    // (screen points), would come near a piece that must stay and is in sight.
+    static bool PassesAKeeper(const AutoPlayer& bot, const DragObjectWithMouse& tool, const GameObject& view, Vector2 from, Vector2 to)
+    {
+        const Camera& lens = *tool.mainCamera;
+        const Vector2 way = to - from;
+        const float length = way.magnitude();
+        for (const Vector3& keep : bot.keepers_) {
+            const auto at = BotEyes::OnScreen(&view, keep);
+            const auto aside = BotEyes::OnScreen(&view, keep + lens.transform().right() * kKeepClear);
+            if (!at || !aside) {
+                continue;
+            }
+            const float clear = Vector2::Distance(*at, *aside);
+            const float along = length > 1e-3f ? std::clamp(Vector2::Dot(*at - from, way) / (length * length), 0.0f, 1.0f) : 0.0f;
+            if (Vector2::Distance(*at, from + way * along) >= clear) {
+                continue;
+            }
+            // Near it on the screen; it counts only when the face there is the keeper's side.
+            RaycastHit face;
+            const Ray ray = lens.ScreenPointToRay({at->x, at->y, 0.0f});
+            if (Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool.LayerMaskForMachine) &&
+                face.distance + kPieceInSight >= Vector3::Distance(ray.origin, keep)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Holds the tool and drags it over what is left to do on the face.
@@ -694,7 +761,7 @@ struct BotStepActs {
         const Transform* head = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
         if (bot.headTurn_.active() && head != nullptr) {
             if (const std::optional<Vector2> drag = bot.headTurn_.Drag(tool->mainCamera->transform(), head->position(), bot.now_)) {
-                TurnTheHead(bot, *drag);
+                TurnTheHead(bot, *tool, *drag);
                 return;
             }
             bot.givenUp_.clear();
@@ -704,15 +771,13 @@ struct BotStepActs {
             bot.hands_.LiftToolFinger();
             return;
         }
-        if (!bot.hands_.toolFingerDown()) {
-            GrabTheTool(bot, *tool, *view);
-            return;
-        }
         // The nearest piece the reference shows must go that is still there and in sight
         // (not behind the head), where the finger must be for the tool's contact to land
-        // on it.
+        // on it. With the finger up, the finger goes down right on it: a touch on the
+        // head takes the tool there.
         const Vector2 shift{tool->offsetForShave.x, tool->offsetForShave.y};
-        const Vector2 finger = bot.hands_.toolFingerAt();
+        const bool fingerDown = bot.hands_.toolFingerDown();
+        const Vector2 finger = fingerDown ? bot.hands_.toolFingerAt() : bot.lastToolAt_;
         const Camera* lens = tool->mainCamera;
         std::optional<Vector2> goal;
         const RemoveBeard* aimedAt = nullptr;
@@ -789,10 +854,14 @@ struct BotStepActs {
             break; // the pieces further on matter only when none is in sight
         }
         // A piece the tool has scrubbed at for a while without the percentage moving is
-        // left for later; when nothing in sight is left, the head is turned round.
+        // left for later; when nothing in sight is left, the head is turned round. Among
+        // close-set pieces the nearest changes as the finger scrubs, so the time on pieces
+        // runs on from one neighbour to the next until the finger has to travel.
         if (aimedAt != bot.aimedAt_ || nearest >= kOnPiece) {
+            if (bot.aimedAt_ == nullptr || nearest >= kOnPiece) {
+                bot.onPieceSince_ = bot.now_;
+            }
             bot.aimedAt_ = aimedAt;
-            bot.onPieceSince_ = bot.now_;
         }
         if (aimedAt != nullptr && bot.now_ - std::max(bot.onPieceSince_, bot.lastPercentAt_) > kScrubSeconds) {
             bot.givenUp_.push_back(aimedAt);
@@ -809,6 +878,20 @@ struct BotStepActs {
         if (!goal) {
             return; // nothing left the tool can reach
         }
+        if (!fingerDown) {
+            if (bot.ReadyToTap(kRetapAfter)) {
+                bot.hands_.ToolFingerTo(*goal);
+                bot.lastToolAt_ = *goal;
+            }
+            return;
+        }
+        // Gliding there would take the tool over a piece that must stay: lift the
+        // finger and put it down on the goal instead.
+        if (PassesAKeeper(bot, *tool, *view, finger + shift, *goal + shift)) {
+            bot.hands_.LiftToolFinger();
+            return;
+        }
+        bot.lastToolAt_ = finger;
         if (aimedAt != nullptr) {
             // Scrub round the piece a little, as a finger does.
             const float t = static_cast<float>(bot.now_) * kScrubTurnsPerSecond;
@@ -934,6 +1017,7 @@ constexpr auto kSteps = std::to_array<BotStep>({
     {"close the privacy policy", "the policy's OK button", SceneTable::MainMenu.name, UiNames::PolicyOkBtn, Acts::ButtonShown,
      Acts::Tap},
     {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, UiNames::PlayBtn, Acts::ButtonShown, Acts::Tap},
+    {"let the customer go", "the skip's LET GO button", "", "LetGoBtn", Acts::NoWayButLettingGo, Acts::Tap},
     {"go back to the grooming", "the skip's BACK button", "", UiNames::SkipNoBtn, Acts::SkipCameToNothing, Acts::BackToGrooming},
     {"close the no-internet message", "the OK button", "", UiNames::NoInternetCloseBtn, Acts::ButtonShown, Acts::Tap},
     {"close the no-video message", "the OK button", "", UiNames::AdNotAvailableCloseBtn, Acts::ButtonShown, Acts::Tap},
@@ -1021,9 +1105,10 @@ AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(opt
     // Room for a full shop, so that a busy day grows nothing while it is played.
     stepsSeen_.reserve(kSteps.size() + 2);
     customers_.reserve(64);
-    givenUp_.reserve(64);
-    keepers_.reserve(256);
-    onScreen_.reserve(256);
+    // A head carries several hundred pieces; the per-frame lists never grow in play.
+    givenUp_.reserve(1024);
+    keepers_.reserve(1024);
+    onScreen_.reserve(1024);
     for (std::size_t kind = 0; kind < decisions_.size(); ++kind) {
         std::seed_seq stream{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
                              static_cast<std::uint32_t>(kind)};

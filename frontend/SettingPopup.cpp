@@ -1,9 +1,9 @@
 #include "frontend/SettingPopup.h"
 
-#include "frontend/FrontendCalls.h"
+#include "base/PrefKeys.h"
+#include "base/SceneTable.h"
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
-#include "base/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -12,8 +12,8 @@
 #include "platform/kits/Tween.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "base/SceneTable.h"
 #include "services/AdsManager.h"
+#include "services/ServiceCalls.h"
 #include "services/SoundManager.h"
 
 namespace bd {
@@ -141,12 +141,12 @@ void SettingPopup::settingPanelOpen()
     if (SettingPanelPopup != nullptr) {
         SettingPanelPopup->SetActive(true);
     }
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (SoundManager* sound = SoundManager::instance) {
         SetVolume(sound->loopSource, false); // the tool's buzz pauses with the game
     }
     game.ForUI = true;
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowMREC();
     }
     Time::SetTimeScale(0.0f);
@@ -154,12 +154,12 @@ void SettingPopup::settingPanelOpen()
 
 void SettingPopup::settingPanelClose()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (SoundManager* sound = SoundManager::instance) {
         SetVolume(sound->loopSource, IsOn(PrefKeys::SoundEffects));
     }
     GameManager::Instance().ForUI = false;
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->HideMREC();
     }
     if (SettingPanelPopup != nullptr) {
@@ -170,7 +170,7 @@ void SettingPopup::settingPanelClose()
 
 void SettingPopup::MusicBtn()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     const bool on = FlipSetting(PrefKeys::SoundEffects);
     SetEffectsAudible(on);
     ShowFace(MusicButtonOn, MusicButtonOff, on);
@@ -178,7 +178,7 @@ void SettingPopup::MusicBtn()
 
 void SettingPopup::VolumeBtn()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     const bool on = FlipSetting(PrefKeys::BackgroundMusic);
     SetMusicAudible(on);
     ShowFace(VolumeButtonOn, VolumeButtonOff, on);
@@ -186,7 +186,7 @@ void SettingPopup::VolumeBtn()
 
 void SettingPopup::VibrationBtn()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     const bool on = FlipSetting(PrefKeys::Vibration);
     if (on) {
         Haptics::Play(HapticPattern::Selection); // a sample of what was switched on
@@ -196,7 +196,7 @@ void SettingPopup::VibrationBtn()
 
 void SettingPopup::HomeBtn()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     Time::SetTimeScale(1.0f);
     GameManager::Instance().ForUI = false;
     leavingHome_ = true;

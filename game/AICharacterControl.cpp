@@ -4,6 +4,8 @@
 
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
+#include "game/GroomedHead.h"
+#include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
@@ -209,6 +211,7 @@ void AICharacterControl::SetAfterDone()
     if (StyleHandler* style = GetComponent<StyleHandler>()) {
         style->resetAfterCutting();
     }
+    TakeChairsLook();
     CashRegisterHandler* register_ = CashRegisterHandler::instance;
     if (register_ != nullptr) {
         target = register_->returnEmptyPosition();
@@ -221,6 +224,31 @@ void AICharacterControl::SetAfterDone()
     }
     stage = VisitStage::Queueing;
     gameObject().SetActive(true);
+}
+
+void AICharacterControl::LeaveWithoutPaying()
+{
+    if (StyleHandler* style = GetComponent<StyleHandler>()) {
+        style->resetAfterCutting();
+    }
+    TakeChairsLook();
+    if (WorkingAreaController* area = WorkingAreaController::instance) {
+        area->deActiveCharacterFromSeat(seatIndex);
+    }
+    gameObject().SetActive(true);
+    AfterCash();
+}
+
+void AICharacterControl::TakeChairsLook()
+{
+    const WorkingAreaController* area = WorkingAreaController::instance;
+    if (groomedHead == nullptr || area == nullptr || seatIndex < 0 || seatIndex >= static_cast<int>(area->CharacterOnSeat.size())) {
+        return;
+    }
+    const auto* seat = area->CharacterOnSeat[static_cast<std::size_t>(seatIndex)]->GetComponent<SeatHandling>();
+    if (seat != nullptr && seat->groomedHead != nullptr && seat->selectCharacter == &gameObject()) {
+        groomedHead->TakeLookOf(*seat->groomedHead);
+    }
 }
 
 void AICharacterControl::SetInCash()

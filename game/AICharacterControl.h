@@ -8,6 +8,7 @@ namespace bd {
 
 class Activatable;
 class GameObject;
+class GroomedHead;
 class Material;
 class MultiAimConstraint;
 class NavMeshAgent;
@@ -55,6 +56,8 @@ public:
     MultiAimConstraint* myHeadRig = nullptr;
     // Wears the clothing on material slot 1; without it, the first child's skinned mesh.
     Renderer* clothedBody = nullptr;
+    // The head's pieces; it takes the chair's look when the work is done.
+    GroomedHead* groomedHead = nullptr;
     SofaSittingHandler* sofa = nullptr;
     int sittingPoint = -1;
     VisitStage stage = VisitStage::Held;
@@ -82,6 +85,8 @@ public:
     void CashGiven();
     // Paid: out of the shop.
     void AfterCash();
+    // Let go from the chair without being groomed: out of the shop, unpaid, not queued.
+    void LeaveWithoutPaying();
     // Turns the head towards its aim sources (1) or back (0); held within 0..1.
     void SetRigValue(int value);
     // Out of the door for good: switched off, and its body is released.
@@ -92,6 +97,8 @@ private:
     void SetRange(float range) const;
     void RandomiseLooks();
     void StepHeadAim();
+    // What the player did to the chair's head shows on this customer from now on.
+    void TakeChairsLook();
     void LeaveForGood();
     bool InChairOrLater() const;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/PrefKeys.h"
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/GameplayController.h"
-#include "base/PrefKeys.h"
 #include "game/RegisterAmounts.h"
 #include "game/Wallet.h"
 #include "game/DayEvents.h"

@@ -1,15 +1,15 @@
 #include "game/GameplayController.h"
 
+#include "platform/physics/Physics.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "frontend/FrontendCalls.h"
-#include "frontend/Loading.h"
-#include "frontend/LoadingInGame.h"
-#include "game/AICharacterControl.h"
 #include "base/CashFormat.h"
 #include "base/PrefKeys.h"
+#include "base/SceneTable.h"
+#include "game/AICharacterControl.h"
 #include "game/DayEvents.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
@@ -24,9 +24,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "base/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
+#include "services/ServiceCalls.h"
 #include "services/SoundManager.h"
 
 namespace bd {
@@ -40,7 +40,7 @@ constexpr std::string_view kTutorialCategory = "Gameplay";
 
 void ShowMrec(bool shown)
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         shown ? ads->ShowMREC() : ads->HideMREC();
     }
 }
@@ -55,7 +55,7 @@ void GameplayController::Awake() { RegisterInstance(instance); }
 void GameplayController::Start()
 {
     G_Analytics::LogScreen("GamePlay_Started");
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowBanner();
     }
     customerCount = 0;
@@ -91,7 +91,7 @@ void GameplayController::Start()
 void GameplayController::closeDailyObjective()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(ObjectivePopup, false);
     isDayCompleted = false;
 }
@@ -145,6 +145,7 @@ void GameplayController::CreateCharacter(Transform* position, int place)
         style->selectedStyle = TutorialOver() ? Random::Range(0, kStyleCount) : 0;
     }
     customer.SetActive(true);
+    Physics::Prewarm(customer); // what the customer carries (the card, the cash), ready before it is shown
     if (agent != nullptr) {
         agent->SendIn();
     }
@@ -182,8 +183,8 @@ void GameplayController::SetEndDay()
     }
     dayEnded_ = true;
     ShowMrec(true);
-    if (LoadingInGame::instance != nullptr) {
-        LoadingInGame::instance->ShowLoadingInGame(true);
+    if (coverDayEnd) {
+        coverDayEnd();
     }
     if (SoundManager* sound = SoundManager::instance) {
         sound->PlayEffect(sound->CompleteSound);
@@ -217,7 +218,7 @@ void GameplayController::WatchAdCashIncrease()
         return;
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kDoubleCashPlacement);
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowRewardedAd(rewardOwner_, [this] { success2xBtn(); }, [this] { fail2xBtn(); });
     }
 }
@@ -242,7 +243,7 @@ void GameplayController::fail2xBtn()
 
 void GameplayController::ShowWatchAdCashPopup()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     ShowMrec(true);
     SetActive(WatchAdCash, true);
     G_Analytics::LogEvent(kDesignCategory, "WatchAd_Cash_Open");
@@ -251,21 +252,21 @@ void GameplayController::ShowWatchAdCashPopup()
 void GameplayController::NoWatchAdCash()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(WatchAdCash, false);
     G_Analytics::LogEvent(kDesignCategory, "WatchAd_Cash_Closed");
 }
 
 void GameplayController::YesWatchAdCash()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (!Device::isOnline()) {
         SetActive(NoInternetPopup, true);
         G_Analytics::rewardedVideoFailed(kAnalyticsScreen, kCashPlacement);
         return;
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kCashPlacement);
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
@@ -287,7 +288,7 @@ void GameplayController::FailAdCash()
 void GameplayController::CloseExtraPopup()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (WorkingAreaController* workingArea = WorkingAreaController::instance) {
         SetActive(workingArea->SkipCustomerPopup, false);
     }
@@ -300,15 +301,25 @@ void GameplayController::CloseExtraPopup()
 void GameplayController::HomeBtnPress()
 {
     G_Analytics::LogEvent(kDesignCategory, "DayEnd_MainMenuPressed");
-    frontend::PlayButtonClick();
-    Loading::LoadingScene(SceneTable::MainMenu.buildIndex);
+    services::PlayButtonClick();
+    LeaveThroughLoading(SceneTable::MainMenu.buildIndex);
 }
 
 void GameplayController::LoadNextDay()
 {
     G_Analytics::LogEvent(kDesignCategory, "DayEnd_NextDayPressed");
-    frontend::PlayButtonClick();
-    Loading::LoadingScene(SceneTable::Shop.buildIndex);
+    services::PlayButtonClick();
+    LeaveThroughLoading(SceneTable::Shop.buildIndex);
+}
+
+void GameplayController::LeaveThroughLoading(int buildIndex)
+{
+    if (!leaveThroughLoading) {
+        Debug::LogError("GameplayController: no way out of the shop to build index " + std::to_string(buildIndex) +
+                   "; the shop's builder sets leaveThroughLoading (the front end's Loading::LoadingScene)");
+        return;
+    }
+    leaveThroughLoading(buildIndex);
 }
 
 void GameplayController::CallAdComing()
@@ -330,7 +341,7 @@ Routine GameplayController::AdComing()
     if (counterForAd == 0) {
         SetActive(AdComingPopup, false);
         alreadyCalled = false;
-        if (AdsManager* ads = frontend::Ads()) {
+        if (AdsManager* ads = services::Ads()) {
             ads->ShowInterstitial();
         }
     } else {

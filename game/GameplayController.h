@@ -75,6 +75,12 @@ public:
     int customerToServe = 0;
     // The day's first generation step has run.
     bool firstCharacter = false;
+    // The front end's loading screens sit above the game, so the shop's builder hands the
+    // day its ways out: `leaveThroughLoading` goes to the loading screen that then loads
+    // build index `buildIndex` (home or the next day), `coverDayEnd` shows the in-shop
+    // loading overlay over the switch to the end-of-day screen (it may do nothing).
+    std::function<void(int buildIndex)> leaveThroughLoading;
+    std::function<void()> coverDayEnd;
 
     void Awake() override;
     void Start() override;
@@ -111,6 +117,7 @@ public:
     void CallAdComing();
 
 private:
+    void LeaveThroughLoading(int buildIndex);
     void WatchAdCashIncrease();
     void success2xBtn();
     void fail2xBtn();

@@ -1,7 +1,7 @@
 #include "game/TutorialController.h"
 
-#include "game/BookReadingScript.h"
 #include "base/PrefKeys.h"
+#include "game/BookReadingScript.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/prefs/PlayerPrefs.h"

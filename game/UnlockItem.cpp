@@ -1,7 +1,7 @@
 #include "game/UnlockItem.h"
 
-#include "game/GameplayController.h"
 #include "base/PrefKeys.h"
+#include "game/GameplayController.h"
 #include "game/Wallet.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"

@@ -56,6 +56,9 @@ public:
     Button* CompleteBtn = nullptr;
     Button* SkipBtn = nullptr;
     GameObject* SkipCustomerPopup = nullptr;
+    // On the skip popup, shown once a skip's video could not be shown for this customer
+    // (no network, no video) after the tutorial: the customer leaves unpaid, not counted.
+    GameObject* LetGoBtn = nullptr;
 
     // Tool bar. SelectedImages: razor, trimmer, mask, shower, paint. AllTools: razor,
     // trimmer, mask, paint. LowerBar: razor, trimmer, mask, (none for the shower), paint.
@@ -128,6 +131,7 @@ public:
     void SkipBtnPress();
     void SkipYesRewarded();
     void CloseSkipPopup();
+    void LetCustomerGo();
 
     void ChangeTool(int toolNumber);
     void changeRazor(int r);
@@ -147,6 +151,13 @@ public:
     StyleHandler* SeatedStyle() const;
 
 private:
+    enum class ChairExit {
+        Completed, // groomed: to the register, counted when paid
+        Skipped,   // skipped by a video: to the register as well
+        LetGo,     // no video to skip with: out of the shop unpaid, not counted
+    };
+    void LeaveChair(ChairExit exit);
+    void SkipVideoCannotShow();
     void successSkip();
     void failSkip();
     Routine GrantSkip();

@@ -3,11 +3,11 @@
 // popups. The seat table lives in WorkingAreaController.cpp, the tools in WorkingAreaTools.cpp.
 #include <charconv>
 
-#include "camera/CameraFollow.h"
+#include "base/PrefKeys.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/GameplayController.h"
-#include "base/PrefKeys.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
@@ -163,6 +163,9 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
             referenceStyle->selectedStyle = seated->selectedStyle;
             referenceSeat->DeactiveChair();
             referenceSeat->SetReferenceCharacter(seated->returnAfterPaintMaterial());
+            if (seat != nullptr) {
+                referenceSeat->WearLookOf(*seat);
+            }
             referenceStyle->changeReferenceMaskColor(seated->returnMaskValue());
         }
     }
@@ -181,6 +184,7 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
     Offer(CompleteBtn, false);
     Offer(SkipBtn, true);
     grooming.Begin(seated != nullptr ? &seated->selected() : nullptr);
+    SetActive(LetGoBtn, false);
     ShowReferenceScene(false);
 }
 
@@ -261,7 +265,15 @@ void WorkingAreaController::PlayParticles()
     HairEffect->Play();
 }
 
-void WorkingAreaController::CharacterDone(bool complete)
+void WorkingAreaController::CharacterDone(bool complete) { LeaveChair(complete ? ChairExit::Completed : ChairExit::Skipped); }
+
+void WorkingAreaController::LetCustomerGo()
+{
+    SetActive(SkipCustomerPopup, false);
+    LeaveChair(ChairExit::LetGo);
+}
+
+void WorkingAreaController::LeaveChair(ChairExit exit)
 {
     Click();
     Offer(CompleteBtn, false);
@@ -272,7 +284,7 @@ void WorkingAreaController::CharacterDone(bool complete)
     }
     if (SeatHandling* seat = SeatedSeat(); seat != nullptr && seat->selectCharacter != nullptr) {
         if (auto* customer = seat->selectCharacter->GetComponent<AICharacterControl>()) {
-            customer->SetAfterDone();
+            exit == ChairExit::LetGo ? customer->LeaveWithoutPaying() : customer->SetAfterDone();
         }
     }
     grooming.End();
@@ -290,8 +302,10 @@ void WorkingAreaController::CharacterDone(bool complete)
     isWorking = false;
     SetActive(SeatCanvas, false);
     SetActive(ReferenceCamera, false);
-    DayEvents::Get().workDone.Raise(complete);
-    if (complete && GameplayController::instance != nullptr) {
+    if (exit != ChairExit::LetGo) {
+        DayEvents::Get().workDone.Raise(exit == ChairExit::Completed);
+    }
+    if (exit == ChairExit::Completed && GameplayController::instance != nullptr) {
         GameplayController::instance->CallAdComing();
     }
 }
@@ -322,6 +336,16 @@ void WorkingAreaController::SkipYesRewarded()
     if (GameplayController::instance != nullptr) {
         SetActive(GameplayController::instance->NoInternetPopup, true);
     }
+    SkipVideoCannotShow();
+}
+
+// A customer whose style cannot be finished (a colour beyond the cash) would hold the
+// chair for good without the video; the tutorial's customer never needs one.
+void WorkingAreaController::SkipVideoCannotShow()
+{
+    if (FlagOn(PrefKeys::Tutorial) && isWorking) {
+        SetActive(LetGoBtn, true);
+    }
 }
 
 void WorkingAreaController::successSkip() { StartCoroutine(GrantSkip()); }
@@ -342,6 +366,7 @@ void WorkingAreaController::failSkip()
     if (GameplayController::instance != nullptr) {
         SetActive(GameplayController::instance->AdNotAvailblePopup, true);
     }
+    SkipVideoCannotShow();
 }
 
 void WorkingAreaController::UnlockedItemPopup(const std::string& t)

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/PrefKeys.h"
 #include "frontend/SettingPopup.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
-#include "base/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/GameplayController.h"
 #include "base/PrefKeys.h"
+#include "game/GameplayController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 

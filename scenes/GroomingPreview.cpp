@@ -1,6 +1,6 @@
 #include "scenes/GroomingPreview.h"
 
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
 #include "game/GameplayController.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"

@@ -11,6 +11,7 @@
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
+#include "game/GroomedHead.h"
 #include "game/ShopInteraction.h"
 #include "game/StyleHandler.h"
 #include "game/ThirdPersonCharacter.h"
@@ -35,6 +36,7 @@
 #include "scenes/BlinkingEyes.h"
 #include "scenes/CustomerModel.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/GroomHead.h"
 #include "scenes/ShopRegister.h"
 #include "scenes/ShopSeats.h"
 #include "scenes/StyleTable.h"
@@ -136,20 +138,24 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     auto& locomotion = *root.AddComponent<ThirdPersonCharacter>();
     locomotion.m_GroundCheckDistance = 0.3f;
 
-    auto& head = *root.AddComponent<MultiAimConstraint>();
-    head.constrainedObject = armature.Find("Hips/Spine/Chest/Neck/Head");
-    head.sources = {{lookedAtFrom, 1.0f}, {payingTo, 0.0f}};
-    head.setWeight(0.0f);
+    auto& aim = *root.AddComponent<MultiAimConstraint>();
+    aim.constrainedObject = armature.Find("Hips/Spine/Chest/Neck/Head");
+    aim.sources = {{lookedAtFrom, 1.0f}, {payingTo, 0.0f}};
+    aim.setWeight(0.0f);
 
+    // The same pieces as the chair's head, so what the player leaves on the chair
+    // walks to the register: cut, painted, untouched, masked.
+    const GroomHead head = AddGroomHead(root.scene(), root, HeadUse::Walker);
     auto& styles = *root.AddComponent<StyleHandler>();
     for (std::size_t i = 0; i < table.size(); ++i) {
         Style& style = styles.AllStyles[i];
         ApplyStyleEntry(style, table[i]);
-        if (Transform* hair = armature.Find("Hair")) {
-            if (auto* renderer = hair->gameObject().GetComponent<SkinnedMeshRenderer>()) {
-                style.StartHairToColor.push_back(renderer);
-            }
-        }
+        style.StartHairToColor = head.hairRenderers;
+        style.ObjectsToActive = GroupsOf(head, table[i].before);
+        style.ObjectsToActiveAfter = GroupsOf(head, table[i].after);
+    }
+    for (GameObject* group : head.groups) {
+        group->SetActive(false);
     }
 
     auto& use = *root.AddComponent<Activatable>();
@@ -158,7 +164,8 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     customer.CharacterValue = body;
     customer.LegValue = legs;
     customer.character = &locomotion;
-    customer.myHeadRig = &head;
+    customer.myHeadRig = &aim;
+    customer.groomedHead = head.root->GetComponent<GroomedHead>();
     customer.CardObject = armature.Find("Card") != nullptr ? &armature.Find("Card")->gameObject() : nullptr;
     customer.CashObject = armature.Find("Cash") != nullptr ? &armature.Find("Cash")->gameObject() : nullptr;
     if (Transform* clothed = armature.Find("Body" + std::to_string(body))) {

@@ -7,6 +7,7 @@
 
 #include "base/UiNames.h"
 #include "frontend/LoadingInGame.h"
+#include "frontend/ShopExits.h"
 #include "game/AICharacterControl.h"
 #include "game/FootStep.h"
 #include "game/GameplayController.h"
@@ -128,6 +129,7 @@ GameplayController& AddDayController(Scene& scene, const ShopRoomLayout& room)
 {
     GameObject& object = scene.CreateGameObject("GameplayController");
     GameplayController& day = *object.AddComponent<GameplayController>();
+    ConnectShopExits(day);
     day.characterPlace = room.footstepStart.transform;
     day.outsidePoint = room.outsidePoint.transform;
     // Each sofa's handler sits on its "Sofa" trigger in front of it: where a new customer

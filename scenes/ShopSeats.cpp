@@ -68,6 +68,10 @@ GameObject& AddSeatedModel(Scene& scene, const std::shared_ptr<const Model>& sha
 
     auto& seat = *root.AddComponent<SeatHandling>();
     seat.ThickCharacter = &armature.Find("Body0")->gameObject();
+    // Every body a customer may have, so the chair and the reference show the customer's own.
+    for (int body = 0; Transform* part = armature.Find("Body" + std::to_string(body)); ++body) {
+        seat.bodies.push_back(&part->gameObject());
+    }
     for (const char* legs : {"Legs0", "Legs1"}) {
         seat.thicklegs.push_back(&armature.Find(legs)->gameObject());
     }

@@ -8,10 +8,11 @@
 
 #include "base/PhysicsLayers.h"
 #include "base/UiNames.h"
-#include "camera/CameraFollow.h"
 #include "game/BookReadingScript.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/DragSoundScript.h"
+#include "game/GroomedHead.h"
 #include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
@@ -31,11 +32,11 @@
 #include "platform/kits/paint/PaintableSurface.h"
 #include "platform/kits/paint/PaintableTexture.h"
 #include "platform/kits/paint/SpherePainter.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/GroomHead.h"
 #include "scenes/PercentBar.h"
 #include "scenes/ShownTogether.h"
 #include "scenes/StyleTable.h"
@@ -56,21 +58,17 @@ namespace {
 
 using look::Palette;
 
-constexpr const char* kHeadModel = "models/groom_head.glb";
 constexpr const char* kVariantsFile = "tool_variants.json";
+// The dearest a skin or colour may be: far above the shipped 80, and a sum with the
+// largest saved cash stays exact.
+constexpr float kMaxToolPrice = 100000.0f;
 
-// The groom head's centre in a customer model's own space (its head box), standing at
-// rest and as the seated clip holds it.
-constexpr Vector3 kHeadCentre{0.0f, 1.69f, 0.01f};
-constexpr Vector3 kSeatedHeadCentre{0.0f, 1.237f, 0.009f};
 // The customers face +z; the cameras start in front of them.
 constexpr float kFacingYaw = 180.0f;
-constexpr float kPieceRadius = 0.014f;
 constexpr float kContactRadius = 0.018f;
+// Where a tool's working end sits on its body, in the close-up camera's space.
+constexpr Vector3 kContactOverBody{0.0f, 0.09f, 0.02f};
 constexpr float kMaskBrushRadius = 0.03f;
-constexpr int kMaskTexture = 256;
-
-constexpr std::array<const char*, kPieceGroupCount> kGroupNodes{"HairPieces", "BeardPieces", "MoustachePieces", "FoamPieces"};
 
 struct Variant {
     std::string name;
@@ -85,7 +83,8 @@ struct Variants {
 Color ParseHex(const ContentTable& entry)
 {
     const std::string text = entry.GetString("color");
-    if (text.size() != 7 || text[0] != '#') {
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
         entry.Fail("color", "must be a colour like #RRGGBB");
     }
     return Color::Hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
@@ -99,7 +98,7 @@ std::vector<Variant> LoadVariantList(const ContentTable& root, const char* field
         Variant v;
         v.name = entry.GetNonEmptyString("name");
         v.color = colored ? ParseHex(entry) : Color::white();
-        v.price = entry.GetFloat("price");
+        v.price = entry.GetFloatIn("price", 0.0f, kMaxToolPrice);
         v.key = entry.GetString("key");
         if (v.price > 0.0f && v.key.empty()) {
             entry.Fail("key", "must name the preference key that remembers the purchase");
@@ -148,119 +147,12 @@ GameObject* FindPlacedObject(const Scene& scene, std::string_view name)
     return nullptr;
 }
 
-Transform* FindDeep(Transform& root, std::string_view name)
-{
-    if (root.gameObject().name() == name) {
-        return &root;
-    }
-    for (Transform* child : root.children()) {
-        if (Transform* found = FindDeep(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 void SetLayerDeep(Transform& root, int layer)
 {
     root.gameObject().setLayer(layer);
     for (Transform* child : root.children()) {
         SetLayerDeep(*child, layer);
     }
-}
-
-// One groomable head on a customer model: its pieces by group, its shell and its mask.
-struct GroomHead {
-    GameObject* root = nullptr;
-    MeshCollider* collider = nullptr;
-    GameObject* mask = nullptr;
-    std::array<GameObject*, kPieceGroupCount> groups{};
-    std::array<std::vector<RemoveBeard*>, kPieceGroupCount> pieces{};
-    std::vector<Renderer*> hairRenderers;
-};
-
-GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
-{
-    // A chair's head follows the seated pose, headless too, so what the tools touch is
-    // where the head is drawn. The reference sits still: its head stays where the
-    // seated clip holds it, so its camera finds it the moment it is shown.
-    auto* animator = model.GetComponent<Animator>();
-    const bool followPose = paintable && animator != nullptr;
-    if (followPose) {
-        animator->poseWhenHeadless = true;
-    }
-    GroomHead head;
-    GameObject& root = ModelCache::Get(kHeadModel)->Instantiate(scene, &model.transform());
-    root.setName("GroomHead");
-    root.transform().setLocalPosition(followPose ? kHeadCentre : kSeatedHeadCentre);
-    // The model's own hair and beard make way for the pieces the tools work on.
-    for (const char* own : {"Hair", "Beard", "ShortBeard"}) {
-        if (Transform* part = FindDeep(model.transform(), own); part != nullptr && part != &root.transform()) {
-            part->gameObject().SetActive(false);
-        }
-    }
-    // Follow the head when the seated pose moves it.
-    if (Transform* bone = FindDeep(model.transform(), "Head"); followPose && bone != nullptr && bone != &root.transform()) {
-        root.transform().SetParent(bone, true);
-    }
-    head.root = &root;
-
-    Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
-    shell.gameObject().setLayer(PhysicsLayers::Head);
-    head.collider = shell.gameObject().AddComponent<MeshCollider>();
-    head.collider->SetMesh(*shell.gameObject().GetComponent<MeshRenderer>()->mesh());
-
-    for (int g = 0; g < kPieceGroupCount; ++g) {
-        Transform& group = *FindDeep(root.transform(), kGroupNodes[static_cast<std::size_t>(g)]);
-        head.groups[static_cast<std::size_t>(g)] = &group.gameObject();
-        for (Transform* piece : group.children()) {
-            piece->gameObject().setLayer(PhysicsLayers::HeadPiece);
-            auto& trigger = *piece->gameObject().AddComponent<SphereCollider>();
-            trigger.radius = kPieceRadius;
-            trigger.isTrigger = true;
-            head.pieces[static_cast<std::size_t>(g)].push_back(piece->gameObject().AddComponent<RemoveBeard>());
-            if (g == kHair) {
-                head.hairRenderers.push_back(piece->gameObject().GetComponent<Renderer>());
-            }
-        }
-    }
-
-    head.mask = &FindDeep(root.transform(), "FaceMask")->gameObject();
-    auto* maskRenderer = head.mask->GetComponent<MeshRenderer>();
-    if (paintable) {
-        auto texture = std::make_shared<PaintableTexture>(kMaskTexture, kMaskTexture, Color::clear());
-        auto material = Material::Create(ShaderKind::Transparent, Color::white());
-        material->setMainTexture(texture->texture());
-        maskRenderer->setMaterial(material);
-        auto* surface = head.mask->AddComponent<PaintableSurface>();
-        surface->setPaintTexture(texture);
-        surface->Bake(); // mapped while the shop loads, not on the frame the close-up opens
-        surface->setEnabled(false);
-    } else {
-        // The reference shows the wanted colour as a solid mask.
-        maskRenderer->setMaterial(Material::Create(ShaderKind::Lit, Color::black()));
-    }
-    head.mask->SetActive(false);
-    return head;
-}
-
-std::vector<RemoveBeard*> PiecesOf(const GroomHead& head, const std::vector<int>& groups)
-{
-    std::vector<RemoveBeard*> pieces;
-    for (int g : groups) {
-        const auto& more = head.pieces[static_cast<std::size_t>(g)];
-        pieces.insert(pieces.end(), more.begin(), more.end());
-    }
-    return pieces;
-}
-
-std::vector<GameObject*> GroupsOf(const GroomHead& head, const std::vector<int>& groups)
-{
-    std::vector<GameObject*> objects;
-    for (int g : groups) {
-        objects.push_back(head.groups[static_cast<std::size_t>(g)]);
-    }
-    return objects;
 }
 
 // A chair model's styles: the pieces each must remove and keep, shown before and after.
@@ -297,11 +189,9 @@ void FillReferenceStyles(StyleHandler& styles, const GroomHead& head, const std:
         style.FaceMask = entry.faceMask ? head.mask : nullptr;
         style.isColoringHair = entry.coloring;
         style.ObjectsToActive = GroupsOf(head, entry.reference);
-        if (entry.coloring) {
-            style.RequiredHairToColor = head.hairRenderers;
-        } else {
-            style.StartHairToColor = head.hairRenderers;
-        }
+        // The customer's wanted hair: the paint on a colouring, their own hair otherwise
+        // (a customer wants the hair it came with when it is not coloured).
+        style.RequiredHairToColor = head.hairRenderers;
         style.UnRemoveable = PiecesOf(head, entry.reference); // shown again by every initialisation
     }
     for (GameObject* group : head.groups) {
@@ -341,7 +231,7 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     tool.body->AddComponent<BoxCollider>()->size = {0.07f, 0.16f, 0.05f};
 
     tool.contact = &scene.CreateGameObject(name + "Contact", &tool.root->transform());
-    tool.contact->transform().setLocalPosition(rest + Vector3{0.0f, 0.09f, 0.02f});
+    tool.contact->transform().setLocalPosition(rest + kContactOverBody);
     tool.contact->setTag(tag);
     tool.contact->setLayer(PhysicsLayers::Tool);
     auto& trigger = *tool.contact->AddComponent<SphereCollider>();
@@ -360,8 +250,11 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     auto& sound = *tool.body->AddComponent<DragSoundScript>();
     sound.cleaningSound = buzz;
     sound.loopSource = &source;
-    sound.posYSoundThreshold = rest.y + 0.05f;
+    // Full volume while the working end is on the lower face (jaw and beard), half above:
+    // the body hangs kContactOverBody below the finger that holds it on the face.
+    sound.posYSoundThreshold = rest.y + 0.05f - kContactOverBody.y;
     tool.root->SetActive(false);
+    Physics::Prewarm(*tool.root); // its colliders are made now, not on the frame it is first picked up
     return tool;
 }
 
@@ -624,7 +517,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
 
     // Popups over the working view.
     Canvas& popups = ui::MakeCanvas(scene, "SeatPopupCanvas", 6);
-    look::Dialog skip = look::AddDialog(popups, UiNames::SkipCustomerPopup, "SKIP?", {640, 400});
+    look::Dialog skip = look::AddDialog(popups, UiNames::SkipCustomerPopup, "SKIP?", {640, 480}); // room for LET GO
     look::AddBodyText(skip.body, "Message", "Watch a video to send this\ncustomer on without finishing?",
                       ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -36}));
     Button& yes = look::AddButton(skip.body, UiNames::SkipYesBtn, "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 4}),
@@ -634,6 +527,11 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Button& no = look::AddButton(skip.body, UiNames::SkipNoBtn, "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
                                  Palette::red, 34);
     no.onClick.AddListener([&area] { area.CloseSkipPopup(); });
+    Button& letGo = look::AddButton(skip.body, "LetGoBtn", "LET GO", ui::RectPlacement::At(TextAnchor::LowerCenter, {200, 84}, {0, 100}),
+                                    Palette::red, 30);
+    letGo.onClick.AddListener([&area] { area.LetCustomerGo(); });
+    letGo.gameObject().SetActive(false);
+    area.LetGoBtn = &letGo.gameObject();
     skip.root.SetActive(false);
     area.SkipCustomerPopup = &skip.root;
 
@@ -658,7 +556,7 @@ void CheckGroomingContent()
 {
     (void)LoadStyles();
     (void)LoadVariants();
-    ModelCache::Get(kHeadModel);
+    ModelCache::Get(kGroomHeadModel);
 }
 
 void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonController& player)
@@ -698,13 +596,20 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     orbit.rotationSpeed = 12.0f;
     orbit.minYRotation = -10.0f; // lower, the chair and the customer's lap stand in the way
     orbit.maxYRotation = 70.0f;
+    // Each customer is met face first; the orbit turns as far as the sides and a
+    // glimpse of the back of the head (the back hair is reached at a slant from there),
+    // never round behind the chair's back, which filled the view with its red.
+    orbit.faceTargetOnFollow = true;
+    orbit.homePitch = orbit.currentY;
+    orbit.yawRange = 125.0f;
     area.SeatCamera = &seatCamera;
 
     for (GameObject* chair : area.CharacterOnSeat) {
-        GroomHead head = AddGroomHead(scene, *chair, true);
+        GroomHead head = AddGroomHead(scene, *chair, HeadUse::Chair);
         auto& seat = *chair->GetComponent<SeatHandling>();
         seat.ThickCharacterHead = head.collider;
         seat.FatFaceMask = head.mask;
+        seat.groomedHead = head.root->GetComponent<GroomedHead>();
         FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles);
         // Aimed a little under the head's centre, so the face clears the variant bar.
         GameObject& follow = scene.CreateGameObject("SeatFollowPoint", &head.root->transform());
@@ -713,9 +618,10 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     }
     if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
         area.ReferenceCharacterSeat = reference;
-        GroomHead head = AddGroomHead(scene, *reference, false);
+        GroomHead head = AddGroomHead(scene, *reference, HeadUse::Reference);
         reference->GetComponent<SeatHandling>()->ThickCharacterHead = head.collider;
         reference->GetComponent<SeatHandling>()->FatFaceMask = head.mask;
+        reference->GetComponent<SeatHandling>()->groomedHead = head.root->GetComponent<GroomedHead>();
         FillReferenceStyles(*reference->GetComponent<StyleHandler>(), head, styles);
 
         GameObject& referenceCamera = scene.CreateGameObject("ReferenceCamera");

@@ -9,20 +9,20 @@
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
 #include "bot/AutoPlayer.h"
-#include "camera/CameraFollow.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/GameObject.h"
-#include "platform/kits/firstperson/FirstPersonController.h"
 #include "tests/support/BotRoad.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -347,8 +347,9 @@ TEST_F(AutoplayAtTheChair, ASkipWhoseVideoCannotPlayGoesBackToTheGrooming)
 
 // Offline, a customer who wants a paint for sale beyond the cash can never be finished:
 // the bot tries the skip, backs out when no video comes, grooms on with what it has, and
-// in the end says what it lacks rather than buying what it cannot pay for.
-TEST_F(AutoplayAtTheChair, APaintBeyondTheCashWithNoVideoEndsSayingWhatIsMissing)
+// once the skip popup offers it lets the customer go unpaid rather than buying what it
+// cannot pay for.
+TEST_F(AutoplayAtTheChair, APaintBeyondTheCashWithNoVideoIsLetGoUnpaid)
 {
     SeatCustomerAndWalkIn(kColouring, kStartingViews[0], kPaintForSale);
     AutoPlayer::Options options;
@@ -356,18 +357,15 @@ TEST_F(AutoplayAtTheChair, APaintBeyondTheCashWithNoVideoEndsSayingWhatIsMissing
     options.patience = 30.0;
     AutoPlayer bot(options);
     bot.Attach(*engine);
-    PlayUntil(bot, [] { return false; }, 120.0);
+    PlayUntil(bot, [&] { return Visited("let the customer go") && !area->isWorking; }, 120.0);
     bot.Detach();
-    ASSERT_TRUE(bot.stuck()) << Road();
-    EXPECT_NE(bot.stuckReport().find("at step 'groom in a colour it cannot buy', looking for the cash for the colour the "
-                                     "customer wants, or a video to skip them"),
-              std::string::npos)
-        << bot.stuckReport();
+    ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
     EXPECT_TRUE(TookInOrder({"skip the customer", "watch the ad to skip", "go back to the grooming",
-                             "close the no-internet message", "groom in a colour it cannot buy"}))
+                             "close the no-internet message", "groom in a colour it cannot buy", "skip the customer",
+                             "watch the ad to skip", "let the customer go"}))
         << Road();
     EXPECT_FALSE(Visited("close the cash message")) << "asked to buy a paint it could not pay for" << Road();
-    EXPECT_TRUE(area->isWorking) << "the customer is still in the chair";
+    EXPECT_FALSE(area->isWorking) << "the customer has left the chair";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "base/PrefKeys.h"
 #include "bot/AutoPlayer.h"
 #include "game/WorkingAreaController.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/FrontendFixture.h"
@@ -43,7 +45,8 @@ protected:
 // allocates them, and the next one starts them; the frame the close-up opens or closes
 // bakes the face's paint mask or tears it down; a payment writes the takings; an
 // analytics event is formatted into its line; an ad asked for or shown is a network
-// request. Every other frame of the day must allocate nothing. Writes to the file are
+// request. Every other frame of the day must allocate nothing, counting the physics and
+// navigation libraries' own allocations with the heap's. Writes to the file are
 // the day's changes; a read never goes to the file.
 TEST_F(SteadyShopFrames, AllocateNothingAndReadNothingFromTheFileWhileCustomersAreServed)
 {
@@ -83,8 +86,12 @@ TEST_F(SteadyShopFrames, AllocateNothingAndReadNothingFromTheFileWhileCustomersA
         const bool workingBefore = WorkingAreaController::instance != nullptr && WorkingAreaController::instance->isWorking;
         const float cash = PlayerPrefs::GetFloat(PrefKeys::Cash);
         const long allocations = AllocationCount();
+        const long physicsAllocations = PhysicsWorld::libraryAllocationCount();
+        const long navAllocations = NavMesh::detourAllocationCount();
         engine->Step(kFrame);
         const long allocated = AllocationCount() - allocations;
+        const long physicsAllocated = PhysicsWorld::libraryAllocationCount() - physicsAllocations;
+        const long navAllocated = NavMesh::detourAllocationCount() - navAllocations;
         const bool working = WorkingAreaController::instance != nullptr && WorkingAreaController::instance->isWorking;
         const bool changed = PlayerPrefs::GetFloat(PrefKeys::Cash) != cash;
         objectsChanged = engine->activeScene().objects().size() != objectsBefore;
@@ -96,6 +103,12 @@ TEST_F(SteadyShopFrames, AllocateNothingAndReadNothingFromTheFileWhileCustomersA
         ++framesCounted;
         if (allocated > 0) {
             allocationsByStep[std::string(bot.stepName())] += allocated;
+        }
+        if (physicsAllocated > 0) {
+            allocationsByStep[std::string(bot.stepName()) + " (physics)"] += physicsAllocated;
+        }
+        if (navAllocated > 0) {
+            allocationsByStep[std::string(bot.stepName()) + " (navigation)"] += navAllocated;
         }
     }
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();

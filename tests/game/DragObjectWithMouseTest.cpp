@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/PhysicsLayers.h"
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MeshCollider.h"
@@ -69,11 +69,12 @@ protected:
     Vector3 contactRest{};
 };
 
-TEST_F(ToolDrag, OnlyATouchThatBeginsOnTheToolGrabsIt)
+TEST_F(ToolDrag, ATouchThatBeginsOnTheToolOrTheHeadGrabsIt)
 {
-    Touch(TouchPhase::Began, ScreenOf({0.0f, 1.0f, 5.0f})); // on the face, not the tool
+    Touch(TouchPhase::Began, ScreenOf({0.0f, 3.0f, 4.0f})); // on the wall beside the head
     Touch(TouchPhase::Moved, ScreenOf(rest));
-    EXPECT_FALSE(drag->isDragging);
+    EXPECT_FALSE(drag->isDragging) << "a touch off the tool and the head is the orbit's";
+    EXPECT_FALSE(orbit->stopWorking);
     Touch(TouchPhase::Ended, ScreenOf(rest));
 
     bool dialogue = true;
@@ -93,6 +94,35 @@ TEST_F(ToolDrag, OnlyATouchThatBeginsOnTheToolGrabsIt)
     EXPECT_FALSE(orbit->stopWorking);
     ExpectNear(body->transform().position(), rest, 1e-5f);
     ExpectNear(contact->transform().position(), contactRest, 1e-5f);
+}
+
+// A finger put down on the head takes the tool by its working end: the contact goes to
+// the face under the finger at once (no trip from the corner over the face) and the
+// body hangs from the finger as it hung from the contact at rest.
+TEST_F(ToolDrag, ATouchOnTheHeadWorksThereAtOnce)
+{
+    drag->moveSpeed = 60.0f; // lands within the frame, to read where it goes
+    const Vector3 spot{0.6f, 0.4f, 5.0f};
+    Touch(TouchPhase::Began, ScreenOf(spot));
+    ASSERT_TRUE(drag->isDragging) << "a drag that starts on the head moves the tool";
+    EXPECT_TRUE(orbit->stopWorking) << "and so does not turn the view";
+    ExpectNear(contact->transform().position(), spot, 1e-3f);
+    const Vector2 bodyOnScreen = ScreenOf(body->transform().position());
+    const Vector2 restOffset = ScreenOf(rest) - ScreenOf(contactRest);
+    EXPECT_NEAR((bodyOnScreen - ScreenOf(spot)).x, restOffset.x, 1.0f) << "the body hangs from the finger";
+    EXPECT_NEAR((bodyOnScreen - ScreenOf(spot)).y, restOffset.y, 1.0f) << "the body hangs from the finger";
+    Touch(TouchPhase::Moved, ScreenOf({-0.6f, 0.4f, 5.0f}));
+    ExpectNear(contact->transform().position(), {-0.6f, 0.4f, 5.0f}, 1e-3f);
+    Touch(TouchPhase::Ended, ScreenOf({-0.6f, 0.4f, 5.0f}));
+    EXPECT_FALSE(drag->isDragging);
+    EXPECT_FALSE(orbit->stopWorking);
+    ExpectNear(contact->transform().position(), contactRest, 1e-5f);
+
+    bool dialogue = true;
+    drag->dialogueOpen = [&dialogue] { return dialogue; };
+    Touch(TouchPhase::Began, ScreenOf(spot));
+    EXPECT_FALSE(drag->isDragging) << "the tutorial's dialogue is open";
+    Touch(TouchPhase::Ended, ScreenOf(spot));
 }
 
 TEST_F(ToolDrag, TheContactCoversASixthOfTheWayPerFrameAt60AndJumpsAt10)

@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "base/PrefKeys.h"
 #include "frontend/SettingPopup.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
-#include "base/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "monkey/GameInvariants.h"
 #include "platform/engine/Engine.h"

@@ -180,6 +180,47 @@ TEST_P(NotOurFile, IsNeverMovedAndTheRunStaysInMemory)
 INSTANTIATE_TEST_SUITE_P(Targets, NotOurFile, ::testing::ValuesIn(test::kNotRegularTargets),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// SQLite opens the companions itself: a FIFO there hung the start in the integrity check,
+// and a link would be written through. Each is named before anything is opened.
+TEST(CompanionThatIsNoFile, IsNamedBeforeTheStoreOpensAndLeftAlone)
+{
+    struct Kind {
+        const char* name;
+        bool (*make)(const fs::path& path);
+        const char* says;
+    };
+    const Kind kinds[] = {
+        {"Fifo", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, "is a FIFO"},
+        {"DanglingLink",
+         [](const fs::path& p) {
+             fs::create_symlink(p.parent_path() / "elsewhere", p);
+             return true;
+         },
+         "is a symbolic link"},
+    };
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(suffix) + " " + kind.name);
+            TempFolder folder;
+            const fs::path file = folder / "prefs.db";
+            OpenPreferenceStore(file, kShortWait)->SetInt("Day", 2);
+            const fs::path companion = file.string() + suffix;
+            fs::remove(companion);
+            ASSERT_TRUE(kind.make(companion));
+            const std::vector<std::string> before = test::Listing(folder.path());
+
+            LogCapture capture;
+            std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
+            store->SetInt("Day", 3);
+
+            EXPECT_EQ(test::Listing(folder.path()), before);
+            ASSERT_EQ(capture.lines().size(), 1u);
+            EXPECT_TRUE(capture.contains(QuotedPath(companion) + " " + kind.says)) << capture.lines()[0].text;
+            EXPECT_TRUE(capture.contains("in memory"));
+        }
+    }
+}
+
 TEST(DamagedFileWithAForeignCompanion, StaysWhereItIs)
 {
     TempFolder folder;

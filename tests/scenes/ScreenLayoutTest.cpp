@@ -7,7 +7,7 @@
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
 #include "game/WorkingAreaController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"

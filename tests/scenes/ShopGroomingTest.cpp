@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
-#include "camera/CameraFollow.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
-#include "game/GroomingColors.h"
 #include "game/GameplayController.h"
+#include "game/GroomedHead.h"
+#include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
@@ -20,20 +22,25 @@
 #include "game/WorkingAreaController.h"
 #include "platform/engine/Prefab.h"
 #include "platform/input/Input.h"
-#include "platform/kits/paint/SpherePainter.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
 #include "platform/kits/paint/PaintableSurface.h"
+#include "platform/kits/paint/SpherePainter.h"
+#include "platform/math/Mathf.h"
 #include "platform/kits/paint/SurfaceTexelMap.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "base/PhysicsLayers.h"
+#include "scenes/GroomHead.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -90,11 +97,29 @@ protected:
         return {s.x, s.y};
     }
 
+    // Whether the close-up shows the seated head at a screen point.
+    bool HeadAt(Vector2 at) const
+    {
+        RaycastHit hit;
+        return Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach, 1u << PhysicsLayers::Head);
+    }
+    // A point of the screen beside the head, at its height, where a drag turns the view.
+    Vector2 BesideTheHead() const
+    {
+        for (float x = 640.0f; x < 1200.0f; x += 20.0f) {
+            if (!HeadAt({x, 360.0f})) {
+                return {x + 40.0f, 360.0f};
+            }
+        }
+        ADD_FAILURE() << "the head fills the screen's right half";
+        return {1200.0f, 360.0f};
+    }
+
     // One finger drags across empty screen to turn the close-up camera to yaw/pitch.
     void OrbitTo(float yaw, float pitch)
     {
         const float perPixel = orbit->rotationSpeed * kFrame;
-        const Vector2 from{640.0f, 300.0f};
+        const Vector2 from = BesideTheHead();
         Input::feed().Touch(kFinger, TouchPhase::Began, from);
         Step();
         const Vector2 delta{(yaw - orbit->currentX) / perPixel, -(pitch - orbit->currentY) / perPixel};
@@ -140,6 +165,20 @@ protected:
         Step(2);
     }
 
+    // Puts the finger down on the head at the first point, as a player does, rests it
+    // over each point for `hold` frames, lifts it.
+    void DragOnHead(const std::vector<Vector3>& points, int hold)
+    {
+        Input::feed().Touch(kFinger, TouchPhase::Began, ScreenOf(points.front()));
+        Step();
+        for (const Vector3& point : points) {
+            Input::feed().Touch(kFinger, TouchPhase::Moved, ScreenOf(point));
+            Step(hold);
+        }
+        Input::feed().Touch(kFinger, TouchPhase::Ended, ScreenOf(points.back()));
+        Step(2);
+    }
+
     GameObject& ActiveTool() const
     {
         GameObject* tools[] = {nullptr, area->Razor, area->Trimmer, area->FaceMask, area->ShowerMask, area->HairColor};
@@ -150,6 +189,84 @@ protected:
         // The mark sits behind its button, under the same panel.
         Transform& panel = *marks[static_cast<std::size_t>(index)]->transform().parent();
         return *panel.Find(UiNames::ChoicePrefix + std::to_string(index))->gameObject().GetComponent<Button>();
+    }
+
+    // A customer the day makes on sofa 0, asking for `style` (a colouring wanting paint
+    // 3, a mask wanting yellow), picked as the USE button does and walked to seat 0.
+    AICharacterControl& CustomerWalkedToTheChair(int style)
+    {
+        std::set<const AICharacterControl*> before;
+        for (const auto& object : engine->activeScene().objects()) {
+            if (const auto* agent = object->GetComponent<AICharacterControl>()) {
+                before.insert(agent);
+            }
+        }
+        auto* day = GameplayController::instance;
+        day->CreateCharacter(&day->sofaArea[0]->transform(), 0);
+        AICharacterControl* made = nullptr;
+        for (const auto& object : engine->activeScene().objects()) {
+            if (auto* agent = object->GetComponent<AICharacterControl>(); agent != nullptr && !before.count(agent)) {
+                made = agent;
+            }
+        }
+        EXPECT_NE(made, nullptr);
+        auto& wants = *made->GetComponent<StyleHandler>();
+        wants.selectedStyle = style;
+        Step(); // it starts: draws its hair and what it wants
+        wants.SetPaintMaterialRequired(wants.returnPaintState() ? area->otherAfterpaintColor[3] : wants.returnBeforePaintMaterial());
+        wants.setMaskValue(1);
+        made->CustomerSelected();
+        const SeatHandling& chair = *area->CharacterOnSeat[0]->GetComponent<SeatHandling>();
+        RunUntil([&] { return chair.gameObject().activeSelf() && chair.selectCharacter == &made->gameObject(); }, 40.0);
+        return *made;
+    }
+
+    // Closes the reference and does the style's work with real drags, leaving the last
+    // `leave` of the pieces to do untouched.
+    void DoTheWork(std::size_t leave)
+    {
+        if (Shown("ReferenceCloseBtn")) {
+            Press("ReferenceCloseBtn");
+            Step();
+        }
+        const Style& wanted = area->SeatedStyle()->selected();
+        GameObject& tool = ActiveTool();
+        if (wanted.isFaceMask) {
+            EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press());
+            Transform& mask = wanted.FaceMask->transform();
+            FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
+            std::vector<Vector3> stroke;
+            for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
+                for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
+                    const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
+                    stroke.push_back(mask.TransformPoint({across, y, 0.117f}));
+                }
+            }
+            DragOver(tool, stroke, 3);
+            return;
+        }
+        if (wanted.isColoringHair) {
+            EXPECT_TRUE(ChoiceOf(area->HairColorSelected, 3).Press());
+        }
+        // The tool reaches a little round where it lands: next to a piece left undone it
+        // lands on the far side of its own piece.
+        std::vector<Vector3> undone;
+        for (std::size_t i = wanted.Removeable.size() - std::min(leave, wanted.Removeable.size()); i < wanted.Removeable.size(); ++i) {
+            undone.push_back(wanted.Removeable[i]->transform().position());
+        }
+        for (std::size_t i = 0; i + leave < wanted.Removeable.size(); ++i) {
+            RemoveBeard* piece = wanted.Removeable[i];
+            if (!piece->isChecked) {
+                Vector3 at = piece->transform().position();
+                for (const Vector3& keep : undone) {
+                    if (Vector3::Distance(at, keep) < 0.05f) {
+                        at = at + (at - keep).normalized() * 0.012f;
+                    }
+                }
+                FacePoint(at);
+                DragOnHead({at}, 14);
+            }
+        }
     }
 
     WorkingAreaController* area = nullptr;
@@ -179,11 +296,20 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
             EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press()); // yellow, as wanted
             Transform& mask = wanted.FaceMask->transform();
             FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
+            // Row by row over the face, as a finger paints: only where the face is under it
+            // (the head is round; beside it the brush would leave the face).
+            const DragObjectWithMouse& brush = *tool.transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
             std::vector<Vector3> stroke;
             for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
                 for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
                     const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
-                    stroke.push_back(mask.TransformPoint({across, y, 0.117f}));
+                    const Vector3 point = mask.TransformPoint({across, y, 0.117f});
+                    const Vector2 at = ScreenOf(point);
+                    RaycastHit hit;
+                    if (Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                         brush.LayerMaskForMachine)) {
+                        stroke.push_back(point);
+                    }
                 }
             }
             DragOver(tool, stroke, 3);
@@ -373,6 +499,246 @@ TEST_F(ShopGroomingTest, BrushingTheWholeMaskFromTheCloseUpReachesEveryTexel)
     Step(2);
     EXPECT_EQ(outOfReach, 0) << "mask texels no view of the head lets the brush reach";
     EXPECT_GE(seated.getPercentage(), 90.0f) << "a full brushing reads " << area->PercentageText->text;
+}
+
+// What the player did on the chair walks to the register: for each style, a customer
+// the day made is groomed with real drags, one piece left undone, and Complete pressed;
+// the customer then walks away with every piece of the style's after-look as the
+// chair's head had it, the undone one still there, and a mask in the painted colour.
+TEST_F(ShopGroomingTest, TheWalkingCustomerShowsTheResultOfTheWork)
+{
+    OpenShop();
+    const std::vector<StyleEntry> table = LoadStyles();
+    enum { kHairGroup = bd::kHair, kBeardGroup = bd::kBeard, kMoustacheGroup = bd::kMoustache, kFoamGroup = bd::kFoam };
+    for (int style = 0; style < StyleHandler::kStyleCount; ++style) {
+        AICharacterControl& customer = CustomerWalkedToTheChair(style);
+        SCOPED_TRACE(customer.GetComponent<StyleHandler>()->selected().styleName);
+        WalkIntoTheSeat();
+        ASSERT_TRUE(area->isWorking);
+        const Style& work = area->SeatedStyle()->selected();
+        const RemoveBeard* undone = work.Removeable.empty() ? nullptr : work.Removeable.back();
+        DoTheWork(1);
+        Step();
+        ASSERT_TRUE(Shown("CompleteBtn")) << area->PercentageText->text;
+        const int left = static_cast<int>(
+            std::count_if(work.Removeable.begin(), work.Removeable.end(), [](const RemoveBeard* p) { return !p->isChecked; }));
+        if (undone != nullptr) {
+            ASSERT_FALSE(undone->isChecked) << "the piece left undone was not touched";
+        }
+
+        const GroomedHead& chair = *area->SeatedSeat()->groomedHead;
+        std::vector<std::vector<bool>> drawn;
+        std::vector<std::vector<const Material*>> worn;
+        for (const auto& group : chair.groups) {
+            drawn.emplace_back();
+            worn.emplace_back();
+            for (const Renderer* piece : group) {
+                drawn.back().push_back(piece->enabled() && piece->gameObject().activeInHierarchy());
+                worn.back().push_back(piece->material());
+            }
+        }
+        const Texture2D* chairMask = dynamic_cast<const Texture2D*>(chair.mask->material()->mainTexture());
+        const std::vector<std::uint8_t> painted = chairMask != nullptr ? chairMask->pixels() : std::vector<std::uint8_t>{};
+        Press("CompleteBtn");
+        Step();
+        ASSERT_TRUE(customer.gameObject().activeSelf()) << "back from the chair";
+        ASSERT_NE(customer.groomedHead, nullptr);
+        const GroomedHead& walking = *customer.groomedHead;
+
+        std::array<int, 4> shown{};
+        const std::vector<int>& after = table[static_cast<std::size_t>(style)].after;
+        for (std::size_t g = 0; g < walking.groups.size(); ++g) {
+            const bool stays = std::find(after.begin(), after.end(), static_cast<int>(g)) != after.end();
+            for (std::size_t i = 0; i < walking.groups[g].size(); ++i) {
+                const Renderer* piece = walking.groups[g][i];
+                const bool isDrawn = piece->enabled() && piece->gameObject().activeInHierarchy();
+                EXPECT_EQ(isDrawn, stays && drawn[g][i]) << "piece " << i << " of group " << g << " as the chair had it";
+                EXPECT_EQ(piece->material(), worn[g][i]) << "piece " << i << " of group " << g;
+                shown[g] += isDrawn ? 1 : 0;
+                if (stays && undone != nullptr && chair.groups[g][i] == undone->GetComponent<Renderer>()) {
+                    EXPECT_TRUE(isDrawn) << "the piece the player never touched stays";
+                    if (work.isColoringHair) {
+                        EXPECT_NE(piece->material(), area->otherAfterpaintColor[3].get()) << "and keeps its own colour";
+                    }
+                }
+            }
+        }
+        const auto count = [&](int g) { return static_cast<int>(walking.groups[static_cast<std::size_t>(g)].size()); };
+        switch (style) {
+        case 0: // Beard Trim: the beard pieces left, the moustache kept
+            EXPECT_EQ(shown[kBeardGroup], left);
+            EXPECT_EQ(shown[kMoustacheGroup], count(kMoustacheGroup));
+            EXPECT_EQ(shown[kHairGroup], count(kHairGroup));
+            break;
+        case 1: // Clean Shave: only what was left of beard and moustache
+            EXPECT_EQ(shown[kBeardGroup] + shown[kMoustacheGroup], left);
+            EXPECT_EQ(shown[kHairGroup], count(kHairGroup));
+            break;
+        case 2: // Buzz Cut: only the hair left, the beard kept
+            EXPECT_EQ(shown[kHairGroup], left);
+            EXPECT_EQ(shown[kBeardGroup], count(kBeardGroup));
+            break;
+        case 3: { // Face Mask: the mask as painted, kept while the chair's is cleared
+            ASSERT_TRUE(walking.mask->gameObject().activeSelf()) << "the mask stays on";
+            const auto* own = dynamic_cast<const Texture2D*>(walking.mask->material()->mainTexture());
+            ASSERT_NE(own, nullptr);
+            EXPECT_NE(own, chairMask) << "a copy of its own";
+            EXPECT_EQ(own->pixels(), painted);
+            area->SeatedSeat()->FatFaceMask->GetComponent<PaintableSurface>()->Clear(); // as the next mask customer does
+            EXPECT_EQ(own->pixels(), painted);
+            EXPECT_EQ(shown[kHairGroup], count(kHairGroup));
+            break;
+        }
+        case 4: // Face Rinse: no foam, what was left of it wiped off
+            EXPECT_EQ(shown[kFoamGroup], 0);
+            EXPECT_EQ(shown[kBeardGroup], count(kBeardGroup));
+            break;
+        case 5: { // Hair Colour: all the hair in the painted colour but what was left
+            int red = 0;
+            for (const Renderer* piece : walking.groups[kHairGroup]) {
+                red += piece->material() == area->otherAfterpaintColor[3].get() ? 1 : 0;
+            }
+            EXPECT_EQ(red, count(kHairGroup) - left);
+            EXPECT_EQ(shown[kHairGroup], count(kHairGroup));
+            break;
+        }
+        }
+        if (style != 3) {
+            EXPECT_FALSE(walking.mask->gameObject().activeSelf());
+        }
+        player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        Run(7.0);
+        RunUntil([] { return !Input::IsCovered(); }, 60.0);
+    }
+}
+
+// "Trim my beard, keep the moustache": a trim that takes the moustache with the beard
+// does not reach the Complete button.
+TEST_F(ShopGroomingTest, ATrimThatTakesTheMoustacheStaysBelowComplete)
+{
+    OpenShop();
+    SeatCustomer(0);
+    WalkIntoTheSeat();
+    DoTheWork(0);
+    StyleHandler& seated = *area->SeatedStyle();
+    EXPECT_GE(seated.getPercentage(), 90.0f) << "the beard alone is a finished trim";
+    const Style& trim = seated.selected();
+    for (RemoveBeard* keep : trim.UnRemoveable) {
+        const Vector3 at = keep->transform().position();
+        FacePoint(at);
+        DragOver(ActiveTool(), {at}, 14);
+    }
+    Step();
+    EXPECT_TRUE(std::all_of(trim.UnRemoveable.begin(), trim.UnRemoveable.end(), [](const RemoveBeard* p) { return p->isChecked; }))
+        << "every moustache piece gone";
+    EXPECT_LT(seated.getPercentage(), 90.0f) << area->PercentageText->text;
+    EXPECT_EQ(area->PercentageText->text, "50%");
+}
+
+// A finger put down on a beard piece, not on the tool in its corner, cuts it; a drag
+// that starts beside the head turns the view; the next customer is met face first.
+TEST_F(ShopGroomingTest, ADragOnTheHeadCutsAndADragBesideItTurnsTheView)
+{
+    OpenShop();
+    SeatCustomer(1); // a shave
+    WalkIntoTheSeat();
+    Press("ReferenceCloseBtn");
+    Step();
+    const Style& shave = area->SeatedStyle()->selected();
+    RemoveBeard* piece = nullptr;
+    for (RemoveBeard* candidate : shave.Removeable) {
+        RaycastHit hit;
+        const Vector2 at = ScreenOf(candidate->transform().position());
+        if (HeadAt(at) && Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, 5.0f, 1u << PhysicsLayers::Head) &&
+            Vector3::Distance(hit.point, candidate->transform().position()) < 0.03f) {
+            piece = candidate; // in sight from the front
+            break;
+        }
+    }
+    ASSERT_NE(piece, nullptr);
+    const float yaw = orbit->currentX;
+    const Vector2 at = ScreenOf(piece->transform().position());
+    Input::feed().Touch(kFinger, TouchPhase::Began, at);
+    Step();
+    Input::feed().Touch(kFinger, TouchPhase::Moved, at + Vector2{6.0f, 0.0f});
+    Step(14);
+    EXPECT_TRUE(piece->isChecked) << "the drag that began on the head cut";
+    EXPECT_FLOAT_EQ(orbit->currentX, yaw) << "and did not turn the view";
+    Input::feed().Touch(kFinger, TouchPhase::Ended, at);
+    Step(2);
+
+    OrbitTo(yaw + 60.0f, 30.0f);
+    EXPECT_NEAR(orbit->currentX, yaw + 60.0f, 0.5f) << "a drag beside the head turns it";
+    OrbitTo(yaw + 179.0f, 30.0f);
+    EXPECT_NEAR(Mathf::DeltaAngle(orbit->frontYaw, orbit->currentX), orbit->yawRange, 0.5f) << "never round to the chair's back";
+    DoTheWork(0);
+    Step();
+    ASSERT_TRUE(Shown("CompleteBtn"));
+    Press("CompleteBtn");
+    Step();
+    player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+    Run(7.0);
+    RunUntil([] { return !Input::IsCovered(); }, 60.0);
+
+    SeatCustomer(0);
+    WalkIntoTheSeat();
+    ASSERT_TRUE(area->isWorking);
+    EXPECT_FLOAT_EQ(orbit->currentX, yaw) << "the next customer is met face first";
+    EXPECT_FLOAT_EQ(orbit->currentY, orbit->homePitch);
+    const Vector3 toCamera = (view->transform().position() - orbit->target->position()).normalized();
+    EXPECT_GT(Vector3::Dot(toCamera, area->SeatedSeat()->transform().forward()), 0.9f) << "in front of the face";
+}
+
+// The reference is this customer's own wanted result: the body, legs and clothes the
+// customer walked in with, their own hair (or the wanted paint on a colouring), the
+// style's finished groups and the wanted mask colour.
+TEST_F(ShopGroomingTest, TheReferenceShowsThisCustomersOwnWantedLook)
+{
+    OpenShop();
+    const std::vector<StyleEntry> table = LoadStyles();
+    for (int style : {2, 3, 5, 0}) {
+        AICharacterControl& customer = CustomerWalkedToTheChair(style);
+        const StyleHandler& wants = *customer.GetComponent<StyleHandler>();
+        SCOPED_TRACE(wants.selected().styleName);
+        WalkIntoTheSeat();
+        ASSERT_TRUE(area->isWorking);
+        const SeatHandling& reference = *area->ReferenceCharacterSeat->GetComponent<SeatHandling>();
+        ASSERT_NE(customer.clothedBody, nullptr);
+        ASSERT_NE(reference.ThickCharacter, nullptr);
+        EXPECT_TRUE(reference.ThickCharacter->activeInHierarchy());
+        EXPECT_EQ(reference.ThickCharacter->name(), customer.clothedBody->gameObject().name()) << "the customer's body";
+        EXPECT_EQ(reference.ThickCharacter->GetComponent<Renderer>()->materials(), customer.clothedBody->materials())
+            << "the customer's skin and clothes";
+        EXPECT_TRUE(reference.thicklegs[static_cast<std::size_t>(customer.LegValue)]->activeSelf()) << "the customer's legs";
+        const SeatHandling& chair = *area->SeatedSeat();
+        EXPECT_EQ(chair.ThickCharacter->GetComponent<Renderer>()->materials(), customer.clothedBody->materials())
+            << "and the chair wears the same";
+
+        const GroomedHead& head = *reference.groomedHead;
+        const Material* hair = wants.returnPaintState() ? area->otherAfterpaintColor[3].get() : wants.returnBeforePaintMaterial().get();
+        ASSERT_NE(hair, nullptr);
+        for (const Renderer* piece : head.groups[kHair]) {
+            EXPECT_EQ(piece->material(), hair) << "the customer's own hair, or the wanted paint";
+        }
+        const std::vector<int>& shown = table[static_cast<std::size_t>(style)].reference;
+        for (int g = 0; g < kPieceGroupCount; ++g) {
+            const bool wanted = std::find(shown.begin(), shown.end(), g) != shown.end();
+            EXPECT_EQ(head.groups[static_cast<std::size_t>(g)].front()->gameObject().activeInHierarchy(), wanted) << "group " << g;
+        }
+        EXPECT_EQ(head.mask->gameObject().activeInHierarchy(), wants.selected().isFaceMask);
+        if (wants.selected().isFaceMask) {
+            EXPECT_EQ(head.mask->material()->color(), GroomingColors::kMask[1]) << "the wanted yellow";
+        }
+        Press("ReferenceCloseBtn");
+        Step();
+        Press("SkipBtn");
+        Step();
+        Press("SkipNoBtn");
+        Step();
+        area->CharacterDone(false); // as a watched skip video does
+        player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        Step(3);
+    }
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFont.h"
-#include "platform/render/Screen.h"
 #include "scenes/ShopTutorial.h"
 #include "scenes/StyleTable.h"
 #include "tests/support/FrontendFixture.h"

@@ -10,11 +10,12 @@
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
+#include "frontend/GameManager.h"
+#include "frontend/ShopExits.h"
 #include "game/AICharacterControl.h"
 #include "game/GameplayController.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
-#include "frontend/GameManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/Analytics.h"
@@ -198,6 +199,7 @@ private:
 
         GameObject& controller = scene.CreateGameObject("GameplayController");
         day = controller.AddComponent<GameplayController>();
+        ConnectShopExits(*day);
         day->Character = &customerTemplate;
         day->characterPlace = &spawn.transform();
         day->sofaArea = {sofas[0], sofas[1]};

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/UiNames.h"
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
