@@ -31,7 +31,6 @@ namespace bd {
 namespace {
 
 constexpr std::string_view kCategory = "Gameplay";
-constexpr float kMostHandedOver = 100.0f;
 const Color kTooLittle = Color::red();
 const Color kExact = Color::green();
 const Color kTooMuch = Color::white();
@@ -184,7 +183,7 @@ void CashRegisterHandler::TapAt(float screenX, float screenY)
         SetActive(CardScreen, true);
         event = "PaymentMode_Card";
     } else {
-        payment.TakeCash(CentsOf(customer.cashValue), WholeCents(Random::Range(customer.cashValue, kMostHandedOver)));
+        payment.TakeCash(CentsOf(customer.cashValue), WholeCents(Random::Range(customer.cashValue, mostHandedOver)));
         SetText(cashReceived, FormatRegisterCents(payment.handedOver));
         SetText(cashTotal, FormatRegisterCents(payment.due));
         SetText(cashReturn, FormatRegisterCents(payment.change));

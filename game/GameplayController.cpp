@@ -61,7 +61,7 @@ void GameplayController::Start()
     customerCount = 0;
     cashCount = 0;
     const int day = PlayerPrefs::GetInt(PrefKeys::Day);
-    customerToServe = 2 * day;
+    customerToServe = tuning.customersPerDay * day;
     SetText(DayText, std::to_string(day));
     updateCashValue(0.0f);
 
@@ -98,7 +98,8 @@ void GameplayController::closeDailyObjective()
 
 Routine GameplayController::waitForGeneration()
 {
-    co_await WaitForSeconds{firstCharacter ? Random::Range(kMinCustomerDelay, kMaxCustomerDelay) : kFirstCustomerDelay};
+    co_await WaitForSeconds{firstCharacter ? Random::Range(tuning.nextCustomerMinSeconds, tuning.nextCustomerMaxSeconds)
+                                            : tuning.firstCustomerSeconds};
     firstCharacter = true;
     Transform* point = nullptr;
     int index = -1;
