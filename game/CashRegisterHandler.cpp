@@ -117,7 +117,6 @@ void CashRegisterHandler::SetPlayerInCashRegister()
     SetAlpha(CanvasMain, 0.0f);
     SetActive(CashCamera, true);
     SetActive(CashCanvas, true);
-    G_Analytics::LogEvent(kCategory, "CashRegister_Enter");
     checkForCharacter();
 }
 
@@ -348,9 +347,7 @@ void CashRegisterHandler::OkBtnCard()
 void CashRegisterHandler::CharacterDone()
 {
     payment.Pay();
-    DayEvents::Get().customerPaid.Raise();
-    Play(&SoundManager::TapOnOk);
-    G_Analytics::LogEvent(kCategory, "CashRegister_CharacterCompleted");
+    DayEvents::Get().customerPaid.Raise(); // the tap and the report, besides the tutorial's line
     SetActive(CashPopup, false);
     SetActive(CashScreen, false);
     SetActive(CardPopup, false);

@@ -187,9 +187,7 @@ void GameplayController::SetEndDay()
     if (coverDayEnd) {
         coverDayEnd();
     }
-    if (SoundManager* sound = SoundManager::instance) {
-        sound->PlayEffect(sound->CompleteSound);
-    }
+    DayEvents::Get().dayEnded.Raise(); // its sound, among others
     SetText(DayEndCustomer, std::to_string(customerCount));
     SetText(DayEndCash, FormatCentsWithDollar(cashCount));
     SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
@@ -208,7 +206,6 @@ void GameplayController::SetEndDay()
         Haptics::Play(HapticPattern::Success);
     }
     SetActive(DayEndPopup, true);
-    DayEvents::Get().dayEnded.Raise();
 }
 
 void GameplayController::WatchAdCashIncrease()
