@@ -224,7 +224,7 @@ Vector2 StickAlong(const FirstPersonController& player, Vector3 direction)
 }
 
 // A customer sitting on a waiting sofa, ready to be picked.
-bool Waiting(const AICharacterControl& customer) { return customer.sitCompleted && customer.isSitting; }
+bool Waiting(const AICharacterControl& customer) { return customer.stage == VisitStage::OnSofa; }
 
 } // namespace
 
@@ -317,7 +317,7 @@ struct BotStepActs {
     }
     static bool PickedWalksToChair(AutoPlayer& bot, const BotStep&)
     {
-        return BotEyes::Player() && bot.picked_ != nullptr && bot.picked_->seatIndex >= 0 && !bot.picked_->isSitting &&
+        return BotEyes::Player() && bot.picked_ != nullptr && bot.picked_->seatIndex >= 0 && bot.picked_->stage != VisitStage::OnSofa &&
                bot.picked_->gameObject().activeInHierarchy();
     }
     // The picked customer has vanished into the chair model: the chair is taken.
@@ -1210,7 +1210,7 @@ void AutoPlayer::Tick()
     // to follow.
     if (const CashRegisterHandler* counter = BotEyes::Register(); picked_ != nullptr && counter != nullptr) {
         const auto& queue = counter->CharactersInRegister;
-        if (picked_->goingOut || std::find(queue.begin(), queue.end(), picked_) != queue.end()) {
+        if (picked_->goingOut() || std::find(queue.begin(), queue.end(), picked_) != queue.end()) {
             picked_ = nullptr;
         }
     }

@@ -62,7 +62,7 @@ void GameplayController::Start()
     customerCount = 0;
     cashCount = 0;
     const int day = PlayerPrefs::GetInt(PrefKeys::Day);
-    customerToServe = 2 * day;
+    customerToServe = tuning.customersPerDay * day;
     SetText(DayText, std::to_string(day));
     updateCashValue(0.0f);
 
@@ -99,7 +99,8 @@ void GameplayController::closeDailyObjective()
 
 Routine GameplayController::waitForGeneration()
 {
-    co_await WaitForSeconds{firstCharacter ? Random::Range(kMinCustomerDelay, kMaxCustomerDelay) : kFirstCustomerDelay};
+    co_await WaitForSeconds{firstCharacter ? Random::Range(tuning.nextCustomerMinSeconds, tuning.nextCustomerMaxSeconds)
+                                            : tuning.firstCustomerSeconds};
     firstCharacter = true;
     Transform* point = nullptr;
     int index = -1;
@@ -148,7 +149,7 @@ void GameplayController::CreateCharacter(Transform* position, int place)
     customer.SetActive(true);
     Physics::Prewarm(customer); // what the customer carries (the card, the cash), ready before it is shown
     if (agent != nullptr) {
-        agent->isStopped = false;
+        agent->SendIn();
     }
 }
 
@@ -187,9 +188,7 @@ void GameplayController::SetEndDay()
     if (coverDayEnd) {
         coverDayEnd();
     }
-    if (SoundManager* sound = SoundManager::instance) {
-        sound->PlayEffect(sound->CompleteSound);
-    }
+    DayEvents::Get().dayEnded.Raise(); // its sound, among others
     SetText(DayEndCustomer, std::to_string(customerCount));
     SetText(DayEndCash, FormatCentsWithDollar(cashCount));
     SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
@@ -208,7 +207,6 @@ void GameplayController::SetEndDay()
         Haptics::Play(HapticPattern::Success);
     }
     SetActive(DayEndPopup, true);
-    DayEvents::Get().dayEnded.Raise();
 }
 
 void GameplayController::WatchAdCashIncrease()

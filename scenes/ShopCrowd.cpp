@@ -73,16 +73,13 @@ public:
                 }
             }
             copy.SetActive(true);
-            customer.isStopped = false;
+            customer.stage = point >= 0 ? VisitStage::Arriving : VisitStage::Strolling;
         }
     }
 
     void Update() override
     {
         for (Walker& walker : walkers_) {
-            // Never takes a sofa point nor sits (its start clears these): it only walks and stands.
-            walker.customer->SittingDone = true;
-            walker.customer->sitCompleted = true;
             if (walker.stop < 0) {
                 continue; // queueing: stays
             }

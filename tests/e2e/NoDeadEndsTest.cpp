@@ -74,7 +74,7 @@ protected:
         int out = 0;
         for (const auto& object : engine->activeScene().objects()) {
             if (const auto* customer = object->GetComponent<AICharacterControl>();
-                customer != nullptr && !customer->leftForGood() && customer->goingOut) {
+                customer != nullptr && !customer->leftForGood() && customer->goingOut()) {
                 ++out;
             }
         }
