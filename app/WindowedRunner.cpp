@@ -90,6 +90,7 @@ int RunWindowed(const RunOptions& given)
 
     Engine& engine = runtime.engine();
     Input::Install(engine);
+    Input::SetHasKeyboard(true); // the shop shows a desktop player the keys once
     if (AudioSystem::Of(engine) == nullptr) {
         AudioSystem::Install(engine);
     }

@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
@@ -34,6 +35,8 @@ constexpr std::string_view kCategory = "Gameplay";
 const Color kTooLittle = Color::red();
 const Color kExact = Color::green();
 const Color kTooMuch = Color::white();
+const Color kWrongFlash = Color::red();
+const Color kNothingYet = Color::white(); // the neutral screen colour, before any note is counted
 
 void Play(const AudioClip* SoundManager::*clip)
 {
@@ -64,6 +67,12 @@ void CashRegisterHandler::Awake()
 
 void CashRegisterHandler::Update()
 {
+    if (wrongFlashLeft_ > 0.0f) {
+        wrongFlashLeft_ -= Time::unscaledDeltaTime();
+        if (wrongFlashLeft_ <= 0.0f) {
+            EndWrongFlash();
+        }
+    }
     CheckEnter();
     CheckPaymentTap();
 }
@@ -101,8 +110,10 @@ void CashRegisterHandler::SetEnterButton(bool state) { SetActive(EnterButton, st
 
 void CashRegisterHandler::CheckEnter()
 {
-    if (EnterButton == nullptr || !EnterButton->activeInHierarchy() || inCashRegister ||
-        !VirtualInput::GetButtonDown(kEnterButtonName)) {
+    // The Interact key and the controller's south button work every prompt, this one too.
+    const bool pressed = VirtualInput::GetButtonDown(kEnterButtonName) || VirtualInput::GetButtonDown(kInteractButtonName) ||
+                         Input::GetKeyDown(KeyCode::E);
+    if (EnterButton == nullptr || !EnterButton->activeInHierarchy() || inCashRegister || !pressed) {
         return;
     }
     inCashRegister = true;
@@ -186,7 +197,8 @@ void CashRegisterHandler::TapAt(float screenX, float screenY)
         SetText(cashReceived, FormatRegisterCents(payment.handedOver));
         SetText(cashTotal, FormatRegisterCents(payment.due));
         SetText(cashReturn, FormatRegisterCents(payment.change));
-        SetText(cashGiving, "0$");
+        countStarted_ = false;
+        RefreshCashGiving(); // "0.00$", neutral until a note is counted
         SetActive(CashPopup, true);
         SetActive(CashScreen, true);
         event = "PaymentMode_Cash";
@@ -199,6 +211,7 @@ void CashRegisterHandler::CashButton(float value)
     if (!payment.counting()) {
         return;
     }
+    countStarted_ = true;
     if (value == kClearButton) {
         Play(&SoundManager::cashButtonSound);
         payment.ClearNotes();
@@ -227,7 +240,11 @@ void CashRegisterHandler::RefreshCashGiving()
     if (cashGiving == nullptr) {
         return;
     }
-    cashGiving->color = payment.CountIsChange() ? kExact : (payment.counted < payment.change ? kTooLittle : kTooMuch);
+    if (!countStarted_) {
+        cashGiving->color = kNothingYet;
+    } else {
+        cashGiving->color = payment.CountIsChange() ? kExact : (payment.counted < payment.change ? kTooLittle : kTooMuch);
+    }
     cashGiving->text = FormatRegisterCents(payment.counted);
 }
 
@@ -273,8 +290,24 @@ void CashRegisterHandler::removeAllCash()
 void CashRegisterHandler::WrongAmount()
 {
     Play(&SoundManager::wrongButtonSound);
+    // The buzz alone is missed with the sound off: the figure that is wrong flashes red.
+    Text* figure = payment.typing() ? cardText : (payment.counting() ? cashGiving : nullptr);
+    if (figure != nullptr) {
+        figure->color = kWrongFlash;
+        wrongFlashLeft_ = kWrongFlashSeconds;
+    }
     if (PlayerPrefs::GetInt(PrefKeys::Vibration) == PrefKeys::kFlagOn) {
         Haptics::Play(HapticPattern::Warning);
+    }
+}
+
+void CashRegisterHandler::EndWrongFlash()
+{
+    wrongFlashLeft_ = 0.0f;
+    if (payment.typing()) {
+        RefreshCardText();
+    } else if (payment.counting()) {
+        RefreshCashGiving();
     }
 }
 

@@ -33,6 +33,7 @@ public:
     static constexpr float kCashStackStep = 0.01f;
     // The virtual button the enter button presses.
     static constexpr std::string_view kEnterButtonName = "CashRegister";
+    static constexpr std::string_view kInteractButtonName = "Interact";
     // The tag of the card or note a called customer holds out.
     static constexpr std::string_view kPaymentTag = "CardCashLayer";
 
@@ -109,8 +110,13 @@ private:
     void CheckPaymentTap();
     void RefreshCashGiving();
     void RefreshCardText();
+    void EndWrongFlash();
     void WrongAmount();
     AICharacterControl* front() const;
+    // A wrong amount shows too: the counted or typed figure stays red this long.
+    static constexpr float kWrongFlashSeconds = 0.6f;
+    float wrongFlashLeft_ = 0.0f;
+    bool countStarted_ = false; // a till key was pressed for this payment
 };
 
 } // namespace bd

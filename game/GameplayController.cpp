@@ -73,7 +73,7 @@ void GameplayController::Start()
     firstCharacter = false;
     StartCoroutine(waitForGeneration());
 
-    SetText(ObjectiveText, std::to_string(customerToServe));
+    SetText(ObjectiveText, std::to_string(shownGoal()));
     if (watchAdButton != nullptr) {
         watchAdButton->onClick.AddListener([this] { WatchAdCashIncrease(); });
     }
@@ -88,6 +88,8 @@ void GameplayController::Start()
     isDayCompleted = true;
     G_Analytics::LogLevelStart(day);
 }
+
+int GameplayController::shownGoal() const { return TutorialOver() ? customerToServe : kTutorialCustomers; }
 
 void GameplayController::closeDailyObjective()
 {

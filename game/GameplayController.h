@@ -74,6 +74,8 @@ public:
     Cents cashCount = 0;
     // Today's quota: tuning.customersPerDay times the "Day" key.
     int customerToServe = 0;
+    // The tutorial day's guide ends it after this many customers.
+    static constexpr int kTutorialCustomers = 1;
     // The day's first generation step has run.
     bool firstCharacter = false;
     // The front end's loading screens sit above the game, so the shop's builder hands the
@@ -100,6 +102,8 @@ public:
     void CreateCharacter(Transform* position, int place);
     Routine waitForGeneration();
     void closeDailyObjective();
+    // The goal the HUD shows: the quota, or on the tutorial day (until it is skipped) its one customer.
+    int shownGoal() const;
 
     // Writes the day's progress and shows the end-of-day screen. A day ends once: later
     // calls do nothing.

@@ -71,6 +71,7 @@ public:
     Text* CongratulationText = nullptr;
     GameObject* CongratulationPopup = nullptr;
     GameObject* NotEnoughPopup = nullptr;
+    Text* NotEnoughText = nullptr; // optional: says how much more the item needs
 
     // Tools and their variants; the first child of each tool carries its drag.
     GameObject* Trimmer = nullptr;

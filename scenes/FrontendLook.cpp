@@ -204,11 +204,11 @@ MessagePopup AddMessagePopup(ui::Parent parent, std::string name, std::string ti
         ui::MakeText(dialog.body, "Headline", headline, ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}),
                      {64, Palette::caramel, TextAnchor::MiddleCenter, true});
     }
-    AddBodyText(dialog.body, "Message", std::move(message),
-                ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
+    Text& text = AddBodyText(dialog.body, "Message", std::move(message),
+                             ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
     Button& close = AddButton(dialog.body, std::move(closeName), std::move(closeLabel),
                               ui::RectPlacement::At(TextAnchor::LowerCenter, {260, 84}), Palette::green);
-    return {dialog.root, close};
+    return {dialog.root, close, text};
 }
 
 CashOfferPopups AddCashOfferPopups(ui::Parent parent)

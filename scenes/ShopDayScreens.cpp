@@ -8,6 +8,7 @@
 #include "game/GameplayController.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/ServedProgress.h"
 #include "scenes/TextEcho.h"
 
 namespace bd {
@@ -49,6 +50,16 @@ void AddHud(Canvas& canvas, GameplayController& day)
     day.DayPopup = &dayPill.gameObject();
     day.ObjectiveText = &AddCounterPill(canvas, "GoalPanel", "GOAL", UiNames::ObjectiveText,
                                         ui::RectPlacement::At(TextAnchor::UpperLeft, {210, 76}, {148, -28}));
+    // Beside it, how far today has come: served over the goal.
+    Image& servedPill = Pill(canvas, "ServedPanel", ui::RectPlacement::At(TextAnchor::UpperLeft, {150, 76}, {370, -28}));
+    Text& served = look::AddLiveShadowedText(servedPill, "ServedText", "0 / 0", ui::RectPlacement::Insets(10, 0, 10, 0),
+                                             {36, Palette::cream, TextAnchor::MiddleCenter, true});
+    served.text.reserve(16);
+    day.ObjectiveText->text.reserve(16);
+    ServedProgress& progress = *servedPill.gameObject().AddComponent<ServedProgress>();
+    progress.day = &day;
+    progress.goalText = day.ObjectiveText;
+    progress.servedText = &served;
 
     // Top right: the cash and the offer of more.
     Image& cashPill = Pill(canvas, UiNames::CashPanel, ui::RectPlacement::At(TextAnchor::UpperRight, {270, 76}, {-28, -28}));
@@ -141,8 +152,9 @@ Button& AddShopDayScreens(Scene& scene, GameplayController& day)
 {
     Canvas& hud = ui::MakeCanvas(scene, "ShopCanvas", 0);
     // The walking stick shows up wherever the thumb lands on the left half, under the
-    // HUD's buttons; the right half is the kit's look drag.
-    ui::MakeFloatingJoystick(hud, "Joystick", ui::RectPlacement::Insets(0, 0, 640, 0), 220);
+    // HUD's buttons; the right half is the kit's look drag. A mouse (WASD walks) drags
+    // the look anywhere, so the stick is for fingers only.
+    ui::MakeFloatingJoystick(hud, "Joystick", ui::RectPlacement::Insets(0, 0, 640, 0), 220).touchOnly = true;
     Button& settingsOpen = look::AddButton(hud, UiNames::SettingOpenButton, "",
                                            ui::RectPlacement::At(TextAnchor::UpperLeft, {96, 96}, {28, -28}), Palette::gold, 0, 30);
     look::AddSlidersIcon(settingsOpen, Palette::ink);

@@ -32,6 +32,7 @@
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShopCustomers.h"
 #include "scenes/ShopDayScreens.h"
+#include "scenes/ShopKeys.h"
 #include "scenes/ShopMirror.h"
 #include "scenes/ShopRegister.h"
 #include "scenes/ShopRoom.h"
@@ -195,8 +196,11 @@ GameplayController& BuildShop(Scene& scene)
     AddShopWorkingArea(scene, *scene.Find("WorkingAreaController")->GetComponent<WorkingAreaController>(), player);
     AddShopRegister(scene, room, player.gameObject());
     AddShopTutorial(scene, room);
-    AddSettingsPanel(scene, &settingsOpen, 10).myCharacter = &player;
+    SettingPopup& settings = AddSettingsPanel(scene, &settingsOpen, 10);
+    settings.myCharacter = &player;
+    settings.mouseLook = &player;
     AddLoadingOverlay(scene);
+    AddShopKeys(scene);
     return day;
 }
 

@@ -419,9 +419,7 @@ GameObject& AddSimplePopup(ui::Parent parent, const char* name, const char* titl
     look::MessagePopup popup = look::AddMessagePopup(parent, name, title, nullptr, message, closeName, "OK");
     popup.close.onClick.AddListener(std::move(close));
     if (messageText != nullptr) {
-        *messageText = popup.root.transform().Find("Message") != nullptr
-                           ? popup.root.transform().Find("Message")->gameObject().GetComponent<Text>()
-                           : nullptr;
+        *messageText = &popup.message;
     }
     popup.root.SetActive(false);
     return popup.root;
@@ -554,7 +552,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     area.CongratulationPopup = &congrats.root;
 
     area.NotEnoughPopup = &AddSimplePopup(popups, UiNames::NotEnoughPopup, "NOT ENOUGH CASH", "Serve more customers\nto buy this one.",
-                                          UiNames::NotEnoughCloseBtn, [&area] { area.closeNotEnough(); });
+                                          UiNames::NotEnoughCloseBtn, [&area] { area.closeNotEnough(); }, &area.NotEnoughText);
     canvas.gameObject().SetActive(false);
 }
 

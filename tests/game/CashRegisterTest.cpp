@@ -128,7 +128,8 @@ TEST_F(CashRegisterTest, TheTapOpensTheTerminalOrTheCashGameAndIsReported)
     EXPECT_EQ(reg->payment.change, reg->payment.handedOver - 1500);
     EXPECT_EQ(reg->cashTotal->text, "15.00$");
     EXPECT_EQ(reg->cashReturn->text, FormatRegisterCents(reg->payment.change));
-    EXPECT_EQ(reg->cashGiving->text, "0$");
+    EXPECT_EQ(reg->cashGiving->text, "0.00$");
+    EXPECT_EQ(reg->cashGiving->color, Color::white()) << "nothing counted yet: neutral, not a green '0$'";
     EXPECT_TRUE(LogHas("design Gameplay:PaymentMode_Cash"));
     (void)cash;
 }

@@ -426,6 +426,9 @@ TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
     Press("UnlockCarbon"); // 75 $: too dear now
     Step();
     EXPECT_TRUE(Shown(UiNames::NotEnoughPopup));
+    ASSERT_NE(area->NotEnoughText, nullptr);
+    EXPECT_EQ(area->NotEnoughText->text, "You need 55$ more.\nServe more customers to buy it.")
+        << "the popup says how much more the skin needs";
     EXPECT_EQ(prefs.GetInt("UnlockRazorCarbon"), 0);
     Press(UiNames::NotEnoughCloseBtn);
     EXPECT_TRUE(ChoiceOf(area->RazorSelected, 1).Press()) << "the bought skin can be chosen";

@@ -77,6 +77,7 @@ TEST_F(ShopSceneTest, ARegularDayOpensOnItsObjectiveWithTheHudFilled)
     EXPECT_EQ(TextOf(UiNames::DayText), "3");
     EXPECT_EQ(TextOf(UiNames::ObjectiveText), "6");
     EXPECT_EQ(TextOf("Goal"), "Serve 6 customers") << "the popup repeats the quota";
+    EXPECT_EQ(TextOf("ServedText"), "0 / 6");
     EXPECT_EQ(TextOf(UiNames::CashText), "152.5");
     EXPECT_TRUE(LogHas("progression Start GamePlay Day_3"));
 
@@ -91,7 +92,9 @@ TEST_F(ShopSceneTest, TheTutorialDayHasNoObjectiveAndNoDayNumber)
     OpenShop(0, 1);
     EXPECT_FALSE(Shown(UiNames::ObjectivePopup));
     EXPECT_FALSE(Shown(UiNames::DayPopup));
-    EXPECT_EQ(TextOf(UiNames::ObjectiveText), "2");
+    EXPECT_EQ(TextOf(UiNames::ObjectiveText), "1") << "the guide ends the day after its one customer";
+    Step();
+    EXPECT_EQ(TextOf("ServedText"), "0 / 1");
     EXPECT_TRUE(LogHas("progression Start GamePlay Day_0"));
 }
 
