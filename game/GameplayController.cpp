@@ -79,6 +79,7 @@ void GameplayController::Start()
                         " sofas; give it the shop's two waiting sofas");
     }
     firstCharacter = false;
+    generating_ = true;
     StartCoroutine(waitForGeneration());
 
     SetText(ObjectiveText, std::to_string(customerToServe));
@@ -116,9 +117,19 @@ Routine GameplayController::waitForGeneration()
         CreateCharacter(point, index);
     }
     // Read anew each step: a tutorial skipped meanwhile turns this into a regular day.
-    if (TutorialOver()) {
+    generating_ = TutorialOver();
+    if (generating_) {
         StartCoroutine(waitForGeneration());
     }
+}
+
+void GameplayController::GoOnAsARegularDay()
+{
+    if (generating_ || dayEnded_) {
+        return;
+    }
+    generating_ = true;
+    StartCoroutine(waitForGeneration());
 }
 
 void GameplayController::returnSofa(Transform*& point, int& index)

@@ -92,6 +92,9 @@ public:
     // Sends a copy of the customer template to point `place` of the sofa at `position`.
     void CreateCharacter(Transform* position, int place);
     Routine waitForGeneration();
+    // The tutorial was skipped: customers come on as on a regular day (the tutorial's
+    // own generation stops after its one customer).
+    void GoOnAsARegularDay();
     void closeDailyObjective();
 
     // Writes the day's progress and shows the end-of-day screen. A day ends once: later
@@ -120,6 +123,7 @@ private:
     std::function<void()> Later(void (GameplayController::*action)());
 
     bool dayEnded_ = false;
+    bool generating_ = false; // a generation routine is waiting for its next customer
     // The rewarded actions reach the controller through this slot, emptied when it goes.
     std::shared_ptr<GameplayController*> self_ = std::make_shared<GameplayController*>(this);
 };
