@@ -71,6 +71,7 @@ void GameplayController::Start()
                         " sofas; give it the shop's two waiting sofas");
     }
     firstCharacter = false;
+    generating_ = true;
     StartCoroutine(waitForGeneration());
 
     SetText(ObjectiveText, std::to_string(shownGoal()));
@@ -111,9 +112,19 @@ Routine GameplayController::waitForGeneration()
         CreateCharacter(point, index);
     }
     // Read anew each step: a tutorial skipped meanwhile turns this into a regular day.
-    if (TutorialOver()) {
+    generating_ = TutorialOver();
+    if (generating_) {
         StartCoroutine(waitForGeneration());
     }
+}
+
+void GameplayController::GoOnAsARegularDay()
+{
+    if (generating_ || dayEnded_) {
+        return;
+    }
+    generating_ = true;
+    StartCoroutine(waitForGeneration());
 }
 
 void GameplayController::returnSofa(Transform*& point, int& index)

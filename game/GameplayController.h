@@ -101,6 +101,9 @@ public:
     // Sends a copy of the customer template to point `place` of the sofa at `position`.
     void CreateCharacter(Transform* position, int place);
     Routine waitForGeneration();
+    // The tutorial was skipped: customers come on as on a regular day (the tutorial's
+    // own generation stops after its one customer).
+    void GoOnAsARegularDay();
     void closeDailyObjective();
     // The goal the HUD shows: the quota, or on the tutorial day (until it is skipped) its one customer.
     int shownGoal() const;
@@ -131,6 +134,7 @@ private:
     bool dayEnded_ = false;
     // The rewarded actions run only while the controller exists.
     RewardOwner rewardOwner_;
+    bool generating_ = false; // a generation routine is waiting for its next customer
 };
 
 } // namespace bd

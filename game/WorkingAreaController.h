@@ -123,6 +123,9 @@ public:
     void StartingWorkingOnCharacter(int selected);
     void ShowReferenceScene(bool playSound);
     void CloseReferenceScene();
+    // The tutorial was skipped while the player was at a chair: the reference view's close
+    // button, or the grooming controls it faded, are the player's again.
+    void HandBackTheControls();
     // Writes `percentage` on the label: "0%" .. "100%".
     void ShowPercentage(float percentage);
     // A tool counted piece `rb` on the seated head.

@@ -7,6 +7,7 @@
 #include "base/UiNames.h"
 #include "bot/AutoPlayer.h"
 #include "game/AICharacterControl.h"
+#include "game/BookReadingScript.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
 #include "game/WorkingAreaController.h"
@@ -66,6 +67,45 @@ protected:
             }
         }
         return nullptr;
+    }
+
+    // A fresh player's store: the tutorial day comes first.
+    void FreshStore()
+    {
+        prefs.SetInt("IsFirst", 1);
+        prefs.SetInt("Day", 1);
+        prefs.SetInt("Tutorial", 0);
+        prefs.SetInt("PolicyOff", 100);
+        prefs.SetFloat("Cash", 0.0f);
+    }
+
+    // The bot plays the tutorial day from the shop until `there`, then the test acts, then
+    // the bot must finish the day.
+    void PlayTheTutorialUntil(const std::function<bool()>& there, const std::function<void()>& act)
+    {
+        FreshStore();
+        AutoPlayer::Options options;
+        options.days = 1;
+        options.chances.skip = 0.0;
+        AutoPlayer bot(options);
+        bot.Attach(*engine);
+        Load(SceneTable::Shop.name);
+        PlayUntil(bot, there, 300.0);
+        ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
+        bot.Detach();
+        act();
+        AutoPlayer after(options);
+        after.Attach(*engine);
+        PlayUntil(after, [&] { return after.done(); }, 600.0);
+        EXPECT_FALSE(after.stuck()) << after.stuckReport() << Road();
+        EXPECT_EQ(after.daysFinished(), 1) << Road();
+        after.Detach();
+    }
+
+    static BookReadingScript& Dialogue() { return *BookReadingScript::instance; }
+    static bool LineOpen(int index)
+    {
+        return BookReadingScript::instance != nullptr && Dialogue().isActive && Dialogue().textIndex == index;
     }
 
     // The customers still in the shop who are walking out.
@@ -180,6 +220,79 @@ TEST_F(NoDeadEnds, StepUpToAChairBeforeItsCustomerSitsAndTheWorkWaitsForThem)
     ASSERT_TRUE(area->isWorking) << "the customer sits: stepping up starts the work";
     ASSERT_NE(area->PercentageText, nullptr);
     EXPECT_EQ(area->PercentageText->text, "0%") << "on the customer who just sat down";
+}
+
+// Skipped once the tutorial's one customer had come, the day waited for a second customer
+// who never came: the skip makes the rest of the day a regular day.
+TEST_F(NoDeadEnds, SkippingTheTutorialAfterItsCustomerCameLeavesARegularDay)
+{
+    PlayTheTutorialUntil([&] { return Visited("pick a seated customer") && Shown("SkipButton"); },
+                         [&] {
+                             Press("SkipButton");
+                             Step();
+                             EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+                         });
+    EXPECT_GE(GameplayController::instance != nullptr ? GameplayController::instance->customerCount : 0, 2)
+        << "the day's goal of two was served";
+}
+
+// Skipped during the reference view or while its line faded the grooming controls, the
+// view kept no close button, or controls at alpha 0 that took no press.
+TEST_F(NoDeadEnds, SkippingTheTutorialAtTheChairHandsBackTheReferenceViewAndTheControls)
+{
+    struct Case {
+        const char* when;
+        int line;
+    };
+    for (const Case& c : {Case{"the reference's first line", 5}, Case{"the reference's last line", 6},
+                          Case{"the controls' line", 7}}) {
+        SCOPED_TRACE(c.when);
+        Restart();
+        steps.clear();
+        PlayTheTutorialUntil([&] { return LineOpen(c.line); },
+                             [&] {
+                                 Press("SkipButton");
+                                 Step();
+                                 WorkingAreaController* area = WorkingAreaController::instance;
+                                 ASSERT_NE(area, nullptr);
+                                 const bool referenceOnShow = !area->SeatCamera->activeSelf();
+                                 if (referenceOnShow) {
+                                     EXPECT_TRUE(Shown("ReferenceCloseBtn")) << "the reference view can be closed";
+                                 } else {
+                                     EXPECT_EQ(area->SeatCanvasItems->alpha, 1.0f) << "the controls are back";
+                                 }
+                             });
+    }
+}
+
+// Line 10 invites paying while it is still open: the payment's step re-typed the open
+// line, the dialogue fell a step behind and its last line, which ends the day, never came.
+TEST_F(NoDeadEnds, PayingWhileALineIsOpenMovesTheDialogueOnToThePaymentsLine)
+{
+    PlayTheTutorialUntil(
+        [&] {
+            for (const auto& object : engine->activeScene().objects()) {
+                if (auto* customer = object->GetComponent<AICharacterControl>()) {
+                    customer->paymentMode = 1; // by card, keyed on the terminal
+                }
+            }
+            return LineOpen(10) && Shown("CardPopup");
+        },
+        [&] {
+            const AICharacterControl* payer = CashRegisterHandler::instance->CharactersInRegister.front();
+            ASSERT_NE(payer, nullptr);
+            char amount[32];
+            std::snprintf(amount, sizeof amount, "%g", static_cast<double>(payer->cashValue));
+            for (const char* key = amount; *key != 0; ++key) {
+                Press(std::string("Key") + *key);
+                Step();
+            }
+            Press("CardOk");
+            Step();
+            EXPECT_EQ(Dialogue().textIndex, 11) << "the payment's own line";
+            EXPECT_TRUE(Dialogue().isActive);
+        });
+    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
 }
 
 } // namespace
