@@ -16,6 +16,7 @@
 #include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
+#include "game/ControlGates.h"
 #include "game/SeatZoneContact.h"
 #include "game/SelectedTool.h"
 #include "game/StyleHandler.h"
@@ -572,8 +573,12 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     area.PlayerMain = &player.gameObject();
     player.gameObject().AddComponent<SeatZoneContact>();
+    auto& gates = *player.gameObject().AddComponent<ControlGates>();
+    gates.player = &player;
+    gates.stick = scene.Find("Joystick");
     if (GameObject* hud = scene.Find("ShopCanvas")) {
         area.CanvasMain = &ui::AddCanvasGroup(*hud);
+        gates.lookArea = hud;
     }
 
     // The seat places' trigger volumes enclose the chairs and so the close-up camera's
