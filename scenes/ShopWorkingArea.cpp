@@ -66,7 +66,9 @@ constexpr float kMaxToolPrice = 100000.0f;
 
 // The customers face +z; the cameras start in front of them.
 constexpr float kFacingYaw = 180.0f;
-constexpr float kContactRadius = 0.018f;
+constexpr float kContactRadius = 0.010f;
+// Over the head's top, in the close-up camera's space at the tools' depth.
+constexpr float kAboveTheHead = 0.07f;
 // Where a tool's working end sits on its body, in the close-up camera's space.
 constexpr Vector3 kContactOverBody{0.0f, 0.09f, 0.02f};
 constexpr float kMaskBrushRadius = 0.03f;
@@ -251,9 +253,10 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     auto& sound = *tool.body->AddComponent<DragSoundScript>();
     sound.cleaningSound = buzz;
     sound.loopSource = &source;
-    // Full volume while the working end is on the lower face (jaw and beard), half above:
-    // the body hangs kContactOverBody below the finger that holds it on the face.
-    sound.posYSoundThreshold = rest.y + 0.05f - kContactOverBody.y;
+    // Full volume while the working end is anywhere on the head, half when it is held up
+    // above it: a threshold across the face flipped the ramps back and forth as a trim
+    // worked along the jaw. The body hangs kContactOverBody below the finger.
+    sound.posYSoundThreshold = kAboveTheHead - kContactOverBody.y;
     tool.root->SetActive(false);
     Physics::Prewarm(*tool.root); // its colliders are made now, not on the frame it is first picked up
     return tool;
@@ -607,12 +610,15 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     orbit.rotationSpeed = 12.0f;
     orbit.minYRotation = -10.0f; // lower, the chair and the customer's lap stand in the way
     orbit.maxYRotation = 70.0f;
-    // Each customer is met face first; the orbit turns as far as the sides and a
-    // glimpse of the back of the head (the back hair is reached at a slant from there),
-    // never round behind the chair's back, which filled the view with its red.
+    // Each customer is met face first; at eye height the orbit turns as far as the sides
+    // and a glimpse of the back of the head, never round behind the chair's back, which
+    // filled the view with its red.
     orbit.faceTargetOnFollow = true;
     orbit.homePitch = orbit.currentY;
     orbit.yawRange = 125.0f;
+    // Looking down from high up the view clears the chair's back, and the nape is there.
+    orbit.yawOpensFromPitch = 35.0f;
+    orbit.yawOpenAtPitch = 60.0f;
     area.SeatCamera = &seatCamera;
 
     for (GameObject* chair : area.CharacterOnSeat) {
