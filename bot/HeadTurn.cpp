@@ -33,6 +33,9 @@ void HeadTurn::Start(Vector3 point, Vector2 beyond, double now)
     since_ = now;
     lastPitch_ = std::numeric_limits<float>::quiet_NaN();
     pitchHeldFor_ = 0;
+    lastYaw_ = std::numeric_limits<float>::quiet_NaN();
+    yawHeldFor_ = 0;
+    longWay_ = false;
 }
 
 std::optional<Vector2> HeadTurn::Drag(const Transform& camera, Vector3 headCentre, double now)
@@ -43,9 +46,20 @@ std::optional<Vector2> HeadTurn::Drag(const Transform& camera, Vector3 headCentr
     const Vector2 looking = AnglesLookingAlong(camera.forward());
     const Vector2 wanted = AnglesLookingAlong(headCentre - point_) + Vector2{beyond_.x, -beyond_.y};
     // Dragging right turns the yaw up; dragging up turns the pitch down.
-    const Vector2 drag{Mathf::DeltaAngle(looking.x, wanted.x), looking.y - wanted.y};
+    Vector2 drag{Mathf::DeltaAngle(looking.x, wanted.x), looking.y - wanted.y};
     pitchHeldFor_ = std::abs(looking.y - lastPitch_) < 0.01f ? pitchHeldFor_ + 1 : 0;
     lastPitch_ = looking.y;
+    // An orbit that keeps its yaw near the front stops a turn the short way round the
+    // back: then the turn goes the long way, round the front.
+    yawHeldFor_ = std::abs(looking.x - lastYaw_) < 0.01f ? yawHeldFor_ + 1 : 0;
+    lastYaw_ = looking.x;
+    if (!longWay_ && yawHeldFor_ >= kPitchHeldFrames && std::abs(drag.x) >= kTurnedEnough) {
+        longWay_ = true;
+        since_ = now;
+    }
+    if (longWay_ && std::abs(drag.x) >= kTurnedEnough) {
+        drag.x += drag.x > 0.0f ? -360.0f : 360.0f;
+    }
     const bool near = std::abs(drag.x) < kTurnedEnough && (std::abs(drag.y) < kTurnedEnough || pitchHeldFor_ >= kPitchHeldFrames);
     if (near || now - since_ > kLongestTurn) {
         active_ = false;

@@ -29,6 +29,9 @@ private:
     double since_ = 0.0;
     float lastPitch_ = 0.0f;
     int pitchHeldFor_ = 0; // frames the pitch has not moved
+    float lastYaw_ = 0.0f;
+    int yawHeldFor_ = 0;   // frames the yaw has not moved
+    bool longWay_ = false; // the orbit holds the yaw short of the way round the back
 };
 
 } // namespace bd
