@@ -62,7 +62,7 @@ protected:
     {
         for (const auto& object : engine->activeScene().objects()) {
             if (auto* customer = object->GetComponent<AICharacterControl>(); customer != nullptr && customer->seatIndex >= 0 &&
-                                                                             !customer->goingOut) {
+                                                                             !customer->goingOut()) {
                 return customer;
             }
         }
@@ -199,7 +199,7 @@ TEST_F(NoDeadEnds, StepUpToAChairBeforeItsCustomerSitsAndTheWorkWaitsForThem)
     bot.Detach();
     AICharacterControl* customer = Picked();
     ASSERT_NE(customer, nullptr);
-    ASSERT_FALSE(customer->SittingOnMainSeat) << "the test needs the customer still on the way";
+    ASSERT_NE(customer->stage, VisitStage::InChair) << "the test needs the customer still on the way";
     WorkingAreaController* area = WorkingAreaController::instance;
     ASSERT_NE(area, nullptr);
     FirstPersonController* player = Player();
@@ -211,7 +211,7 @@ TEST_F(NoDeadEnds, StepUpToAChairBeforeItsCustomerSitsAndTheWorkWaitsForThem)
     Step(5);
     EXPECT_FALSE(area->isWorking) << "the work started on a chair that does not show its customer";
     player->transform().setPosition(away); // out of the customer's way
-    RunUntil([&] { return customer->SittingOnMainSeat; }, 60.0);
+    RunUntil([&] { return customer->stage == VisitStage::InChair; }, 60.0);
     Step(5);
     EXPECT_FALSE(area->isWorking);
 
