@@ -1,7 +1,9 @@
 #include "app/Runtime.h"
 
 #include <cstdio>
+#include <limits>
 
+#include "base/PrefKeys.h"
 #include "bot/AutoPlayer.h"
 #include "monkey/GameInvariants.h"
 #include "monkey/Monkey.h"
@@ -21,10 +23,27 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SavedValueRanges.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/GameScenes.h"
 
 namespace bd {
+namespace {
+
+// A day's quota is twice its number, and one more day must still have one an int holds.
+constexpr double kMaxDay = std::numeric_limits<int>::max() / 2 - 1;
+// Far past any total a player earns; a sum with the dearest price stays exact in cents.
+constexpr double kMaxCash = 1e9;
+
+// What the game reads from the store and trusts to be sane: a hand-edited or damaged value
+// ("Day" -5 asked for -10 customers, a huge one overflowed the quota) is brought into range
+// at the start, before any scene reads it.
+constexpr SavedValueRange kSavedValueRanges[] = {
+    {PrefKeys::Day, SavedValueRange::Type::Int, 1, kMaxDay, 1},
+    {PrefKeys::Cash, SavedValueRange::Type::Float, 0, kMaxCash, 0},
+};
+
+} // namespace
 
 Runtime::Runtime(const RunOptions& options) : options_(options)
 {
@@ -76,6 +95,7 @@ void Runtime::InstallOutsideWorld()
     } else {
         preferences_ = OpenPreferenceStore(prefsFile);
     }
+    BringSavedValuesIntoRange(*preferences_, kSavedValueRanges);
     PlayerPrefs::Install(preferences_.get());
     dataFolderUsable_ = folderUsable && startProblem_.empty();
 

@@ -137,6 +137,19 @@ int RunWindowed(const RunOptions& given)
     // CPU time of the frame step (game, culling, GL submission), without the swap's wait.
     RunProfile profile(options.profile);
     profile.Watch(engine);
+    // What the frames drew, for the profile's last line: the art's cost in draws and triangles.
+    struct DrawnTotals {
+        long frames = 0, draws = 0, triangles = 0, mostTriangles = 0;
+        int mostDraws = 0;
+        void Add(int frameDraws, long frameTriangles)
+        {
+            ++frames;
+            draws += frameDraws;
+            triangles += frameTriangles;
+            mostDraws = frameDraws > mostDraws ? frameDraws : mostDraws;
+            mostTriangles = frameTriangles > mostTriangles ? frameTriangles : mostTriangles;
+        }
+    } drawn;
     int status = 0;
     Clock::time_point last = Clock::now();
     Clock::time_point lastShown{};
@@ -178,6 +191,8 @@ int RunWindowed(const RunOptions& given)
         window.SetKeepAwake(Device::sleepTimeout() == SleepTimeout::NeverSleep);
         window.Swap();
         profile.AddFrame(frameSeconds, Time::unscaledTimeAsDouble());
+        drawn.Add(device.drawCalls(), device.triangles());
+        device.ResetCounters();
         const Clock::time_point shown = Clock::now();
         if (shownBefore) {
             profile.AddShownInterval(Seconds(shown - lastShown), Time::unscaledTimeAsDouble());
@@ -198,6 +213,11 @@ int RunWindowed(const RunOptions& given)
     engine.RemoveFrameHook(renderHook);
     SceneRenderer::SetDevice(nullptr);
     profile.Print(stderr);
+    if (options.profile && drawn.frames > 0) {
+        std::fprintf(stderr, "profile: draw calls per frame %.1f mean, %d most; triangles per frame %.0f mean, %ld most\n",
+                     static_cast<double>(drawn.draws) / static_cast<double>(drawn.frames), drawn.mostDraws,
+                     static_cast<double>(drawn.triangles) / static_cast<double>(drawn.frames), drawn.mostTriangles);
+    }
     runtime.ReportEnd();
     return status != 0 ? status : runtime.exitStatus();
 }

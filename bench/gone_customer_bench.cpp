@@ -66,7 +66,7 @@ CustomerHeap ComeAndGo(Engine& engine, const GameplayController& day, Collider& 
         auto* customer = made.GetComponent<AICharacterControl>();
         customer->target = day.outsidePoint;
         made.SetActive(true);
-        customer->isStopped = false;
+        customer->SendIn();
         customers.push_back(customer);
     }
     for (int i = 0; i < kFramesInShop; ++i) {

@@ -120,12 +120,17 @@ constexpr float kTurnFingerRoom = 0.3f;
 // A piece is in sight when the view's ray through it meets the head this near it; what
 // is not in sight is brought round, and a piece scrubbed at in vain is looked at again
 // from these sides in turn (degrees round and up from straight at it). Nearer than the
-// tool's reach (its contact's and a piece's trigger radii, 0.032 m): on a round head a ray
+// tool's reach (its contact's and a piece's trigger radii, 0.024 m): on a round head a ray
 // grazing past a piece meets the skin further on, where the tool would land out of reach.
-constexpr float kPieceInSight = 0.025f;
+constexpr float kPieceInSight = 0.02f;
 constexpr std::array<Vector2, 5> kLookAgainFrom{{{0.0f, 0.0f}, {30.0f, 0.0f}, {-30.0f, 0.0f}, {0.0f, 25.0f}, {0.0f, -25.0f}}};
 // Pieces that must stay are given this much room (metres) by the tool.
-constexpr float kKeepClear = 0.035f;
+constexpr float kKeepClear = 0.027f;
+// How far beside a piece's middle the tool may land and still take it (its contact's and
+// the piece's trigger radii, 0.024 m, less a margin).
+constexpr float kReachAside = 0.020f;
+// A finger this near its goal is on it.
+constexpr float kSameSpotPixels = 2.0f;
 // Scrubbing: the finger circles this wide this fast over a piece, for this long at most.
 constexpr float kOnPiece = 20.0f;
 constexpr float kScrubPixels = 10.0f;
@@ -224,7 +229,7 @@ Vector2 StickAlong(const FirstPersonController& player, Vector3 direction)
 }
 
 // A customer sitting on a waiting sofa, ready to be picked.
-bool Waiting(const AICharacterControl& customer) { return customer.sitCompleted && customer.isSitting; }
+bool Waiting(const AICharacterControl& customer) { return customer.stage == VisitStage::OnSofa; }
 
 } // namespace
 
@@ -317,7 +322,7 @@ struct BotStepActs {
     }
     static bool PickedWalksToChair(AutoPlayer& bot, const BotStep&)
     {
-        return BotEyes::Player() && bot.picked_ != nullptr && bot.picked_->seatIndex >= 0 && !bot.picked_->isSitting &&
+        return BotEyes::Player() && bot.picked_ != nullptr && bot.picked_->seatIndex >= 0 && bot.picked_->stage != VisitStage::OnSofa &&
                bot.picked_->gameObject().activeInHierarchy();
     }
     // The picked customer has vanished into the chair model: the chair is taken.
@@ -717,6 +722,11 @@ struct BotStepActs {
                 continue;
             }
             const float clear = Vector2::Distance(*at, *aside);
+            // Only the way there counts: where the tool lands was chosen clear of keepers
+            // in the room itself, and a keeper near it on the screen may lie far behind.
+            if (length < clear || Vector2::Distance(*at, to) < clear * 1.5f) {
+                continue;
+            }
             const float along = length > 1e-3f ? std::clamp(Vector2::Dot(*at - from, way) / (length * length), 0.0f, 1.0f) : 0.0f;
             if (Vector2::Distance(*at, from + way * along) >= clear) {
                 continue;
@@ -776,11 +786,16 @@ struct BotStepActs {
         // on it. With the finger up, the finger goes down right on it: a touch on the
         // head takes the tool there.
         const Vector2 shift{tool->offsetForShave.x, tool->offsetForShave.y};
+        if (bot.hands_.toolFingerDown() && !tool->isDragging) {
+            bot.hands_.LiftToolFinger(); // it went down beside the head: the tool stayed put
+            return;
+        }
         const bool fingerDown = bot.hands_.toolFingerDown();
         const Vector2 finger = fingerDown ? bot.hands_.toolFingerAt() : bot.lastToolAt_;
         const Camera* lens = tool->mainCamera;
         std::optional<Vector2> goal;
         const RemoveBeard* aimedAt = nullptr;
+        bool fineAim = false; // the goal is off the piece's middle, away from a keeper
         float nearest = std::numeric_limits<float>::infinity();
         // Of the pieces out of sight or given up, the one facing the view most.
         const RemoveBeard* turnTo = nullptr;
@@ -841,16 +856,37 @@ struct BotStepActs {
                 considerTurningTo(shown.piece, shown.where, shown.order, false);
                 continue;
             }
-            // A piece that must stay right beside it would go too: leave that one.
-            const bool nearAKeeper = std::any_of(bot.keepers_.begin(), bot.keepers_.end(), [&](Vector3 keep) {
-                return Vector3::Distance(keep, shown.where) < kKeepClear;
-            });
-            if (nearAKeeper) {
+            // A piece that must stay right beside it would go too: the tool goes on the far
+            // side of this one, as far from the keeper as its reach allows, without scrubbing;
+            // a piece too close to a keeper for that is left.
+            Vector3 aim = shown.where;
+            bool fine = false;
+            bool leave = false;
+            for (int pass = 0; pass < 2 && !leave; ++pass) {
+                for (const Vector3& keep : bot.keepers_) {
+                    const float apart = Vector3::Distance(keep, aim);
+                    if (apart >= kKeepClear) {
+                        continue;
+                    }
+                    const Vector3 away = apart > 1e-5f ? (aim - keep) / apart : Vector3::up();
+                    aim = aim + away * (kKeepClear - apart);
+                    fine = true;
+                }
+                leave = Vector3::Distance(aim, shown.where) > kReachAside;
+            }
+            const bool clear = std::none_of(bot.keepers_.begin(), bot.keepers_.end(),
+                                            [&](Vector3 keep) { return Vector3::Distance(keep, aim) < kKeepClear * 0.98f; });
+            if (leave || !clear) {
+                continue;
+            }
+            const std::optional<Vector2> aimAt = fine ? BotEyes::OnScreen(view, aim) : std::optional<Vector2>{shown.at};
+            if (!aimAt) {
                 continue;
             }
             nearest = shown.distance;
-            goal = shown.at - shift;
+            goal = *aimAt - shift;
             aimedAt = shown.piece;
+            fineAim = fine;
             break; // the pieces further on matter only when none is in sight
         }
         // A piece the tool has scrubbed at for a while without the percentage moving is
@@ -887,12 +923,13 @@ struct BotStepActs {
         }
         // Gliding there would take the tool over a piece that must stay: lift the
         // finger and put it down on the goal instead.
-        if (PassesAKeeper(bot, *tool, *view, finger + shift, *goal + shift)) {
+        const bool fingerAway = Vector2::Distance(finger, *goal) > kSameSpotPixels;
+        if ((fineAim && fingerAway) || PassesAKeeper(bot, *tool, *view, finger + shift, *goal + shift)) {
             bot.hands_.LiftToolFinger();
             return;
         }
         bot.lastToolAt_ = finger;
-        if (aimedAt != nullptr) {
+        if (aimedAt != nullptr && !fineAim) {
             // Scrub round the piece a little, as a finger does.
             const float t = static_cast<float>(bot.now_) * kScrubTurnsPerSecond;
             *goal += Vector2{std::cos(t), std::sin(t)} * kScrubPixels;
@@ -1210,7 +1247,7 @@ void AutoPlayer::Tick()
     // to follow.
     if (const CashRegisterHandler* counter = BotEyes::Register(); picked_ != nullptr && counter != nullptr) {
         const auto& queue = counter->CharactersInRegister;
-        if (picked_->goingOut || std::find(queue.begin(), queue.end(), picked_) != queue.end()) {
+        if (picked_->goingOut() || std::find(queue.begin(), queue.end(), picked_) != queue.end()) {
             picked_ = nullptr;
         }
     }

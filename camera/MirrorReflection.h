@@ -24,7 +24,7 @@ public:
     bool m_DisablePixelLights = true;
     int m_TextureSize = 256;
     float m_ClipPlaneOffset = 0.07f;
-    std::uint32_t m_ReflectLayers = 0xFFFFFFFFu; // the reflective layer is never reflected, whatever this says
+    std::uint32_t m_ReflectLayers = 0xFFFFFFFFu; // what reflections show; never the reflective layer
 
     // Reflective surfaces (glass): a reflection never shows them.
     static constexpr std::uint32_t kNeverReflectedLayers = 1u << PhysicsLayers::Reflective;

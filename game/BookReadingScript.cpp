@@ -74,6 +74,14 @@ void BookReadingScript::Start()
     SetAlpha(JoyStickController, 0.0f);
 }
 
+void BookReadingScript::StepTaken()
+{
+    if (isActive) {
+        CatchUp();
+    }
+    SetNext();
+}
+
 void BookReadingScript::SetNext()
 {
     SetAlpha(JoyStickController, 0.0f);
@@ -96,7 +104,27 @@ void BookReadingScript::btnBook()
         StartTyping();
         return;
     }
-    switch (closing->action) {
+    Close(closing->action);
+}
+
+// The player did what a later line asks before reading on (paid beside the panel): the
+// lines up to the next pause count as read and that pause hands over what it gives, so
+// the line the step opens is its own and the dialogue never falls behind the player.
+void BookReadingScript::CatchUp()
+{
+    const int lines = static_cast<int>(story.size());
+    while (textIndex < lines && ClosingAt(textIndex + 1) == nullptr) {
+        ++textIndex;
+    }
+    ++textIndex;
+    if (const Closing* closing = ClosingAt(textIndex); closing != nullptr && closing->action != OnClose::EndDay) {
+        Close(closing->action);
+    }
+}
+
+void BookReadingScript::Close(OnClose action)
+{
+    switch (action) {
     case OnClose::GiveJoystick:
         ClosePanel();
         SetAlpha(JoyStickController, 1.0f);
@@ -129,12 +157,20 @@ void BookReadingScript::btnBook()
     }
 }
 
+// Wherever it happens, a skip hands back all the tutorial hid or faded, and the rest of
+// the day plays as a regular day.
 void BookReadingScript::onSkippClicked()
 {
     PlayerPrefs::SetInt(PrefKeys::Tutorial, PrefKeys::kFlagOn);
     isActive = false;
     gameObject().SetActive(false);
     SetAlpha(JoyStickController, 1.0f);
+    if (WorkingAreaController* area = WorkingAreaController::instance) {
+        area->HandBackTheControls();
+    }
+    if (GameplayController* day = GameplayController::instance) {
+        day->GoOnAsARegularDay();
+    }
 }
 
 void BookReadingScript::ClosePanel()

@@ -43,6 +43,9 @@ public:
 
     // Opens the panel, hides the joystick and types line `textIndex`.
     void SetNext();
+    // The tutorial's next step was taken: its line opens; when a line is still open, the
+    // dialogue first moves on to the step's own line.
+    void StepTaken();
     void btnBook();
     void onSkippClicked();
 
@@ -70,6 +73,8 @@ private:
     };
     static const Closing* ClosingAt(int index);
 
+    void Close(OnClose action);
+    void CatchUp();
     void ClosePanel();
     void StartTyping();
     Routine TypeLine();

@@ -57,15 +57,15 @@ void CameraFollow::Update()
             Input::IsCovered()) {
             return;
         }
-        currentX = HeldYaw(currentX + pad.rightStick.x * stickDegreesPerSecond * dt);
         currentY = Mathf::Clamp(currentY + pad.rightStick.y * stickDegreesPerSecond * dt, minYRotation, maxYRotation);
+        currentX = HeldYaw(currentX + pad.rightStick.x * stickDegreesPerSecond * dt);
         UpdateCameraPosition();
         return;
     }
     isRotating = true;
     const Vector2 drag = Input::GetTouch(0).deltaPosition;
-    currentX = HeldYaw(currentX + drag.x * rotationSpeed * dt);
     currentY = Mathf::Clamp(currentY - drag.y * rotationSpeed * dt, minYRotation, maxYRotation);
+    currentX = HeldYaw(currentX + drag.x * rotationSpeed * dt);
     UpdateCameraPosition();
 }
 
@@ -100,7 +100,14 @@ float CameraFollow::HeldYaw(float yaw) const
     } else if (fromFront < -180.0f) {
         fromFront += 360.0f;
     }
-    return frontYaw + Mathf::Clamp(fromFront, -yawRange, yawRange);
+    // Looking down from high enough, the view passes over the chair's back: the range
+    // opens towards the whole round as the pitch climbs from yawOpensFromPitch to yawOpenAtPitch.
+    float range = yawRange;
+    if (yawOpenAtPitch > yawOpensFromPitch) {
+        const float t = Mathf::Clamp01((currentY - yawOpensFromPitch) / (yawOpenAtPitch - yawOpensFromPitch));
+        range = yawRange + (180.0f - yawRange) * t * t * (3.0f - 2.0f * t);
+    }
+    return frontYaw + Mathf::Clamp(fromFront, -range, range);
 }
 
 void CameraFollow::UpdateCameraPosition()

@@ -33,6 +33,10 @@ public:
     bool faceTargetOnFollow = false;
     float homePitch = 0.0f;
     float yawRange = 0.0f;
+    // From above the range opens: wider from this pitch on, the whole round at that one
+    // (equal: never).
+    float yawOpensFromPitch = 0.0f;
+    float yawOpenAtPitch = 0.0f;
     float frontYaw = 0.0f; // the yaw that faces the current target
 
     static inline CameraFollow* instance = nullptr;

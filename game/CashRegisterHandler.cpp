@@ -32,7 +32,6 @@ namespace bd {
 namespace {
 
 constexpr std::string_view kCategory = "Gameplay";
-constexpr float kMostHandedOver = 100.0f;
 const Color kTooLittle = Color::red();
 const Color kExact = Color::green();
 const Color kTooMuch = Color::white();
@@ -129,7 +128,6 @@ void CashRegisterHandler::SetPlayerInCashRegister()
     SetAlpha(CanvasMain, 0.0f);
     SetActive(CashCamera, true);
     SetActive(CashCanvas, true);
-    G_Analytics::LogEvent(kCategory, "CashRegister_Enter");
     checkForCharacter();
 }
 
@@ -195,7 +193,7 @@ void CashRegisterHandler::TapAt(float screenX, float screenY)
         SetActive(CardScreen, true);
         event = "PaymentMode_Card";
     } else {
-        payment.TakeCash(CentsOf(customer.cashValue), WholeCents(Random::Range(customer.cashValue, kMostHandedOver)));
+        payment.TakeCash(CentsOf(customer.cashValue), WholeCents(Random::Range(customer.cashValue, mostHandedOver)));
         SetText(cashReceived, FormatRegisterCents(payment.handedOver));
         SetText(cashTotal, FormatRegisterCents(payment.due));
         SetText(cashReturn, FormatRegisterCents(payment.change));
@@ -382,9 +380,7 @@ void CashRegisterHandler::OkBtnCard()
 void CashRegisterHandler::CharacterDone()
 {
     payment.Pay();
-    DayEvents::Get().customerPaid.Raise();
-    Play(&SoundManager::TapOnOk);
-    G_Analytics::LogEvent(kCategory, "CashRegister_CharacterCompleted");
+    DayEvents::Get().customerPaid.Raise(); // the tap and the report, besides the tutorial's line
     SetActive(CashPopup, false);
     SetActive(CashScreen, false);
     SetActive(CardPopup, false);

@@ -61,6 +61,9 @@ public:
     GameObject* CardScreen = nullptr;
     Text* cardScreenText = nullptr;
     Text* cardText = nullptr;
+    // A cash customer hands over a random amount from the price up to this (the price cap
+    // of content/day.json).
+    float mostHandedOver = 100.0f;
     // The front customer's payment; the cash and card popups show it.
     RegisterPayment payment;
     // The player is in the register view.

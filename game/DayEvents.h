@@ -11,11 +11,7 @@ namespace bd {
 // program, reached through Get(); it is never destroyed, so a subscription may end at
 // any time, even at exit.
 struct DayEvents {
-    static DayEvents& Get()
-    {
-        static DayEvents* const events = new DayEvents;
-        return *events;
-    }
+    static DayEvents& Get();
 
     // The player walked in through the shop's door.
     GameEvent<> doorReached;
@@ -35,7 +31,7 @@ struct DayEvents {
     GameEvent<> paymentTapped;
     // The front customer's payment went through and they leave.
     GameEvent<> customerPaid;
-    // The day's quota was met and the end-of-day screen opened.
+    // The day's quota was met: the end-of-day screen opens.
     GameEvent<> dayEnded;
 };
 

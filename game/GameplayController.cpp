@@ -35,7 +35,8 @@ namespace {
 constexpr std::string_view kCashPlacement = "Cash";
 constexpr std::string_view kDoubleCashPlacement = "2xCash";
 constexpr std::string_view kDesignCategory = "GamePlay";
-// The tutorial's and the register's events use this spelling.
+// The category the tutorial's and the register's design events are logged under: it
+// differs from kDesignCategory in case only, and the analytics keep the two apart.
 constexpr std::string_view kTutorialCategory = "Gameplay";
 
 void ShowMrec(bool shown)
@@ -61,7 +62,7 @@ void GameplayController::Start()
     customerCount = 0;
     cashCount = 0;
     const int day = PlayerPrefs::GetInt(PrefKeys::Day);
-    customerToServe = 2 * day;
+    customerToServe = tuning.customersPerDay * day;
     SetText(DayText, std::to_string(day));
     updateCashValue(0.0f);
 
@@ -70,6 +71,7 @@ void GameplayController::Start()
                         " sofas; give it the shop's two waiting sofas");
     }
     firstCharacter = false;
+    generating_ = true;
     StartCoroutine(waitForGeneration());
 
     SetText(ObjectiveText, std::to_string(shownGoal()));
@@ -100,7 +102,8 @@ void GameplayController::closeDailyObjective()
 
 Routine GameplayController::waitForGeneration()
 {
-    co_await WaitForSeconds{firstCharacter ? Random::Range(kMinCustomerDelay, kMaxCustomerDelay) : kFirstCustomerDelay};
+    co_await WaitForSeconds{firstCharacter ? Random::Range(tuning.nextCustomerMinSeconds, tuning.nextCustomerMaxSeconds)
+                                            : tuning.firstCustomerSeconds};
     firstCharacter = true;
     Transform* point = nullptr;
     int index = -1;
@@ -109,9 +112,19 @@ Routine GameplayController::waitForGeneration()
         CreateCharacter(point, index);
     }
     // Read anew each step: a tutorial skipped meanwhile turns this into a regular day.
-    if (TutorialOver()) {
+    generating_ = TutorialOver();
+    if (generating_) {
         StartCoroutine(waitForGeneration());
     }
+}
+
+void GameplayController::GoOnAsARegularDay()
+{
+    if (generating_ || dayEnded_) {
+        return;
+    }
+    generating_ = true;
+    StartCoroutine(waitForGeneration());
 }
 
 void GameplayController::returnSofa(Transform*& point, int& index)
@@ -149,7 +162,7 @@ void GameplayController::CreateCharacter(Transform* position, int place)
     customer.SetActive(true);
     Physics::Prewarm(customer); // what the customer carries (the card, the cash), ready before it is shown
     if (agent != nullptr) {
-        agent->isStopped = false;
+        agent->SendIn();
     }
 }
 
@@ -188,9 +201,7 @@ void GameplayController::SetEndDay()
     if (coverDayEnd) {
         coverDayEnd();
     }
-    if (SoundManager* sound = SoundManager::instance) {
-        sound->PlayEffect(sound->CompleteSound);
-    }
+    DayEvents::Get().dayEnded.Raise(); // its sound, among others
     SetText(DayEndCustomer, std::to_string(customerCount));
     SetText(DayEndCash, FormatCentsWithDollar(cashCount));
     SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
@@ -209,7 +220,6 @@ void GameplayController::SetEndDay()
         Haptics::Play(HapticPattern::Success);
     }
     SetActive(DayEndPopup, true);
-    DayEvents::Get().dayEnded.Raise();
 }
 
 void GameplayController::WatchAdCashIncrease()

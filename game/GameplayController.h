@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "game/DayTuning.h"
 #include "game/Wallet.h"
 #include "services/AdsManager.h"
 #include "platform/engine/Routine.h"
@@ -29,14 +30,14 @@ struct Prefab;
 class GameplayController final : public Component {
 public:
     static constexpr std::string_view kAnalyticsScreen = "GamePlay";
-    static constexpr float kFirstCustomerDelay = 5.0f;
-    static constexpr float kMinCustomerDelay = 15.0f;
-    static constexpr float kMaxCustomerDelay = 25.0f;
     static constexpr int kStyleCount = 6;
     static constexpr Cents kWatchAdReward = 100 * 100;
     static constexpr int kAdCountdownSeconds = 5;
 
     static inline GameplayController* instance = nullptr;
+
+    // The quota and the customers' timing; the scene builder sets it from content/day.json.
+    DayTuning tuning;
 
     // The customer template and where it stands in the scene: every copy starts there.
     const Prefab* Character = nullptr;
@@ -71,7 +72,7 @@ public:
     int customerCount = 0;
     // Cash earned today.
     Cents cashCount = 0;
-    // Today's quota: twice the "Day" key.
+    // Today's quota: tuning.customersPerDay times the "Day" key.
     int customerToServe = 0;
     // The tutorial day's guide ends it after this many customers.
     static constexpr int kTutorialCustomers = 1;
@@ -100,6 +101,9 @@ public:
     // Sends a copy of the customer template to point `place` of the sofa at `position`.
     void CreateCharacter(Transform* position, int place);
     Routine waitForGeneration();
+    // The tutorial was skipped: customers come on as on a regular day (the tutorial's
+    // own generation stops after its one customer).
+    void GoOnAsARegularDay();
     void closeDailyObjective();
     // The goal the HUD shows: the quota, or on the tutorial day (until it is skipped) its one customer.
     int shownGoal() const;
@@ -130,6 +134,7 @@ private:
     bool dayEnded_ = false;
     // The rewarded actions run only while the controller exists.
     RewardOwner rewardOwner_;
+    bool generating_ = false; // a generation routine is waiting for its next customer
 };
 
 } // namespace bd

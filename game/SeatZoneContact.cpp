@@ -13,15 +13,17 @@ void SeatZoneContact::OnTriggerEnter(Collider& other)
     if (!other.CompareTag(kSeatTag)) {
         return;
     }
-    // The place's flag alone says taken: the customer may still be on the way to it.
+    // The place's flag says taken, but the customer may still be on the way to it: the
+    // work starts only once the chair shows its customer (else it ran on the chair's last one).
     SeatPlaceHandler* place = other.GetComponent<SeatPlaceHandler>();
-    if (place == nullptr || !place->isAllowed || WorkingAreaController::instance == nullptr) {
+    WorkingAreaController* area = WorkingAreaController::instance;
+    if (place == nullptr || !place->isAllowed || area == nullptr || !area->ChairShowsItsCustomer(place->SeatIndex)) {
         return;
     }
     if (place->placeParticles != nullptr) {
         place->placeParticles->gameObject().SetActive(false);
     }
-    WorkingAreaController::instance->StartingWorkingOnCharacter(place->SeatIndex);
+    area->StartingWorkingOnCharacter(place->SeatIndex);
 }
 
 } // namespace bd

@@ -15,7 +15,7 @@ namespace {
 AICharacterControl* SeatedCustomer(const Activatable& target)
 {
     auto* customer = target.gameObject().GetComponent<AICharacterControl>();
-    return customer != nullptr && customer->isSitting ? customer : nullptr;
+    return customer != nullptr && customer->stage == VisitStage::OnSofa ? customer : nullptr;
 }
 
 } // namespace

@@ -15,7 +15,7 @@ bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys
 void OpenNextLine()
 {
     if (BookReadingScript* dialogue = BookReadingScript::instance) {
-        dialogue->SetNext();
+        dialogue->StepTaken();
     }
 }
 

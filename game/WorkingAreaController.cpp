@@ -49,6 +49,16 @@ void WorkingAreaController::setCharacterOnSeat(GameObject* standingcharacter, in
     }
 }
 
+bool WorkingAreaController::ChairShowsItsCustomer(int seatIndex) const
+{
+    if (seatIndex < 0 || seatIndex >= static_cast<int>(CharacterOnSeat.size()) || CharacterOnSeat[static_cast<std::size_t>(seatIndex)] == nullptr) {
+        return false;
+    }
+    const GameObject& chair = *CharacterOnSeat[static_cast<std::size_t>(seatIndex)];
+    const auto* seat = chair.GetComponent<SeatHandling>();
+    return chair.activeSelf() && seat != nullptr && seat->selectCharacter != nullptr;
+}
+
 void WorkingAreaController::deActiveCharacterFromSeat(int seatIndex)
 {
     if (seatIndex < 0 || seatIndex >= static_cast<int>(CharacterOnSeat.size()) ||

@@ -123,6 +123,9 @@ public:
     void StartingWorkingOnCharacter(int selected);
     void ShowReferenceScene(bool playSound);
     void CloseReferenceScene();
+    // The tutorial was skipped while the player was at a chair: the reference view's close
+    // button, or the grooming controls it faded, are the player's again.
+    void HandBackTheControls();
     // Writes `percentage` on the label: "0%" .. "100%".
     void ShowPercentage(float percentage);
     // A tool counted piece `rb` on the seated head.
@@ -149,6 +152,9 @@ public:
     // The seated model of `SelectedSeat`, or null when the seat table has no such seat.
     GameObject* SeatedModel() const;
     SeatHandling* SeatedSeat() const;
+    // The chair model of `seatIndex` shows the customer who sat down in it (not only a
+    // seat kept for one still on the way).
+    bool ChairShowsItsCustomer(int seatIndex) const;
     StyleHandler* SeatedStyle() const;
 
 private:

@@ -223,6 +223,20 @@ void WorkingAreaController::CloseReferenceScene()
     SetActive(SeatCamera, true);
 }
 
+void WorkingAreaController::HandBackTheControls()
+{
+    if (!isWorking) {
+        return;
+    }
+    const bool referenceOnShow = SeatCamera != nullptr && !SeatCamera->activeSelf();
+    if (referenceOnShow) {
+        SetActive(ReferenceCloseBtn, true);
+        SetActive(ReferenceText, true);
+    } else {
+        SetAlpha(SeatCanvasItems, 1.0f);
+    }
+}
+
 void WorkingAreaController::ShowPercentage(float percentage)
 {
     if (PercentageText == nullptr) {

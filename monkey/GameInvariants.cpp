@@ -65,7 +65,7 @@ std::string GameInvariants::Check(Engine& engine)
             return "no customer in two places: " + Named(customer) + " stands in the register queue and still holds " +
                    "sofa point " + std::to_string(customer->sittingPoint);
         }
-        if (queued || customer->goingOut) {
+        if (queued || customer->goingOut()) {
             continue;
         }
         if (holdsSofaPoint) {

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "scenes/DayTuningTable.h"
 #include "scenes/FrontendLook.h"
 
 namespace bd {
@@ -179,6 +180,7 @@ CashRegisterHandler& RegisterOf(Scene& scene, const ShopRoomLayout& room)
     if (reg == nullptr) {
         reg = scene.CreateGameObject("CashRegisterHandler").AddComponent<CashRegisterHandler>();
     }
+    reg->mostHandedOver = LoadDayTuning().priceCap;
     if (reg->PointForQue.empty()) {
         for (const ShopMarker& point : room.queuePoints) {
             reg->PointForQue.push_back(point.transform);

@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "scenes/DayEndPreview.h"
+#include "scenes/DayTuningTable.h"
 #include "scenes/FrontendLook.h"
 #include "scenes/PersistentServices.h"
 #include "scenes/PriceBoard.h"
@@ -132,6 +133,7 @@ GameplayController& AddDayController(Scene& scene, const ShopRoomLayout& room)
 {
     GameObject& object = scene.CreateGameObject("GameplayController");
     GameplayController& day = *object.AddComponent<GameplayController>();
+    day.tuning = LoadDayTuning();
     ConnectShopExits(day);
     day.characterPlace = room.footstepStart.transform;
     day.outsidePoint = room.outsidePoint.transform;

@@ -17,6 +17,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "scenes/BlinkingEyes.h"
 #include "scenes/CustomerModel.h"
+#include "scenes/DayTuningTable.h"
 
 namespace bd {
 namespace {
@@ -98,6 +99,7 @@ WorkingAreaController& AddShopSeats(Scene& scene, const ShopRoomLayout& room)
 {
     std::shared_ptr<const Model> model = ModelCache::Get(kCustomerModel);
     auto& area = *scene.CreateGameObject("WorkingAreaController").AddComponent<WorkingAreaController>();
+    area.grooming.rules = LoadDayTuning().grooming;
     for (std::string_view name : kBeforeHair) {
         area.otherBeforepaintColor.push_back(MaterialNamed(*model, name));
     }

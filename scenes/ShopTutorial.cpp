@@ -17,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/GuidePanelPlacement.h"
 #include "scenes/GuideBob.h"
 
 namespace bd {
@@ -137,17 +138,27 @@ void AddDialogue(Scene& scene)
 {
     Canvas& canvas = ui::MakeCanvas(scene, UiNames::TutorialCanvas, 4);
     BookReadingScript& dialogue = *canvas.gameObject().AddComponent<BookReadingScript>();
-    Image& panel = ui::MakePanel(canvas, UiNames::DialogueHolder, ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 230}, {-20, -126}),
-                                 Palette::cream, 24);
+    const ui::RectPlacement overTheRoom = ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 230}, {-20, -126});
+    Image& panel = ui::MakePanel(canvas, UiNames::DialogueHolder, overTheRoom, Palette::cream, 24);
     ui::MakePanel(panel, "Ribbon", ui::RectPlacement::At(TextAnchor::UpperLeft, {220, 44}, {24, 22}), Palette::red, 14);
     ui::MakeText(panel, "Speaker", "YOUR GUIDE", ui::RectPlacement::At(TextAnchor::UpperLeft, {220, 44}, {24, 22}),
                  {24, Palette::cream, TextAnchor::MiddleCenter, true});
-    dialogue.Task = &ui::MakeText(panel, UiNames::DialogueTask, "", ui::RectPlacement::Insets(34, 84, 34, 34),
+    dialogue.Task = &ui::MakeText(panel, UiNames::DialogueTask, "", ui::RectPlacement::Insets(kTaskInsetX, kTaskInsetBottom, kTaskInsetX, kTaskInsetTop),
                                   {31, Palette::ink, TextAnchor::UpperLeft, false});
     dialogue.nextButton = &look::AddButton(panel, UiNames::NextButton, "NEXT",
                                            ui::RectPlacement::At(TextAnchor::LowerRight, {190, 66}, {-24, 14}), Palette::green, 32);
     dialogue.SkipButton = &look::AddButton(panel, UiNames::SkipButton, "SKIP TUTORIAL",
                                            ui::RectPlacement::At(TextAnchor::LowerLeft, {250, 56}, {24, 18}), Palette::grey, 24);
+    // At the chair and at the register the panel keeps to the lower left corner, a little
+    // smaller: over the tool bar's lower buttons (only the style's tool is usable), clear
+    // of the head being groomed, of the DUE figures and of the customer paying.
+    auto& placement = *panel.gameObject().AddComponent<GuidePanelPlacement>();
+    placement.panel = panel.gameObject().GetComponent<RectTransform>();
+    placement.home = overTheRoom;
+    const ui::RectPlacement corner = ui::RectPlacement::At(TextAnchor::LowerLeft, kCornerPanel, {12, 12});
+    const WorkingAreaController* chairs = scene.FindObjectOfType<WorkingAreaController>(true);
+    placement.placements[0] = {chairs != nullptr ? chairs->SeatCamera : nullptr, corner, kCornerScale};
+    placement.placements[1] = {FindPlaced(scene, UiNames::CashCanvas), corner, kCornerScale};
     panel.gameObject().SetActive(false);
     dialogue.dailogueHolder = &panel.gameObject();
     dialogue.story = LoadTutorialLines();

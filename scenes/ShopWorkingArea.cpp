@@ -1,6 +1,7 @@
 #include "scenes/ShopWorkingArea.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
+#include "game/ControlGates.h"
 #include "game/SeatZoneContact.h"
 #include "game/SelectedTool.h"
 #include "game/StyleHandler.h"
@@ -65,7 +67,9 @@ constexpr float kMaxToolPrice = 100000.0f;
 
 // The customers face +z; the cameras start in front of them.
 constexpr float kFacingYaw = 180.0f;
-constexpr float kContactRadius = 0.018f;
+constexpr float kContactRadius = 0.010f;
+// Over the head's top, in the close-up camera's space at the tools' depth.
+constexpr float kAboveTheHead = 0.07f;
 // Where a tool's working end sits on its body, in the close-up camera's space.
 constexpr Vector3 kContactOverBody{0.0f, 0.09f, 0.02f};
 constexpr float kMaskBrushRadius = 0.03f;
@@ -250,9 +254,10 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     auto& sound = *tool.body->AddComponent<DragSoundScript>();
     sound.cleaningSound = buzz;
     sound.loopSource = &source;
-    // Full volume while the working end is on the lower face (jaw and beard), half above:
-    // the body hangs kContactOverBody below the finger that holds it on the face.
-    sound.posYSoundThreshold = rest.y + 0.05f - kContactOverBody.y;
+    // Full volume while the working end is anywhere on the head, half when it is held up
+    // above it: a threshold across the face flipped the ramps back and forth as a trim
+    // worked along the jaw. The body hangs kContactOverBody below the finger.
+    sound.posYSoundThreshold = kAboveTheHead - kContactOverBody.y;
     tool.root->SetActive(false);
     Physics::Prewarm(*tool.root); // its colliders are made now, not on the frame it is first picked up
     return tool;
@@ -346,17 +351,23 @@ struct ChoiceRow {
     std::vector<GameObject*> marks;
 };
 
-// A row of variant buttons, each with its name and a swatch; a locked one is covered by
-// its unlock button with the price.
+// The variant bar's choices: 170 x 96 each, one above the other with this gap.
+constexpr float kChoiceWidth = 170.0f;
+constexpr float kChoiceHeight = 96.0f;
+constexpr float kChoiceGap = 16.0f;
+constexpr std::size_t kMostChoices = 4;
+
+// A column of variant buttons, the first on top, each with its name and a swatch; a
+// locked one is covered by its unlock button with the price.
 ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants, bool swatch,
                      const std::vector<Color>& swatches, void (WorkingAreaController::*choose)(int), WorkingAreaController& area)
 {
     ChoiceRow row;
-    const float width = 170.0f;
-    const float start = -(static_cast<float>(variants.size()) - 1.0f) * (width + 16.0f) / 2.0f;
+    const float width = kChoiceWidth;
+    const float start = (static_cast<float>(variants.size()) - 1.0f) * (kChoiceHeight + kChoiceGap) / 2.0f;
     for (std::size_t i = 0; i < variants.size(); ++i) {
         const Variant& variant = variants[i];
-        const Vector2 at{start + static_cast<float>(i) * (width + 16.0f), 0.0f};
+        const Vector2 at{0.0f, start - static_cast<float>(i) * (kChoiceHeight + kChoiceGap)};
         GameObject& mark = SelectionMark(panel, UiNames::ChoicePrefix + std::to_string(i), {width, 96}, at);
         Button& button = look::AddButton(panel, UiNames::ChoicePrefix + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
                                          Palette::cream, 0, 16);
@@ -475,8 +486,10 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     shower.gameObject().SetActive(false);
     area.SelectedImages = {marks[0], marks[1], marks[2], &shower.gameObject(), marks[3]};
 
-    // The variant bar along the bottom, one panel per tool.
-    Image& lower = ui::MakePanel(items, UiNames::LowerBarMain, ui::RectPlacement::At(TextAnchor::LowerCenter, {820, 130}, {80, 62}), kBar, 24);
+    // The variant bar down the right side, one panel per tool: beside the head, so the
+    // chin and the beard a trim works on stay in sight (along the bottom it covered them).
+    const Vector2 column{kChoiceWidth + 32.0f, kMostChoices * (kChoiceHeight + kChoiceGap) - kChoiceGap + 32.0f};
+    Image& lower = ui::MakePanel(items, UiNames::LowerBarMain, ui::RectPlacement::At(TextAnchor::MiddleRight, column, {-16, -10}), kBar, 24);
     area.LowerBarMain = &lower.gameObject();
     auto panel = [&lower](const char* name) -> RectTransform& { return ui::MakeRect(lower, name, ui::RectPlacement::Fill()); };
     RectTransform& razorPanel = panel("RazorSkins");
@@ -564,8 +577,12 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     area.PlayerMain = &player.gameObject();
     player.gameObject().AddComponent<SeatZoneContact>();
+    auto& gates = *player.gameObject().AddComponent<ControlGates>();
+    gates.player = &player;
+    gates.stick = scene.Find("Joystick");
     if (GameObject* hud = scene.Find("ShopCanvas")) {
         area.CanvasMain = &ui::AddCanvasGroup(*hud);
+        gates.lookArea = hud;
     }
 
     // The seat places' trigger volumes enclose the chairs and so the close-up camera's
@@ -588,18 +605,21 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     view.nearClipPlane = 0.03f;
     view.fieldOfView = 50.0f;
     auto& orbit = *seatCamera.AddComponent<CameraFollow>();
-    orbit.distance = 0.62f;
+    orbit.distance = 0.7f;
     orbit.currentX = kFacingYaw;
     orbit.currentY = 12.0f;
     orbit.rotationSpeed = 12.0f;
     orbit.minYRotation = -10.0f; // lower, the chair and the customer's lap stand in the way
     orbit.maxYRotation = 70.0f;
-    // Each customer is met face first; the orbit turns as far as the sides and a
-    // glimpse of the back of the head (the back hair is reached at a slant from there),
-    // never round behind the chair's back, which filled the view with its red.
+    // Each customer is met face first; at eye height the orbit turns as far as the sides
+    // and a glimpse of the back of the head, never round behind the chair's back, which
+    // filled the view with its red.
     orbit.faceTargetOnFollow = true;
     orbit.homePitch = orbit.currentY;
     orbit.yawRange = 125.0f;
+    // Looking down from high up the view clears the chair's back, and the nape is there.
+    orbit.yawOpensFromPitch = 35.0f;
+    orbit.yawOpenAtPitch = 60.0f;
     area.SeatCamera = &seatCamera;
 
     for (GameObject* chair : area.CharacterOnSeat) {
@@ -609,9 +629,10 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         seat.FatFaceMask = head.mask;
         seat.groomedHead = head.root->GetComponent<GroomedHead>();
         FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles);
-        // Aimed a little under the head's centre, so the face clears the variant bar.
+        // Aimed a little over the head's centre, so the head sits in the free band under
+        // the percentage at the top, clear of the banner at the bottom.
         GameObject& follow = scene.CreateGameObject("SeatFollowPoint", &head.root->transform());
-        follow.transform().setLocalPosition({0.0f, -0.03f, 0.0f});
+        follow.transform().setLocalPosition({0.0f, 0.035f, 0.0f});
         area.SeatFollowPoint.push_back(&follow.transform());
     }
     if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
@@ -652,18 +673,35 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
 
     auto loop = [](const char* name) { return &GameSounds::Bank().Get(name); };
-    const Vector3 rest{0.2f, -0.12f, 0.34f};
+    // The tools wait low on the right, between the head and the variant bar.
+    const Vector3 rest{0.14f, -0.125f, 0.34f};
     auto steel = Material::Create(ShaderKind::Lit, Color::Hex(0xB9C2CC));
     ToolParts razor = AddTool(scene, seatCamera.transform(), view, "Razor", "Razor", loop("RazorLoop"), rest);
-    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Cube, {0, -0.02f, 0}, {0.025f, 0.12f, 0.015f}, steel);
-    Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.045f, 0.012f, 0.01f}, steel);
+    // A straight razor: the scale (its first part, which wears the skin), the pin the blade
+    // turns on, and the blade whose edge meets the skin, with its thicker spine.
+    auto dark = Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E));
+    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Capsule, {0, -0.02f, 0}, {0.02f, 0.065f, 0.011f}, steel);
+    Part(scene, razor.body->transform(), "RazorPin", PrimitiveType::Cylinder, {0, 0.04f, 0}, {0.008f, 0.008f, 0.008f}, dark)
+        .transform().setLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    Part(scene, razor.body->transform(), "RazorTang", PrimitiveType::Cube, {0, 0.055f, 0.006f}, {0.012f, 0.035f, 0.003f}, steel);
+    Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.058f, 0.016f, 0.0025f}, steel);
+    Part(scene, razor.contact->transform(), "RazorSpine", PrimitiveType::Cube, {0, 0.008f, 0}, {0.058f, 0.004f, 0.005f}, dark);
     area.Razor = razor.root;
     area.RazorObject = &razor.body->transform().GetChild(0).gameObject();
 
     ToolParts trimmer = AddTool(scene, seatCamera.transform(), view, "Trimmer", "Machine", loop("TrimmerLoop"), rest);
     auto trimmerBody = Material::Create(ShaderKind::Lit, variants.trimmer[0].color);
+    // A clipper: the body (wearing the skin), its switch, and the blade with a comb of teeth.
     Part(scene, trimmer.body->transform(), "TrimmerBodyMesh", PrimitiveType::Capsule, {}, {0.04f, 0.06f, 0.035f}, trimmerBody);
-    Part(scene, trimmer.contact->transform(), "TrimmerHead", PrimitiveType::Cube, {}, {0.04f, 0.01f, 0.012f}, steel);
+    Part(scene, trimmer.body->transform(), "TrimmerSwitch", PrimitiveType::Cube, {0, 0.015f, 0.018f}, {0.012f, 0.02f, 0.006f},
+         Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E)));
+    Part(scene, trimmer.body->transform(), "TrimmerNeck", PrimitiveType::Cube, {0, 0.065f, 0.008f}, {0.036f, 0.02f, 0.02f},
+         Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E)));
+    Part(scene, trimmer.contact->transform(), "TrimmerHead", PrimitiveType::Cube, {}, {0.042f, 0.006f, 0.012f}, steel);
+    for (int tooth = 0; tooth < 7; ++tooth) {
+        Part(scene, trimmer.contact->transform(), "TrimmerTooth", PrimitiveType::Cube,
+             {-0.018f + 0.006f * static_cast<float>(tooth), 0.0045f, 0.0f}, {0.0028f, 0.006f, 0.01f}, steel);
+    }
     area.Trimmer = trimmer.root;
     area.TrimmerObject = &trimmer.body->transform().GetChild(0).gameObject();
 
@@ -676,8 +714,10 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     ToolParts maskBrush = AddTool(scene, seatCamera.transform(), view, "FaceMaskBrush", "Untagged", loop("BrushLoop"), rest);
     auto wood = Material::Create(ShaderKind::Lit, Palette::caramel);
+    // A mask brush: a wooden handle, a steel ferrule and a wide flat tuft of bristles.
     Part(scene, maskBrush.body->transform(), "BrushHandle", PrimitiveType::Cylinder, {}, {0.018f, 0.06f, 0.018f}, wood);
-    Part(scene, maskBrush.contact->transform(), "BrushTip", PrimitiveType::Sphere, {}, {0.035f, 0.035f, 0.035f},
+    Part(scene, maskBrush.body->transform(), "BrushFerrule", PrimitiveType::Cube, {0, 0.07f, 0}, {0.03f, 0.02f, 0.012f}, steel);
+    Part(scene, maskBrush.contact->transform(), "BrushTip", PrimitiveType::Sphere, {}, {0.04f, 0.03f, 0.014f},
          Material::Create(ShaderKind::Lit, Palette::cream));
     auto& painter = *maskBrush.contact->AddComponent<SpherePainter>();
     painter.radius = kMaskBrushRadius;
@@ -687,7 +727,16 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     ToolParts shower = AddTool(scene, seatCamera.transform(), view, "FaceShower", "Machine", loop("ShowerLoop"), rest);
     Part(scene, shower.body->transform(), "ShowerHandle", PrimitiveType::Cylinder, {}, {0.02f, 0.06f, 0.02f},
          Material::Create(ShaderKind::Lit, Palette::blue));
-    Part(scene, shower.contact->transform(), "ShowerHead", PrimitiveType::Cylinder, {}, {0.045f, 0.006f, 0.045f}, steel);
+    // A shower head: the rose, its darker face and a ring of nozzles round it.
+    Part(scene, shower.body->transform(), "ShowerNeck", PrimitiveType::Cylinder, {0, 0.07f, 0}, {0.012f, 0.015f, 0.012f}, steel);
+    Part(scene, shower.contact->transform(), "ShowerHead", PrimitiveType::Cylinder, {}, {0.05f, 0.008f, 0.05f}, steel);
+    auto nozzle = Material::Create(ShaderKind::Lit, Color::Hex(0x4A5560));
+    Part(scene, shower.contact->transform(), "ShowerFace", PrimitiveType::Cylinder, {0, 0.0085f, 0}, {0.04f, 0.001f, 0.04f}, nozzle);
+    for (int hole = 0; hole < 8; ++hole) {
+        const float angle = static_cast<float>(hole) * 0.785398f;
+        Part(scene, shower.contact->transform(), "ShowerNozzle", PrimitiveType::Sphere,
+             {0.012f * std::cos(angle), 0.01f, 0.012f * std::sin(angle)}, {0.004f, 0.003f, 0.004f}, steel);
+    }
     area.ShowerMask = shower.root;
     GameObject& spray = scene.CreateGameObject("ShowerSpray", &shower.contact->transform());
     auto& drops = *spray.AddComponent<ParticleSystem>();
@@ -701,9 +750,13 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     spray.SetActive(false);
 
     ToolParts paintBrush = AddTool(scene, seatCamera.transform(), view, "HairPaintBrush", "ColorBrush", loop("BrushLoop"), rest);
-    Part(scene, paintBrush.body->transform(), "PaintHandle", PrimitiveType::Cylinder, {}, {0.018f, 0.06f, 0.018f}, wood);
-    MeshRenderer& tip = Part(scene, paintBrush.contact->transform(), "PaintTip", PrimitiveType::Sphere, {}, {0.035f, 0.035f, 0.035f},
+    // A paint brush: a slim handle, a steel ferrule, and a pointed tip wet with the paint.
+    Part(scene, paintBrush.body->transform(), "PaintHandle", PrimitiveType::Cylinder, {}, {0.014f, 0.065f, 0.014f},
+         Material::Create(ShaderKind::Lit, Palette::blue));
+    Part(scene, paintBrush.body->transform(), "PaintFerrule", PrimitiveType::Cylinder, {0, 0.075f, 0}, {0.017f, 0.012f, 0.017f}, steel);
+    MeshRenderer& tip = Part(scene, paintBrush.contact->transform(), "PaintTip", PrimitiveType::Capsule, {}, {0.022f, 0.02f, 0.022f},
                              Material::Create(ShaderKind::Lit, GroomingColors::kPaint[0]));
+    tip.material()->SetFloat("_Glossiness", 0.85f); // wet paint shines
     area.HairColor = paintBrush.root;
     area.BrushColor = &tip;
 

@@ -228,8 +228,47 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         // Bullet's per-object arrays grow as the world does; room up front keeps a step
         // after the busiest moment of a day from growing them.
         world.getCollisionObjectArray().reserve(static_cast<int>(kReservedColliders) * 4);
+        world.getNonStaticRigidBodies().reserve(static_cast<int>(kReservedColliders));
+        PrewarmIslands();
         world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kReservedColliders) * 4);
         world.setGravity(btVector3(0, 0, 0)); // each body gets its own
+    }
+
+    // Bullet lists the frame's touching manifolds and each island's bodies in arrays of
+    // its own that grow to the most seen; a step of many resting balls, far below
+    // everything and gone after it, grows them once here rather than in a busy frame.
+    void PrewarmIslands()
+    {
+        constexpr int kBalls = 192;
+        const btVector3 below(0.0f, -1.0e4f, 0.0f);
+        btBoxShape floorShape(btVector3(40.0f, 1.0f, 40.0f));
+        btSphereShape ballShape(0.5f);
+        btCollisionObject ground;
+        ground.setCollisionShape(&floorShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), below));
+        std::vector<std::unique_ptr<btRigidBody>> balls;
+        balls.reserve(kBalls);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+        dispatcher.setNearCallback(&btCollisionDispatcher::defaultNearCallback);
+        world.addCollisionObject(&ground);
+        btVector3 inertia;
+        ballShape.calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < kBalls; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ballShape, inertia);
+            // Rows of touching balls resting in the floor: many manifolds, long islands.
+            info.m_startWorldTransform.setIdentity();
+            info.m_startWorldTransform.setOrigin(below + btVector3(static_cast<float>(i % 32) * 0.95f - 15.0f, 1.45f,
+                                                                   static_cast<float>(i / 32) * 2.0f - 6.0f));
+            balls.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(balls.back().get());
+        }
+        world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        for (auto& ball : balls) {
+            world.removeRigidBody(ball.get());
+        }
+        world.removeCollisionObject(&ground);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+        dispatcher.setNearCallback(&Impl::NearCallback);
     }
 
     ~Impl() override

@@ -80,6 +80,10 @@ constexpr VoiceField kVoiceFields[] = {
     {"vibratoDepth", &SynthVoice::vibratoDepth, 0, 1}, {"tremoloHz", &SynthVoice::tremoloHz, 0, 100},
     {"tremoloDepth", &SynthVoice::tremoloDepth, 0, 1},
 };
+// Far above the shipped 18 clips and 13 voices in one clip; each voice is rendered over
+// the whole clip, so their number bounds a start's synthesis time.
+constexpr std::size_t kMaxClips = 100;
+constexpr std::size_t kMaxVoices = 64;
 constexpr float kMinLoudnessDb = -80.0f;
 constexpr float kMaxLoudnessDb = 0.0f;
 
@@ -134,6 +138,10 @@ struct LoadedSounds {
 LoadedSounds Read(const ContentFile& file)
 {
     const std::vector<ContentTable> entries = file.root().GetEntries("clips");
+    if (entries.size() > kMaxClips) {
+        file.root().Fail("clips", "lists " + std::to_string(entries.size()) + " clips; at most " +
+                                      std::to_string(kMaxClips));
+    }
     LoadedSounds sounds;
     sounds.voices.resize(entries.size());
     sounds.names.reserve(entries.size());
@@ -154,7 +162,12 @@ LoadedSounds Read(const ContentFile& file)
         if (entry.Has("render")) {
             recipe.render = ReadName(entry, "render", kRenderers);
         } else {
-            for (const ContentTable& voice : entry.GetEntries("voices")) {
+            const std::vector<ContentTable> voices = entry.GetEntries("voices");
+            if (voices.size() > kMaxVoices) {
+                entry.Fail("voices", "lists " + std::to_string(voices.size()) + " voices; a clip has at most " +
+                                         std::to_string(kMaxVoices));
+            }
+            for (const ContentTable& voice : voices) {
                 sounds.voices[i].push_back(ReadVoice(voice));
             }
             if (sounds.voices[i].empty()) {

@@ -60,7 +60,7 @@ TEST(ProfileOptionTest, TheSlowestSettledFramesNameWhatRanInThem)
                           R"(the most \(inclusive\):(.*))");
     int count = 0;
     double previous = 1e9;
-    bool namedPhysics = false;
+    bool namedEngine = false;
     for (auto it = std::sregex_iterator(run.err.begin(), run.err.end(), line); it != std::sregex_iterator(); ++it) {
         const std::smatch& frame = *it;
         ++count;
@@ -68,11 +68,14 @@ TEST(ProfileOptionTest, TheSlowestSettledFramesNameWhatRanInThem)
         EXPECT_LE(std::stod(frame[2]), previous) << "slowest first";
         previous = std::stod(frame[2]);
         EXPECT_GT(std::stod(frame[3]), 1.0) << "only frames after the first second";
-        namedPhysics = namedPhysics || frame[4].str().find("FixedStep physics") != std::string::npos;
+        EXPECT_NE(frame[4].str().find(" ms (x"), std::string::npos) << "names what ran: " << frame[0];
+        for (const char* part : {"FixedStep physics", "Update (all)", "Update animation"}) {
+            namedEngine = namedEngine || frame[4].str().find(part) != std::string::npos;
+        }
     }
     EXPECT_EQ(count, 10) << run.err;
     EXPECT_NE(run.err.find(" ms worst after the first second apart from 0 scene switches"), std::string::npos) << run.err;
-    EXPECT_TRUE(namedPhysics) << "the physics step is named in some slow frame: " << run.err;
+    EXPECT_TRUE(namedEngine) << "the engine's steps are named in the slow frames: " << run.err;
 }
 
 TEST(ProfileOptionTest, WithoutTheOptionNothingIsPrinted)

@@ -169,7 +169,7 @@ TEST_P(AutoplayHeldUp, PicksTheSeatedCustomerAnyway)
         std::vector<AICharacterControl*> seated;
         for (const auto& object : engine->activeScene().objects()) {
             auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
-            if (customer != nullptr && customer->sitCompleted && customer->isSitting) {
+            if (customer != nullptr && customer->stage == VisitStage::OnSofa) {
                 seated.push_back(customer);
             }
         }
@@ -203,7 +203,7 @@ TEST_P(AutoplayHeldUp, PicksTheSeatedCustomerAnyway)
     PlayUntil(
         bot,
         [&] {
-            if (customer->isSitting) {
+            if (customer->stage == VisitStage::OnSofa) {
                 closest = std::min(closest, flat(player.position(), place()));
             }
             return bot.stepName() == "follow the customer to the chair";

@@ -49,7 +49,7 @@ TEST_F(CashRegisterTest, CustomersQueueOnPointsZeroOneTwoThenAllOnTheLastAndMove
     Type("10");
     reg->OkBtnCard();
     ASSERT_EQ(reg->CharactersInRegister.size(), 4u);
-    EXPECT_TRUE(queue[0]->goingOut);
+    EXPECT_TRUE(queue[0]->goingOut());
     EXPECT_EQ(queue[1]->target, points[0]);
     EXPECT_EQ(queue[2]->target, points[1]);
     EXPECT_EQ(queue[3]->target, points[2]);
@@ -146,7 +146,7 @@ TEST_F(CashRegisterTest, ExactChangeCountedOutTurnsGreenAndCompletesThePayment)
     EXPECT_EQ(CashOnCounter(), 11);
 
     reg->OkBtnCash();
-    EXPECT_TRUE(customer.goingOut);
+    EXPECT_TRUE(customer.goingOut());
     EXPECT_TRUE(reg->CharactersInRegister.empty());
     EXPECT_FLOAT_EQ(prefs.GetFloat(PrefKeys::Cash), 115.0f) << "only the amount due is credited";
     EXPECT_EQ(day->customerCount, 1);
@@ -236,7 +236,7 @@ TEST_F(CashRegisterTest, TheCardTakesTheAmountInEveryFormTheTerminalSuggests)
         EXPECT_EQ(reg->cardText->color, Color::green()) << typed;
         EXPECT_EQ(reg->cardText->text, std::string(typed) + " $");
         reg->OkBtnCard();
-        EXPECT_TRUE(customer.goingOut) << typed << " is 25.00";
+        EXPECT_TRUE(customer.goingOut()) << typed << " is 25.00";
         EXPECT_EQ(reg->cardText->text, "");
     }
     for (const char* typed : {"25.01", "2.5"}) {
@@ -247,11 +247,11 @@ TEST_F(CashRegisterTest, TheCardTakesTheAmountInEveryFormTheTerminalSuggests)
         Type(typed);
         EXPECT_EQ(reg->cardText->color, Color::white()) << typed;
         reg->OkBtnCard();
-        EXPECT_FALSE(customer.goingOut) << typed << " is not 25.00";
+        EXPECT_FALSE(customer.goingOut()) << typed << " is not 25.00";
         reg->CardButton("c");
         Type("25");
         reg->OkBtnCard();
-        EXPECT_TRUE(customer.goingOut) << "corrected after " << typed;
+        EXPECT_TRUE(customer.goingOut()) << "corrected after " << typed;
     }
 }
 
@@ -303,7 +303,7 @@ TEST_F(CashRegisterTest, PressesBetweenAPaymentAndTheNextTapDoNothing)
     EXPECT_EQ(reg->payment.counted, 0);
     EXPECT_EQ(CashOnCounter(), 0);
     reg->OkBtnCash();
-    EXPECT_FALSE(next.goingOut) << "no payment before the customer's cash is taken";
+    EXPECT_FALSE(next.goingOut()) << "no payment before the customer's cash is taken";
     TapPayment();
     EXPECT_EQ(reg->payment.stage(), PaymentStage::Counting);
     Count({1});

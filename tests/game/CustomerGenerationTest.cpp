@@ -38,7 +38,7 @@ TEST_F(CustomerGenerationTest, ANewCustomerIsSentToItsSofaPointAndStartsWalking)
     EXPECT_EQ(agent.sofa, sofas[0]);
     EXPECT_EQ(agent.sittingPoint, 0);
     EXPECT_EQ(agent.target, &sofas[0]->transform()) << "first to the sofa itself";
-    EXPECT_FALSE(agent.isStopped);
+    EXPECT_NE(agent.stage, VisitStage::Held) << "sent in";
     EXPECT_EQ(sofas[0]->availablePoint, (std::vector<bool>{true, false, false}));
 }
 

@@ -98,7 +98,8 @@ TEST_F(TutorialTest, WithoutItsOwnGroupTheDialogueFadesTheWorkingAreasControls)
     OpenTutorial();
     dialogue->WorkingController = nullptr;
     working->SeatCanvasItems = Make("ChairControls").AddComponent<CanvasGroup>();
-    dialogue->textIndex = 7;
+    dialogue->textIndex = 6;
+    dialogue->btnBook(); // line 6 read: the panel closes for the reference, as on the tutorial day
     tutorial->AfterReference();
     EXPECT_EQ(working->SeatCanvasItems->alpha, 0.0f);
     ReadOn();

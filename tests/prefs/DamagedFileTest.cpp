@@ -203,7 +203,7 @@ TEST(CompanionThatIsNoFile, IsNamedBeforeTheStoreOpensAndLeftAlone)
             SCOPED_TRACE(std::string(suffix) + " " + kind.name);
             TempFolder folder;
             const fs::path file = folder / "prefs.db";
-            OpenPreferenceStore(file, kShortWait)->SetInt("Day", 2);
+            OpenPreferenceStore(file, kShortWait)->SetInt(PrefKeys::Day, 2);
             const fs::path companion = file.string() + suffix;
             fs::remove(companion);
             ASSERT_TRUE(kind.make(companion));
@@ -211,7 +211,7 @@ TEST(CompanionThatIsNoFile, IsNamedBeforeTheStoreOpensAndLeftAlone)
 
             LogCapture capture;
             std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
-            store->SetInt("Day", 3);
+            store->SetInt(PrefKeys::Day, 3);
 
             EXPECT_EQ(test::Listing(folder.path()), before);
             ASSERT_EQ(capture.lines().size(), 1u);

@@ -58,7 +58,8 @@ std::string OpenAsNobody(const fs::path& file)
     const float cash = store->GetFloat(PrefKeys::Cash);
     store->SetInt(PrefKeys::Day, 4);
     const bool saidOnce = capture.lines().size() == 1 && capture.contains("is write-protected") &&
-                          capture.contains("loaded its 2 saved values") && capture.contains("will not be saved");
+                          capture.contains("loaded its 2 saved values") && capture.contains("will not be saved") &&
+                          !capture.contains("(it is write-protected)");
     char line[160];
     std::snprintf(line, sizeof line, "day=%d cash=%g after=%d said-once=%d\n", day, static_cast<double>(cash),
                   store->GetInt(PrefKeys::Day), saidOnce ? 1 : 0);
@@ -113,7 +114,7 @@ TEST(ReadOnlyStoreCompanions, AReadOnlyReadLeavesNoneBehind)
     const fs::path file = folder / "prefs.db";
     {
         auto store = OpenPreferenceStore(file);
-        store->SetInt("Day", 3);
+        store->SetInt(PrefKeys::Day, 3);
     }
     ASSERT_FALSE(fs::exists(file.string() + "-shm"));
     fs::permissions(file, kReadOnly);
@@ -135,7 +136,7 @@ std::string ProtectThenLift(const fs::path& file, bool plantLeftover)
     }
     {
         auto store = OpenPreferenceStore(file);
-        store->SetInt("Day", 3);
+        store->SetInt(PrefKeys::Day, 3);
     }
     if (plantLeftover) {
         // What an earlier build's read-only run left: a write-protected, empty -shm.
@@ -144,12 +145,12 @@ std::string ProtectThenLift(const fs::path& file, bool plantLeftover)
     } else {
         fs::permissions(file, kReadOnly);
         LogCapture readOnly;
-        OpenPreferenceStore(file, std::chrono::milliseconds(50))->SetInt("Day", 4);
+        OpenPreferenceStore(file, std::chrono::milliseconds(50))->SetInt(PrefKeys::Day, 4);
         fs::permissions(file, kWritable);
     }
     LogCapture capture;
-    OpenPreferenceStore(file, std::chrono::milliseconds(50))->SetInt("Day", 5);
-    const int saved = OpenPreferenceStore(file, std::chrono::milliseconds(50))->GetInt("Day");
+    OpenPreferenceStore(file, std::chrono::milliseconds(50))->SetInt(PrefKeys::Day, 5);
+    const int saved = OpenPreferenceStore(file, std::chrono::milliseconds(50))->GetInt(PrefKeys::Day);
     std::string report = "saved=" + std::to_string(saved) +
                          " write-protected=" + std::to_string(capture.contains("write-protected (") ? 1 : 0) + "\n";
     for (const LogLine& logged : capture.lines()) {

@@ -406,5 +406,116 @@ TEST_F(ScreenLayoutTest, ReferenceHeadStandsClearOfTheGuideAndTheCaption)
     }
 }
 
+// The screen box (pixels) of what is drawn of `root` through `camera`: the corners of
+// each shown mesh's bounds.
+Rect ScreenBoxOf(const Camera& camera, const std::vector<GameObject*>& objects, const GameObject& root)
+{
+    Vector2 lo{1e9f, 1e9f};
+    Vector2 hi{-1e9f, -1e9f};
+    for (GameObject* object : objects) {
+        const MeshRenderer* renderer = object->GetComponent<MeshRenderer>();
+        if (renderer == nullptr || renderer->mesh() == nullptr || !renderer->enabled() || !object->activeInHierarchy() ||
+            !Under(*object, root)) {
+            continue;
+        }
+        const Bounds& local = renderer->mesh()->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 offset{(corner & 1) ? local.extents.x : -local.extents.x, (corner & 2) ? local.extents.y : -local.extents.y,
+                                 (corner & 4) ? local.extents.z : -local.extents.z};
+            const Vector3 screen = camera.WorldToScreenPoint(renderer->transform().TransformPoint(local.center + offset));
+            lo = {std::min(lo.x, screen.x), std::min(lo.y, screen.y)};
+            hi = {std::max(hi.x, screen.x), std::max(hi.y, screen.y)};
+        }
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+// Shows `object` and the objects above it, as the first day's guide is shown.
+void ShowWithItsCanvas(GameObject& object)
+{
+    for (Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        t->gameObject().SetActive(true);
+    }
+}
+
+// The close-up working view on a wide, a 4:3 and a 21:9 screen: the head being groomed,
+// from the front, at three-quarters and from the side, lies whole on the screen and
+// clear of every working control (tool bar, variant bar, percentage, buttons) and of
+// the ad banner; the guide's panel, shown there on the first day, clears it too.
+TEST_F(ScreenLayoutTest, TheGroomedHeadSitsWholeInTheFreeAreaOnEveryScreenShape)
+{
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1680, 720}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+        Open(SceneTable::ShopGroomTrim.name);
+        Screen::SetSize(shape.width, shape.height);
+        Step(90);
+        WorkingAreaController* area = WorkingAreaController::instance;
+        ASSERT_NE(area, nullptr);
+        ASSERT_TRUE(area->SeatCamera->activeInHierarchy()) << "the close-up is open";
+        ASSERT_TRUE(area->LowerBarMain->activeInHierarchy()) << "with the trimmer's skins";
+        const Camera& camera = *area->SeatCamera->GetComponent<Camera>();
+        CameraFollow& orbit = *area->SeatCamera->GetComponent<CameraFollow>();
+        const GameObject& head = area->SeatFollowPoint[0]->parent()->gameObject();
+
+        std::vector<std::pair<std::string, Rect>> controls;
+        for (const Transform* child : Find(UiNames::SeatCanvasItems)->transform().children()) {
+            if (child->gameObject().activeInHierarchy() && child->gameObject().GetComponent<RectTransform>() != nullptr) {
+                controls.emplace_back(child->gameObject().name(), RectOf(child->gameObject()));
+            }
+        }
+        ASSERT_GE(controls.size(), 5u);
+        const float unit = std::min(shape.width / 1280.0f, shape.height / 720.0f); // the banner's scale
+        controls.emplace_back("the ad banner", Rect::MinMax({shape.width * 0.5f - 160.0f * unit, 0.0f},
+                                                            {shape.width * 0.5f + 160.0f * unit, 50.0f * unit}));
+        GameObject* guide = Find(UiNames::DialogueHolder);
+        ASSERT_NE(guide, nullptr);
+        ShowWithItsCanvas(*guide); // as on the first day, where the guide talks at the chair
+        Step();
+        controls.emplace_back("the guide's panel", RectOf(*guide));
+
+        for (const float turn : {0.0f, 25.0f, -60.0f, 90.0f}) {
+            orbit.currentX = orbit.frontYaw + turn;
+            orbit.currentY = orbit.homePitch;
+            orbit.UpdateCameraPosition();
+            const Rect box = ScreenBoxOf(camera, Objects(), head);
+            SCOPED_TRACE("turned " + std::to_string(static_cast<int>(turn)) + " degrees: head " + Describe(box));
+            EXPECT_GE(box.xMin(), 0.0f);
+            EXPECT_GE(box.yMin(), 0.0f);
+            EXPECT_LE(box.xMax(), static_cast<float>(shape.width));
+            EXPECT_LE(box.yMax(), static_cast<float>(shape.height));
+            for (const auto& [name, rect] : controls) {
+                EXPECT_FALSE(Overlap(box, rect)) << name << " " << Describe(rect) << " covers the head";
+            }
+        }
+    }
+}
+
+// At the register the guide's panel keeps off the DUE figures of either payment and off
+// the counting pad, where the player must read and tap while the guide talks.
+TEST_F(ScreenLayoutTest, TheGuidesPanelClearsTheRegistersFigures)
+{
+    for (const int width : {1280, 1024, 1680}) {
+        SCOPED_TRACE(width);
+        Open(SceneTable::Shop.name);
+        Screen::SetSize(width, width == 1024 ? 768 : 720);
+        GameObject* view = Find(UiNames::CashCanvas);
+        ASSERT_NE(view, nullptr);
+        view->SetActive(true);
+        GameObject* guide = Find(UiNames::DialogueHolder);
+        ASSERT_NE(guide, nullptr);
+        ShowWithItsCanvas(*guide);
+        Step();
+        for (std::string_view figures : {UiNames::CashScreen, UiNames::CardScreen, UiNames::CashPopup, UiNames::CardPopup}) {
+            GameObject* panel = Find(figures);
+            ASSERT_NE(panel, nullptr) << figures;
+            EXPECT_FALSE(Overlap(RectOf(*guide), RectOf(*panel)))
+                << "the guide " << Describe(RectOf(*guide)) << " covers " << figures << " " << Describe(RectOf(*panel));
+        }
+    }
+}
+
 } // namespace
 } // namespace bd::test

@@ -88,8 +88,8 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     RunUntil([&] {
         const Vector3 p = customer.transform().position();
         passedDoor = passedDoor || (std::fabs(p.z + 4.1f) < 0.3f && std::fabs(p.x - 3.0f) < 0.9f);
-        EXPECT_TRUE(customer.isSitting || use.interactionRange == 0.0f);
-        return customer.isSitting;
+        EXPECT_TRUE(customer.stage == VisitStage::OnSofa || use.interactionRange == 0.0f);
+        return customer.stage == VisitStage::OnSofa;
     }, 40.0);
     EXPECT_TRUE(passedDoor) << "the way in is through the shop's door";
     const Transform& point = *customer.sofa->setPosition(customer.sittingPoint);
@@ -126,7 +126,7 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     VirtualInput::SetButtonUp(InteractionManager::kInteractButton);
     Step();
     EXPECT_EQ(customer.seatIndex, 0);
-    EXPECT_FALSE(customer.isSitting);
+    EXPECT_NE(customer.stage, VisitStage::OnSofa);
     EXPECT_FALSE(customer.sofa->availablePoint[static_cast<std::size_t>(customer.sittingPoint)]);
     auto& place = *area->SeatPoint[0]->gameObject().GetComponent<SeatPlaceHandler>();
     EXPECT_TRUE(place.isAllowed);
@@ -188,7 +188,7 @@ TEST_F(ShopCustomersTest, ACustomerSentBetweenTwoSeatedOnesSitsDown)
     const auto seatedOn = [&](int point) -> AICharacterControl* {
         for (const auto& object : engine->activeScene().objects()) {
             auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
-            if (customer != nullptr && customer->sofa == &sofa && customer->sittingPoint == point && customer->isSitting) {
+            if (customer != nullptr && customer->sofa == &sofa && customer->sittingPoint == point && customer->stage == VisitStage::OnSofa) {
                 return customer;
             }
         }
@@ -216,7 +216,7 @@ TEST_F(ShopCustomersTest, FromInFrontOfTheSofaEverySeatedCustomerCanBePicked)
             for (const auto& object : engine->activeScene().objects()) {
                 auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
                 if (customer != nullptr && customer->sofa == &sofa && customer->sittingPoint == point &&
-                    customer->isSitting && customer->SittingDone) {
+                    customer->stage == VisitStage::OnSofa) {
                     return customer;
                 }
             }

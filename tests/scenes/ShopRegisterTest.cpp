@@ -145,7 +145,7 @@ TEST_P(ShopRegisterPayment, IsTappedInTheHandAndPaidTheWayAPlayerDoes)
 
     const float before = prefs.GetFloat(PrefKeys::Cash);
     payment.settle(*reg);
-    EXPECT_TRUE(customer.goingOut) << "settling what the register shows pays";
+    EXPECT_TRUE(customer.goingOut()) << "settling what the register shows pays";
     EXPECT_FLOAT_EQ(prefs.GetFloat(PrefKeys::Cash), RoundToCents(before + customer.cashValue));
     EXPECT_TRUE(LogHas("design Gameplay:CashRegister_CharacterCompleted"));
 }

@@ -120,12 +120,12 @@ TEST_F(ShopSceneTest, TheCashButtonOpensTheOfferAndItsButtonsLeadOn)
 TEST_F(ShopSceneTest, AnOldStoreTotalLoadsToItsCentsAndPaymentsStayExactAboveWhatAFloatHolds)
 {
     OpenShop(1, 1, 167772.16f); // as an earlier build stored it
-    EXPECT_EQ(TextOf("CashText"), "167772.16");
-    Press("ObjectiveCloseBtn");
+    EXPECT_EQ(TextOf(UiNames::CashText), "167772.16");
+    Press(UiNames::ObjectiveCloseBtn);
     controller->updateCashValue(0.01f); // a float sum would have made it 167772.18
-    EXPECT_EQ(TextOf("CashText"), "167772.17");
+    EXPECT_EQ(TextOf(UiNames::CashText), "167772.17");
     controller->updateCashValue(18.0f);
-    EXPECT_EQ(TextOf("CashText"), "167790.17");
+    EXPECT_EQ(TextOf(UiNames::CashText), "167790.17");
     controller->CheckEndDay();
     EXPECT_EQ(controller->DayEndCash->text, "18.01$");
     EXPECT_EQ(controller->DayEndTotalCash->text, "167790.17$");

@@ -92,7 +92,7 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
     WalkTo({3.0f, 0.0f, -3.4f});
     EXPECT_FALSE(dialogue->isActive) << "the door's lines come once a day";
 
-    RunUntil([&] { return Customer() != nullptr && Customer()->isSitting; }, 60.0);
+    RunUntil([&] { return Customer() != nullptr && Customer()->stage == VisitStage::OnSofa; }, 60.0);
     AICharacterControl& customer = *Customer();
     customer.CustomerSelected(); // the interact button on the seated customer
     EXPECT_TRUE(guide->sofaToChair->activeInHierarchy());
@@ -148,7 +148,7 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
     }
     Press(UiNames::CardOk);
     Step();
-    EXPECT_TRUE(customer.goingOut);
+    EXPECT_TRUE(customer.goingOut());
     EXPECT_FALSE(day->dayEnded()) << "the last line ends the tutorial day, not the quota";
     Read(1);
     EXPECT_TRUE(day->dayEnded());

@@ -199,9 +199,13 @@ TEST_F(TextFitTest, DesignersWordsFitWhereTheyAreShown)
     Open(SceneTable::Shop.name, 0);
     const Text& task = TextNamed(UiNames::DialogueTask);
     const Vector2 taskRect = SizeOf(*Find(UiNames::DialogueTask));
+    // Over the room, and laid out smaller in the corner at the chair and the register.
+    const Vector2 cornerRect{kCornerPanel.x - 2.0f * kTaskInsetX, kCornerPanel.y - kTaskInsetBottom - kTaskInsetTop};
     for (const std::string& line : LoadTutorialLines()) {
         const std::string misfit = Misfit(line, taskRect, task.fontSize, task.bold);
         EXPECT_TRUE(misfit.empty()) << "tutorial line \"" << line << "\": " << misfit;
+        const std::string cornerMisfit = Misfit(line, cornerRect, task.fontSize, task.bold);
+        EXPECT_TRUE(cornerMisfit.empty()) << "tutorial line \"" << line << "\" in the corner: " << cornerMisfit;
     }
     const Text& wish = TextNamed(UiNames::InteractText);
     const Vector2 wishRect = SizeOf(*Find(UiNames::InteractText));

@@ -234,16 +234,40 @@ TEST(GameSounds, ABadSoundTableNamesTheFileAndTheField)
         {"loud clip", R"({"name": "a", "kind": "Effect", "loudnessDb": 40, "voices": [{"wave": "Sine"}]})",
          R"(field "clips[0].loudnessDb" must be from -80 to 0)"},
     };
+    std::string manyVoices = R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine"})";
+    for (int i = 0; i < 64; ++i) {
+        manyVoices += R"(, {"wave": "Sine"})";
+    }
+    manyVoices += "]}";
+    std::string manyClips = R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "render": "RazorLoop"})";
+    for (int i = 0; i < 100; ++i) {
+        manyClips += R"(, {"name": "a", "kind": "Effect", "loudnessDb": -18, "render": "RazorLoop"})";
+    }
+    const struct {
+        const char* name;
+        std::string clip;
+        const char* expected;
+    } counted[] = {
+        {"65 voices", manyVoices, R"(field "clips[0].voices" lists 65 voices; a clip has at most 64)"},
+        {"101 clips", manyClips, R"(field "clips" lists 101 clips; at most 100)"},
+    };
+    std::vector<std::pair<std::string, std::string>> all;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string json = std::string(R"({"clips": [)") + c.clip + "]}";
+        all.emplace_back(c.clip, c.expected);
+    }
+    for (const auto& c : counted) {
+        all.emplace_back(c.clip, c.expected);
+    }
+    for (const auto& [clip, expected] : all) {
+        SCOPED_TRACE(expected);
+        const std::string json = std::string(R"({"clips": [)") + clip + "]}";
         try {
             GameSounds::Check(ContentFile::Parse(json, "content/sounds.json"));
             ADD_FAILURE() << "expected a ContentError";
         } catch (const ContentError& error) {
             const std::string message = error.what();
             EXPECT_EQ(message.rfind("content/sounds.json: ", 0), 0u) << message;
-            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+            EXPECT_NE(message.find(expected), std::string::npos) << message;
         }
     }
 }

@@ -189,7 +189,7 @@ def add_hand(b, side, suffix, wrist, skin_mat):
             path.append((x - side * 0.004 * t, y - 0.068 - length * (0.95 - 0.25 * t * t) * t,
                          z + 0.006 + dz + 0.018 * t * t))
         radii = [0.0075, 0.007, 0.0065, 0.0055]
-        hd._tube(b, skin_mat, path + [path[-1]], radii + [0.0], sides=6)
+        hd._tube(b, skin_mat, path + [path[-1]], radii + [0.0], sides=5)
     thumb = [(x - side * 0.006, y - 0.02, z + 0.02), (x - side * 0.012, y - 0.045, z + 0.038),
              (x - side * 0.014, y - 0.066, z + 0.046)]
     hd._tube(b, skin_mat, thumb + [thumb[-1]], [0.01, 0.009, 0.0075, 0.0], sides=6)
@@ -204,7 +204,7 @@ def body(name, width, depth, belly, shirt, face):
     neck = [(0.0, 1.48, 0.008), (0.0, 1.56, 0.012), (0.0, 1.62, 0.014)]
     hd._tube(b, skin, neck, [0.052, 0.05, 0.046], sides=14, closed_start=False)
     b.bone = "Head"
-    hd.add_shell(b, skin, offset=HEAD, rows=28, columns=36)
+    hd.add_shell(b, skin, offset=HEAD, rows=24, columns=32)
     hd.add_nose(b, skin, size=face["nose"], offset=HEAD)
     hd.add_ears(b, skin, size=face["ears"], offset=HEAD)
     for side, suffix in ((-1, "L"), (1, "R")):
@@ -247,7 +247,7 @@ legs("Legs0", trousers[0], 0.0)
 legs("Legs1", trousers[1], 0.01)
 
 # Hair and beards: the tufts of the groom head, fewer and fuller, in one mesh each.
-ROWS, COLUMNS = 40, 48
+ROWS, COLUMNS = 30, 36
 
 
 def shell_grid(lift):
@@ -266,14 +266,14 @@ def outside(kinds):
 hair = MeshBuilder()
 hair.bone = "Head"
 hair.surface(shell_grid(0.0015), hair_colors[0], closed=True, skip=outside(("hair", "side")))
-for kind, path, radii, flat in hd.tufts(("hair", "side"), 0.016, scale=1.25):
+for kind, path, radii, flat in hd.tufts(("hair", "side"), 0.02, scale=1.45):
     hd.add_tuft(hair, hair_colors[0], path, radii, flat, offset=HEAD)
 hair.build("Hair", armature=armature)
 
 beard = MeshBuilder()
 beard.bone = "Head"
 beard.surface(shell_grid(0.0015), hair_colors[0], closed=True, skip=outside(("beard", "moustache")))
-for kind, path, radii, flat in hd.tufts(("beard", "moustache"), 0.011, seed=11, scale=1.2):
+for kind, path, radii, flat in hd.tufts(("beard", "moustache"), 0.014, seed=11, scale=1.35):
     hd.add_tuft(beard, hair_colors[0], path, radii, flat, offset=HEAD)
 beard.build("Beard#Beard", armature=armature)
 

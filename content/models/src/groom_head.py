@@ -31,7 +31,7 @@ skin = bd.material("GroomSkin", 0xE0AC8A, 0.7)
 hair = bd.material("GroomHair", 0x4A2E1E, 0.7)
 beard = bd.material("GroomBeard", 0x3A2418, 0.75)
 stubble = bd.material("GroomStubble", 0x3A2A22, 0.9, alpha=0.16)
-scalp = bd.material("GroomScalp", 0x2E2018, 0.9, alpha=0.55)
+scalp = bd.material("GroomScalp", 0x2E2018, 0.9, alpha=0.7)
 foam = bd.material("GroomFoam", 0xF4F6FA, 0.4)
 mask = bd.material("GroomMask", 0xFFFFFF, 0.5, alpha=0.0, double_sided=True)
 
@@ -52,7 +52,7 @@ head._patch(panel, mask, -0.07, 0.07, -0.105, 0.055, 20, 24, mask_depth, (0.0, 0
 panel.build("FaceMask", cast_shadows=False)
 
 # Stubble: the shell's faces where the beard grows, a hair's breadth out.
-COLUMNS, ROWS = 64, 48
+COLUMNS, ROWS = 48, 36
 grid = []
 for r in range(ROWS + 1):
     h = -1.0 + 2.0 * r / ROWS

@@ -298,7 +298,7 @@ def add_eyes(builder, white, iris, pupil, lid, offset=(0.0, 0.0, 0.0)):
     """Eyeballs with an iris and pupil, a lower lid, and an upper lid whose rows `lid_rows`
     reports, for the blink. Returns the range of vertex rows of the upper lids."""
     for c in eye_centres(offset):
-        _sphere_cap(builder, white, c, EYE_RADIUS, -math.pi / 2, math.pi / 2, 10, 16, closed=True)
+        _sphere_cap(builder, white, c, EYE_RADIUS, -math.pi / 2, math.pi / 2, 8, 12, closed=True)
         front = _add(c, (0.0, 0.0, EYE_RADIUS * 0.9))
         # The iris a disc bulging just off the white; the pupil in its middle.
         disc(builder, iris, front, 0.0085, EYE_RADIUS, c)
@@ -513,7 +513,7 @@ def tufts(kinds, spacing, seed=7, scale=1.0):
     return out
 
 
-def add_tuft(builder, mat, path, radii, flat, offset=(0.0, 0.0, 0.0), sides=4):
+def add_tuft(builder, mat, path, radii, flat, offset=(0.0, 0.0, 0.0), sides=3):
     n = _norm(path[0])  # about the skin's normal at the root: the section lies flat on it
     _tube(builder, mat, [_add(p, offset) for p in path], radii, sides=sides, flat=flat, up=n)
 
