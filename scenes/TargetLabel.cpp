@@ -1,14 +1,20 @@
 #include "scenes/TargetLabel.h"
 
+#include <algorithm>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/kits/firstperson/Activatable.h"
 #include "platform/kits/firstperson/InteractionManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
 namespace bd {
+namespace {
+constexpr float kTopRowUnits = 124.0f; // the HUD's pills along the top edge, in reference units
+} // namespace
 
 void TargetLabel::Show(bool shown)
 {
@@ -42,7 +48,9 @@ void TargetLabel::LateUpdate()
     Show(true);
     const float unitScale = label->ComputeFrame().unitScale;
     if (unitScale > 0.0f) {
-        label->anchoredPosition = Vector2{screen.x, screen.y} / unitScale;
+        // Up close the head nears the top edge: the bubble stays under the HUD's top row.
+        const float highest = static_cast<float>(Screen::height()) / unitScale - kTopRowUnits - label->sizeDelta.y;
+        label->anchoredPosition = Vector2{screen.x / unitScale, std::min(screen.y / unitScale, highest)};
     }
 }
 

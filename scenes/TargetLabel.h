@@ -19,7 +19,7 @@ public:
     Camera* camera = nullptr;
     RectTransform* label = nullptr; // anchored at its canvas's lower left
     CanvasGroup* crosshair = nullptr; // shown while the view picks targets (not in the chair or at the register)
-    float headHeight = 2.05f;       // metres above the target's feet (a seated head and a little)
+    float headHeight = 1.55f;       // metres above the target's feet: just over a seated head
 
     void LateUpdate() override;
 

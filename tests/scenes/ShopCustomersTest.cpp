@@ -22,6 +22,10 @@
 #include "platform/kits/firstperson/InteractionManager.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/render/Camera.h"
 #include "services/SoundManager.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -241,6 +245,17 @@ TEST_F(ShopCustomersTest, FromInFrontOfTheSofaEverySeatedCustomerCanBePicked)
             Step(2);
             ASSERT_NE(interaction->target(), nullptr) << "nothing targeted";
             EXPECT_EQ(&interaction->target()->gameObject(), &customer.gameObject()) << "another customer targeted";
+            // The request sits over that customer's head, plainly theirs.
+            GameObject* bubble = Find("RequestBubble");
+            ASSERT_NE(bubble, nullptr);
+            EXPECT_EQ(bubble->GetComponent<CanvasGroup>()->alpha, 1.0f);
+            const Camera& view = *interaction->view->gameObject().GetComponent<Camera>();
+            const Vector3 head = view.WorldToScreenPoint(customer.transform().position() + Vector3{0.0f, 1.2f, 0.0f});
+            const RectTransform::Frame frame = bubble->GetComponent<RectTransform>()->ComputeFrame();
+            const Rect shown = frame.screenRect();
+            EXPECT_NEAR(shown.center().x, head.x, 2.0f) << "centred over the head";
+            EXPECT_GT(shown.yMin(), head.y) << "above it";
+            EXPECT_EQ(Find(UiNames::InteractText)->GetComponent<Text>()->text, customer.GetComponent<Activatable>()->interactionText);
         }
         player.transform().setPosition({1.0f, 0.0f, -2.4f});
     }
