@@ -37,6 +37,7 @@
 #include "scenes/BlinkingEyes.h"
 #include "scenes/CustomerModel.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/TargetGlow.h"
 #include "scenes/TargetLabel.h"
 #include "scenes/GroomHead.h"
 #include "scenes/ShopRegister.h"
@@ -254,6 +255,7 @@ void AddShopInteraction(Scene& scene, FirstPersonController& player, Transform& 
     label.camera = view.gameObject().GetComponent<Camera>();
     label.label = bubble.rectTransform();
     label.crosshair = &ui::AddCanvasGroup(crosshair);
+    canvas.gameObject().AddComponent<TargetGlow>()->manager = &manager;
 }
 
 void AddRegisterQueue(Scene& scene, const ShopRoomLayout& room)

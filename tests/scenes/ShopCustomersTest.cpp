@@ -22,6 +22,7 @@
 #include "platform/kits/firstperson/InteractionManager.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -256,6 +257,18 @@ TEST_F(ShopCustomersTest, FromInFrontOfTheSofaEverySeatedCustomerCanBePicked)
             EXPECT_NEAR(shown.center().x, head.x, 2.0f) << "centred over the head";
             EXPECT_GT(shown.yMin(), head.y) << "above it";
             EXPECT_EQ(Find(UiNames::InteractText)->GetComponent<Text>()->text, customer.GetComponent<Activatable>()->interactionText);
+            // The targeted customer is lit up, and only that one.
+            for (int other = 0; other < 3; ++other) {
+                const auto glows = [](const AICharacterControl& who) {
+                    for (const Renderer* renderer : who.gameObject().GetComponentsInChildren<Renderer>()) {
+                        if (renderer->highlight <= 0.0f) {
+                            return false;
+                        }
+                    }
+                    return true;
+                };
+                EXPECT_EQ(glows(*seatedOn(other)), other == point) << "seat " << other;
+            }
         }
         player.transform().setPosition({1.0f, 0.0f, -2.4f});
     }
