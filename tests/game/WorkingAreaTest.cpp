@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/PrefKeys.h"
 #include "game/SeatZoneContact.h"
 #include "game/UnlockItem.h"
@@ -239,6 +241,36 @@ TEST_F(WorkFlow, CompleteShowsOnceAt90AndStaysThenEndsTheCustomerWithTheAdCountd
     EXPECT_TRUE(Active(day->AdComingPopup)) << "a completed customer leads to an interstitial";
     EXPECT_TRUE(LogHas("progression Complete GamePlay Style_Ended_Style0"));
     EXPECT_TRUE(walker.activeSelf()) << "the customer walks on";
+}
+
+// Whichever way the customer leaves the chair, the style's start and end are each
+// reported once, the end after the start.
+TEST_F(WorkFlow, EachWayOffTheChairReportsTheStylesStartAndEndOnce)
+{
+    struct Exit {
+        const char* name;
+        void (*leave)(WorkingAreaController&);
+    };
+    const Exit exits[] = {
+        {"completed", [](WorkingAreaController& a) { a.CharacterDone(true); }},
+        {"skipped", [](WorkingAreaController& a) { a.CharacterDone(false); }},
+        {"let go", [](WorkingAreaController& a) { a.LetCustomerGo(); }},
+    };
+    OpenWorkingArea();
+    for (const Exit& exit : exits) {
+        analytics.Clear();
+        SeatCustomer(0, 2);
+        area->StartingWorkingOnCharacter(0);
+        exit.leave(*area);
+        EXPECT_FALSE(area->isWorking) << exit.name;
+        EXPECT_EQ(LogCount("progression Start GamePlay Style_Started_Style2"), 1) << exit.name;
+        EXPECT_EQ(LogCount("progression Complete GamePlay Style_Ended_Style2"), 1) << exit.name;
+        const auto& log = analytics.log();
+        EXPECT_LT(std::find(log.begin(), log.end(), "progression Start GamePlay Style_Started_Style2"),
+                  std::find(log.begin(), log.end(), "progression Complete GamePlay Style_Ended_Style2"))
+            << exit.name;
+        Step();
+    }
 }
 
 TEST_F(WorkFlow, SkippingNeedsTheNetworkAndARewardedAd)
