@@ -32,7 +32,10 @@ void ListenForDayReports(DayEvents& events)
             G_Analytics::LogStyleStartEvent(style->styleName);
         }
     }));
-    listening->push_back(events.workDone.Listen([](bool, const Style* style) {
+    listening->push_back(events.workDone.Listen([](bool completed, const Style* style) {
+        if (!completed) {
+            G_Analytics::rewardGivenToUser(SkipAdReport::scene, SkipAdReport::placement);
+        }
         if (style != nullptr) {
             G_Analytics::LogStyleEndEvent(style->styleName);
         }

@@ -13,6 +13,7 @@
 #include "game/SeatPlaceHandler.h"
 #include "game/StyleHandler.h"
 #include "game/DayEvents.h"
+#include "game/DayReports.h"
 #include "game/WorkingAreaController.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -35,8 +36,8 @@
 namespace bd {
 namespace {
 
-constexpr const char* kSkipScene = "GamePlay";
-constexpr const char* kSkipAd = "SkipCharacter";
+constexpr const char* kSkipScene = SkipAdReport::scene;
+constexpr const char* kSkipAd = SkipAdReport::placement;
 
 bool FlagOn(std::string_view key) { return PlayerPrefs::GetInt(key) == PrefKeys::kFlagOn; }
 
@@ -369,7 +370,6 @@ Routine WorkingAreaController::GrantSkip()
 {
     co_await WaitForEndOfFrame{};
     co_await WaitForSecondsRealtime{0.1f};
-    G_Analytics::rewardGivenToUser(kSkipScene, kSkipAd);
     Offer(SkipBtn, false);
     SetActive(SkipCustomerPopup, false);
     CharacterDone(false);
