@@ -443,7 +443,8 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Image& pill = ui::MakePanel(items, UiNames::PercentagePill, ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
     area.PercentageText = &LiveLabel(pill, UiNames::PercentageText, "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
     Image& progress = look::AddProgressBar(items, UiNames::PercentageBar, ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
-    area.grooming.percentageChanged.Listen([bar = PercentBar(progress)](float percentage) { bar.Show(percentage); });
+    area.groomingListeners.push_back(
+        area.grooming.percentageChanged.Listen([bar = PercentBar(progress)](float percentage) { bar.Show(percentage); }));
     Image& meter = ui::MakeFilledImage(progress, "FaceMaskFill", ui::RectPlacement::Fill(), Color::clear(), FillMethod::Horizontal, 0.0f);
     meter.raycastTarget = false;
     area.faceMaskFill = &meter;
