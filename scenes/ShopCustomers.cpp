@@ -26,6 +26,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -87,6 +88,8 @@ void MakePaymentsTappable(Transform& armature)
     }
 }
 
+constexpr int kCustomerLayer = 11;
+
 // Holds what the copies share for as long as the scene lives.
 class CustomerTemplate final : public Component {
 public:
@@ -118,6 +121,11 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     auto& rigidbody = *root.AddComponent<Rigidbody>();
     rigidbody.mass = 70.0f;
     rigidbody.constraints = kFreezeRotation;
+    // Customers' bodies pass through one another; their agents keep them apart. Two bodies
+    // pushing on a narrow way (one picked for a chair, one walking to the sofa) held each
+    // other there for good, and the picked customer never sat.
+    root.setLayer(kCustomerLayer);
+    Physics::IgnoreLayerCollision(kCustomerLayer, kCustomerLayer);
     auto& capsule = *root.AddComponent<CapsuleCollider>();
     capsule.radius = 0.28f;
     capsule.height = 1.75f;
