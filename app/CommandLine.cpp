@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "app/RunOptions.h"
+#include "base/SceneTable.h"
 #include "platform/engine/LogText.h"
-#include "scenes/SceneTable.h"
 
 namespace bd {
 namespace {

@@ -10,12 +10,12 @@
 #include <string_view>
 
 #include "app/Runtime.h"
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 
 namespace bd {
 namespace {

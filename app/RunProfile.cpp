@@ -1,12 +1,19 @@
 #include "app/RunProfile.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
 #include <sys/mman.h>
 #include <time.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace bd {
 
@@ -105,6 +112,24 @@ void RunProfile::FrameList::Add(Frame frame)
 
 RunProfile::RunProfile(bool enabled) : enabled_(enabled) {}
 
+RunProfile::~RunProfile()
+{
+    if (watched_ != nullptr && watched_->frameProbe() == &probe_) {
+        watched_->SetFrameProbe(nullptr);
+    }
+}
+
+void RunProfile::Watch(Engine& engine)
+{
+    if (enabled_) {
+        watched_ = &engine;
+        const char* eachCall = std::getenv("BD_PROFILE_EACH_CALL");
+        probe_.eachCall = eachCall != nullptr && eachCall[0] == '1';
+        probe_.BeginFrame();
+        engine.SetFrameProbe(&probe_);
+    }
+}
+
 void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
 {
     if (!enabled_) {
@@ -114,6 +139,58 @@ void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
         firstFrameEnd_ = Clock::now();
     }
     frames_.Add({static_cast<float>(cpuSeconds), static_cast<float>(runSeconds)});
+    if (watched_ != nullptr) {
+        if (runSeconds > kSettledSeconds) {
+            const bool switched = std::any_of(probe_.begin(), probe_.end(), [](const FrameProbe::Entry& e) {
+                return e.type == nullptr && e.what != nullptr && std::string_view(e.what) == "scene load";
+            });
+            if (switched) {
+                ++sceneSwitches_;
+            } else {
+                settledWorstPlaying_ = std::max(settledWorstPlaying_, cpuSeconds);
+            }
+        }
+        KeepIfSlow(cpuSeconds, runSeconds);
+        probe_.BeginFrame();
+    }
+}
+
+void RunProfile::KeepIfSlow(double cpuSeconds, double runSeconds)
+{
+    if (runSeconds <= kSettledSeconds) {
+        return;
+    }
+    std::size_t at = slowCount_;
+    while (at > 0 && slowest_[at - 1].seconds < static_cast<float>(cpuSeconds)) {
+        --at;
+    }
+    if (at >= kSlowFrames) {
+        return;
+    }
+    for (std::size_t i = std::min(slowCount_, kSlowFrames - 1); i > at; --i) {
+        slowest_[i] = slowest_[i - 1];
+    }
+    slowCount_ = std::min(slowCount_ + 1, kSlowFrames);
+    SlowFrame& slow = slowest_[at];
+    slow.seconds = static_cast<float>(cpuSeconds);
+    slow.runSeconds = static_cast<float>(runSeconds);
+    slow.frame = static_cast<long>(Time::frameCount());
+    slow.objectsCreated = probe_.objectsCreated;
+    slow.topCount = 0;
+    for (const FrameProbe::Entry& entry : probe_) {
+        std::size_t place = slow.topCount;
+        while (place > 0 && slow.top[place - 1].seconds < entry.seconds) {
+            --place;
+        }
+        if (place >= slow.top.size()) {
+            continue;
+        }
+        for (std::size_t i = std::min(slow.topCount, slow.top.size() - 1); i > place; --i) {
+            slow.top[i] = slow.top[i - 1];
+        }
+        slow.topCount = std::min(slow.topCount + 1, slow.top.size());
+        slow.top[place] = entry;
+    }
 }
 
 void RunProfile::AddShownInterval(double seconds, double runSeconds)
@@ -136,12 +213,38 @@ void RunProfile::Print(std::FILE* out) const
             std::fprintf(out, ", %.3f ms worst after the first second", Milliseconds(cpu.settledWorst));
         }
         std::fprintf(out, "\n");
+        if (cpu.settled && watched_ != nullptr) {
+            std::fprintf(out, "profile: %.3f ms worst after the first second apart from %d scene switch%s\n",
+                         Milliseconds(settledWorstPlaying_), sceneSwitches_, sceneSwitches_ == 1 ? "" : "es");
+        }
         if (!shownIntervals_.empty()) {
             const Spread shown = SpreadOf(shownIntervals_);
             std::fprintf(out, "profile: frame time %.3f ms median, %.3f ms p99, %.3f ms worst", Milliseconds(shown.median),
                          Milliseconds(shown.p99), Milliseconds(shown.worst));
             if (shown.settled) {
                 std::fprintf(out, ", %.3f ms worst after the first second", Milliseconds(shown.settledWorst));
+            }
+            std::fprintf(out, "\n");
+        }
+        for (std::size_t i = 0; i < slowCount_; ++i) {
+            const SlowFrame& slow = slowest_[i];
+            std::fprintf(out, "profile: slow frame %zu: %.3f ms at %.2f s (frame %ld), %d objects made; the most (inclusive):",
+                         i + 1, Milliseconds(slow.seconds), static_cast<double>(slow.runSeconds), slow.frame,
+                         slow.objectsCreated);
+            for (std::size_t t = 0; t < slow.topCount; ++t) {
+                const FrameProbe::Entry& entry = slow.top[t];
+                std::string name = entry.what != nullptr ? entry.what : "?";
+                if (entry.type != nullptr) {
+                    int status = 0;
+                    char* plain = abi::__cxa_demangle(entry.type->name(), nullptr, nullptr, &status);
+                    name += std::string(" ") + (status == 0 && plain != nullptr ? plain : entry.type->name());
+                    std::free(plain);
+                }
+                if (entry.hookName != nullptr) {
+                    name += std::string(" ") + entry.hookName;
+                }
+                std::fprintf(out, "%s %s %.3f ms (x%d)", t == 0 ? "" : ",", name.c_str(), Milliseconds(entry.seconds),
+                             entry.calls);
             }
             std::fprintf(out, "\n");
         }

@@ -2,9 +2,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <array>
 #include <vector>
 
+#include "platform/engine/FrameProbe.h"
+
 namespace bd {
+
+class Engine;
 
 // What --profile reports when a run ends: the time from the process's start to its
 // first finished frame, the CPU time of each frame step (median, p99, worst, and the
@@ -16,7 +21,13 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit RunProfile(bool enabled);
+    ~RunProfile();
+    RunProfile(const RunProfile&) = delete;
+    RunProfile& operator=(const RunProfile&) = delete;
     bool enabled() const { return enabled_; }
+    // Times what runs in each of `engine`'s frames, so Print can name what the slowest
+    // ones after the first second spent their time on. `engine` must outlive the profile.
+    void Watch(Engine& engine);
     // One finished frame (shown, in the window): its CPU time and the run's unscaled
     // game time at its end.
     void AddFrame(double cpuSeconds, double runSeconds);
@@ -58,8 +69,29 @@ public:
         std::size_t size_ = 0;
     };
 
+    // One of the slowest frames: its time and what took the most of it.
+    struct SlowFrame {
+        float seconds = 0.0f;
+        float runSeconds = 0.0f;
+        long frame = 0;
+        int objectsCreated = 0;
+        std::array<FrameProbe::Entry, 8> top{};
+        std::size_t topCount = 0;
+    };
+    static constexpr std::size_t kSlowFrames = 10;
+
 private:
+    void KeepIfSlow(double cpuSeconds, double runSeconds);
+
     bool enabled_;
+    Engine* watched_ = nullptr;
+    FrameProbe probe_;
+    std::array<SlowFrame, kSlowFrames> slowest_{}; // slowest first, `slowCount_` of them
+    std::size_t slowCount_ = 0;
+    // Settled frames that switched scenes (a loading frame behind the transition), and
+    // the worst settled frame apart from them.
+    int sceneSwitches_ = 0;
+    double settledWorstPlaying_ = 0.0;
     FrameList frames_;
     FrameList shownIntervals_;
     Clock::time_point firstFrameEnd_{};

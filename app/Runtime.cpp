@@ -1,7 +1,9 @@
 #include "app/Runtime.h"
 
 #include <cstdio>
+#include <limits>
 
+#include "base/PrefKeys.h"
 #include "bot/AutoPlayer.h"
 #include "monkey/GameInvariants.h"
 #include "monkey/Monkey.h"
@@ -21,10 +23,27 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/SavedValueRanges.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/GameScenes.h"
 
 namespace bd {
+namespace {
+
+// A day's quota is twice its number, and one more day must still have one an int holds.
+constexpr double kMaxDay = std::numeric_limits<int>::max() / 2 - 1;
+// Far past any total a player earns; a sum with the dearest price stays exact in cents.
+constexpr double kMaxCash = 1e9;
+
+// What the game reads from the store and trusts to be sane: a hand-edited or damaged value
+// ("Day" -5 asked for -10 customers, a huge one overflowed the quota) is brought into range
+// at the start, before any scene reads it.
+constexpr SavedValueRange kSavedValueRanges[] = {
+    {PrefKeys::Day, SavedValueRange::Type::Int, 1, kMaxDay, 1},
+    {PrefKeys::Cash, SavedValueRange::Type::Float, 0, kMaxCash, 0},
+};
+
+} // namespace
 
 Runtime::Runtime(const RunOptions& options) : options_(options)
 {
@@ -64,16 +83,19 @@ void Runtime::InstallOutsideWorld()
     // A path the player named that holds a folder, pipe or device is a mistake to show,
     // not a damaged store to replace: refuse it before anything is opened or moved.
     const bool prefsNamed = !options_.prefsPath.empty() || !options_.dataDir.empty();
-    if (const std::string kind = NotARegularFile(prefsFile); prefsNamed && !kind.empty() && startProblem_.empty()) {
-        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") +
-                        QuotedPath(prefsFile) + " " + kind +
-                        "; name a preference file (it is created when missing)";
+    if (const std::string problem = NotTheStoresFile(prefsFile);
+        prefsNamed && !problem.empty() && startProblem_.empty()) {
+        const bool theFileItself = problem.starts_with(QuotedPath(prefsFile) + " ");
+        startProblem_ = std::string(options_.prefsPath.empty() ? "--data-dir: " : "--prefs: ") + problem +
+                        (theFileItself ? "; name a preference file (it is created when missing)"
+                                       : "; it stands where the preference store keeps a file of its own: remove it");
         preferences_ = std::make_unique<MemoryPreferenceStore>();
     } else if (options_.memoryStore || !startProblem_.empty() || (!folderUsable && options_.prefsPath.empty())) {
         preferences_ = std::make_unique<MemoryPreferenceStore>();
     } else {
         preferences_ = OpenPreferenceStore(prefsFile);
     }
+    BringSavedValuesIntoRange(*preferences_, kSavedValueRanges);
     PlayerPrefs::Install(preferences_.get());
     dataFolderUsable_ = folderUsable && startProblem_.empty();
 
@@ -91,7 +113,7 @@ void Runtime::InstallOutsideWorld()
     ads.setPlayerClosesAds(!options_.headless);
     ads.setRecordsCalls(false); // only tests read the record
     // Ads are an outside service: their clock is real time, whatever the time scale.
-    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); });
+    engine_->AddFrameHook(FramePhase::Input, [] { Ads::sdk().Pump(Time::unscaledDeltaTime()); }, "ads");
     Tweens::Install(*engine_);
 
     Device::ClearQuitRequest();

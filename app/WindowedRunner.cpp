@@ -90,6 +90,7 @@ int RunWindowed(const RunOptions& given)
 
     Engine& engine = runtime.engine();
     Input::Install(engine);
+    Input::SetHasKeyboard(true); // the shop shows a desktop player the keys once
     if (AudioSystem::Of(engine) == nullptr) {
         AudioSystem::Install(engine);
     }
@@ -122,7 +123,7 @@ int RunWindowed(const RunOptions& given)
         uiPainter.Paint(ui);
         adOverlay.Paint(ui, Ads::simulatedNetwork(), w, h);
         ui.End();
-    });
+    }, "render");
     if (!runtime.Start()) {
         SceneRenderer::SetDevice(nullptr);
         return runtime.exitStatus();
@@ -135,6 +136,20 @@ int RunWindowed(const RunOptions& given)
 
     // CPU time of the frame step (game, culling, GL submission), without the swap's wait.
     RunProfile profile(options.profile);
+    profile.Watch(engine);
+    // What the frames drew, for the profile's last line: the art's cost in draws and triangles.
+    struct DrawnTotals {
+        long frames = 0, draws = 0, triangles = 0, mostTriangles = 0;
+        int mostDraws = 0;
+        void Add(int frameDraws, long frameTriangles)
+        {
+            ++frames;
+            draws += frameDraws;
+            triangles += frameTriangles;
+            mostDraws = frameDraws > mostDraws ? frameDraws : mostDraws;
+            mostTriangles = frameTriangles > mostTriangles ? frameTriangles : mostTriangles;
+        }
+    } drawn;
     int status = 0;
     Clock::time_point last = Clock::now();
     Clock::time_point lastShown{};
@@ -176,6 +191,8 @@ int RunWindowed(const RunOptions& given)
         window.SetKeepAwake(Device::sleepTimeout() == SleepTimeout::NeverSleep);
         window.Swap();
         profile.AddFrame(frameSeconds, Time::unscaledTimeAsDouble());
+        drawn.Add(device.drawCalls(), device.triangles());
+        device.ResetCounters();
         const Clock::time_point shown = Clock::now();
         if (shownBefore) {
             profile.AddShownInterval(Seconds(shown - lastShown), Time::unscaledTimeAsDouble());
@@ -196,6 +213,11 @@ int RunWindowed(const RunOptions& given)
     engine.RemoveFrameHook(renderHook);
     SceneRenderer::SetDevice(nullptr);
     profile.Print(stderr);
+    if (options.profile && drawn.frames > 0) {
+        std::fprintf(stderr, "profile: draw calls per frame %.1f mean, %d most; triangles per frame %.0f mean, %ld most\n",
+                     static_cast<double>(drawn.draws) / static_cast<double>(drawn.frames), drawn.mostDraws,
+                     static_cast<double>(drawn.triangles) / static_cast<double>(drawn.frames), drawn.mostTriangles);
+    }
     runtime.ReportEnd();
     return status != 0 ? status : runtime.exitStatus();
 }

@@ -27,6 +27,7 @@ int RunHeadless(RunOptions options)
         return runtime.exitStatus();
     }
     RunProfile profile(options.profile);
+    profile.Watch(runtime.engine());
     int daysReported = 0;
     while (!runtime.finished()) {
         const double start = profile.enabled() ? ThreadCpuSeconds() : 0.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/PrefKeys.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/RecordingAnalytics.h"
 #include "platform/engine/Engine.h"
@@ -18,8 +19,8 @@ public:
     explicit BenchGameServices(int day) : previous_(PlayerPrefs::Install(&prefs_))
     {
         Analytics::Install(&analytics_);
-        PlayerPrefs::SetInt("Tutorial", 1);
-        PlayerPrefs::SetInt("Day", day);
+        PlayerPrefs::SetInt(PrefKeys::Tutorial, 1);
+        PlayerPrefs::SetInt(PrefKeys::Day, day);
     }
     BenchGameServices(const BenchGameServices&) = delete;
     BenchGameServices& operator=(const BenchGameServices&) = delete;

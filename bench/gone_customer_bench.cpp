@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/SceneTable.h"
+#include "bench/BenchGameWorld.h"
 #include "game/AICharacterControl.h"
 #include "game/GameplayController.h"
-#include "bench/BenchGameWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/physics/Collider.h"
-#include "scenes/SceneTable.h"
 
 namespace bd {
 namespace {
@@ -66,7 +66,7 @@ CustomerHeap ComeAndGo(Engine& engine, const GameplayController& day, Collider& 
         auto* customer = made.GetComponent<AICharacterControl>();
         customer->target = day.outsidePoint;
         made.SetActive(true);
-        customer->isStopped = false;
+        customer->SendIn();
         customers.push_back(customer);
     }
     for (int i = 0; i < kFramesInShop; ++i) {

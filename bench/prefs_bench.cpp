@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/PrefKeys.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
@@ -39,11 +40,11 @@ private:
 
 void FillLikeTheGame(PreferenceStore& store)
 {
-    for (const char* key : {"Day", "Tutorial", "IsFirst", "IsFirstTime", "Music", "Volume", "Vibration", "PolicyOff",
-                            "ConsentSet"}) {
+    for (std::string_view key : {PrefKeys::Day, PrefKeys::Tutorial, PrefKeys::ProgressSetUpDone, PrefKeys::SettingsSetUpDone, PrefKeys::SoundEffects, PrefKeys::BackgroundMusic, PrefKeys::Vibration, PrefKeys::PolicyConsent,
+                            PrefKeys::ConsentSet}) {
         store.SetInt(key, 1);
     }
-    store.SetFloat("Cash", 1234.5f);
+    store.SetFloat(PrefKeys::Cash, 1234.5f);
     for (int i = 0; i < 40; ++i) {
         store.SetInt("unlock-tool-variant-" + std::to_string(i), i % 2);
     }
@@ -67,7 +68,7 @@ void BM_SqliteGetInt(benchmark::State& state)
     }
     FillLikeTheGame(*store);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store->GetInt("Vibration"));
+        benchmark::DoNotOptimize(store->GetInt(PrefKeys::Vibration));
     }
 }
 BENCHMARK(BM_SqliteGetInt);
@@ -82,7 +83,7 @@ void BM_SqliteSetInt(benchmark::State& state)
     FillLikeTheGame(*store);
     int day = 0;
     for (auto _ : state) {
-        store->SetInt("Day", ++day);
+        store->SetInt(PrefKeys::Day, ++day);
     }
 }
 BENCHMARK(BM_SqliteSetInt);
@@ -92,7 +93,7 @@ void BM_MemoryGetInt(benchmark::State& state)
     MemoryPreferenceStore store;
     FillLikeTheGame(store);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.GetInt("Vibration"));
+        benchmark::DoNotOptimize(store.GetInt(PrefKeys::Vibration));
     }
 }
 BENCHMARK(BM_MemoryGetInt);
@@ -103,7 +104,7 @@ void BM_MemorySetInt(benchmark::State& state)
     FillLikeTheGame(store);
     int day = 0;
     for (auto _ : state) {
-        store.SetInt("Day", ++day);
+        store.SetInt(PrefKeys::Day, ++day);
     }
 }
 BENCHMARK(BM_MemorySetInt);

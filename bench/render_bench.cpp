@@ -342,6 +342,7 @@ void BM_ShopMirrorFrameRatio(benchmark::State& state)
     state.counters["draws_with"] = static_cast<double>(drawsWith) / static_cast<double>(frames);
     state.counters["draws_without"] = static_cast<double>(drawsWithout) / static_cast<double>(frames);
     state.counters["allocs/frame"] = static_cast<double>(allocationsSettled) / static_cast<double>(frames * 2);
+    state.counters["still_shadow_redraws"] = device.staticShadowBakes(); // the still casters' map, over the run
 }
 BENCHMARK(BM_ShopMirrorFrameRatio)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -8,17 +8,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <utility>
 #include <vector>
 
+#include "base/SceneTable.h"
 #include "bench/BenchGameWorld.h"
+#include "game/AICharacterControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "game/AICharacterControl.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
+#include "scenes/ShopCrowd.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace bd {
@@ -92,6 +95,43 @@ void BM_ShopFrameWithThirtyCustomers(benchmark::State& state)
     state.counters["customers"] = static_cast<double>(goals.size());
 }
 BENCHMARK(BM_ShopFrameWithThirtyCustomers)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+// The same shop with crowds of 10 to 240: CPU per frame and per customer, to see whether
+// a customer costs more in a bigger crowd (us_per_customer at 240 over the one at 10).
+void BM_ShopFrameCrowdScaling(benchmark::State& state)
+{
+    const int size = static_cast<int>(state.range(0));
+    SetShopCrowdSize(size);
+    BenchGameWorld world(4);
+    Engine& engine = world.engine;
+    const bool loaded = engine.LoadNow(SceneTable::ShopCrowd.name);
+    if (!loaded) {
+        SetShopCrowdSize(30);
+        state.SkipWithError("the shop-crowd scene did not load");
+        return;
+    }
+    for (int i = 0; i < kWarmUpFrames / 2; ++i) {
+        engine.Step(kFrame); // the crowd is made on the first
+    }
+    SetShopCrowdSize(30);
+    int customers = 0;
+    for (const auto& object : engine.activeScene().objects()) {
+        customers += object->GetComponent<AICharacterControl>() != nullptr && object->activeInHierarchy() ? 1 : 0;
+    }
+    double cpu = 0.0;
+    for (auto _ : state) {
+        timespec before{}, after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        engine.Step(kFrame);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        cpu += static_cast<double>(after.tv_sec - before.tv_sec) * 1e6 + static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-3;
+    }
+    const double perFrame = cpu / static_cast<double>(state.iterations());
+    state.counters["cpu_us_per_frame"] = perFrame;
+    state.counters["customers"] = customers;
+    state.counters["us_per_customer"] = customers > 0 ? perFrame / customers : 0.0;
+}
+BENCHMARK(BM_ShopFrameCrowdScaling)->Arg(10)->Arg(30)->Arg(60)->Arg(120)->Arg(240)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace bd

@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "base/Denominations.h"
+#include "base/SceneTable.h"
+#include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
 #include "game/AICharacterControl.h"
@@ -34,7 +36,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneTable.h"
 
 namespace bd {
 
@@ -118,11 +119,18 @@ constexpr float kTurnGain = 0.5f;
 constexpr float kTurnFingerRoom = 0.3f;
 // A piece is in sight when the view's ray through it meets the head this near it; what
 // is not in sight is brought round, and a piece scrubbed at in vain is looked at again
-// from these sides in turn (degrees round and up from straight at it).
-constexpr float kPieceInSight = 0.04f;
+// from these sides in turn (degrees round and up from straight at it). Nearer than the
+// tool's reach (its contact's and a piece's trigger radii, 0.024 m): on a round head a ray
+// grazing past a piece meets the skin further on, where the tool would land out of reach.
+constexpr float kPieceInSight = 0.02f;
 constexpr std::array<Vector2, 5> kLookAgainFrom{{{0.0f, 0.0f}, {30.0f, 0.0f}, {-30.0f, 0.0f}, {0.0f, 25.0f}, {0.0f, -25.0f}}};
 // Pieces that must stay are given this much room (metres) by the tool.
-constexpr float kKeepClear = 0.035f;
+constexpr float kKeepClear = 0.027f;
+// How far beside a piece's middle the tool may land and still take it (its contact's and
+// the piece's trigger radii, 0.024 m, less a margin).
+constexpr float kReachAside = 0.020f;
+// A finger this near its goal is on it.
+constexpr float kSameSpotPixels = 2.0f;
 // Scrubbing: the finger circles this wide this fast over a piece, for this long at most.
 constexpr float kOnPiece = 20.0f;
 constexpr float kScrubPixels = 10.0f;
@@ -132,18 +140,18 @@ constexpr double kScrubSeconds = 1.5;
 // for this long.
 constexpr double kGiveUpGrooming = 20.0;
 
-
-int Cents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
+// A number read off the screen, in cents.
+int ShownCents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
 bool Shown(std::string_view objectName) { return BotEyes::Find(objectName) != nullptr; }
 
 // A regular day: the HUD shows the day's number (the tutorial day hides it).
-bool RegularDay() { return Shown("DayPopup"); }
+bool RegularDay() { return Shown(UiNames::DayPopup); }
 
 // The variant buttons of the tool bar are "Choice0", "Choice1", ...
 bool IsChoice(std::string_view name, int index)
 {
-    return name.size() == 7 && name.starts_with("Choice") && name[6] == static_cast<char>('0' + index);
+    return name.size() == 7 && name.starts_with(UiNames::ChoicePrefix) && name[6] == static_cast<char>('0' + index);
 }
 
 // The buy button lying over a variant choice while the variant is locked, or null.
@@ -151,7 +159,7 @@ const Button* LockOn(const Button& choice)
 {
     for (const Transform* child : choice.transform().children()) {
         const GameObject& object = child->gameObject();
-        if (object.activeInHierarchy() && object.name().starts_with("Unlock")) {
+        if (object.activeInHierarchy() && object.name().starts_with(UiNames::UnlockPrefix)) {
             return object.GetComponent<Button>();
         }
     }
@@ -163,7 +171,7 @@ std::optional<double> PriceOn(const Button& lock)
 {
     for (const Transform* child : lock.transform().children()) {
         const Text* label = child->gameObject().GetComponent<Text>();
-        if (label != nullptr && child->gameObject().name() == "Price") {
+        if (label != nullptr && child->gameObject().name() == UiNames::UnlockPrice) {
             char* end = nullptr;
             const double price = std::strtod(label->text.c_str(), &end);
             return end != label->text.c_str() ? std::optional<double>(price) : std::nullopt;
@@ -176,7 +184,7 @@ std::optional<double> PriceOn(const Button& lock)
 bool Affordable(const Button& lock, double cash)
 {
     const std::optional<double> price = PriceOn(lock);
-    return price && Cents(*price) <= Cents(cash);
+    return price && ShownCents(*price) <= ShownCents(cash);
 }
 
 // The variant panel of the tool's bar on show in the working view, or null.
@@ -221,7 +229,7 @@ Vector2 StickAlong(const FirstPersonController& player, Vector3 direction)
 }
 
 // A customer sitting on a waiting sofa, ready to be picked.
-bool Waiting(const AICharacterControl& customer) { return customer.sitCompleted && customer.isSitting; }
+bool Waiting(const AICharacterControl& customer) { return customer.stage == VisitStage::OnSofa; }
 
 } // namespace
 
@@ -300,12 +308,12 @@ struct BotStepActs {
     static bool RegisterEmpty(AutoPlayer&, const BotStep&)
     {
         const CashRegisterHandler* counter = BotEyes::RegisterView();
-        return counter != nullptr && counter->CharactersInRegister.empty() && BotEyes::ShownButton("ExitCashRegister");
+        return counter != nullptr && counter->CharactersInRegister.empty() && BotEyes::ShownButton(UiNames::ExitCashRegister);
     }
     static bool RegisterButtonShown(AutoPlayer&, const BotStep&)
     {
         const CashRegisterHandler* counter = BotEyes::Register();
-        return BotEyes::Player() && Shown("EnterCashRegister") && counter && !counter->CharactersInRegister.empty();
+        return BotEyes::Player() && Shown(UiNames::EnterCashRegister) && counter && !counter->CharactersInRegister.empty();
     }
     static bool SomeoneQueues(AutoPlayer&, const BotStep&)
     {
@@ -314,7 +322,7 @@ struct BotStepActs {
     }
     static bool PickedWalksToChair(AutoPlayer& bot, const BotStep&)
     {
-        return BotEyes::Player() && bot.picked_ != nullptr && bot.picked_->seatIndex >= 0 && !bot.picked_->isSitting &&
+        return BotEyes::Player() && bot.picked_ != nullptr && bot.picked_->seatIndex >= 0 && bot.picked_->stage != VisitStage::OnSofa &&
                bot.picked_->gameObject().activeInHierarchy();
     }
     // The picked customer has vanished into the chair model: the chair is taken.
@@ -359,7 +367,7 @@ struct BotStepActs {
     {
         bot.hands_.LetGo();
         if (bot.ReadyToTap(kRetapAfter)) {
-            bot.TapButton(bot.declineOffer_ ? "WatchAdNoBtn" : "WatchAdYesBtn");
+            bot.TapButton(bot.declineOffer_ ? UiNames::WatchAdNoBtn : UiNames::WatchAdYesBtn);
         }
     }
     // In a window a full-screen ad stays up until its close button is tapped, which a
@@ -386,14 +394,14 @@ struct BotStepActs {
         if (!bot.settingsDecided_) {
             bot.settingsDecided_ = true;
             if (bot.Decide(AutoPlayer::Choice::Settings)) {
-                bot.TapButton("SettingOpenButton");
+                bot.TapButton(UiNames::SettingOpenButton);
             }
             return;
         }
         bot.cashOfferDecided_ = true;
         if (bot.Decide(AutoPlayer::Choice::CashOffer)) {
             bot.declineOffer_ = bot.Decide(AutoPlayer::Choice::DeclineOffer);
-            bot.TapButton("WatchAdCashBtn");
+            bot.TapButton(UiNames::WatchAdCashBtn);
         }
     }
     static void Tap(AutoPlayer& bot, const BotStep& step) { bot.TapButtonOf(step); }
@@ -423,20 +431,20 @@ struct BotStepActs {
         using Doubling = AutoPlayer::Doubling;
         switch (bot.doubling_) {
         case Doubling::Undecided:
-            bot.doubling_ = BotEyes::ShownButton("DoubleCashBtn") != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
+            bot.doubling_ = BotEyes::ShownButton(UiNames::DoubleCashBtn) != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
                                 ? Doubling::Wanted
                                 : Doubling::Settled;
             return false;
         case Doubling::Wanted:
             bot.hands_.LetGo();
             if (bot.ReadyToTap(kRetapAfter)) {
-                bot.TapButton("DoubleCashBtn");
+                bot.TapButton(UiNames::DoubleCashBtn);
                 bot.doubling_ = Doubling::Asked;
                 bot.doublingAskedAt_ = bot.now_;
             }
             return false;
         case Doubling::Asked:
-            if (BotEyes::ShownButton("DoubleCashBtn") != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
+            if (BotEyes::ShownButton(UiNames::DoubleCashBtn) != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
                 return false;
             }
             bot.doubling_ = Doubling::Settled;
@@ -498,7 +506,7 @@ struct BotStepActs {
             return;
         }
         const bool facing = bot.FaceTowards(seated.position() + Vector3{0.0f, kSeatedChest, 0.0f}, true);
-        if (facing && Shown("InteractButton") && bot.ReadyToTap(kRetapAfter)) {
+        if (facing && Shown(UiNames::InteractButton) && bot.ReadyToTap(kRetapAfter)) {
             bot.hands_.PressButton("Interact");
         }
     }
@@ -607,9 +615,38 @@ struct BotStepActs {
         bot.hands_.ToolFingerTo(way.magnitude() <= step ? goal : finger + way.normalized() * step);
     }
 
+    // Whether the close-up shows the head at a screen point: a finger put down there
+    // takes the tool instead of turning the view.
+    static bool HeadShownAt(const DragObjectWithMouse& tool, Vector2 at)
+    {
+        RaycastHit hit;
+        return tool.mainCamera != nullptr &&
+               Physics::Raycast(tool.mainCamera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                tool.LayerMaskForMachine);
+    }
+
+    // Where a finger goes down to turn the view: beside the head at its height, on the
+    // side with room, clear of the head by a margin so the drag's first step stays off it.
+    static Vector2 BesideTheHead(const DragObjectWithMouse& tool)
+    {
+        const Vector2 screen = Canvas::screenSize();
+        const Vector2 middle = screen * 0.5f;
+        const float step = screen.y * 0.03f;
+        for (float side : {1.0f, -1.0f}) {
+            for (float x = 0.0f; x < screen.x * 0.45f; x += step) {
+                const Vector2 at{middle.x + side * x, middle.y};
+                if (!HeadShownAt(tool, at)) {
+                    return {at.x + side * step * 2.0f, at.y};
+                }
+            }
+        }
+        return {screen.x * 0.9f, middle.y};
+    }
+
     // A finger dragged over empty screen turns the close-up round the head, by so many
-    // degrees' worth of drag; the brush is put down first.
-    static void TurnTheHead(AutoPlayer& bot, Vector2 degrees)
+    // degrees' worth of drag; the tool is put down first. The drag starts beside the
+    // head: one that starts on it moves the tool.
+    static void TurnTheHead(AutoPlayer& bot, const DragObjectWithMouse& tool, Vector2 degrees)
     {
         if (!bot.turningHead_) {
             bot.turningHead_ = true;
@@ -617,11 +654,12 @@ struct BotStepActs {
             return;
         }
         const Vector2 screen = Canvas::screenSize();
-        const Vector2 middle = screen * 0.5f;
         if (!bot.hands_.toolFingerDown()) {
-            bot.hands_.ToolFingerTo(middle);
+            bot.turnHome_ = BesideTheHead(tool);
+            bot.hands_.ToolFingerTo(bot.turnHome_);
             return;
         }
+        const Vector2 middle = bot.turnHome_;
         const auto pixels = [](float d) {
             return std::clamp(d * kPixelsPerDegree * kTurnGain, -kMostPixelsPerFrame, kMostPixelsPerFrame);
         };
@@ -652,7 +690,7 @@ struct BotStepActs {
                                                                           : Canvas::screenSize() * 0.5f;
         const MaskPainting::Move move = bot.mask_.Next(look, bot.now_);
         if (move.turnBy) {
-            TurnTheHead(bot, *move.turnBy);
+            TurnTheHead(bot, tool, *move.turnBy);
             return;
         }
         if (bot.turningHead_) {
@@ -670,6 +708,40 @@ struct BotStepActs {
         GlideToolFinger(bot, *move.brushTo);
     }
 
+    // Whether the tool's contact, gliding on the face from under `from` to under `to`
+    // (screen points), would come near a piece that must stay and is in sight.
+    static bool PassesAKeeper(const AutoPlayer& bot, const DragObjectWithMouse& tool, const GameObject& view, Vector2 from, Vector2 to)
+    {
+        const Camera& lens = *tool.mainCamera;
+        const Vector2 way = to - from;
+        const float length = way.magnitude();
+        for (const Vector3& keep : bot.keepers_) {
+            const auto at = BotEyes::OnScreen(&view, keep);
+            const auto aside = BotEyes::OnScreen(&view, keep + lens.transform().right() * kKeepClear);
+            if (!at || !aside) {
+                continue;
+            }
+            const float clear = Vector2::Distance(*at, *aside);
+            // Only the way there counts: where the tool lands was chosen clear of keepers
+            // in the room itself, and a keeper near it on the screen may lie far behind.
+            if (length < clear || Vector2::Distance(*at, to) < clear * 1.5f) {
+                continue;
+            }
+            const float along = length > 1e-3f ? std::clamp(Vector2::Dot(*at - from, way) / (length * length), 0.0f, 1.0f) : 0.0f;
+            if (Vector2::Distance(*at, from + way * along) >= clear) {
+                continue;
+            }
+            // Near it on the screen; it counts only when the face there is the keeper's side.
+            RaycastHit face;
+            const Ray ray = lens.ScreenPointToRay({at->x, at->y, 0.0f});
+            if (Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool.LayerMaskForMachine) &&
+                face.distance + kPieceInSight >= Vector3::Distance(ray.origin, keep)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Holds the tool and drags it over what is left to do on the face.
     static void Groom(AutoPlayer& bot, const BotStep&)
     {
@@ -680,7 +752,7 @@ struct BotStepActs {
             bot.hands_.LetGo();
             return;
         }
-        if (const std::string* percent = BotEyes::LabelText("PercentagePill", "PercentageText");
+        if (const std::string* percent = BotEyes::LabelText(UiNames::PercentagePill, UiNames::PercentageText);
             percent != nullptr && *percent != bot.lastPercentage_) {
             bot.lastPercentage_ = *percent;
             bot.lastPercentAt_ = bot.now_;
@@ -699,7 +771,7 @@ struct BotStepActs {
         const Transform* head = tool->faceMeshCollider != nullptr ? &tool->faceMeshCollider->transform() : nullptr;
         if (bot.headTurn_.active() && head != nullptr) {
             if (const std::optional<Vector2> drag = bot.headTurn_.Drag(tool->mainCamera->transform(), head->position(), bot.now_)) {
-                TurnTheHead(bot, *drag);
+                TurnTheHead(bot, *tool, *drag);
                 return;
             }
             bot.givenUp_.clear();
@@ -709,18 +781,21 @@ struct BotStepActs {
             bot.hands_.LiftToolFinger();
             return;
         }
-        if (!bot.hands_.toolFingerDown()) {
-            GrabTheTool(bot, *tool, *view);
-            return;
-        }
         // The nearest piece the reference shows must go that is still there and in sight
         // (not behind the head), where the finger must be for the tool's contact to land
-        // on it.
+        // on it. With the finger up, the finger goes down right on it: a touch on the
+        // head takes the tool there.
         const Vector2 shift{tool->offsetForShave.x, tool->offsetForShave.y};
-        const Vector2 finger = bot.hands_.toolFingerAt();
+        if (bot.hands_.toolFingerDown() && !tool->isDragging) {
+            bot.hands_.LiftToolFinger(); // it went down beside the head: the tool stayed put
+            return;
+        }
+        const bool fingerDown = bot.hands_.toolFingerDown();
+        const Vector2 finger = fingerDown ? bot.hands_.toolFingerAt() : bot.lastToolAt_;
         const Camera* lens = tool->mainCamera;
         std::optional<Vector2> goal;
         const RemoveBeard* aimedAt = nullptr;
+        bool fineAim = false; // the goal is off the piece's middle, away from a keeper
         float nearest = std::numeric_limits<float>::infinity();
         // Of the pieces out of sight or given up, the one facing the view most.
         const RemoveBeard* turnTo = nullptr;
@@ -781,23 +856,48 @@ struct BotStepActs {
                 considerTurningTo(shown.piece, shown.where, shown.order, false);
                 continue;
             }
-            // A piece that must stay right beside it would go too: leave that one.
-            const bool nearAKeeper = std::any_of(bot.keepers_.begin(), bot.keepers_.end(), [&](Vector3 keep) {
-                return Vector3::Distance(keep, shown.where) < kKeepClear;
-            });
-            if (nearAKeeper) {
+            // A piece that must stay right beside it would go too: the tool goes on the far
+            // side of this one, as far from the keeper as its reach allows, without scrubbing;
+            // a piece too close to a keeper for that is left.
+            Vector3 aim = shown.where;
+            bool fine = false;
+            bool leave = false;
+            for (int pass = 0; pass < 2 && !leave; ++pass) {
+                for (const Vector3& keep : bot.keepers_) {
+                    const float apart = Vector3::Distance(keep, aim);
+                    if (apart >= kKeepClear) {
+                        continue;
+                    }
+                    const Vector3 away = apart > 1e-5f ? (aim - keep) / apart : Vector3::up();
+                    aim = aim + away * (kKeepClear - apart);
+                    fine = true;
+                }
+                leave = Vector3::Distance(aim, shown.where) > kReachAside;
+            }
+            const bool clear = std::none_of(bot.keepers_.begin(), bot.keepers_.end(),
+                                            [&](Vector3 keep) { return Vector3::Distance(keep, aim) < kKeepClear * 0.98f; });
+            if (leave || !clear) {
+                continue;
+            }
+            const std::optional<Vector2> aimAt = fine ? BotEyes::OnScreen(view, aim) : std::optional<Vector2>{shown.at};
+            if (!aimAt) {
                 continue;
             }
             nearest = shown.distance;
-            goal = shown.at - shift;
+            goal = *aimAt - shift;
             aimedAt = shown.piece;
+            fineAim = fine;
             break; // the pieces further on matter only when none is in sight
         }
         // A piece the tool has scrubbed at for a while without the percentage moving is
-        // left for later; when nothing in sight is left, the head is turned round.
+        // left for later; when nothing in sight is left, the head is turned round. Among
+        // close-set pieces the nearest changes as the finger scrubs, so the time on pieces
+        // runs on from one neighbour to the next until the finger has to travel.
         if (aimedAt != bot.aimedAt_ || nearest >= kOnPiece) {
+            if (bot.aimedAt_ == nullptr || nearest >= kOnPiece) {
+                bot.onPieceSince_ = bot.now_;
+            }
             bot.aimedAt_ = aimedAt;
-            bot.onPieceSince_ = bot.now_;
         }
         if (aimedAt != nullptr && bot.now_ - std::max(bot.onPieceSince_, bot.lastPercentAt_) > kScrubSeconds) {
             bot.givenUp_.push_back(aimedAt);
@@ -814,7 +914,22 @@ struct BotStepActs {
         if (!goal) {
             return; // nothing left the tool can reach
         }
-        if (aimedAt != nullptr) {
+        if (!fingerDown) {
+            if (bot.ReadyToTap(kRetapAfter)) {
+                bot.hands_.ToolFingerTo(*goal);
+                bot.lastToolAt_ = *goal;
+            }
+            return;
+        }
+        // Gliding there would take the tool over a piece that must stay: lift the
+        // finger and put it down on the goal instead.
+        const bool fingerAway = Vector2::Distance(finger, *goal) > kSameSpotPixels;
+        if ((fineAim && fingerAway) || PassesAKeeper(bot, *tool, *view, finger + shift, *goal + shift)) {
+            bot.hands_.LiftToolFinger();
+            return;
+        }
+        bot.lastToolAt_ = finger;
+        if (aimedAt != nullptr && !fineAim) {
             // Scrub round the piece a little, as a finger does.
             const float t = static_cast<float>(bot.now_) * kScrubTurnsPerSecond;
             *goal += Vector2{std::cos(t), std::sin(t)} * kScrubPixels;
@@ -858,23 +973,23 @@ struct BotStepActs {
     // OK once the counted amount matches, UNDO when it went over.
     static void CountTheChange(AutoPlayer& bot, const BotStep&)
     {
-        const auto change = BotEyes::LabelNumber("CashScreen", "cashReturn");
-        const auto counted = BotEyes::LabelNumber("CashScreen", "cashGiving");
+        const auto change = BotEyes::LabelNumber(UiNames::CashScreen, UiNames::CashReturn);
+        const auto counted = BotEyes::LabelNumber(UiNames::CashScreen, UiNames::CashGiving);
         if (!change || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
-        const int left = Cents(*change) - Cents(counted.value_or(0.0));
+        const int left = ShownCents(*change) - ShownCents(counted.value_or(0.0));
         if (left == 0) {
-            bot.TapButton("CashOk");
+            bot.TapButton(UiNames::CashOk);
         } else if (left < 0) {
-            bot.TapButton("CashUndo");
+            bot.TapButton(UiNames::CashUndo);
         } else {
             auto note = std::find_if(kDenominations.begin(), kDenominations.end(),
                                      [left](const Denomination& n) { return n.cents <= left; });
             // Now and then (as the seed has it) the first note is one too large; the
             // next look at the screen sees too much counted and undoes it.
-            const int change_ = Cents(*change);
-            if (Cents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
+            const int change_ = ShownCents(*change);
+            if (ShownCents(counted.value_or(0.0)) == 0 && bot.slipDecidedFor_ != change_) {
                 bot.slipDecidedFor_ = change_;
                 if (note != kDenominations.begin() && bot.Decide(AutoPlayer::Choice::WrongNote)) {
                     --note;
@@ -887,7 +1002,7 @@ struct BotStepActs {
     // Reads the amount due on the terminal and types it; OK once the display shows it.
     static void TypeTheAmount(AutoPlayer& bot, const BotStep&)
     {
-        const auto due = BotEyes::LabelNumber("CardScreen", "cardScreenText");
+        const auto due = BotEyes::LabelNumber(UiNames::CardScreen, UiNames::CardScreenText);
         if (!due || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
@@ -902,7 +1017,7 @@ struct BotStepActs {
             wanted.remove_suffix(1);
         }
         // The display shows what was keyed followed by " $" ("0$" before the first key).
-        const std::string* display = BotEyes::LabelText("CardScreen", "cardText");
+        const std::string* display = BotEyes::LabelText(UiNames::CardScreen, UiNames::CardText);
         std::string_view typed = display != nullptr ? std::string_view(*display) : std::string_view{};
         while (!typed.empty() && (typed.back() == '$' || typed.back() == ' ')) {
             typed.remove_suffix(1);
@@ -911,7 +1026,7 @@ struct BotStepActs {
             typed = {};
         }
         if (typed == wanted) {
-            bot.TapButton("CardOk");
+            bot.TapButton(UiNames::CardOk);
         } else if (wanted.starts_with(typed)) {
             const char key[] = {'K', 'e', 'y', wanted[typed.size()]};
             bot.TapButton(std::string_view(key, sizeof key));
@@ -932,37 +1047,37 @@ using Acts = BotStepActs;
 // and the chair views, then the walk through the day, then waiting for the next screen.
 constexpr auto kSteps = std::to_array<BotStep>({
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::CloseTheAd},
-    {"wait out the closing-up screen", "the end of the day behind it", "", "LoadingPopup", Acts::ObjectShown, Acts::Wait},
+    {"wait out the closing-up screen", "the end of the day behind it", "", UiNames::LoadingPopup, Acts::ObjectShown, Acts::Wait},
     // The settings popup covers the rest of the screen: it is closed before anything under it.
-    {"close the settings", "the settings' X button", "", "SettingCloseButton", Acts::ButtonShown, Acts::Tap},
-    {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, "PolicyButton", Acts::ButtonShown,
+    {"close the settings", "the settings' X button", "", UiNames::SettingCloseButton, Acts::ButtonShown, Acts::Tap},
+    {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, UiNames::PolicyButton, Acts::ButtonShown,
      Acts::Tap},
-    {"stay in the game", "the exit question's NO button", SceneTable::MainMenu.name, "NoBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the privacy policy", "the policy's OK button", SceneTable::MainMenu.name, "PolicyOkBtn", Acts::ButtonShown,
+    {"stay in the game", "the exit question's NO button", SceneTable::MainMenu.name, UiNames::NoBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the privacy policy", "the policy's OK button", SceneTable::MainMenu.name, UiNames::PolicyOkBtn, Acts::ButtonShown,
      Acts::Tap},
-    {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, "PlayBtn", Acts::ButtonShown, Acts::Tap},
-    {"let the customer go", "the skip's LET GO button", "", "LetGoBtn", Acts::NoWayButLettingGo, Acts::Tap},
-    {"go back to the grooming", "the skip's BACK button", "", "SkipNoBtn", Acts::SkipCameToNothing, Acts::BackToGrooming},
-    {"close the no-internet message", "the OK button", "", "NoInternetCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the no-video message", "the OK button", "", "AdNotAvailbleCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"collect the cash", "the COLLECT button", "", "GotCashCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"answer the cash offer", "the offer's WATCH button", "", "WatchAdYesBtn", Acts::ButtonShown, Acts::AnswerTheCashOffer},
-    {"finish the day", "the NEXT DAY button", "", "NextDayBtn", Acts::ButtonShown, Acts::FinishDay},
-    {"read the guide's words", "the dialogue's NEXT button", "", "NextButton", Acts::ButtonShown, Acts::Tap},
-    {"listen to the guide", "the guide's line typed out", "", "DialogueHolder", Acts::ObjectShown, Acts::Wait},
-    {"close today's goal", "the LET'S GO! button", "", "ObjectiveCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the unlock message", "the GREAT button", "", "CongratulationCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"close the cash message", "the OK button", "", "NotEnoughCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"count out the change", "the change on the register's screen", "", "CashOk", Acts::ButtonShown,
+    {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, UiNames::PlayBtn, Acts::ButtonShown, Acts::Tap},
+    {"let the customer go", "the skip's LET GO button", "", UiNames::LetGoBtn, Acts::NoWayButLettingGo, Acts::Tap},
+    {"go back to the grooming", "the skip's BACK button", "", UiNames::SkipNoBtn, Acts::SkipCameToNothing, Acts::BackToGrooming},
+    {"close the no-internet message", "the OK button", "", UiNames::NoInternetCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the no-video message", "the OK button", "", UiNames::AdNotAvailableCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"collect the cash", "the COLLECT button", "", UiNames::GotCashCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"answer the cash offer", "the offer's WATCH button", "", UiNames::WatchAdYesBtn, Acts::ButtonShown, Acts::AnswerTheCashOffer},
+    {"finish the day", "the NEXT DAY button", "", UiNames::NextDayBtn, Acts::ButtonShown, Acts::FinishDay},
+    {"read the guide's words", "the dialogue's NEXT button", "", UiNames::NextButton, Acts::ButtonShown, Acts::Tap},
+    {"listen to the guide", "the guide's line typed out", "", UiNames::DialogueHolder, Acts::ObjectShown, Acts::Wait},
+    {"close today's goal", "the LET'S GO! button", "", UiNames::ObjectiveCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the unlock message", "the GREAT button", "", UiNames::CongratulationCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"close the cash message", "the OK button", "", UiNames::NotEnoughCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"count out the change", "the change on the register's screen", "", UiNames::CashOk, Acts::ButtonShown,
      Acts::CountTheChange},
-    {"type the amount", "the amount on the card terminal", "", "CardOk", Acts::ButtonShown, Acts::TypeTheAmount},
+    {"type the amount", "the amount on the card terminal", "", UiNames::CardOk, Acts::ButtonShown, Acts::TypeTheAmount},
     {"tap the payment", "the customer's card or cash", "", "", Acts::PaymentHeldOut, Acts::TapThePayment},
-    {"leave the register", "the BACK button", "", "ExitCashRegister", Acts::RegisterEmpty, Acts::Tap},
+    {"leave the register", "the BACK button", "", UiNames::ExitCashRegister, Acts::RegisterEmpty, Acts::Tap},
     {"wait at the register", "a customer holding out card or cash", "", "", Acts::AtRegister, Acts::Wait},
-    {"close the reference view", "the GOT IT button", "", "ReferenceCloseBtn", Acts::ButtonShown, Acts::Tap},
-    {"finish the grooming", "the COMPLETE button", "", "CompleteBtn", Acts::ButtonShown, Acts::Tap},
-    {"watch the ad to skip", "the WATCH button", "", "SkipYesBtn", Acts::ButtonShown, Acts::WatchToSkip},
-    {"skip the customer", "the SKIP button", "", "SkipBtn", Acts::GroomingStalls, Acts::Tap},
+    {"close the reference view", "the GOT IT button", "", UiNames::ReferenceCloseBtn, Acts::ButtonShown, Acts::Tap},
+    {"finish the grooming", "the COMPLETE button", "", UiNames::CompleteBtn, Acts::ButtonShown, Acts::Tap},
+    {"watch the ad to skip", "the WATCH button", "", UiNames::SkipYesBtn, Acts::ButtonShown, Acts::WatchToSkip},
+    {"skip the customer", "the SKIP button", "", UiNames::SkipBtn, Acts::GroomingStalls, Acts::Tap},
     {"buy a tool variant", "the variant's buy button and the variant under it", "", "", Acts::WantsToBuy, Acts::BuyVariant},
     {"groom in a colour it cannot buy", "the cash for the colour the customer wants, or a video to skip them", "", "",
      Acts::WantedColourForSale, Acts::Groom},
@@ -985,7 +1100,7 @@ constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or t
 // The objects the bot looks up by name in a frame of play besides the step table's
 // buttons: the labels' holders and the room's markers.
 constexpr std::array<std::string_view, 8> kWatchedObjects{
-    {"PercentagePill", "CashPanel", "DialogueHolder", "CashScreen", "CardScreen", "EnterCashRegister", kDoorMarker,
+    {UiNames::PercentagePill, UiNames::CashPanel, UiNames::DialogueHolder, UiNames::CashScreen, UiNames::CardScreen, UiNames::EnterCashRegister, kDoorMarker,
      kRegisterZone}};
 
 // The step table's buttons and the objects above, sorted, for the bot's one look at the
@@ -1028,9 +1143,10 @@ AutoPlayer::AutoPlayer(const Options& options) : options_(options), choices_(opt
     // Room for a full shop, so that a busy day grows nothing while it is played.
     stepsSeen_.reserve(kSteps.size() + 2);
     customers_.reserve(64);
-    givenUp_.reserve(64);
-    keepers_.reserve(256);
-    onScreen_.reserve(256);
+    // A head carries several hundred pieces; the per-frame lists never grow in play.
+    givenUp_.reserve(1024);
+    keepers_.reserve(1024);
+    onScreen_.reserve(1024);
     for (std::size_t kind = 0; kind < decisions_.size(); ++kind) {
         std::seed_seq stream{static_cast<std::uint32_t>(options.seed), static_cast<std::uint32_t>(options.seed >> 32),
                              static_cast<std::uint32_t>(kind)};
@@ -1125,14 +1241,14 @@ void AutoPlayer::Tick()
         turningHead_ = false;
         ForgetTheCustomer();
         // The HUD's cash, as the player last saw it: the working view hides the HUD.
-        cashAtChair_ = BotEyes::LabelNumber("CashPanel", "CashText").value_or(0.0);
+        cashAtChair_ = BotEyes::LabelNumber(UiNames::CashPanel, UiNames::CashText).value_or(0.0);
     }
     wasWorking_ = working;
     // A picked customer queuing at the register or on the way out is no longer the bot's
     // to follow.
     if (const CashRegisterHandler* counter = BotEyes::Register(); picked_ != nullptr && counter != nullptr) {
         const auto& queue = counter->CharactersInRegister;
-        if (picked_->goingOut || std::find(queue.begin(), queue.end(), picked_) != queue.end()) {
+        if (picked_->goingOut() || std::find(queue.begin(), queue.end(), picked_) != queue.end()) {
             picked_ = nullptr;
         }
     }
@@ -1167,7 +1283,7 @@ void AutoPlayer::WatchScreen()
     // The labels that move on as the day does: the cash, the guide's line, what the
     // register has counted or keyed.
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWatched{{
-        {"CashPanel", "CashText"}, {"DialogueHolder", "Task"}, {"CashScreen", "cashGiving"}, {"CardScreen", "cardText"}}};
+        {UiNames::CashPanel, UiNames::CashText}, {UiNames::DialogueHolder, UiNames::DialogueTask}, {UiNames::CashScreen, UiNames::CashGiving}, {UiNames::CardScreen, UiNames::CardText}}};
     for (std::size_t i = 0; i < kWatched.size(); ++i) {
         const std::string* shown = BotEyes::LabelText(kWatched[i].first, kWatched[i].second);
         const std::string_view text = shown != nullptr ? std::string_view(*shown) : std::string_view{};
@@ -1395,8 +1511,8 @@ void AutoPlayer::WalkToChair(bool stepUp)
 void AutoPlayer::ReadDayEnd()
 {
     ++daysFinished_;
-    customersServed_ += static_cast<int>(BotEyes::LabelNumber("CustomersRow", "Amount").value_or(0.0));
-    cashEarned_ += BotEyes::LabelNumber("EarnedRow", "Amount").value_or(0.0);
+    customersServed_ += static_cast<int>(BotEyes::LabelNumber(UiNames::CustomersRow, UiNames::ResultAmount).value_or(0.0));
+    cashEarned_ += BotEyes::LabelNumber(UiNames::EarnedRow, UiNames::ResultAmount).value_or(0.0);
     MarkProgress();
 }
 

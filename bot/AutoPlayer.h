@@ -177,6 +177,8 @@ private:
     HeadTurn headTurn_;      // turning the head to a piece out of sight
     MaskPainting mask_;      // what is left to brush of a mask
     bool turningHead_ = false; // the tool finger is turning the head for the mask, not brushing
+    Vector2 turnHome_{};       // where the finger went down to turn the head, beside it
+    Vector2 lastToolAt_{};     // where the tool finger last was on the face
     int orbits_ = 0;                             // looks again at pieces given up, to look from each side in turn
     bool wasWorking_ = false;                    // the working view was open last frame
     double lastPercentAt_ = 0.0;                 // when the percentage last moved

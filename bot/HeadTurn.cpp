@@ -14,6 +14,8 @@ namespace {
 constexpr float kTurnedEnough = 4.0f;
 constexpr int kPitchHeldFrames = 6;
 constexpr double kLongestTurn = 3.0;
+// How high (degrees looking down) the view goes to pass over the head.
+constexpr float kOverTheTopPitch = 65.0f;
 
 // The orbit's yaw and pitch (degrees) of a camera looking along `look`: the orbit sets
 // its camera at centre + rotation(pitch, yaw) * back, looking along +z turned by them.
@@ -33,6 +35,9 @@ void HeadTurn::Start(Vector3 point, Vector2 beyond, double now)
     since_ = now;
     lastPitch_ = std::numeric_limits<float>::quiet_NaN();
     pitchHeldFor_ = 0;
+    lastYaw_ = std::numeric_limits<float>::quiet_NaN();
+    yawHeldFor_ = 0;
+    overTheTop_ = false;
 }
 
 std::optional<Vector2> HeadTurn::Drag(const Transform& camera, Vector3 headCentre, double now)
@@ -43,11 +48,22 @@ std::optional<Vector2> HeadTurn::Drag(const Transform& camera, Vector3 headCentr
     const Vector2 looking = AnglesLookingAlong(camera.forward());
     const Vector2 wanted = AnglesLookingAlong(headCentre - point_) + Vector2{beyond_.x, -beyond_.y};
     // Dragging right turns the yaw up; dragging up turns the pitch down.
-    const Vector2 drag{Mathf::DeltaAngle(looking.x, wanted.x), looking.y - wanted.y};
+    Vector2 drag{Mathf::DeltaAngle(looking.x, wanted.x), looking.y - wanted.y};
     pitchHeldFor_ = std::abs(looking.y - lastPitch_) < 0.01f ? pitchHeldFor_ + 1 : 0;
+    yawHeldFor_ = std::abs(Mathf::DeltaAngle(lastYaw_, looking.x)) < 0.01f ? yawHeldFor_ + 1 : 0;
     lastPitch_ = looking.y;
+    lastYaw_ = looking.x;
+    // The view stopped turning round (at eye height it keeps off the chair's back): it
+    // goes up over the head and round from there.
+    if (yawHeldFor_ >= kPitchHeldFrames && std::abs(drag.x) >= kTurnedEnough) {
+        overTheTop_ = true;
+    }
+    if (overTheTop_ && std::abs(drag.x) >= kTurnedEnough) {
+        drag.y = looking.y - kOverTheTopPitch;
+        pitchHeldFor_ = 0;
+    }
     const bool near = std::abs(drag.x) < kTurnedEnough && (std::abs(drag.y) < kTurnedEnough || pitchHeldFor_ >= kPitchHeldFrames);
-    if (near || now - since_ > kLongestTurn) {
+    if (near || now - since_ > (overTheTop_ ? 2.0 * kLongestTurn : kLongestTurn)) {
         active_ = false;
         return std::nullopt;
     }

@@ -10,7 +10,8 @@ class Transform;
 
 // Turning the close-up view round a head until it looks straight at a point on it, as
 // a player drags the view round: which way and how far to drag next, and when the turn
-// is over (near enough, the view held at the limit of its pitch, or taking too long).
+// is over (near enough, the view held at the limit of its pitch, or taking too long). A
+// turn the view stops following at eye height goes up and round over the head.
 // It only reads where the view's camera is. Used by AutoPlayer and MaskPainting.
 class HeadTurn {
 public:
@@ -29,6 +30,9 @@ private:
     double since_ = 0.0;
     float lastPitch_ = 0.0f;
     int pitchHeldFor_ = 0; // frames the pitch has not moved
+    float lastYaw_ = 0.0f;
+    int yawHeldFor_ = 0;     // frames the yaw has not moved
+    bool overTheTop_ = false; // going round over the head, the way round at eye height being shut
 };
 
 } // namespace bd

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "base/PhysicsLayers.h"
 #include "platform/engine/Component.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
@@ -23,10 +24,10 @@ public:
     bool m_DisablePixelLights = true;
     int m_TextureSize = 256;
     float m_ClipPlaneOffset = 0.07f;
-    std::uint32_t m_ReflectLayers = 0xFFFFFFFFu; // layer 4 is never reflected, whatever this says
+    std::uint32_t m_ReflectLayers = 0xFFFFFFFFu; // what reflections show; never the reflective layer
 
-    // Layer 4 holds reflective surfaces (water, glass): a reflection never shows them.
-    static constexpr std::uint32_t kNeverReflectedLayers = 1u << 4;
+    // Reflective surfaces (glass): a reflection never shows them.
+    static constexpr std::uint32_t kNeverReflectedLayers = 1u << PhysicsLayers::Reflective;
 
     void OnWillRenderObject(Camera& camera) override;
     void OnDisable() override;

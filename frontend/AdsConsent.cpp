@@ -1,7 +1,7 @@
 #include "frontend/AdsConsent.h"
 
+#include "base/PrefKeys.h"
 #include "frontend/GameManager.h"
-#include "game/PrefKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"

@@ -5,8 +5,8 @@ namespace bd {
 // The front end's screen state for the whole run, in one owner: who holds the screen
 // (`ForUI`), where the loading screen leads and whether that pass shows an ad, the
 // every-second-pass counter, and whether the consent panel is up. The menu, the
-// settings popup, the loading screens and the consent panel read and write these by
-// the names they have always used; a test fixture puts all of them back with Reset().
+// settings popup, the loading screens and the consent panel read and write these
+// fields directly; a test fixture puts all of them back with Reset().
 // Not a scene component: made on first use and kept for the whole run.
 class GameManager {
 public:

@@ -1,13 +1,13 @@
 #include "frontend/Loading.h"
 
-#include "frontend/FrontendCalls.h"
-#include "frontend/LoadingBar.h"
+#include "base/SceneTable.h"
 #include "frontend/GameManager.h"
+#include "frontend/LoadingBar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
-#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
+#include "services/ServiceCalls.h"
 
 namespace bd {
 
@@ -27,7 +27,7 @@ void Loading::LoadingScene(int sceneNumber)
 
 void Loading::Start()
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowMREC();
     }
     LoadingAd = GameManager::Instance().LoadingAd;
@@ -44,7 +44,7 @@ void Loading::Update()
     if (StepLoadingBar(*Bar, kFillPerSecond, kAdThreshold, LoadingAd, AdsDisplayed)) {
         isLoading = false;
         EndLoadingPass();
-        if (AdsManager* ads = frontend::Ads()) {
+        if (AdsManager* ads = services::Ads()) {
             ads->ShowBanner();
         }
         SceneManager::LoadScene(GameManager::Instance().SceneToLoad);

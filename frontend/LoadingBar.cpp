@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frontend/FrontendCalls.h"
 #include "frontend/GameManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -10,6 +9,7 @@
 #include "platform/kits/Tween.h"
 #include "platform/ui/Image.h"
 #include "services/AdsManager.h"
+#include "services/ServiceCalls.h"
 
 namespace bd {
 
@@ -21,7 +21,7 @@ bool StepLoadingBar(Image& bar, float fillPerSecond, float adThreshold, bool wit
     if (bar.fillAmount() >= adThreshold && !adRequested) {
         adRequested = true;
         if (withAd) {
-            if (AdsManager* ads = frontend::Ads()) {
+            if (AdsManager* ads = services::Ads()) {
                 ads->ShowInterstitial();
             }
         }
@@ -31,7 +31,7 @@ bool StepLoadingBar(Image& bar, float fillPerSecond, float adThreshold, bool wit
 
 void EndLoadingPass()
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->HideMREC();
     }
     Tween::CancelAll();

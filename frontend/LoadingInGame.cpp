@@ -1,11 +1,11 @@
 #include "frontend/LoadingInGame.h"
 
-#include "frontend/FrontendCalls.h"
-#include "frontend/LoadingBar.h"
 #include "frontend/GameManager.h"
+#include "frontend/LoadingBar.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
 #include "services/AdsManager.h"
+#include "services/ServiceCalls.h"
 
 namespace bd {
 
@@ -35,7 +35,7 @@ void LoadingInGame::StartBar()
 Routine LoadingInGame::ShowMrecLater()
 {
     co_await WaitForSeconds{kMrecDelaySeconds};
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowMREC();
     }
 }

@@ -1,12 +1,12 @@
 #include "frontend/LoadingStarting.h"
 
-#include "frontend/FrontendCalls.h"
+#include "base/SceneTable.h"
 #include "frontend/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/kits/Tween.h"
-#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
+#include "services/ServiceCalls.h"
 
 namespace bd {
 
@@ -21,7 +21,7 @@ Routine LoadingStarting::OpenMenu()
     co_await WaitForSeconds{kSecondsBeforeAd};
     // Reported as asked for, whether or not an app-open ad is loaded.
     G_Analytics::LogOpenAppEvent("StartingLoading");
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowAdIfReady();
     }
     co_await WaitForSeconds{kSecondsAfterAd};

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "frontend/FrontendCalls.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager.h"
+#include "services/ServiceCalls.h"
 
 namespace bd {
 
@@ -23,35 +23,35 @@ void SampleScene::OnDisable()
 
 void SampleScene::ShowTestBanner()
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowBanner();
     }
 }
 
 void SampleScene::ShowRectBanner()
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowMREC();
     }
 }
 
 void SampleScene::ShowInterstitial()
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowInterstitial();
     }
 }
 
 void SampleScene::ShowRewarded()
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowRewardedAd();
     }
 }
 
 void SampleScene::HideBanner()
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->HideBanner();
         ads->HideMREC();
     }

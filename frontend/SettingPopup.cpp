@@ -1,19 +1,25 @@
 #include "frontend/SettingPopup.h"
 
-#include "frontend/FrontendCalls.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "base/PrefKeys.h"
+#include "base/SceneTable.h"
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
-#include "game/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/kits/Haptics.h"
 #include "platform/kits/MovementSoundSwitch.h"
 #include "platform/kits/Tween.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
-#include "scenes/SceneTable.h"
+#include "platform/ui/Text.h"
 #include "services/AdsManager.h"
+#include "services/ServiceCalls.h"
 #include "services/SoundManager.h"
 
 namespace bd {
@@ -86,6 +92,14 @@ void SettingPopup::Start()
     Wire(VolumeButtonOff, this, &SettingPopup::VolumeBtn);
     Wire(VibrationButtonOn, this, &SettingPopup::VibrationBtn);
     Wire(VibrationButtonOff, this, &SettingPopup::VibrationBtn);
+    Wire(InvertYButtonOn, this, &SettingPopup::InvertYBtn);
+    Wire(InvertYButtonOff, this, &SettingPopup::InvertYBtn);
+    if (MouseSlowerButton != nullptr) {
+        MouseSlowerButton->onClick.AddListener([this] { MouseSpeedBtn(-1); });
+    }
+    if (MouseFasterButton != nullptr) {
+        MouseFasterButton->onClick.AddListener([this] { MouseSpeedBtn(1); });
+    }
     Wire(HomeButton, this, &SettingPopup::HomeBtn);
     Wire(SettingOpenButton, this, &SettingPopup::settingPanelOpen);
     Wire(SettingCloseButton, this, &SettingPopup::settingPanelClose);
@@ -104,7 +118,64 @@ void SettingPopup::Start()
             SetVolume(sound->BGSourceMain, true);
         }
     }
+    ApplyMouseSettings();
     GameManager::Instance().ForUI = false;
+}
+
+float SettingPopup::StoredMouseSpeed()
+{
+    const float stored = PlayerPrefs::GetFloat(PrefKeys::MouseSensitivity);
+    if (!(stored > 0.0f)) {
+        return 1.0f; // never set (or a damaged value): a new player's speed
+    }
+    return std::clamp(stored, FirstPersonController::kMinMouseSensitivity, FirstPersonController::kMaxMouseSensitivity);
+}
+
+void SettingPopup::ApplyMouseSettings()
+{
+    const float speed = StoredMouseSpeed();
+    const bool invert = IsOn(PrefKeys::InvertMouseY);
+    if (mouseLook != nullptr) {
+        mouseLook->mouseSensitivity = speed;
+        mouseLook->invertMouseY = invert;
+    }
+    ShowFace(InvertYButtonOn, InvertYButtonOff, invert);
+    if (MouseSpeedText != nullptr) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%gx", static_cast<double>(speed));
+        MouseSpeedText->text = label;
+    }
+    const float slowest = kMouseSpeeds[0];
+    const float fastest = kMouseSpeeds[std::size(kMouseSpeeds) - 1];
+    if (MouseSlowerButton != nullptr) {
+        MouseSlowerButton->interactable = speed > slowest;
+    }
+    if (MouseFasterButton != nullptr) {
+        MouseFasterButton->interactable = speed < fastest;
+    }
+}
+
+void SettingPopup::InvertYBtn()
+{
+    services::PlayButtonClick();
+    FlipSetting(PrefKeys::InvertMouseY);
+    ApplyMouseSettings();
+}
+
+void SettingPopup::MouseSpeedBtn(int step)
+{
+    services::PlayButtonClick();
+    const float speed = StoredMouseSpeed();
+    // The nearest step to the stored speed, then one along.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < std::size(kMouseSpeeds); ++i) {
+        if (std::fabs(kMouseSpeeds[i] - speed) < std::fabs(kMouseSpeeds[at] - speed)) {
+            at = i;
+        }
+    }
+    const int next = std::clamp(static_cast<int>(at) + step, 0, static_cast<int>(std::size(kMouseSpeeds)) - 1);
+    PlayerPrefs::SetFloat(PrefKeys::MouseSensitivity, kMouseSpeeds[next]);
+    ApplyMouseSettings();
 }
 
 void SettingPopup::ApplyStoredSettings()
@@ -141,12 +212,12 @@ void SettingPopup::settingPanelOpen()
     if (SettingPanelPopup != nullptr) {
         SettingPanelPopup->SetActive(true);
     }
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (SoundManager* sound = SoundManager::instance) {
         SetVolume(sound->loopSource, false); // the tool's buzz pauses with the game
     }
     game.ForUI = true;
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowMREC();
     }
     Time::SetTimeScale(0.0f);
@@ -154,12 +225,12 @@ void SettingPopup::settingPanelOpen()
 
 void SettingPopup::settingPanelClose()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (SoundManager* sound = SoundManager::instance) {
         SetVolume(sound->loopSource, IsOn(PrefKeys::SoundEffects));
     }
     GameManager::Instance().ForUI = false;
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->HideMREC();
     }
     if (SettingPanelPopup != nullptr) {
@@ -170,7 +241,7 @@ void SettingPopup::settingPanelClose()
 
 void SettingPopup::MusicBtn()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     const bool on = FlipSetting(PrefKeys::SoundEffects);
     SetEffectsAudible(on);
     ShowFace(MusicButtonOn, MusicButtonOff, on);
@@ -178,7 +249,7 @@ void SettingPopup::MusicBtn()
 
 void SettingPopup::VolumeBtn()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     const bool on = FlipSetting(PrefKeys::BackgroundMusic);
     SetMusicAudible(on);
     ShowFace(VolumeButtonOn, VolumeButtonOff, on);
@@ -186,7 +257,7 @@ void SettingPopup::VolumeBtn()
 
 void SettingPopup::VibrationBtn()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     const bool on = FlipSetting(PrefKeys::Vibration);
     if (on) {
         Haptics::Play(HapticPattern::Selection); // a sample of what was switched on
@@ -196,7 +267,7 @@ void SettingPopup::VibrationBtn()
 
 void SettingPopup::HomeBtn()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     Time::SetTimeScale(1.0f);
     GameManager::Instance().ForUI = false;
     leavingHome_ = true;

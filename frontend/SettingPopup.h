@@ -5,12 +5,14 @@
 namespace bd {
 
 class Button;
+class FirstPersonController;
 class GameObject;
 class MovementSoundSwitch;
+class Text;
 
 // The settings panel of the menu and of the shop: on/off toggles for sound effects
-// ("Music"), background music ("Volume") and vibration, a home button and its open and
-// close buttons. At every scene start it applies the stored settings to the scene's
+// ("Music"), background music ("Volume") and vibration, the mouse look's speed and
+// invert-Y (a desktop player's), a home button and its open and close buttons. At every scene start it applies the stored settings to the scene's
 // SoundManager sources (and writes them as on the very first time); while open it
 // freezes the game (time scale 0) and shows the MREC. The scene builder sets the fields.
 class SettingPopup final : public Component {
@@ -28,12 +30,24 @@ public:
     Button* VibrationButtonOn = nullptr;
     Button* VibrationButtonOff = nullptr;
     MovementSoundSwitch* myCharacter = nullptr; // optional
+    Button* InvertYButtonOn = nullptr;
+    Button* InvertYButtonOff = nullptr;
+    Button* MouseSlowerButton = nullptr;
+    Button* MouseFasterButton = nullptr;
+    Text* MouseSpeedText = nullptr;
+    FirstPersonController* mouseLook = nullptr; // optional: the shop's player
+
+    // The speeds the two buttons step through; 1 is a new player's.
+    static constexpr float kMouseSpeeds[] = {0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
+    static float StoredMouseSpeed();
 
     void Start() override;
 
     void MusicBtn();
     void VolumeBtn();
     void VibrationBtn();
+    void InvertYBtn();
+    void MouseSpeedBtn(int step);
     void HomeBtn();
     void settingPanelOpen();
     void settingPanelClose();
@@ -42,6 +56,7 @@ private:
     Routine waitingforSound();
     void ApplyStoredSettings();
     void SetEffectsAudible(bool audible);
+    void ApplyMouseSettings();
 
     bool leavingHome_ = false; // Home was pressed: the scene goes after the click's sound
 };

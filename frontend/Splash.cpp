@@ -1,7 +1,7 @@
 #include "frontend/Splash.h"
 
+#include "base/SceneTable.h"
 #include "platform/engine/Engine.h"
-#include "scenes/SceneTable.h"
 
 namespace bd {
 

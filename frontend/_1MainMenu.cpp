@@ -1,10 +1,10 @@
 #include "frontend/_1MainMenu.h"
 
-#include "frontend/FrontendCalls.h"
+#include "base/CashFormat.h"
+#include "base/PrefKeys.h"
+#include "base/SceneTable.h"
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
-#include "game/CashFormat.h"
-#include "game/PrefKeys.h"
 #include "game/Wallet.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -13,9 +13,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
+#include "services/ServiceCalls.h"
 #include "services/SoundManager.h"
 
 namespace bd {
@@ -33,7 +33,7 @@ void Wire(Button* button, _1MainMenu* menu, void (_1MainMenu::*handler)())
 
 void ShowMrec(bool shown)
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         shown ? ads->ShowMREC() : ads->HideMREC();
     }
 }
@@ -75,14 +75,12 @@ void _1MainMenu::Update()
     if (Input::GetKeyUp(KeyCode::Escape) && !GameManager::Instance().ForUI && !GameManager::Instance().isPolicy &&
         !Input::IsCovered()) {
         GameManager::Instance().ForUI = true;
-        frontend::PlayButtonClick();
+        services::PlayButtonClick();
         G_Analytics::LogEvent(kScreen, "ExitPopup_Open");
         ShowMrec(true);
         SetActive(ExitPopup, true);
     }
 }
-
-void _1MainMenu::OnDestroy() { *self_ = nullptr; }
 
 void _1MainMenu::updateCashValue(Cents value)
 {
@@ -130,7 +128,7 @@ void _1MainMenu::PolicyBtnPress()
     }
     game.ForUI = true;
     ShowMrec(true);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(PrivacyPopup, true);
 }
 
@@ -138,34 +136,34 @@ void _1MainMenu::PolicyOkBtnPress()
 {
     GameManager::Instance().ForUI = false;
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(PrivacyPopup, false);
 }
 
 void _1MainMenu::VisitWebsitePolicy()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     Device::OpenURL(privacyPolicyURL);
 }
 
 void _1MainMenu::VisitWebsite()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     Device::OpenURL(websiteURL);
 }
 
 void _1MainMenu::RateUs()
 {
     G_Analytics::LogEvent(kScreen, "Rateus");
-    frontend::PlayButtonClick();
-    if (AdsManager* ads = frontend::Ads()) {
+    services::PlayButtonClick();
+    if (AdsManager* ads = services::Ads()) {
         ads->RateUs();
     }
 }
 
 void _1MainMenu::YesBtnPress()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     G_Analytics::LogEvent(kScreen, "Exit_Yes_Press");
     Device::Quit();
 }
@@ -173,7 +171,7 @@ void _1MainMenu::YesBtnPress()
 void _1MainMenu::NoBtnPress()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(ExitPopup, false);
     G_Analytics::LogEvent(kScreen, "Exit_No_Press");
     GameManager::Instance().ForUI = false;
@@ -181,7 +179,7 @@ void _1MainMenu::NoBtnPress()
 
 void _1MainMenu::ShowWatchAdCashPopup()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     ShowMrec(true);
     G_Analytics::LogEvent(kScreen, "WatchAd_Cash_Open");
     SetActive(WatchAdCash, true);
@@ -189,25 +187,15 @@ void _1MainMenu::ShowWatchAdCashPopup()
 
 void _1MainMenu::YesWatchAdCash()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (!Device::isOnline()) {
         G_Analytics::rewardedVideoFailed(kScreen, kCashPlacement);
         SetActive(NoInternetPopup, true);
         return;
     }
     G_Analytics::rewardedAdShow(kScreen, kCashPlacement);
-    if (AdsManager* ads = frontend::Ads()) {
-        ads->ShowRewardedAd(
-            [self = self_] {
-                if (*self != nullptr) {
-                    (*self)->SuccessAdCash();
-                }
-            },
-            [self = self_] {
-                if (*self != nullptr) {
-                    (*self)->FailAdCash();
-                }
-            });
+    if (AdsManager* ads = services::Ads()) {
+        ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
 
@@ -228,7 +216,7 @@ void _1MainMenu::FailAdCash()
 void _1MainMenu::CloseExtraPopup()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(WatchAdCash, false);
     SetActive(NoInternetPopup, false);
     SetActive(AdNotAvailblePopup, false);
@@ -237,7 +225,7 @@ void _1MainMenu::CloseExtraPopup()
 
 void _1MainMenu::NoWatchAdCash()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     ShowMrec(false);
     SetActive(WatchAdCash, false);
     G_Analytics::LogEvent(kScreen, "WatchAd_Cash_Closed");

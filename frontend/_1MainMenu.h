@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/Wallet.h"
+#include "services/AdsManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -51,7 +52,6 @@ public:
 
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void PolicyBtnPress();
     void PolicyOkBtnPress();
@@ -75,9 +75,9 @@ private:
     void PlayBtnPress();
     Routine StartGameAfterClick();
 
-    // The rewarded actions outlive this menu on the persistent gateway; they reach the
-    // menu through this slot, which is emptied when the menu goes.
-    std::shared_ptr<_1MainMenu*> self_ = std::make_shared<_1MainMenu*>(this);
+    // The rewarded actions outlive this menu on the persistent gateway; they run only
+    // while the menu exists.
+    RewardOwner rewardOwner_;
 };
 
 } // namespace bd

@@ -4,11 +4,13 @@
 
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
+#include "game/GroomedHead.h"
+#include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
 #include "game/ThirdPersonCharacter.h"
-#include "game/TutorialController.h"
+#include "game/DayEvents.h"
 #include "game/WorkingAreaController.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/MultiAimConstraint.h"
@@ -33,10 +35,6 @@ void AICharacterControl::Start()
         // The body turns itself; the agent only plans and steers.
         agent->updateRotation = false;
     }
-    SittingDone = false;
-    isSitting = false;
-    SittingOnMainSeat = false;
-    goingOut = false;
     RandomiseLooks();
     SetRange(0.0f);
 
@@ -79,10 +77,10 @@ void AICharacterControl::RandomiseLooks()
 
 void AICharacterControl::Update()
 {
-    if (isStopped) {
+    if (stage == VisitStage::Held) {
         return;
     }
-    if (isSitting) {
+    if (stage == VisitStage::OnSofa) {
         if (character != nullptr) {
             character->Sit();
         }
@@ -97,9 +95,8 @@ void AICharacterControl::Update()
                 transform().setRotation(target->rotation());
             }
             character->Move(Vector3::zero(), false, false);
-            if (SittingDone && !sitCompleted) {
-                sitCompleted = true;
-                isSitting = true;
+            if (stage == VisitStage::TakingPoint) {
+                stage = VisitStage::OnSofa;
                 if (target != nullptr) {
                     character->SitOn(target->position());
                 }
@@ -130,19 +127,19 @@ void AICharacterControl::StepHeadAim()
 void AICharacterControl::OnTriggerEnter(Collider& other)
 {
     GameObject& place = other.gameObject();
-    if (place.CompareTag("Sofa") && !SittingDone) {
+    if (place.CompareTag("Sofa") && (stage == VisitStage::Held || stage == VisitStage::Arriving)) {
         // Only its own sofa's trigger: its point on another sofa, walked through on the
         // way, may be another customer's, and two would then sit on one point.
         if (auto* entered = place.GetComponent<SofaSittingHandler>(); entered != nullptr && (sofa == nullptr || entered == sofa)) {
-            SittingDone = true;
+            stage = VisitStage::TakingPoint;
             target = entered->setPosition(sittingPoint);
         }
     }
-    if (place.CompareTag("SeatCollider") && !SittingOnMainSeat) {
+    if (place.CompareTag("SeatCollider") && !InChairOrLater()) {
         const auto* seat = place.GetComponent<SeatPlaceHandler>();
         // Only this customer's own seat: another taken seat on the way is walked past.
         if (seat != nullptr && seat->isAllowed && seat->SeatIndex == seatIndex) {
-            SittingOnMainSeat = true;
+            stage = VisitStage::InChair;
             gameObject().SetActive(false);
             if (WorkingAreaController* area = WorkingAreaController::instance) {
                 area->setCharacterOnSeat(&gameObject(), CharacterValue, LegValue, seatIndex);
@@ -152,7 +149,7 @@ void AICharacterControl::OnTriggerEnter(Collider& other)
             }
         }
     }
-    if (place.CompareTag("outside") && goingOut) {
+    if (place.CompareTag("outside") && goingOut()) {
         LeaveForGood();
     }
 }
@@ -160,10 +157,10 @@ void AICharacterControl::OnTriggerEnter(Collider& other)
 void AICharacterControl::LeaveForGood()
 {
     gameObject().SetActive(false);
-    if (leftForGood_) {
+    if (stage == VisitStage::Gone) {
         return;
     }
-    leftForGood_ = true;
+    stage = VisitStage::Gone;
     // The object stays in the scene, switched off, until the scene ends, and a day leaves
     // twice its number of them: its body (the model's objects, skinned meshes, colliders
     // and the animator's bindings to them, some 30 kB) and its copy of the style table go
@@ -187,9 +184,7 @@ void AICharacterControl::LeaveForGood()
 
 void AICharacterControl::CustomerSelected()
 {
-    if (TutorialController* tutorial = TutorialController::instance) {
-        tutorial->AfterSelectingCharacter();
-    }
+    DayEvents::Get().customerSelected.Raise();
     WorkingAreaController* area = WorkingAreaController::instance;
     const int free = area != nullptr ? area->returnEmptySeat() : -1;
     if (free < 0) {
@@ -205,7 +200,7 @@ void AICharacterControl::CustomerSelected()
     if (auto* seat = target->gameObject().GetComponent<SeatPlaceHandler>()) {
         seat->isAllowed = true;
     }
-    isSitting = false;
+    stage = VisitStage::ToChair;
     if (character != nullptr) {
         character->StandUp();
     }
@@ -216,6 +211,7 @@ void AICharacterControl::SetAfterDone()
     if (StyleHandler* style = GetComponent<StyleHandler>()) {
         style->resetAfterCutting();
     }
+    TakeChairsLook();
     CashRegisterHandler* register_ = CashRegisterHandler::instance;
     if (register_ != nullptr) {
         target = register_->returnEmptyPosition();
@@ -226,6 +222,7 @@ void AICharacterControl::SetAfterDone()
     if (register_ != nullptr) {
         register_->AddCharacterInList(this);
     }
+    stage = VisitStage::Queueing;
     gameObject().SetActive(true);
 }
 
@@ -234,11 +231,24 @@ void AICharacterControl::LeaveWithoutPaying()
     if (StyleHandler* style = GetComponent<StyleHandler>()) {
         style->resetAfterCutting();
     }
+    TakeChairsLook();
     if (WorkingAreaController* area = WorkingAreaController::instance) {
         area->deActiveCharacterFromSeat(seatIndex);
     }
     gameObject().SetActive(true);
     AfterCash();
+}
+
+void AICharacterControl::TakeChairsLook()
+{
+    const WorkingAreaController* area = WorkingAreaController::instance;
+    if (groomedHead == nullptr || area == nullptr || seatIndex < 0 || seatIndex >= static_cast<int>(area->CharacterOnSeat.size())) {
+        return;
+    }
+    const auto* seat = area->CharacterOnSeat[static_cast<std::size_t>(seatIndex)]->GetComponent<SeatHandling>();
+    if (seat != nullptr && seat->groomedHead != nullptr && seat->selectCharacter == &gameObject()) {
+        groomedHead->TakeLookOf(*seat->groomedHead);
+    }
 }
 
 void AICharacterControl::SetInCash()
@@ -269,7 +279,7 @@ void AICharacterControl::AfterCash()
 {
     changingHeadValue = true;
     valueToChange = 0.0f;
-    goingOut = true;
+    stage = VisitStage::Leaving;
     if (const GameplayController* day = GameplayController::instance) {
         target = day->outsidePoint;
     }
@@ -279,6 +289,24 @@ void AICharacterControl::SetRigValue(int value)
 {
     changingHeadValue = true;
     valueToChange = static_cast<float>(value);
+}
+
+bool AICharacterControl::hasSat() const
+{
+    switch (stage) {
+    case VisitStage::OnSofa:
+    case VisitStage::ToChair:
+    case VisitStage::InChair:
+    case VisitStage::Queueing:
+    case VisitStage::Leaving:
+    case VisitStage::Gone: return true;
+    default: return false;
+    }
+}
+
+bool AICharacterControl::InChairOrLater() const
+{
+    return stage == VisitStage::InChair || stage == VisitStage::Queueing || goingOut();
 }
 
 Activatable* AICharacterControl::activatable() const { return GetComponent<Activatable>(); }

@@ -8,6 +8,7 @@ namespace bd {
 
 class Activatable;
 class GameObject;
+class GroomedHead;
 class Material;
 class MultiAimConstraint;
 class NavMeshAgent;
@@ -15,6 +16,20 @@ class Renderer;
 class SofaSittingHandler;
 class ThirdPersonCharacter;
 class Transform;
+
+// Where a customer's visit stands, in the order a visit goes.
+enum class VisitStage {
+    Held,        // a fresh copy, waiting for the day controller to send it in
+    Arriving,    // walking in to its sofa
+    TakingPoint, // inside its own sofa's trigger, walking to its exact point
+    OnSofa,      // sitting on its point, selectable, waiting to be picked
+    ToChair,     // picked: walking to its barber seat
+    InChair,     // vanished into the chair model while it is groomed
+    Queueing,    // groomed: back in the shop, in the register's queue
+    Leaving,     // paid: walking out of the shop
+    Gone,        // out of the door for good
+    Strolling,   // a passer-by of the look-book scenes: walks where it is sent, never sits
+};
 
 // A customer's visit: walks in to its sofa, takes its exact point and sits, waits to be
 // picked by the player, walks to a free barber seat and vanishes into the chair model,
@@ -41,14 +56,11 @@ public:
     MultiAimConstraint* myHeadRig = nullptr;
     // Wears the clothing on material slot 1; without it, the first child's skinned mesh.
     Renderer* clothedBody = nullptr;
-    bool isSitting = false;
+    // The head's pieces; it takes the chair's look when the work is done.
+    GroomedHead* groomedHead = nullptr;
     SofaSittingHandler* sofa = nullptr;
     int sittingPoint = -1;
-    bool isStopped = true; // a fresh copy waits for the day controller
-    bool SittingDone = false;
-    bool sitCompleted = false;
-    bool SittingOnMainSeat = false;
-    bool goingOut = false;
+    VisitStage stage = VisitStage::Held;
     int seatIndex = -1;
     bool changingHeadValue = false;
     float valueToChange = 0.0f;
@@ -56,6 +68,13 @@ public:
     void Start() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+
+    // The day controller sends a held copy in.
+    void SendIn() { stage = VisitStage::Arriving; }
+    // Sat on its sofa point at some time this visit (it may have got up since).
+    bool hasSat() const;
+    // Paid and on its way out, or already gone.
+    bool goingOut() const { return stage == VisitStage::Leaving || stage == VisitStage::Gone; }
 
     // The player picked this customer on the sofa.
     void CustomerSelected();
@@ -71,17 +90,19 @@ public:
     // Turns the head towards its aim sources (1) or back (0); held within 0..1.
     void SetRigValue(int value);
     // Out of the door for good: switched off, and its body is released.
-    bool leftForGood() const { return leftForGood_; }
+    bool leftForGood() const { return stage == VisitStage::Gone; }
 
 private:
     Activatable* activatable() const;
     void SetRange(float range) const;
     void RandomiseLooks();
     void StepHeadAim();
+    // What the player did to the chair's head shows on this customer from now on.
+    void TakeChairsLook();
     void LeaveForGood();
+    bool InChairOrLater() const;
 
     bool startedOnce_ = false;
-    bool leftForGood_ = false;
 };
 
 } // namespace bd

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "base/PrefKeys.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
 #include "game/TutorialController.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"

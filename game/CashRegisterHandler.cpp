@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/PrefKeys.h"
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
 #include "game/RegisterAmounts.h"
-#include "game/TutorialController.h"
+#include "game/Wallet.h"
+#include "game/DayEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualInput.h"
@@ -30,10 +32,11 @@ namespace bd {
 namespace {
 
 constexpr std::string_view kCategory = "Gameplay";
-constexpr float kMostHandedOver = 100.0f;
 const Color kTooLittle = Color::red();
 const Color kExact = Color::green();
 const Color kTooMuch = Color::white();
+const Color kWrongFlash = Color::red();
+const Color kNothingYet = Color::white(); // the neutral screen colour, before any note is counted
 
 void Play(const AudioClip* SoundManager::*clip)
 {
@@ -52,8 +55,6 @@ void SetAlpha(GameObject* object, float alpha)
     }
 }
 
-TutorialController* Tutorial() { return TutorialController::instance; }
-
 } // namespace
 
 void CashRegisterHandler::Awake()
@@ -61,12 +62,17 @@ void CashRegisterHandler::Awake()
     if (instance == nullptr) {
         RegisterInstance(instance);
     }
-    alreadySelected = false;
     inCashRegister = false;
 }
 
 void CashRegisterHandler::Update()
 {
+    if (wrongFlashLeft_ > 0.0f) {
+        wrongFlashLeft_ -= Time::unscaledDeltaTime();
+        if (wrongFlashLeft_ <= 0.0f) {
+            EndWrongFlash();
+        }
+    }
     CheckEnter();
     CheckPaymentTap();
 }
@@ -104,8 +110,10 @@ void CashRegisterHandler::SetEnterButton(bool state) { SetActive(EnterButton, st
 
 void CashRegisterHandler::CheckEnter()
 {
-    if (EnterButton == nullptr || !EnterButton->activeInHierarchy() || inCashRegister ||
-        !VirtualInput::GetButtonDown(kEnterButtonName)) {
+    // The Interact key and the controller's south button work every prompt, this one too.
+    const bool pressed = VirtualInput::GetButtonDown(kEnterButtonName) || VirtualInput::GetButtonDown(kInteractButtonName) ||
+                         Input::GetKeyDown(KeyCode::E);
+    if (EnterButton == nullptr || !EnterButton->activeInHierarchy() || inCashRegister || !pressed) {
         return;
     }
     inCashRegister = true;
@@ -115,27 +123,21 @@ void CashRegisterHandler::CheckEnter()
 
 void CashRegisterHandler::SetPlayerInCashRegister()
 {
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->EnteredCashRegister();
-    }
+    DayEvents::Get().registerEntered.Raise();
     SetActive(PlayerMain, false);
     SetAlpha(CanvasMain, 0.0f);
     SetActive(CashCamera, true);
     SetActive(CashCanvas, true);
-    G_Analytics::LogEvent(kCategory, "CashRegister_Enter");
     checkForCharacter();
 }
 
 void CashRegisterHandler::checkForCharacter()
 {
-    if (CharactersInRegister.empty() || alreadySelected) {
+    if (CharactersInRegister.empty() || payment.customerCalled()) {
         return;
     }
-    alreadySelected = true;
+    payment.Call();
     front()->SetInCash();
-    givingCashValue = 0.0f;
-    givingCardValue = "0$";
-    getCash = true;
 }
 
 void CashRegisterHandler::exitCashRegister()
@@ -151,7 +153,7 @@ void CashRegisterHandler::exitCashRegister()
 
 void CashRegisterHandler::CheckPaymentTap()
 {
-    if (!getCash || Input::touchCount() != 1) {
+    if (!payment.awaitingTap() || Input::touchCount() != 1) {
         return;
     }
     const Vector2 at = Input::GetTouch(0).position;
@@ -160,7 +162,7 @@ void CashRegisterHandler::CheckPaymentTap()
 
 void CashRegisterHandler::TapAt(float screenX, float screenY)
 {
-    if (!getCash || CashCamera == nullptr || front() == nullptr) {
+    if (!payment.awaitingTap() || CashCamera == nullptr || front() == nullptr) {
         return;
     }
     const Camera* camera = CashCamera->GetComponent<Camera>();
@@ -178,29 +180,25 @@ void CashRegisterHandler::TapAt(float screenX, float screenY)
         return;
     }
     AICharacterControl& customer = *front();
-    getCash = false;
     hit.collider->gameObject().SetActive(false);
-    stopInput = false;
     customer.CashGiven();
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->afterCashTapped();
-    }
+    DayEvents::Get().paymentTapped.Raise();
     Play(&SoundManager::NormalTap);
 
     std::string_view event;
     if (customer.paymentMode != 0) {
-        SetText(cardScreenText, FormatRegisterAmount(customer.cashValue));
+        payment.TakeCard(CentsOf(customer.cashValue));
+        SetText(cardScreenText, FormatRegisterCents(payment.due));
         SetActive(CardPopup, true);
         SetActive(CardScreen, true);
         event = "PaymentMode_Card";
     } else {
-        receivedCashValue = RoundToCents(Random::Range(customer.cashValue, kMostHandedOver));
-        totalCashValue = customer.cashValue;
-        returnCashValue = RoundToCents(receivedCashValue - totalCashValue);
-        SetText(cashReceived, FormatRegisterAmount(receivedCashValue));
-        SetText(cashTotal, FormatRegisterAmount(totalCashValue));
-        SetText(cashReturn, FormatRegisterAmount(returnCashValue));
-        SetText(cashGiving, "0$");
+        payment.TakeCash(CentsOf(customer.cashValue), WholeCents(Random::Range(customer.cashValue, mostHandedOver)));
+        SetText(cashReceived, FormatRegisterCents(payment.handedOver));
+        SetText(cashTotal, FormatRegisterCents(payment.due));
+        SetText(cashReturn, FormatRegisterCents(payment.change));
+        countStarted_ = false;
+        RefreshCashGiving(); // "0.00$", neutral until a note is counted
         SetActive(CashPopup, true);
         SetActive(CashScreen, true);
         event = "PaymentMode_Cash";
@@ -210,28 +208,25 @@ void CashRegisterHandler::TapAt(float screenX, float screenY)
 
 void CashRegisterHandler::CashButton(float value)
 {
-    if (stopInput) {
+    if (!payment.counting()) {
         return;
     }
+    countStarted_ = true;
     if (value == kClearButton) {
         Play(&SoundManager::cashButtonSound);
-        allCashValues.clear();
-        givingCashValue = 0.0f;
+        payment.ClearNotes();
         removeAllCash();
     } else if (value == kUndoButton) {
-        if (!allCashValues.empty()) {
+        if (payment.UndoNote()) {
             Play(&SoundManager::NormalTap);
-            givingCashValue -= allCashValues.back();
-            allCashValues.pop_back();
             removeLastCash();
         }
     } else {
         Play(&SoundManager::cashButtonSound);
-        const float counted = RoundToCents(value);
-        allCashValues.push_back(counted);
-        givingCashValue += counted;
+        const Cents note = WholeCents(value);
+        payment.AddNote(note);
         for (int i = 0; i < kDenominationCount; ++i) {
-            if (kDenominations[static_cast<std::size_t>(i)].cents == WholeCents(counted)) {
+            if (kDenominations[static_cast<std::size_t>(i)].cents == note) {
                 generateCash(i);
                 break;
             }
@@ -242,14 +237,15 @@ void CashRegisterHandler::CashButton(float value)
 
 void CashRegisterHandler::RefreshCashGiving()
 {
-    givingCashValue = RoundToCents(givingCashValue);
     if (cashGiving == nullptr) {
         return;
     }
-    const long long counted = WholeCents(givingCashValue);
-    const long long change = WholeCents(returnCashValue);
-    cashGiving->color = counted == change ? kExact : (counted < change ? kTooLittle : kTooMuch);
-    cashGiving->text = FormatRegisterAmount(givingCashValue);
+    if (!countStarted_) {
+        cashGiving->color = kNothingYet;
+    } else {
+        cashGiving->color = payment.CountIsChange() ? kExact : (payment.counted < payment.change ? kTooLittle : kTooMuch);
+    }
+    cashGiving->text = FormatRegisterCents(payment.counted);
 }
 
 void CashRegisterHandler::generateCash(int index)
@@ -294,58 +290,59 @@ void CashRegisterHandler::removeAllCash()
 void CashRegisterHandler::WrongAmount()
 {
     Play(&SoundManager::wrongButtonSound);
+    // The buzz alone is missed with the sound off: the figure that is wrong flashes red.
+    Text* figure = payment.typing() ? cardText : (payment.counting() ? cashGiving : nullptr);
+    if (figure != nullptr) {
+        figure->color = kWrongFlash;
+        wrongFlashLeft_ = kWrongFlashSeconds;
+    }
     if (PlayerPrefs::GetInt(PrefKeys::Vibration) == PrefKeys::kFlagOn) {
         Haptics::Play(HapticPattern::Warning);
+    }
+}
+
+void CashRegisterHandler::EndWrongFlash()
+{
+    wrongFlashLeft_ = 0.0f;
+    if (payment.typing()) {
+        RefreshCardText();
+    } else if (payment.counting()) {
+        RefreshCashGiving();
     }
 }
 
 void CashRegisterHandler::OkBtnCash()
 {
     AICharacterControl* customer = front();
-    if (customer == nullptr || !alreadySelected || getCash || WholeCents(returnCashValue) != WholeCents(givingCashValue)) {
+    if (customer == nullptr || !payment.counting() || !payment.CountIsChange()) {
         WrongAmount();
         return;
     }
     Play(&SoundManager::CashAdded);
+    const Cents paid = payment.due;
+    payment.Pay();
     if (GameplayController* day = GameplayController::instance) {
-        day->updateCashValue(customer->cashValue);
+        day->AddCents(paid);
     }
-    stopInput = true;
     SetText(cashGiving, "0$");
     CharacterDone();
-    allCashValues.clear();
-    returnCashValue = 0.0f;
-    givingCashValue = 0.0f;
     removeAllCash();
 }
 
 void CashRegisterHandler::CardButton(std::string_view key)
 {
-    if (stopInput) {
+    if (!payment.typing()) {
         return;
     }
-    const std::size_t typed = allCardValues.size();
-    if (key == ".") {
-        if (typed < kMaxCardKeys && !dotOnce) {
-            dotOnce = true;
+    if (key == "b") {
+        if (payment.Backspace()) {
             Play(&SoundManager::cashButtonSound);
-            allCardValues.emplace_back(".");
-        }
-    } else if (key == "b") {
-        if (typed > 0) {
-            Play(&SoundManager::cashButtonSound);
-            if (allCardValues.back() == ".") {
-                dotOnce = false;
-            }
-            allCardValues.pop_back();
         }
     } else if (key == "c") {
         Play(&SoundManager::cashButtonSound);
-        dotOnce = false;
-        allCardValues.clear();
-    } else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-        if (typed < kMaxCardKeys) {
-            allCardValues.emplace_back(key);
+        payment.ClearKeys();
+    } else if (key.size() == 1 && (key[0] == '.' || (key[0] >= '0' && key[0] <= '9'))) {
+        if (payment.TypeKey(key[0])) {
             Play(&SoundManager::cashButtonSound);
         }
     } else {
@@ -356,44 +353,34 @@ void CashRegisterHandler::CardButton(std::string_view key)
 
 void CashRegisterHandler::RefreshCardText()
 {
-    givingCardValue.clear();
-    for (const std::string& key : allCardValues) {
-        givingCardValue += key;
-    }
     if (cardText == nullptr) {
         return;
     }
-    const AICharacterControl* customer = front();
-    const bool matches = customer != nullptr && CardAmountMatches(givingCardValue, customer->cashValue);
-    cardText->color = matches ? kExact : kTooMuch;
-    cardText->text = givingCardValue + " $";
+    cardText->color = payment.TypedIsDue() ? kExact : kTooMuch;
+    cardText->text = payment.typed() + " $";
 }
 
 void CashRegisterHandler::OkBtnCard()
 {
     AICharacterControl* customer = front();
-    if (customer == nullptr || !alreadySelected || getCash || !CardAmountMatches(givingCardValue, customer->cashValue)) {
+    if (customer == nullptr || !payment.typing() || !payment.TypedIsDue()) {
         WrongAmount();
         return;
     }
     Play(&SoundManager::cashButtonSound);
+    const Cents paid = payment.due;
+    payment.Pay();
     if (GameplayController* day = GameplayController::instance) {
-        day->updateCashValue(customer->cashValue);
+        day->AddCents(paid);
     }
-    stopInput = true;
     SetText(cardText, "");
     CharacterDone();
-    dotOnce = false;
-    allCardValues.clear();
 }
 
 void CashRegisterHandler::CharacterDone()
 {
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->CharacterDoneCashRegister();
-    }
-    Play(&SoundManager::TapOnOk);
-    G_Analytics::LogEvent(kCategory, "CashRegister_CharacterCompleted");
+    payment.Pay();
+    DayEvents::Get().customerPaid.Raise(); // the tap and the report, besides the tutorial's line
     SetActive(CashPopup, false);
     SetActive(CashScreen, false);
     SetActive(CardPopup, false);
@@ -406,7 +393,6 @@ void CashRegisterHandler::CharacterDone()
     if (GameplayController* day = GameplayController::instance) {
         day->CheckEndDay();
     }
-    alreadySelected = false;
     checkForCharacter();
 }
 

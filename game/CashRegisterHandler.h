@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Denominations.h"
+#include "game/RegisterPayment.h"
 #include "platform/engine/Component.h"
 
 namespace bd {
@@ -27,12 +28,12 @@ public:
     static constexpr int kDenominationCount = static_cast<int>(kDenominations.size());
     static constexpr float kClearButton = -1.0f;
     static constexpr float kUndoButton = -2.0f;
-    static constexpr int kMaxCardKeys = 5;
     static constexpr float kTapRayLength = 800.0f;
     static constexpr float kCashFlightSeconds = 0.2f;
     static constexpr float kCashStackStep = 0.01f;
     // The virtual button the enter button presses.
     static constexpr std::string_view kEnterButtonName = "CashRegister";
+    static constexpr std::string_view kInteractButtonName = "Interact";
     // The tag of the card or note a called customer holds out.
     static constexpr std::string_view kPaymentTag = "CardCashLayer";
 
@@ -60,26 +61,18 @@ public:
     GameObject* CardScreen = nullptr;
     Text* cardScreenText = nullptr;
     Text* cardText = nullptr;
-    // Cash and keypad presses are ignored from a completed payment until the next tap.
-    bool stopInput = false;
-    // The called customer's card or cash may be tapped.
-    bool getCash = false;
-    // The front customer has been called and has not paid yet.
-    bool alreadySelected = false;
+    // A cash customer hands over a random amount from the price up to this (the price cap
+    // of content/day.json).
+    float mostHandedOver = 100.0f;
+    // The front customer's payment; the cash and card popups show it.
+    RegisterPayment payment;
+    // The player is in the register view.
     bool inCashRegister = false;
-    float receivedCashValue = 0.0f;
-    float totalCashValue = 0.0f;
-    float returnCashValue = 0.0f;
-    float givingCashValue = 0.0f;
-    std::vector<float> allCashValues;
     Transform* cashGeneratingPoint = nullptr;
     Transform* cashMovementPoint = nullptr;
     std::array<const Prefab*, kDenominationCount> CashObjects{};
     std::vector<GameObject*> cashObjectList;
     float Counter = 0.0f;
-    std::vector<std::string> allCardValues;
-    bool dotOnce = false;
-    std::string givingCardValue = "0$";
 
     void Awake() override;
     void Update() override;
@@ -117,8 +110,13 @@ private:
     void CheckPaymentTap();
     void RefreshCashGiving();
     void RefreshCardText();
+    void EndWrongFlash();
     void WrongAmount();
     AICharacterControl* front() const;
+    // A wrong amount shows too: the counted or typed figure stays red this long.
+    static constexpr float kWrongFlashSeconds = 0.6f;
+    float wrongFlashLeft_ = 0.0f;
+    bool countStarted_ = false; // a till key was pressed for this payment
 };
 
 } // namespace bd

@@ -1,6 +1,8 @@
 #include "game/DragObjectWithMouse.h"
 
-#include "camera/CameraFollow.h"
+#include <limits>
+
+#include "game/CameraFollow.h"
 #include "game/DragSoundScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -51,12 +53,25 @@ void DragObjectWithMouse::Update()
     const Touch& touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && mainCamera != nullptr) {
         RaycastHit hit;
-        if (Physics::Raycast(mainCamera->ScreenPointToRay({touch.position.x, touch.position.y, 0.0f}), hit)) {
+        const Ray ray = mainCamera->ScreenPointToRay({touch.position.x, touch.position.y, 0.0f});
+        if (Physics::Raycast(ray, hit)) {
             if (dialogueOpen && dialogueOpen()) {
                 return;
             }
-            if (&hit.collider->gameObject() == &gameObject()) {
-                Grab(touch.position);
+            // The tool is taken where it shows, even through the small invisible triggers
+            // of the hair and beard pieces that the ray may pass first.
+            RaycastHit onTool;
+            if (Physics::Raycast(ray, onTool, std::numeric_limits<float>::infinity(), 1u << gameObject().layer()) &&
+                &onTool.collider->gameObject() == &gameObject()) {
+                Grab(touch.position, false);
+            } else if (RaycastHit face; OnFace(touch.position, &face)) {
+                // The finger went down on the head: the tool jumps to it and works there,
+                // its contact set down on that spot rather than swept over the face from
+                // its corner.
+                Grab(touch.position, true);
+                if (toMoveOnFace != nullptr) {
+                    toMoveOnFace->transform().setPosition(face.point);
+                }
             }
         }
     }
@@ -71,11 +86,7 @@ void DragObjectWithMouse::Update()
     transform().setPosition(GetWorldPosition(pointer) + offset);
 
     RaycastHit face;
-    const Vector3 aim{pointer.x + offsetForShave.x, pointer.y + offsetForShave.y, 0.0f};
-    const bool onFace = mainCamera != nullptr && faceMeshCollider != nullptr &&
-                        Physics::Raycast(mainCamera->ScreenPointToRay(aim), face, kFaceReach, LayerMaskForMachine) &&
-                        face.collider == faceMeshCollider;
-    if (!onFace || toMoveOnFace == nullptr) {
+    if (!OnFace(pointer, &face) || toMoveOnFace == nullptr) {
         LeaveFace();
         return;
     }
@@ -96,17 +107,37 @@ void DragObjectWithMouse::Update()
     }
 }
 
+bool DragObjectWithMouse::OnFace(Vector2 pointer, RaycastHit* hit) const
+{
+    if (mainCamera == nullptr || faceMeshCollider == nullptr) {
+        return false;
+    }
+    RaycastHit face;
+    const Vector3 aim{pointer.x + offsetForShave.x, pointer.y + offsetForShave.y, 0.0f};
+    if (!Physics::Raycast(mainCamera->ScreenPointToRay(aim), face, kFaceReach, LayerMaskForMachine) ||
+        face.collider != faceMeshCollider) {
+        return false;
+    }
+    if (hit != nullptr) {
+        *hit = face;
+    }
+    return true;
+}
+
 Vector3 DragObjectWithMouse::GetWorldPosition(Vector2 screenPosition) const
 {
     return mainCamera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, zCoordinate});
 }
 
-void DragObjectWithMouse::Grab(Vector2 pointer)
+void DragObjectWithMouse::Grab(Vector2 pointer, bool atFinger)
 {
     PauseOrbit(true);
     isDragging = true;
     zCoordinate = mainCamera->WorldToScreenPoint(transform().position()).z;
-    offset = transform().position() - GetWorldPosition(pointer);
+    // Grabbed on the head, the tool is held by its working end, so that end sits under
+    // the finger; grabbed by its body, it keeps the grip the finger took.
+    offset = atFinger && toMoveOnFace != nullptr ? transform().position() - toMoveOnFace->transform().position()
+                                                 : transform().position() - GetWorldPosition(pointer);
     if (SoundManager::instance != nullptr) {
         SoundManager::instance->PlayEffect(SoundManager::instance->NormalTap);
     }

@@ -13,8 +13,11 @@ class Camera;
 class DragSoundScript;
 class GameObject;
 class MeshCollider;
+struct RaycastHit;
 
-// Lets one finger pick up a grooming tool and move it over the seated customer's face.
+// Lets one finger pick up a grooming tool and move it over the seated customer's face:
+// a touch that begins on the tool or on the head takes it (on the head, the tool jumps
+// under the finger and works at once); a touch off both leaves the finger to the orbit.
 // The tool body follows the finger in a plane facing the screen; the face contact object
 // `toMoveOnFace`, which carries the tool's contact tag, glides to the head point under
 // the finger and lies flat on it. Lifting the finger puts both back at rest. Sits on the
@@ -44,7 +47,9 @@ public:
 
 private:
     Vector3 GetWorldPosition(Vector2 screenPosition) const;
-    void Grab(Vector2 pointer);
+    void Grab(Vector2 pointer, bool atFinger);
+    // Whether the face projection of `pointer` meets the seated head; its hit in `hit`.
+    bool OnFace(Vector2 pointer, RaycastHit* hit) const;
     void Drop();
     void RestContact();
     void LeaveFace();

@@ -1,6 +1,6 @@
 #include "game/DragSoundScript.h"
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"

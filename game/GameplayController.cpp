@@ -1,15 +1,16 @@
 #include "game/GameplayController.h"
 
+#include "platform/physics/Physics.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "frontend/FrontendCalls.h"
-#include "frontend/Loading.h"
-#include "frontend/LoadingInGame.h"
+#include "base/CashFormat.h"
+#include "base/PrefKeys.h"
+#include "base/SceneTable.h"
 #include "game/AICharacterControl.h"
-#include "game/CashFormat.h"
-#include "game/PrefKeys.h"
+#include "game/DayEvents.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
 #include "game/Wallet.h"
@@ -23,9 +24,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "scenes/SceneTable.h"
 #include "services/AdsManager.h"
 #include "services/G_Analytics.h"
+#include "services/ServiceCalls.h"
 #include "services/SoundManager.h"
 
 namespace bd {
@@ -34,12 +35,13 @@ namespace {
 constexpr std::string_view kCashPlacement = "Cash";
 constexpr std::string_view kDoubleCashPlacement = "2xCash";
 constexpr std::string_view kDesignCategory = "GamePlay";
-// The tutorial's and the register's events use this spelling.
+// The category the tutorial's and the register's design events are logged under: it
+// differs from kDesignCategory in case only, and the analytics keep the two apart.
 constexpr std::string_view kTutorialCategory = "Gameplay";
 
 void ShowMrec(bool shown)
 {
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         shown ? ads->ShowMREC() : ads->HideMREC();
     }
 }
@@ -50,27 +52,17 @@ bool TutorialOver() { return PlayerPrefs::GetInt(PrefKeys::Tutorial) == PrefKeys
 
 void GameplayController::Awake() { RegisterInstance(instance); }
 
-void GameplayController::OnDestroy() { *self_ = nullptr; }
-
-std::function<void()> GameplayController::Later(void (GameplayController::*action)())
-{
-    return [self = self_, action] {
-        if (*self != nullptr) {
-            ((*self)->*action)();
-        }
-    };
-}
 
 void GameplayController::Start()
 {
     G_Analytics::LogScreen("GamePlay_Started");
-    if (AdsManager* ads = frontend::Ads()) {
+    if (AdsManager* ads = services::Ads()) {
         ads->ShowBanner();
     }
     customerCount = 0;
     cashCount = 0;
     const int day = PlayerPrefs::GetInt(PrefKeys::Day);
-    customerToServe = 2 * day;
+    customerToServe = tuning.customersPerDay * day;
     SetText(DayText, std::to_string(day));
     updateCashValue(0.0f);
 
@@ -82,7 +74,7 @@ void GameplayController::Start()
     generating_ = true;
     StartCoroutine(waitForGeneration());
 
-    SetText(ObjectiveText, std::to_string(customerToServe));
+    SetText(ObjectiveText, std::to_string(shownGoal()));
     if (watchAdButton != nullptr) {
         watchAdButton->onClick.AddListener([this] { WatchAdCashIncrease(); });
     }
@@ -98,17 +90,20 @@ void GameplayController::Start()
     G_Analytics::LogLevelStart(day);
 }
 
+int GameplayController::shownGoal() const { return TutorialOver() ? customerToServe : kTutorialCustomers; }
+
 void GameplayController::closeDailyObjective()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(ObjectivePopup, false);
     isDayCompleted = false;
 }
 
 Routine GameplayController::waitForGeneration()
 {
-    co_await WaitForSeconds{firstCharacter ? Random::Range(kMinCustomerDelay, kMaxCustomerDelay) : kFirstCustomerDelay};
+    co_await WaitForSeconds{firstCharacter ? Random::Range(tuning.nextCustomerMinSeconds, tuning.nextCustomerMaxSeconds)
+                                            : tuning.firstCustomerSeconds};
     firstCharacter = true;
     Transform* point = nullptr;
     int index = -1;
@@ -165,8 +160,9 @@ void GameplayController::CreateCharacter(Transform* position, int place)
         style->selectedStyle = TutorialOver() ? Random::Range(0, kStyleCount) : 0;
     }
     customer.SetActive(true);
+    Physics::Prewarm(customer); // what the customer carries (the card, the cash), ready before it is shown
     if (agent != nullptr) {
-        agent->isStopped = false;
+        agent->SendIn();
     }
 }
 
@@ -202,12 +198,10 @@ void GameplayController::SetEndDay()
     }
     dayEnded_ = true;
     ShowMrec(true);
-    if (LoadingInGame::instance != nullptr) {
-        LoadingInGame::instance->ShowLoadingInGame(true);
+    if (coverDayEnd) {
+        coverDayEnd();
     }
-    if (SoundManager* sound = SoundManager::instance) {
-        sound->PlayEffect(sound->CompleteSound);
-    }
+    DayEvents::Get().dayEnded.Raise(); // its sound, among others
     SetText(DayEndCustomer, std::to_string(customerCount));
     SetText(DayEndCash, FormatCentsWithDollar(cashCount));
     SetText(DayEndTotalCash, FormatCentsWithDollar(Wallet::Balance()));
@@ -236,8 +230,8 @@ void GameplayController::WatchAdCashIncrease()
         return;
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kDoubleCashPlacement);
-    if (AdsManager* ads = frontend::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::success2xBtn), Later(&GameplayController::fail2xBtn));
+    if (AdsManager* ads = services::Ads()) {
+        ads->ShowRewardedAd(rewardOwner_, [this] { success2xBtn(); }, [this] { fail2xBtn(); });
     }
 }
 
@@ -261,7 +255,7 @@ void GameplayController::fail2xBtn()
 
 void GameplayController::ShowWatchAdCashPopup()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     ShowMrec(true);
     SetActive(WatchAdCash, true);
     G_Analytics::LogEvent(kDesignCategory, "WatchAd_Cash_Open");
@@ -270,22 +264,22 @@ void GameplayController::ShowWatchAdCashPopup()
 void GameplayController::NoWatchAdCash()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     SetActive(WatchAdCash, false);
     G_Analytics::LogEvent(kDesignCategory, "WatchAd_Cash_Closed");
 }
 
 void GameplayController::YesWatchAdCash()
 {
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (!Device::isOnline()) {
         SetActive(NoInternetPopup, true);
         G_Analytics::rewardedVideoFailed(kAnalyticsScreen, kCashPlacement);
         return;
     }
     G_Analytics::rewardedAdShow(kAnalyticsScreen, kCashPlacement);
-    if (AdsManager* ads = frontend::Ads()) {
-        ads->ShowRewardedAd(Later(&GameplayController::SuccessAdCash), Later(&GameplayController::FailAdCash));
+    if (AdsManager* ads = services::Ads()) {
+        ads->ShowRewardedAd(rewardOwner_, [this] { SuccessAdCash(); }, [this] { FailAdCash(); });
     }
 }
 
@@ -306,7 +300,7 @@ void GameplayController::FailAdCash()
 void GameplayController::CloseExtraPopup()
 {
     ShowMrec(false);
-    frontend::PlayButtonClick();
+    services::PlayButtonClick();
     if (WorkingAreaController* workingArea = WorkingAreaController::instance) {
         SetActive(workingArea->SkipCustomerPopup, false);
     }
@@ -319,15 +313,25 @@ void GameplayController::CloseExtraPopup()
 void GameplayController::HomeBtnPress()
 {
     G_Analytics::LogEvent(kDesignCategory, "DayEnd_MainMenuPressed");
-    frontend::PlayButtonClick();
-    Loading::LoadingScene(SceneTable::MainMenu.buildIndex);
+    services::PlayButtonClick();
+    LeaveThroughLoading(SceneTable::MainMenu.buildIndex);
 }
 
 void GameplayController::LoadNextDay()
 {
     G_Analytics::LogEvent(kDesignCategory, "DayEnd_NextDayPressed");
-    frontend::PlayButtonClick();
-    Loading::LoadingScene(SceneTable::Shop.buildIndex);
+    services::PlayButtonClick();
+    LeaveThroughLoading(SceneTable::Shop.buildIndex);
+}
+
+void GameplayController::LeaveThroughLoading(int buildIndex)
+{
+    if (!leaveThroughLoading) {
+        Debug::LogError("GameplayController: no way out of the shop to build index " + std::to_string(buildIndex) +
+                   "; the shop's builder sets leaveThroughLoading (the front end's Loading::LoadingScene)");
+        return;
+    }
+    leaveThroughLoading(buildIndex);
 }
 
 void GameplayController::CallAdComing()
@@ -349,7 +353,7 @@ Routine GameplayController::AdComing()
     if (counterForAd == 0) {
         SetActive(AdComingPopup, false);
         alreadyCalled = false;
-        if (AdsManager* ads = frontend::Ads()) {
+        if (AdsManager* ads = services::Ads()) {
             ads->ShowInterstitial();
         }
     } else {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "game/DayTuning.h"
 #include "game/Wallet.h"
+#include "services/AdsManager.h"
 #include "platform/engine/Routine.h"
 
 namespace bd {
@@ -28,14 +30,14 @@ struct Prefab;
 class GameplayController final : public Component {
 public:
     static constexpr std::string_view kAnalyticsScreen = "GamePlay";
-    static constexpr float kFirstCustomerDelay = 5.0f;
-    static constexpr float kMinCustomerDelay = 15.0f;
-    static constexpr float kMaxCustomerDelay = 25.0f;
     static constexpr int kStyleCount = 6;
     static constexpr Cents kWatchAdReward = 100 * 100;
     static constexpr int kAdCountdownSeconds = 5;
 
     static inline GameplayController* instance = nullptr;
+
+    // The quota and the customers' timing; the scene builder sets it from content/day.json.
+    DayTuning tuning;
 
     // The customer template and where it stands in the scene: every copy starts there.
     const Prefab* Character = nullptr;
@@ -70,14 +72,21 @@ public:
     int customerCount = 0;
     // Cash earned today.
     Cents cashCount = 0;
-    // Today's quota: twice the "Day" key.
+    // Today's quota: tuning.customersPerDay times the "Day" key.
     int customerToServe = 0;
+    // The tutorial day's guide ends it after this many customers.
+    static constexpr int kTutorialCustomers = 1;
     // The day's first generation step has run.
     bool firstCharacter = false;
+    // The front end's loading screens sit above the game, so the shop's builder hands the
+    // day its ways out: `leaveThroughLoading` goes to the loading screen that then loads
+    // build index `buildIndex` (home or the next day), `coverDayEnd` shows the in-shop
+    // loading overlay over the switch to the end-of-day screen (it may do nothing).
+    std::function<void(int buildIndex)> leaveThroughLoading;
+    std::function<void()> coverDayEnd;
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Adds `value` dollars to the wallet and shows the total. A positive amount also
     // counts one served customer and adds to today's earnings.
@@ -96,6 +105,8 @@ public:
     // own generation stops after its one customer).
     void GoOnAsARegularDay();
     void closeDailyObjective();
+    // The goal the HUD shows: the quota, or on the tutorial day (until it is skipped) its one customer.
+    int shownGoal() const;
 
     // Writes the day's progress and shows the end-of-day screen. A day ends once: later
     // calls do nothing.
@@ -114,18 +125,16 @@ public:
     void CallAdComing();
 
 private:
+    void LeaveThroughLoading(int buildIndex);
     void WatchAdCashIncrease();
     void success2xBtn();
     void fail2xBtn();
     Routine AdComing();
 
-    // Wraps a member so the ads gateway, which outlives this scene, can hold it safely.
-    std::function<void()> Later(void (GameplayController::*action)());
-
     bool dayEnded_ = false;
+    // The rewarded actions run only while the controller exists.
+    RewardOwner rewardOwner_;
     bool generating_ = false; // a generation routine is waiting for its next customer
-    // The rewarded actions reach the controller through this slot, emptied when it goes.
-    std::shared_ptr<GameplayController*> self_ = std::make_shared<GameplayController*>(this);
 };
 
 } // namespace bd

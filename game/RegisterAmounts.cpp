@@ -13,9 +13,10 @@ float RoundToCents(float amount)
 
 long long WholeCents(float amount) { return std::llrint(std::nearbyint(amount * 100.0f)); }
 
-std::string FormatRegisterAmount(float amount)
+std::string FormatRegisterAmount(float amount) { return FormatRegisterCents(WholeCents(amount)); }
+
+std::string FormatRegisterCents(std::int64_t cents)
 {
-    const long long cents = WholeCents(amount);
     const unsigned long long magnitude =
         cents < 0 ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
     char text[48];
@@ -23,7 +24,9 @@ std::string FormatRegisterAmount(float amount)
     return text;
 }
 
-bool CardAmountMatches(std::string_view typed, float due)
+bool CardAmountMatches(std::string_view typed, float due) { return CardCentsMatch(typed, WholeCents(due)); }
+
+bool CardCentsMatch(std::string_view typed, std::int64_t dueCents)
 {
     long long whole = 0;
     long long fraction = 0;
@@ -59,7 +62,7 @@ bool CardAmountMatches(std::string_view typed, float due)
     if (fractionDigits == 1) {
         fraction *= 10;
     }
-    return whole * 100 + fraction == WholeCents(due);
+    return whole * 100 + fraction == dueCents;
 }
 
 } // namespace bd

@@ -1,6 +1,6 @@
 #include "game/RemoveBeard.h"
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"

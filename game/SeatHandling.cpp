@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "game/AICharacterControl.h"
 #include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/kits/paint/PaintableSurface.h"
+#include "platform/render/Renderer.h"
 
 namespace bd {
 namespace {
@@ -21,7 +23,13 @@ void SeatHandling::SetCharacterOnSeat(GameObject* tempCharacter, int character, 
     characterValue = character;
     LegSelected = leg;
     gameObject().SetActive(true);
+    ShowBody(characterValue);
     ShowLegs(LegSelected);
+    // The chair's body wears what the customer walked in with.
+    if (const auto* customer = tempCharacter != nullptr ? tempCharacter->GetComponent<AICharacterControl>() : nullptr;
+        customer != nullptr && customer->clothedBody != nullptr) {
+        Dress(customer->clothedBody->materials());
+    }
 
     StyleHandler* mine = GetComponent<StyleHandler>();
     const StyleHandler* theirs = tempCharacter != nullptr ? tempCharacter->GetComponent<StyleHandler>() : nullptr;
@@ -62,6 +70,45 @@ void SeatHandling::SetReferenceCharacter(std::shared_ptr<Material> m)
     if (StyleHandler* style = GetComponent<StyleHandler>()) {
         style->SetPaintMaterialRequired(std::move(m));
         style->InitilizeStyle();
+    }
+}
+
+void SeatHandling::WearLookOf(const SeatHandling& seated)
+{
+    characterValue = seated.characterValue;
+    LegSelected = seated.LegSelected;
+    ShowBody(characterValue);
+    ShowLegs(LegSelected);
+    if (const Renderer* worn = seated.ThickCharacter != nullptr ? seated.ThickCharacter->GetComponent<Renderer>() : nullptr) {
+        Dress(worn->materials());
+    }
+}
+
+void SeatHandling::ShowBody(int index)
+{
+    if (bodies.empty()) {
+        return;
+    }
+    for (GameObject* body : bodies) {
+        body->SetActive(false);
+    }
+    if (index < 0 || index >= static_cast<int>(bodies.size())) {
+        Debug::LogError("SeatHandling on " + gameObject().name() + ": no body model " + std::to_string(index) + " (it has " +
+                        std::to_string(bodies.size()) + "); give the chair one per CharacterValue a customer carries");
+        index = 0;
+    }
+    ThickCharacter = bodies[static_cast<std::size_t>(index)];
+    ThickCharacter->SetActive(true);
+}
+
+void SeatHandling::Dress(const std::vector<std::shared_ptr<Material>>& worn)
+{
+    Renderer* body = ThickCharacter != nullptr ? ThickCharacter->GetComponent<Renderer>() : nullptr;
+    if (body == nullptr || worn.size() != body->materials().size()) {
+        return; // another model's slots: leave the chair's own
+    }
+    for (std::size_t slot = 0; slot < worn.size(); ++slot) {
+        body->setMaterialAt(slot, worn[slot]); // slot by slot: a customer's seating frame allocates nothing
     }
 }
 

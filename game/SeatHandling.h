@@ -7,6 +7,7 @@
 namespace bd {
 
 class GameObject;
+class GroomedHead;
 class Material;
 class MeshCollider;
 
@@ -16,10 +17,12 @@ class MeshCollider;
 // grooms this model. The working area calls it; the seat scene builder sets the parts.
 class SeatHandling : public Component {
 public:
-    GameObject* ThickCharacter = nullptr;      // the body
+    GameObject* ThickCharacter = nullptr;      // the body shown now
+    std::vector<GameObject*> bodies;           // one per body type a customer has; empty: ThickCharacter only
     MeshCollider* ThickCharacterHead = nullptr; // the face the tools move on
     std::vector<GameObject*> thicklegs;        // one shown at a time
     GameObject* FatFaceMask = nullptr;         // the paintable mask surface
+    GroomedHead* groomedHead = nullptr;        // the pieces the tools work on
     GameObject* selectCharacter = nullptr;     // the walking customer this model stands for
     int characterValue = 0;
     int LegSelected = 0;
@@ -31,11 +34,17 @@ public:
     void DeactiveChair();
     // Shows the reference look: body 0, legs 1, the wanted hair `m`.
     void SetReferenceCharacter(std::shared_ptr<Material> m);
+    // Looks like the customer in `seated`'s chair: the same body, legs and clothes, so
+    // the reference shows that customer's own wanted result.
+    void WearLookOf(const SeatHandling& seated);
     void ActiveFaceMask() { SetFaceMaskPaintable(true); }
     void DeactiveFaceMask() { SetFaceMaskPaintable(false); }
 
 private:
+    void ShowBody(int index);
     void ShowLegs(int index);
+    // The body's material slots (skin, clothes) set to `worn`'s, when both have them.
+    void Dress(const std::vector<std::shared_ptr<Material>>& worn);
     void SetFaceMaskPaintable(bool paintable);
 };
 

@@ -1,7 +1,7 @@
 #include "game/ShopInteraction.h"
 
 #include "game/AICharacterControl.h"
-#include "game/TutorialController.h"
+#include "game/DayEvents.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/kits/firstperson/Activatable.h"
@@ -15,7 +15,7 @@ namespace {
 AICharacterControl* SeatedCustomer(const Activatable& target)
 {
     auto* customer = target.gameObject().GetComponent<AICharacterControl>();
-    return customer != nullptr && customer->isSitting ? customer : nullptr;
+    return customer != nullptr && customer->stage == VisitStage::OnSofa ? customer : nullptr;
 }
 
 } // namespace
@@ -38,9 +38,8 @@ void ConnectShopInteraction(InteractionManager& manager)
     };
     GameObject* ownButton = manager.interactButton;
     manager.showInteractButton = [ownButton](bool visible) {
-        if (TutorialController* tutorial = TutorialController::instance) {
-            tutorial->setInteractableButton(visible);
-        } else if (ownButton != nullptr) {
+        // The tutorial, when there is one, owns the button and its pointing hand.
+        if (DayEvents::Get().customerTargeted.Raise(visible) == 0 && ownButton != nullptr) {
             ownButton->SetActive(visible);
         }
     };

@@ -1,7 +1,6 @@
 #include "game/Style.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/RemoveBeard.h"
 #include "platform/engine/GameObject.h"
@@ -50,10 +49,6 @@ void Style::initilizeStyle()
             surface->Clear();
         }
     }
-    CountRemoveable = 0;
-    CountUnRemoveable = static_cast<float>(UnRemoveable.size());
-    totalCountUnRemoveable = 0;
-    totalCountRemoveable = static_cast<float>(Removeable.size());
 }
 
 void Style::resetAfterCutting()
@@ -63,33 +58,6 @@ void Style::resetAfterCutting()
     if (isFaceMask && FaceMask != nullptr) {
         FaceMask->SetActive(false);
     }
-}
-
-void Style::percentageHandler(const RemoveBeard* rb)
-{
-    if (std::find(Removeable.begin(), Removeable.end(), rb) != Removeable.end()) {
-        ++CountRemoveable;
-    }
-    if (std::find(UnRemoveable.begin(), UnRemoveable.end(), rb) != UnRemoveable.end()) {
-        ++totalCountUnRemoveable;
-    }
-}
-
-float Style::calculatePercentage(int selectedFaceMask, float maskFill) const
-{
-    if (isFaceMask) {
-        return faceMaskRequired != selectedFaceMask ? 0.0f : RoundedPercentage(maskFill * 100.0f);
-    }
-    // The two protected-piece counters have crossed names: total kept, then lost.
-    const float penalty =
-        UnRemoveable.empty() ? 0.0f : static_cast<float>(totalCountUnRemoveable) / CountUnRemoveable * 100.0f * 0.5f;
-    return RoundedPercentage(static_cast<float>(CountRemoveable) / totalCountRemoveable * 100.0f - penalty);
-}
-
-float Style::RoundedPercentage(float raw)
-{
-    // nearbyint rounds halves to even in the default rounding mode; NaN fails the test.
-    return raw > 0.0f ? std::nearbyint(raw) : 0.0f;
 }
 
 } // namespace bd

@@ -34,28 +34,12 @@ struct Style {
     std::vector<GameObject*> ObjectsToActiveAfter;
     std::vector<RemoveBeard*> Removeable;
     std::vector<RemoveBeard*> UnRemoveable;
-    // Run-time counters. The two for protected pieces have crossed names:
-    // CountUnRemoveable is how many must stay, totalCountUnRemoveable how many were lost.
-    int CountRemoveable = 0;
-    float totalCountRemoveable = 0.0f;
-    float CountUnRemoveable = 0.0f;
-    int totalCountUnRemoveable = 0;
 
-    // Shows the style's objects and pieces, applies the hair materials, clears the face
-    // mask and resets the counters.
+    // Shows the style's objects and pieces, applies the hair materials and clears the face
+    // mask. The grooming job counts the pieces.
     void initilizeStyle();
     // After the work: the "before" objects go, the "after" ones show, the mask goes.
     void resetAfterCutting();
-    // Counts a done piece: towards the style if it must go, as lost if it must stay
-    // (both when a careless list names it twice).
-    void percentageHandler(const RemoveBeard* rb);
-    // Completion 0..100 in whole numbers. A face-mask style reads the mask fill (0..1)
-    // while `selectedFaceMask` is the wanted colour and 0 otherwise; the others count
-    // their pieces, minus up to 50 points for the protected pieces lost.
-    float calculatePercentage(int selectedFaceMask, float maskFill) const;
-    // A raw percentage as shown: halves to the even whole number, 0 for nothing,
-    // negatives and not-a-number.
-    static float RoundedPercentage(float raw);
 };
 
 } // namespace bd

@@ -30,10 +30,7 @@ const Style& StyleHandler::selected() const
 float StyleHandler::getPercentage() const
 {
     const WorkingAreaController* area = WorkingAreaController::instance;
-    if (area == nullptr) {
-        return selected().calculatePercentage(-1, 0.0f);
-    }
-    return selected().calculatePercentage(area->selectedFaceMask, area->MaskFill());
+    return area != nullptr && area->SeatedStyle() == this ? area->grooming.percentage() : 0.0f;
 }
 
 void StyleHandler::setMyInteactableString()

@@ -26,10 +26,7 @@ public:
 
     void InitilizeStyle() { selected().initilizeStyle(); }
     void resetAfterCutting() { selected().resetAfterCutting(); }
-    // A tool counted piece `rb` on this head.
-    void PercentageHandling(const RemoveBeard* rb) { selected().percentageHandler(rb); }
-    // The selected style's completion, read against the working area's chosen mask
-    // colour and mask fill (none chosen and empty without a working area).
+    // The grooming job's percentage while this head is the one at work, else 0.
     float getPercentage() const;
     // Gives the activatable on this object, if any, the style's text.
     void setMyInteactableString();

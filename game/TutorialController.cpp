@@ -1,7 +1,7 @@
 #include "game/TutorialController.h"
 
+#include "base/PrefKeys.h"
 #include "game/BookReadingScript.h"
-#include "game/PrefKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/VirtualInput.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -30,6 +30,21 @@ bool TakeOnce(bool& flag)
 }
 
 } // namespace
+
+void TutorialController::Awake()
+{
+    RegisterInstance(instance);
+    DayEvents& day = DayEvents::Get();
+    listening_.push_back(day.doorReached.Listen([this] { CharacterOnDoor(); }));
+    listening_.push_back(day.customerTargeted.Listen([this](bool looked) { setInteractableButton(looked); }));
+    listening_.push_back(day.customerSelected.Listen([this] { AfterSelectingCharacter(); }));
+    listening_.push_back(day.workStarted.Listen([this] { AfterSettingSeat(); }));
+    listening_.push_back(day.referenceClosed.Listen([this] { AfterReference(); }));
+    listening_.push_back(day.workDone.Listen([this](bool) { AfterCharacterDone(); }));
+    listening_.push_back(day.registerEntered.Listen([this] { EnteredCashRegister(); }));
+    listening_.push_back(day.paymentTapped.Listen([this] { afterCashTapped(); }));
+    listening_.push_back(day.customerPaid.Listen([this] { CharacterDoneCashRegister(); }));
+}
 
 void TutorialController::Start()
 {

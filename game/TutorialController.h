@@ -1,16 +1,19 @@
 #pragma once
+#include <vector>
+
+#include "game/DayEvents.h"
 #include "platform/engine/Component.h"
 
 namespace bd {
 
 class GameObject;
 
-// The first day's guide. The game reports each thing the player has just done (walked
-// in, picked a customer, started and finished the grooming, entered the register, tapped
-// and completed the payment); while the tutorial is pending it swaps the guide markers
-// and opens the next dialogue line, each once-only step at most once a day. On every day
-// it shows the interact button while the player looks at a waiting customer. The shop
-// scene sets the markers; the game reaches it through `instance` (the newest one).
+// The first day's guide. It listens to the day's events for each thing the player has
+// just done (walked in, picked a customer, started and finished the grooming, entered the
+// register, tapped and completed the payment); while the tutorial is pending it swaps the
+// guide markers and opens the next dialogue line, each once-only step at most once a day.
+// On every day it shows the interact button while the player looks at a waiting customer.
+// The shop scene sets the markers; the dialogue reads them through `instance`.
 class TutorialController : public Component {
 public:
     static constexpr float kStickHintThreshold = 0.1f;
@@ -29,7 +32,7 @@ public:
 
     static inline TutorialController* instance = nullptr;
 
-    void Awake() override { RegisterInstance(instance); }
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -46,6 +49,9 @@ public:
     void EnteredCashRegister();
     void afterCashTapped();
     void CharacterDoneCashRegister();
+
+private:
+    std::vector<Subscription> listening_;
 };
 
 } // namespace bd

@@ -1,12 +1,14 @@
 #include "game/UnlockItem.h"
 
+#include "base/CashFormat.h"
+#include "base/PrefKeys.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
 #include "game/Wallet.h"
 #include "game/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
 
@@ -46,6 +48,10 @@ void UnlockItem::UnlockMe()
         return;
     }
     if (area != nullptr && area->NotEnoughPopup != nullptr) {
+        if (area->NotEnoughText != nullptr) {
+            area->NotEnoughText->text = "You need " + FormatCentsWithDollar(price - Wallet::Balance()) +
+                                        " more.\nServe more customers to buy it.";
+        }
         area->NotEnoughPopup->SetActive(true);
     }
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace bd {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/GroomingJob.h"
 #include "game/SelectedTool.h"
+#include "services/AdsManager.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 
@@ -26,8 +28,9 @@ class Transform;
 // (each seat's place with its SeatPlaceHandler, its camera point and its chair model
 // with SeatHandling), and runs the working view: the first-person rig hidden, the
 // close-up camera on the head, the reference model, the style's tool and its variants,
-// the percentage, Complete at 90 %, Skip by a rewarded ad, and the unlock popups. The
-// shop scene builder sets the fields; others reach it through `instance`, set on waking.
+// the grooming job with its percentage and Complete button, Skip by a rewarded ad, and
+// the unlock popups. The shop scene builder sets the fields; others reach it through
+// `instance`, set on waking.
 class WorkingAreaController : public Component {
 public:
     int SelectedSeat = 0;
@@ -45,8 +48,10 @@ public:
     // The reference view's close button; on the first visit the tutorial dialogue shows it.
     GameObject* ReferenceCloseBtn = nullptr;
     GameObject* ReferenceText = nullptr;
-    bool usingPercentage = false;
+    // The customer being groomed; the percentage label and the Complete button show it.
+    GroomingJob grooming;
     Text* PercentageText = nullptr;
+    // The unseen mask meter: its coverage driver measures the paint on the seated face.
     Image* faceMaskFill = nullptr;
     Button* CompleteBtn = nullptr;
     Button* SkipBtn = nullptr;
@@ -66,6 +71,7 @@ public:
     Text* CongratulationText = nullptr;
     GameObject* CongratulationPopup = nullptr;
     GameObject* NotEnoughPopup = nullptr;
+    Text* NotEnoughText = nullptr; // optional: says how much more the item needs
 
     // Tools and their variants; the first child of each tool carries its drag.
     GameObject* Trimmer = nullptr;
@@ -93,7 +99,6 @@ public:
     ParticleSystem* HairEffect = nullptr;
     // The player is at a barber chair: the first-person interaction rests meanwhile.
     bool isWorking = false;
-    bool isCompleteActive = false;
     bool inTutorial = false;
 
     static inline WorkingAreaController* instance = nullptr;
@@ -101,7 +106,7 @@ public:
     static inline int selectedRazorValue = 0;
     static inline int selectedTrimmerValue = 0;
 
-    void Awake() override { RegisterInstance(instance); }
+    void Awake() override;
     void Update() override;
 
     // The first seat whose place is not taken, or -1 when every seat is.
@@ -121,7 +126,8 @@ public:
     // The tutorial was skipped while the player was at a chair: the reference view's close
     // button, or the grooming controls it faded, are the player's again.
     void HandBackTheControls();
-    void ShowPercentage();
+    // Writes `percentage` on the label: "0%" .. "100%".
+    void ShowPercentage(float percentage);
     // A tool counted piece `rb` on the seated head.
     void CallBackForPercentage(RemoveBeard* rb);
     void PlayParticles();
@@ -141,8 +147,8 @@ public:
     void CongratulationClose();
     void closeNotEnough();
 
-    // The mask fill now (0..1; 0 without a fill image).
-    float MaskFill() const;
+    // The share of the seated face's mask covered in paint now (0..1; 0 without a meter).
+    float MaskCoverage() const;
     // The seated model of `SelectedSeat`, or null when the seat table has no such seat.
     GameObject* SeatedModel() const;
     SeatHandling* SeatedSeat() const;
@@ -166,6 +172,10 @@ private:
     void HideBars();
     void ShowTools(bool razor, bool trimmer, bool mask, bool shower, bool paint);
     void SetMaskSurface(bool paintable);
+    void OfferComplete();
+
+    // The skip's rewarded actions run only while the working area exists.
+    RewardOwner rewardOwner_;
 };
 
 } // namespace bd

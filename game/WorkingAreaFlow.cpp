@@ -3,16 +3,16 @@
 // popups. The seat table lives in WorkingAreaController.cpp, the tools in WorkingAreaTools.cpp.
 #include <charconv>
 
-#include "camera/CameraFollow.h"
+#include "base/PrefKeys.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/StyleHandler.h"
-#include "game/TutorialController.h"
+#include "game/DayEvents.h"
 #include "game/WorkingAreaController.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -35,7 +35,6 @@
 namespace bd {
 namespace {
 
-constexpr float kCompleteAt = 90.0f;
 constexpr const char* kSkipScene = "GamePlay";
 constexpr const char* kSkipAd = "SkipCharacter";
 
@@ -76,8 +75,6 @@ DragObjectWithMouse* DragOf(GameObject* tool)
     return tool->transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
 }
 
-TutorialController* Tutorial() { return TutorialController::instance; }
-
 // The mask meter measures the mask of the chair being worked on.
 void MeasureMaskOf(const SeatHandling* seat, Image* fill)
 {
@@ -113,12 +110,23 @@ StyleHandler* WorkingAreaController::SeatedStyle() const
     return model != nullptr ? model->GetComponent<StyleHandler>() : nullptr;
 }
 
-float WorkingAreaController::MaskFill() const { return faceMaskFill != nullptr ? faceMaskFill->fillAmount() : 0.0f; }
+float WorkingAreaController::MaskCoverage() const
+{
+    auto* meter = faceMaskFill != nullptr ? faceMaskFill->GetComponent<CoverageFillDriver>() : nullptr;
+    return meter != nullptr ? meter->MeasuredFill() : 0.0f;
+}
+
+void WorkingAreaController::Awake()
+{
+    RegisterInstance(instance);
+    grooming.percentageChanged.Listen([this](float percentage) { ShowPercentage(percentage); });
+    grooming.becameCompletable.Listen([this] { OfferComplete(); });
+}
 
 void WorkingAreaController::Update()
 {
-    if (usingPercentage) {
-        ShowPercentage();
+    if (grooming.active()) {
+        grooming.SetMask(selectedFaceMask, MaskCoverage());
     }
 }
 
@@ -129,9 +137,7 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
                         "; give each seat place's SeatIndex its entry in CharacterOnSeat");
         return;
     }
-    if (TutorialController* tutorial = Tutorial()) {
-        tutorial->AfterSettingSeat();
-    }
+    DayEvents::Get().workStarted.Raise();
     SetActive(PlayerMain, false);
     SetAlpha(CanvasMain, 0.0f);
     if (faceMaskFill != nullptr) {
@@ -157,6 +163,9 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
             referenceStyle->selectedStyle = seated->selectedStyle;
             referenceSeat->DeactiveChair();
             referenceSeat->SetReferenceCharacter(seated->returnAfterPaintMaterial());
+            if (seat != nullptr) {
+                referenceSeat->WearLookOf(*seat);
+            }
             referenceStyle->changeReferenceMaskColor(seated->returnMaskValue());
         }
     }
@@ -172,11 +181,10 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
     if (seated != nullptr) {
         G_Analytics::LogStyleStartEvent(seated->selected().styleName);
     }
-    isCompleteActive = false;
     Offer(CompleteBtn, false);
     Offer(SkipBtn, true);
+    grooming.Begin(seated != nullptr ? &seated->selected() : nullptr);
     SetActive(LetGoBtn, false);
-    usingPercentage = true;
     ShowReferenceScene(false);
 }
 
@@ -204,9 +212,7 @@ void WorkingAreaController::CloseReferenceScene()
         SetAlpha(SeatCanvasItems, 1.0f);
     } else {
         inTutorial = true;
-        if (TutorialController* tutorial = Tutorial()) {
-            tutorial->AfterReference();
-        }
+        DayEvents::Get().referenceClosed.Raise();
     }
     SetActive(ReferenceCloseBtn, false);
     SetActive(ReferenceText, false);
@@ -231,41 +237,33 @@ void WorkingAreaController::HandBackTheControls()
     }
 }
 
-void WorkingAreaController::ShowPercentage()
+void WorkingAreaController::ShowPercentage(float percentage)
 {
-    StyleHandler* seated = SeatedStyle();
-    if (seated == nullptr) {
+    if (PercentageText == nullptr) {
         return;
     }
-    const float p = seated->getPercentage();
-    if (PercentageText != nullptr) {
-        // Whole numbers only, so "0%" .. "100%"; short enough to stay in the string's own buffer.
-        char shown[16];
-        auto [end, error] = std::to_chars(shown, shown + sizeof(shown) - 1, static_cast<int>(p));
-        *end++ = '%';
-        if (PercentageText->text != std::string_view(shown, static_cast<std::size_t>(end - shown))) {
-            PercentageText->text.assign(shown, end);
-        }
-    }
-    if (p >= kCompleteAt && !isCompleteActive) {
-        isCompleteActive = true;
-        if (FlagOn(PrefKeys::Vibration)) {
-            Haptics::Play(HapticPattern::Success);
-        }
-        if (SoundManager::instance != nullptr) {
-            SoundManager::instance->PlayEffect(SoundManager::instance->TapOnOk);
-        }
-        Offer(SkipBtn, false);
-        Offer(CompleteBtn, true);
+    // Whole numbers only, so "0%" .. "100%"; short enough to stay in the string's own buffer.
+    char shown[16];
+    auto [end, error] = std::to_chars(shown, shown + sizeof(shown) - 1, static_cast<int>(percentage));
+    *end++ = '%';
+    if (PercentageText->text != std::string_view(shown, static_cast<std::size_t>(end - shown))) {
+        PercentageText->text.assign(shown, end);
     }
 }
 
-void WorkingAreaController::CallBackForPercentage(RemoveBeard* rb)
+void WorkingAreaController::OfferComplete()
 {
-    if (StyleHandler* seated = SeatedStyle()) {
-        seated->PercentageHandling(rb);
+    if (FlagOn(PrefKeys::Vibration)) {
+        Haptics::Play(HapticPattern::Success);
     }
+    if (SoundManager::instance != nullptr) {
+        SoundManager::instance->PlayEffect(SoundManager::instance->TapOnOk);
+    }
+    Offer(SkipBtn, false);
+    Offer(CompleteBtn, true);
 }
+
+void WorkingAreaController::CallBackForPercentage(RemoveBeard* rb) { grooming.CountPiece(rb); }
 
 void WorkingAreaController::PlayParticles()
 {
@@ -303,6 +301,7 @@ void WorkingAreaController::LeaveChair(ChairExit exit)
             exit == ChairExit::LetGo ? customer->LeaveWithoutPaying() : customer->SetAfterDone();
         }
     }
+    grooming.End();
     if (seated != nullptr) {
         seated->resetAfterCutting();
     }
@@ -317,8 +316,8 @@ void WorkingAreaController::LeaveChair(ChairExit exit)
     isWorking = false;
     SetActive(SeatCanvas, false);
     SetActive(ReferenceCamera, false);
-    if (TutorialController* tutorial = Tutorial(); tutorial != nullptr && exit != ChairExit::LetGo) {
-        tutorial->AfterCharacterDone();
+    if (exit != ChairExit::LetGo) {
+        DayEvents::Get().workDone.Raise(exit == ChairExit::Completed);
     }
     if (exit == ChairExit::Completed && GameplayController::instance != nullptr) {
         GameplayController::instance->CallAdComing();
@@ -343,7 +342,7 @@ void WorkingAreaController::SkipYesRewarded()
     if (Device::isOnline()) {
         G_Analytics::rewardedAdShow(kSkipScene, kSkipAd);
         if (AdsManager* ads = AdsManager::instance()) {
-            ads->ShowRewardedAd([this] { successSkip(); }, [this] { failSkip(); });
+            ads->ShowRewardedAd(rewardOwner_, [this] { successSkip(); }, [this] { failSkip(); });
         }
         return;
     }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/PrefKeys.h"
 #include "frontend/SettingPopup.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -65,7 +65,7 @@ std::string GameInvariants::Check(Engine& engine)
             return "no customer in two places: " + Named(customer) + " stands in the register queue and still holds " +
                    "sofa point " + std::to_string(customer->sittingPoint);
         }
-        if (queued || customer->goingOut) {
+        if (queued || customer->goingOut()) {
             continue;
         }
         if (holdsSofaPoint) {

@@ -1,5 +1,6 @@
 #include "scenes/AdsTestScene.h"
 
+#include "base/UiNames.h"
 #include "frontend/SampleScene.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/FrontendLook.h"
@@ -33,11 +34,11 @@ void BuildAdsTestScene(Scene& scene)
         Color color;
     };
     const Entry entries[] = {
-        {"ShowTestBannerBtn", "SHOW BANNER", &SampleScene::ShowTestBanner, Palette::orange},
-        {"ShowRectBannerBtn", "SHOW MREC", &SampleScene::ShowRectBanner, Palette::orange},
-        {"ShowInterstitialBtn", "INTERSTITIAL", &SampleScene::ShowInterstitial, Palette::caramel},
+        {UiNames::ShowTestBannerBtn, "SHOW BANNER", &SampleScene::ShowTestBanner, Palette::orange},
+        {UiNames::ShowRectBannerBtn, "SHOW MREC", &SampleScene::ShowRectBanner, Palette::orange},
+        {UiNames::ShowInterstitialBtn, "INTERSTITIAL", &SampleScene::ShowInterstitial, Palette::caramel},
         {"ShowRewardedBtn", "REWARDED", &SampleScene::ShowRewarded, Palette::green},
-        {"HideBannerBtn", "HIDE BANNERS", &SampleScene::HideBanner, Palette::red},
+        {UiNames::HideBannerBtn, "HIDE BANNERS", &SampleScene::HideBanner, Palette::red},
     };
     float y = -30.0f;
     for (const Entry& entry : entries) {
@@ -48,7 +49,7 @@ void BuildAdsTestScene(Scene& scene)
     }
     ui::MakeText(card, "RewardLabel", "Rewards", ui::RectPlacement::At(TextAnchor::LowerLeft, {240, 50}, {60, 22}),
                  {32, Palette::ink, TextAnchor::MiddleLeft, true});
-    screen.rewardText = &ui::MakeText(card, "rewardText", "0", ui::RectPlacement::At(TextAnchor::LowerRight, {160, 50}, {-60, 22}),
+    screen.rewardText = &ui::MakeText(card, UiNames::RewardText, "0", ui::RectPlacement::At(TextAnchor::LowerRight, {160, 50}, {-60, 22}),
                                       {40, Palette::caramel, TextAnchor::MiddleRight, true});
 }
 

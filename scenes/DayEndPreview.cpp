@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "base/PrefKeys.h"
 #include "game/GameplayController.h"
-#include "game/PrefKeys.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/UiNames.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
@@ -203,32 +204,32 @@ MessagePopup AddMessagePopup(ui::Parent parent, std::string name, std::string ti
         ui::MakeText(dialog.body, "Headline", headline, ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}),
                      {64, Palette::caramel, TextAnchor::MiddleCenter, true});
     }
-    AddBodyText(dialog.body, "Message", std::move(message),
-                ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
+    Text& text = AddBodyText(dialog.body, "Message", std::move(message),
+                             ui::RectPlacement::Center({560, 110}, {0, headline != nullptr ? -10.0f : 35.0f}), 30);
     Button& close = AddButton(dialog.body, std::move(closeName), std::move(closeLabel),
                               ui::RectPlacement::At(TextAnchor::LowerCenter, {260, 84}), Palette::green);
-    return {dialog.root, close};
+    return {dialog.root, close, text};
 }
 
 CashOfferPopups AddCashOfferPopups(ui::Parent parent)
 {
-    Dialog offer = AddDialog(parent, "WatchAdCash", "Free Cash", {700, 440});
+    Dialog offer = AddDialog(parent, UiNames::WatchAdCash, "Free Cash", {700, 440});
     ui::MakeText(offer.body, "Headline", "+100 $", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 90}),
                  {76, Palette::caramel, TextAnchor::MiddleCenter, true});
     AddBodyText(offer.body, "Message", "Watch a short video\nand the cash is yours.", ui::RectPlacement::Center({560, 90}), 30);
-    Button& no = AddButton(offer.body, "WatchAdNoBtn", "NO THANKS", ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}),
+    Button& no = AddButton(offer.body, UiNames::WatchAdNoBtn, "NO THANKS", ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}),
                            Palette::grey, 32);
-    Button& yes = AddButton(offer.body, "WatchAdYesBtn", "WATCH", ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}),
+    Button& yes = AddButton(offer.body, UiNames::WatchAdYesBtn, "WATCH", ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}),
                             Palette::green, 36);
     return {offer.root,
             no,
             yes,
-            AddMessagePopup(parent, "NoInternetPopup", "No Internet", nullptr, "Please check your connection\nand try again.",
-                            "NoInternetCloseBtn", "OK"),
-            AddMessagePopup(parent, "AdNotAvailblePopup", "No Video Yet", nullptr,
-                            "No video is ready right now.\nPlease try again in a moment.", "AdNotAvailbleCloseBtn", "OK"),
-            AddMessagePopup(parent, "gotCashPopup", "Well Done!", "+100 $", "The cash is yours. Happy cutting!",
-                            "GotCashCloseBtn", "COLLECT")};
+            AddMessagePopup(parent, UiNames::NoInternetPopup, "No Internet", nullptr, "Please check your connection\nand try again.",
+                            UiNames::NoInternetCloseBtn, "OK"),
+            AddMessagePopup(parent, UiNames::AdNotAvailablePopup, "No Video Yet", nullptr,
+                            "No video is ready right now.\nPlease try again in a moment.", UiNames::AdNotAvailableCloseBtn, "OK"),
+            AddMessagePopup(parent, UiNames::GotCashPopup, "Well Done!", "+100 $", "The cash is yours. Happy cutting!",
+                            UiNames::GotCashCloseBtn, "COLLECT")};
 }
 
 void AddAdBadge(Button& button)

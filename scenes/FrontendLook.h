@@ -89,6 +89,7 @@ Text& AddBodyText(ui::Parent parent, std::string name, std::string text, const u
 struct MessagePopup {
     GameObject& root;
     Button& close;
+    Text& message;
 };
 MessagePopup AddMessagePopup(ui::Parent parent, std::string name, std::string title, const char* headline,
                              std::string message, std::string closeName, std::string closeLabel);

@@ -6,6 +6,7 @@
 #include "platform/content/ContentFile.h"
 #include "platform/render/Model.h"
 #include "scenes/AdsTestScene.h"
+#include "scenes/DayTuningTable.h"
 #include "scenes/DemoScene.h"
 #include "scenes/LoadingScreenScene.h"
 #include "scenes/MainMenuScene.h"
@@ -48,6 +49,9 @@ constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
     {SceneTable::ShopGroomMask, BuildShopGroomMaskScene},
     {SceneTable::ShopGroomColour, BuildShopGroomColourScene},
     {SceneTable::ShopGroomReference, BuildShopGroomReferenceScene},
+    {SceneTable::ShopGroomShave, BuildShopGroomShaveScene},
+    {SceneTable::ShopGroomBuzz, BuildShopGroomBuzzScene},
+    {SceneTable::ShopGroomRinse, BuildShopGroomRinseScene},
 }};
 
 } // namespace
@@ -71,6 +75,7 @@ std::string CheckGameContent()
                                                                                StudioLinks::kTableName});
         AdsSettings::Load();
         StudioLinks::Load();
+        (void)LoadDayTuning();
         (void)GameSounds::Recipes();
         // Models are content too: a missing or damaged room stops the start the same way.
         ModelCache::Get(kShopRoomModel);

@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/SceneTable.h"
 #include "platform/engine/Engine.h"
-#include "scenes/SceneTable.h"
 
 namespace bd {
 

@@ -1,6 +1,6 @@
 #include "scenes/GroomingPreview.h"
 
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
 #include "game/GameplayController.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
@@ -111,5 +111,8 @@ void BuildShopGroomTrimScene(Scene& scene) { BuildPreview(scene, 0, false, 0.55f
 void BuildShopGroomMaskScene(Scene& scene) { BuildPreview(scene, 3, false, 0.6f); }
 void BuildShopGroomColourScene(Scene& scene) { BuildPreview(scene, 5, false, 0.5f); }
 void BuildShopGroomReferenceScene(Scene& scene) { BuildPreview(scene, 2, true, 0.0f); }
+void BuildShopGroomShaveScene(Scene& scene) { BuildPreview(scene, 1, false, 0.5f); }
+void BuildShopGroomBuzzScene(Scene& scene) { BuildPreview(scene, 2, false, 0.45f); }
+void BuildShopGroomRinseScene(Scene& scene) { BuildPreview(scene, 4, false, 0.4f); }
 
 } // namespace bd

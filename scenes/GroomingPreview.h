@@ -28,5 +28,8 @@ void BuildShopGroomTrimScene(Scene& scene);
 void BuildShopGroomMaskScene(Scene& scene);
 void BuildShopGroomColourScene(Scene& scene);
 void BuildShopGroomReferenceScene(Scene& scene);
+void BuildShopGroomShaveScene(Scene& scene);
+void BuildShopGroomBuzzScene(Scene& scene);
+void BuildShopGroomRinseScene(Scene& scene);
 
 } // namespace bd

@@ -1,5 +1,6 @@
 #include "scenes/LoadingScreenScene.h"
 
+#include "base/UiNames.h"
 #include "frontend/Loading.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/FillPercentLabel.h"
@@ -35,8 +36,8 @@ void BuildLoadingScreenScene(Scene& scene)
     Text& percent = ui::MakeText(canvas, "Percent", "0%", ui::RectPlacement::Center({400, 90}, {kColumn, 80}),
                                  {76, Palette::cream, TextAnchor::MiddleCenter, true});
     Image& bar = look::AddProgressBar(canvas, "Bar", ui::RectPlacement::Center({640, 54}, {kColumn, 0}));
-    GameObject& plain = AddCaption(canvas, "LoadingText", "Loading...", {kColumn, -64}, Palette::cream);
-    GameObject& withAd = AddCaption(canvas, "LoadingAdText", "Loading... an ad is coming up", {kColumn, -64}, Palette::gold);
+    GameObject& plain = AddCaption(canvas, UiNames::LoadingText, "Loading...", {kColumn, -64}, Palette::cream);
+    GameObject& withAd = AddCaption(canvas, UiNames::LoadingAdText, "Loading... an ad is coming up", {kColumn, -64}, Palette::gold);
     ui::MakeText(canvas, "Tip", "Tip: a style at 90% or more can be finished.",
                  ui::RectPlacement::Center({640, 40}, {kColumn, -150}), {26, Palette::cream.withAlpha(0.7f), TextAnchor::MiddleCenter, false});
 

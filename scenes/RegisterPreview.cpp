@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/PhysicsLayers.h"
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/CashRegisterHandler.h"
@@ -38,7 +39,7 @@ GameObject& Payment(GameObject& customer, const char* name, Color color, Vector3
 {
     GameObject& held = Part(customer, name, PrimitiveType::Cube, color, {0.12f, 1.12f, 0.42f}, size);
     held.setTag(std::string(CashRegisterHandler::kPaymentTag));
-    held.setLayer(kPaymentLayer);
+    held.setLayer(PhysicsLayers::Payment);
     held.AddComponent<BoxCollider>();
     held.SetActive(false);
     return held;
@@ -109,7 +110,7 @@ Routine RegisterPreview::Play()
         co_return;
     }
     // Counted out largest first, the way a cashier does; the flights land one by one.
-    long long left = WholeCents(reg->returnCashValue);
+    Cents left = reg->payment.change;
     for (const Denomination& note : kDenominations) {
         while (left >= note.cents) {
             reg->CashButton(note.dollars());

@@ -1,5 +1,6 @@
 #include "scenes/ShopCrowd.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "scenes/ShopRoomScene.h"
 
 namespace bd {
 namespace {
 
-constexpr int kCustomers = 30;
+constexpr int kDefaultCustomers = 30;
+int crowdSize = kDefaultCustomers;
 constexpr int kQueueing = 3;
 constexpr float kPauseSeconds = 1.5f;
 constexpr float kGiveUpSeconds = 20.0f; // a crowded stop is left for the next one
@@ -43,9 +46,9 @@ public:
                 stops_.push_back(stop);
             }
         }
-        walkers_.reserve(kCustomers);
+        walkers_.reserve(static_cast<std::size_t>(crowdSize));
         int sofaIndex = 0;
-        for (int i = 0; i < kCustomers; ++i) {
+        for (int i = 0; i < crowdSize; ++i) {
             Transform* start = stops_[static_cast<std::size_t>(i) % stops_.size()];
             const Vector3 at = start->position() + Vector3{0.3f * static_cast<float>(i % 3), 0.0f, 0.0f};
             GameObject& copy = Instantiate(*day->Character, at, Quaternion{});
@@ -73,16 +76,13 @@ public:
                 }
             }
             copy.SetActive(true);
-            customer.isStopped = false;
+            customer.stage = point >= 0 ? VisitStage::Arriving : VisitStage::Strolling;
         }
     }
 
     void Update() override
     {
         for (Walker& walker : walkers_) {
-            // Never takes a sofa point nor sits (its start clears these): it only walks and stands.
-            walker.customer->SittingDone = true;
-            walker.customer->sitCompleted = true;
             if (walker.stop < 0) {
                 continue; // queueing: stays
             }
@@ -123,7 +123,14 @@ private:
 void BuildShopCrowdScene(Scene& scene)
 {
     BuildShopRoomScene(scene);
+    for (const auto& object : scene.objects()) {
+        if (auto* surface = object->GetComponent<NavMeshSurface>()) {
+            surface->crowdCapacity = std::max(surface->crowdCapacity, crowdSize + 16); // walkers and the rest
+        }
+    }
     scene.CreateGameObject("ShopCrowd").AddComponent<ShopCrowd>();
 }
+
+void SetShopCrowdSize(int customers) { crowdSize = std::max(customers, 1); }
 
 } // namespace bd

@@ -6,9 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PhysicsLayers.h"
+#include "base/UiNames.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
+#include "game/GroomedHead.h"
 #include "game/ShopInteraction.h"
 #include "game/StyleHandler.h"
 #include "game/ThirdPersonCharacter.h"
@@ -34,6 +37,7 @@
 #include "scenes/BlinkingEyes.h"
 #include "scenes/CustomerModel.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/GroomHead.h"
 #include "scenes/ShopRegister.h"
 #include "scenes/ShopSeats.h"
 #include "scenes/StyleTable.h"
@@ -80,15 +84,13 @@ void MakePaymentsTappable(Transform& armature)
         if (hand != nullptr) {
             payment->SetParent(hand, true);
         }
-        payment->gameObject().setLayer(kPaymentLayer);
+        payment->gameObject().setLayer(PhysicsLayers::Payment);
         BoxCollider& box = *payment->gameObject().AddComponent<BoxCollider>();
         box.isTrigger = true;
         box.center = held.center;
         box.size = kTapBox;
     }
 }
-
-constexpr int kCustomerLayer = 11;
 
 // Holds what the copies share for as long as the scene lives.
 class CustomerTemplate final : public Component {
@@ -124,8 +126,8 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     // Customers' bodies pass through one another; their agents keep them apart. Two bodies
     // pushing on a narrow way (one picked for a chair, one walking to the sofa) held each
     // other there for good, and the picked customer never sat.
-    root.setLayer(kCustomerLayer);
-    Physics::IgnoreLayerCollision(kCustomerLayer, kCustomerLayer);
+    root.setLayer(PhysicsLayers::Customer);
+    Physics::IgnoreLayerCollision(PhysicsLayers::Customer, PhysicsLayers::Customer);
     auto& capsule = *root.AddComponent<CapsuleCollider>();
     capsule.radius = 0.28f;
     capsule.height = 1.75f;
@@ -142,20 +144,24 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     auto& locomotion = *root.AddComponent<ThirdPersonCharacter>();
     locomotion.m_GroundCheckDistance = 0.3f;
 
-    auto& head = *root.AddComponent<MultiAimConstraint>();
-    head.constrainedObject = armature.Find("Hips/Spine/Chest/Neck/Head");
-    head.sources = {{lookedAtFrom, 1.0f}, {payingTo, 0.0f}};
-    head.setWeight(0.0f);
+    auto& aim = *root.AddComponent<MultiAimConstraint>();
+    aim.constrainedObject = armature.Find("Hips/Spine/Chest/Neck/Head");
+    aim.sources = {{lookedAtFrom, 1.0f}, {payingTo, 0.0f}};
+    aim.setWeight(0.0f);
 
+    // The same pieces as the chair's head, so what the player leaves on the chair
+    // walks to the register: cut, painted, untouched, masked.
+    const GroomHead head = AddGroomHead(root.scene(), root, HeadUse::Walker);
     auto& styles = *root.AddComponent<StyleHandler>();
     for (std::size_t i = 0; i < table.size(); ++i) {
         Style& style = styles.AllStyles[i];
         ApplyStyleEntry(style, table[i]);
-        if (Transform* hair = armature.Find("Hair")) {
-            if (auto* renderer = hair->gameObject().GetComponent<SkinnedMeshRenderer>()) {
-                style.StartHairToColor.push_back(renderer);
-            }
-        }
+        style.StartHairToColor = head.hairRenderers;
+        style.ObjectsToActive = GroupsOf(head, table[i].before);
+        style.ObjectsToActiveAfter = GroupsOf(head, table[i].after);
+    }
+    for (GameObject* group : head.groups) {
+        group->SetActive(false);
     }
 
     auto& use = *root.AddComponent<Activatable>();
@@ -164,7 +170,8 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     customer.CharacterValue = body;
     customer.LegValue = legs;
     customer.character = &locomotion;
-    customer.myHeadRig = &head;
+    customer.myHeadRig = &aim;
+    customer.groomedHead = head.root->GetComponent<GroomedHead>();
     customer.CardObject = armature.Find("Card") != nullptr ? &armature.Find("Card")->gameObject() : nullptr;
     customer.CashObject = armature.Find("Cash") != nullptr ? &armature.Find("Cash")->gameObject() : nullptr;
     if (Transform* clothed = armature.Find("Body" + std::to_string(body))) {
@@ -218,11 +225,11 @@ void AddShopInteraction(Scene& scene, FirstPersonController& player, Transform& 
     player.gameObject().AddComponent<NavMeshObstacle>(); // customers walk round the player
 
     Canvas& canvas = ui::MakeCanvas(scene, "InteractCanvas", 1);
-    OnScreenButton& button = ui::MakeOnScreenButton(canvas, "InteractButton", InteractionManager::kInteractButton, "USE",
+    OnScreenButton& button = ui::MakeOnScreenButton(canvas, UiNames::InteractButton, InteractionManager::kInteractButton, "USE",
                                                     ui::RectPlacement::At(TextAnchor::LowerRight, {170, 170}, {-70, 150}),
                                                     Palette::gold, {40, Palette::ink, TextAnchor::MiddleCenter, true});
     button.gameObject().SetActive(false);
-    Text& text = look::AddLiveShadowedText(canvas, "InteractText", "", ui::RectPlacement::Center({760, 60}, {0, -90}),
+    Text& text = look::AddLiveShadowedText(canvas, UiNames::InteractText, "", ui::RectPlacement::Center({760, 60}, {0, -90}),
                                            {34, Palette::cream, TextAnchor::MiddleCenter, true});
 
     auto& manager = *player.gameObject().AddComponent<InteractionManager>();

@@ -17,7 +17,7 @@ NavMeshSurface& AddShopNavigation(Scene& scene, const ShopRoomLayout& room);
 // The customer every day copies: the rigged model with its animator, navigation agent,
 // body, head aim, activatable and the six styles of content/styles.json (a bad table
 // throws ContentError), and the card and cash it holds out in its hand as trigger boxes
-// on kPaymentLayer, where the register's tap finds them. It lives on a scene object, so
+// on PhysicsLayers::Payment, where the register's tap finds them. It lives on a scene object, so
 // it goes with the scene. The head turns towards `lookedAtFrom` (the player's view) when
 // looked at, and towards `payingTo` (the barber behind the counter) when it pays.
 const Prefab& AddCustomerTemplate(Scene& scene, Transform* lookedAtFrom, Transform* payingTo);

@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "base/UiNames.h"
 #include "game/GameplayController.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/ServedProgress.h"
 #include "scenes/TextEcho.h"
 
 namespace bd {
@@ -39,22 +41,32 @@ Text& AddCounterPill(ui::Parent parent, const char* name, const char* label, con
 void AddHud(Canvas& canvas, GameplayController& day)
 {
     // Top centre: the day (hidden on the tutorial day); beside the settings button, today's quota.
-    Image& dayPill = Pill(canvas, "DayPopup", ui::RectPlacement::At(TextAnchor::UpperCenter, {210, 76}, {0, -28}));
+    Image& dayPill = Pill(canvas, UiNames::DayPopup, ui::RectPlacement::At(TextAnchor::UpperCenter, {210, 76}, {0, -28}));
     look::AddShadowedText(dayPill, "Label", "DAY", ui::RectPlacement::Insets(28, 0, 100, 0),
                           {28, Palette::creamShade, TextAnchor::MiddleLeft, true});
-    day.DayText = &look::AddLiveShadowedText(dayPill, "DayText", "", ui::RectPlacement::Insets(96, 0, 28, 0),
+    day.DayText = &look::AddLiveShadowedText(dayPill, UiNames::DayText, "", ui::RectPlacement::Insets(96, 0, 28, 0),
                                          {44, Palette::cream, TextAnchor::MiddleRight, true});
     dayPill.gameObject().SetActive(false);
     day.DayPopup = &dayPill.gameObject();
-    day.ObjectiveText = &AddCounterPill(canvas, "GoalPanel", "GOAL", "ObjectiveText",
+    day.ObjectiveText = &AddCounterPill(canvas, "GoalPanel", "GOAL", UiNames::ObjectiveText,
                                         ui::RectPlacement::At(TextAnchor::UpperLeft, {210, 76}, {148, -28}));
+    // Beside it, how far today has come: served over the goal.
+    Image& servedPill = Pill(canvas, "ServedPanel", ui::RectPlacement::At(TextAnchor::UpperLeft, {150, 76}, {370, -28}));
+    Text& served = look::AddLiveShadowedText(servedPill, "ServedText", "0 / 0", ui::RectPlacement::Insets(10, 0, 10, 0),
+                                             {36, Palette::cream, TextAnchor::MiddleCenter, true});
+    served.text.reserve(16);
+    day.ObjectiveText->text.reserve(16);
+    ServedProgress& progress = *servedPill.gameObject().AddComponent<ServedProgress>();
+    progress.day = &day;
+    progress.goalText = day.ObjectiveText;
+    progress.servedText = &served;
 
     // Top right: the cash and the offer of more.
-    Image& cashPill = Pill(canvas, "CashPanel", ui::RectPlacement::At(TextAnchor::UpperRight, {270, 76}, {-28, -28}));
+    Image& cashPill = Pill(canvas, UiNames::CashPanel, ui::RectPlacement::At(TextAnchor::UpperRight, {270, 76}, {-28, -28}));
     look::AddCoin(cashPill, ui::RectPlacement::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}));
-    day.CashText = &look::AddLiveShadowedText(cashPill, "CashText", "0", ui::RectPlacement::Insets(80, 0, 22, 0),
+    day.CashText = &look::AddLiveShadowedText(cashPill, UiNames::CashText, "0", ui::RectPlacement::Insets(80, 0, 22, 0),
                                           {40, Palette::cream, TextAnchor::MiddleLeft, true});
-    Button& watchAd = look::AddButton(canvas, "WatchAdCashBtn", "+100 $",
+    Button& watchAd = look::AddButton(canvas, UiNames::WatchAdCashBtn, "+100 $",
                                       ui::RectPlacement::At(TextAnchor::UpperRight, {250, 84}, {-28, -122}), Palette::green, 38);
     look::AddAdBadge(watchAd);
     OnClick(watchAd, [&day] { day.ShowWatchAdCashPopup(); });
@@ -62,7 +74,7 @@ void AddHud(Canvas& canvas, GameplayController& day)
 
 void AddObjectivePopup(Canvas& canvas, GameplayController& day)
 {
-    look::Dialog objective = look::AddDialog(canvas, "ObjectivePopup", "Today's Goal", {700, 440});
+    look::Dialog objective = look::AddDialog(canvas, UiNames::ObjectivePopup, "Today's Goal", {700, 440});
     Text& line = ui::MakeText(objective.body, "Goal", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {600, 90}, {0, -6}),
                               {52, Palette::caramel, TextAnchor::MiddleCenter, true});
     TextEcho& echo = *objective.root.AddComponent<TextEcho>();
@@ -72,7 +84,7 @@ void AddObjectivePopup(Canvas& canvas, GameplayController& day)
     echo.after = " customers";
     look::AddBodyText(objective.body, "Message", "Give each one the style they ask for.\nThe day ends when the last one pays.",
                       ui::RectPlacement::Center({600, 100}, {0, -10}), 28);
-    Button& go = look::AddButton(objective.body, "ObjectiveCloseBtn", "LET'S GO!",
+    Button& go = look::AddButton(objective.body, UiNames::ObjectiveCloseBtn, "LET'S GO!",
                                  ui::RectPlacement::At(TextAnchor::LowerCenter, {300, 88}), Palette::orange, 40);
     OnClick(go, [&day] { day.closeDailyObjective(); });
     day.ObjectivePopup = &objective.root;
@@ -99,24 +111,24 @@ Text& AddResultRow(ui::Parent parent, const char* name, const char* label, float
                                Palette::creamShade.withAlpha(0.55f), 18);
     row.raycastTarget = false;
     ui::MakeText(row, "Label", label, ui::RectPlacement::Insets(26, 0, 300, 0), {32, Palette::inkSoft, TextAnchor::MiddleLeft, true});
-    return ui::MakeText(row, "Amount", "", ui::RectPlacement::Insets(300, 0, 26, 0), {44, amountColor, TextAnchor::MiddleRight, true});
+    return ui::MakeText(row, UiNames::ResultAmount, "", ui::RectPlacement::Insets(300, 0, 26, 0), {44, amountColor, TextAnchor::MiddleRight, true});
 }
 
 void AddDayEndScreen(Canvas& canvas, GameplayController& day)
 {
-    look::Dialog end = look::AddDialog(canvas, "DayEndPopup", "Day Complete!", {720, 600});
-    day.DayEndCustomer = &AddResultRow(end.body, "CustomersRow", "Customers", -4, Palette::ink);
-    day.DayEndCash = &AddResultRow(end.body, "EarnedRow", "Earned today", -84, look::Darker(Palette::green, 0.8f));
+    look::Dialog end = look::AddDialog(canvas, UiNames::DayEndPopup, "Day Complete!", {720, 600});
+    day.DayEndCustomer = &AddResultRow(end.body, UiNames::CustomersRow, "Customers", -4, Palette::ink);
+    day.DayEndCash = &AddResultRow(end.body, UiNames::EarnedRow, "Earned today", -84, look::Darker(Palette::green, 0.8f));
     day.DayEndTotalCash = &AddResultRow(end.body, "TotalRow", "Total cash", -164, Palette::caramel);
 
-    Button& twice = look::AddButton(end.body, "DoubleCashBtn", "2X CASH", ui::RectPlacement::Center({330, 88}, {0, -86}),
+    Button& twice = look::AddButton(end.body, UiNames::DoubleCashBtn, "2X CASH", ui::RectPlacement::Center({330, 88}, {0, -86}),
                                     Palette::green, 40);
     look::AddAdBadge(twice);
     day.watchAdButton = &twice;
 
     Button& home = look::AddButton(end.body, "DayEndHomeBtn", "HOME",
                                    ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {-145, 0}), Palette::caramel, 36);
-    Button& next = look::AddButton(end.body, "NextDayBtn", "NEXT DAY",
+    Button& next = look::AddButton(end.body, UiNames::NextDayBtn, "NEXT DAY",
                                    ui::RectPlacement::At(TextAnchor::LowerCenter, {250, 84}, {145, 0}), Palette::orange, 36);
     OnClick(home, [&day] { day.HomeBtnPress(); });
     OnClick(next, [&day] { day.LoadNextDay(); });
@@ -125,10 +137,10 @@ void AddDayEndScreen(Canvas& canvas, GameplayController& day)
 
 void AddAdCountdown(Canvas& canvas, GameplayController& day)
 {
-    Image& pill = ui::MakePanel(canvas, "AdComingPopup", ui::RectPlacement::At(TextAnchor::UpperCenter, {300, 70}, {0, -124}),
+    Image& pill = ui::MakePanel(canvas, UiNames::AdComingPopup, ui::RectPlacement::At(TextAnchor::UpperCenter, {300, 70}, {0, -124}),
                                 Palette::backdrop.withAlpha(0.88f), 35);
     pill.raycastTarget = false;
-    day.adComingText = &look::AddLiveShadowedText(pill, "adComingText", "Ad in 5", ui::RectPlacement::Fill(),
+    day.adComingText = &look::AddLiveShadowedText(pill, UiNames::AdComingText, "Ad in 5", ui::RectPlacement::Fill(),
                                               {38, Palette::gold, TextAnchor::MiddleCenter, true});
     pill.gameObject().SetActive(false);
     day.AdComingPopup = &pill.gameObject();
@@ -140,9 +152,10 @@ Button& AddShopDayScreens(Scene& scene, GameplayController& day)
 {
     Canvas& hud = ui::MakeCanvas(scene, "ShopCanvas", 0);
     // The walking stick shows up wherever the thumb lands on the left half, under the
-    // HUD's buttons; the right half is the kit's look drag.
-    ui::MakeFloatingJoystick(hud, "Joystick", ui::RectPlacement::Insets(0, 0, 640, 0), 220);
-    Button& settingsOpen = look::AddButton(hud, "SettingOpenButton", "",
+    // HUD's buttons; the right half is the kit's look drag. A mouse (WASD walks) drags
+    // the look anywhere, so the stick is for fingers only.
+    ui::MakeFloatingJoystick(hud, "Joystick", ui::RectPlacement::Insets(0, 0, 640, 0), 220).touchOnly = true;
+    Button& settingsOpen = look::AddButton(hud, UiNames::SettingOpenButton, "",
                                            ui::RectPlacement::At(TextAnchor::UpperLeft, {96, 96}, {28, -28}), Palette::gold, 0, 30);
     look::AddSlidersIcon(settingsOpen, Palette::ink);
     AddHud(hud, day);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/PhysicsLayers.h"
 #include "camera/MirrorReflection.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Material.h"
@@ -12,8 +13,6 @@
 namespace bd {
 namespace {
 
-// What a reflection never shows (the glass itself among them).
-constexpr int kReflectiveLayer = 4;
 // The most texels the glass takes each way: it draws two per screen pixel it covers, so at
 // 1024 the posters' lettering stays sharp while the glass spans up to 512 pixels (about the
 // view from the barber chairs at 1280 x 720) and softens a little closer up.
@@ -65,7 +64,7 @@ void AddShopMirror(const ShopRoomLayout& room)
     projector->setName("MirrorReflection");
     glass->setMaterial(projector);
     glass->castShadows = false;
-    glassObject.setLayer(kReflectiveLayer);
+    glassObject.setLayer(PhysicsLayers::Reflective);
     glassObject.AddComponent<MirrorReflection>()->m_TextureSize = kReflectionSize;
 }
 

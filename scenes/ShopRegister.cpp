@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "base/PhysicsLayers.h"
+#include "base/UiNames.h"
 #include "game/CashRegisterHandler.h"
 #include "game/RegisterZoneContact.h"
 #include "platform/content/ContentError.h"
@@ -13,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "scenes/DayTuningTable.h"
 #include "scenes/FrontendLook.h"
 
 namespace bd {
@@ -88,16 +91,16 @@ Image& ScreenPanel(ui::Parent parent, const char* name, Vector2 size, Vector2 of
 void AddCashPopup(Canvas& canvas, CashRegisterHandler& reg)
 {
     // The screen: what is due, what was handed over, the change to give and what is counted.
-    Image& screen = ScreenPanel(canvas, "CashScreen", {440, 230}, {28, -132});
-    reg.cashTotal = &ScreenLine(screen, "cashTotal", "DUE", -14, Palette::cream);
-    reg.cashReceived = &ScreenLine(screen, "cashReceived", "HANDED OVER", -66, Palette::cream);
-    reg.cashReturn = &ScreenLine(screen, "cashReturn", "CHANGE", -118, Palette::gold);
-    reg.cashGiving = &ScreenLine(screen, "cashGiving", "COUNTED", -170, Color::red());
+    Image& screen = ScreenPanel(canvas, UiNames::CashScreen, {440, 230}, {28, -132});
+    reg.cashTotal = &ScreenLine(screen, UiNames::CashTotal, "DUE", -14, Palette::cream);
+    reg.cashReceived = &ScreenLine(screen, UiNames::CashReceived, "HANDED OVER", -66, Palette::cream);
+    reg.cashReturn = &ScreenLine(screen, UiNames::CashReturn, "CHANGE", -118, Palette::gold);
+    reg.cashGiving = &ScreenLine(screen, UiNames::CashGiving, "COUNTED", -170, Color::red());
     screen.gameObject().SetActive(false);
     reg.CashScreen = &screen.gameObject();
 
     // The till: notes and coins in rows, then undo and clear, then OK.
-    Image& popup = ui::MakePanel(canvas, "CashPopup", ui::RectPlacement::At(TextAnchor::MiddleRight, {470, 560}, {-24, -40}),
+    Image& popup = ui::MakePanel(canvas, UiNames::CashPopup, ui::RectPlacement::At(TextAnchor::MiddleRight, {470, 560}, {-24, -40}),
                                  Palette::backdrop.withAlpha(0.92f), 24);
     ui::MakeText(popup, "Title", "GIVE CHANGE", ui::RectPlacement::At(TextAnchor::UpperCenter, {420, 50}, {0, -10}),
                  {30, Palette::gold, TextAnchor::MiddleCenter, true});
@@ -112,13 +115,13 @@ void AddCashPopup(Canvas& canvas, CashRegisterHandler& reg)
         const float value = note.dollars();
         OnClick(key, [&reg, value] { reg.CashButton(value); });
     }
-    Button& undo = look::AddButton(popup, "CashUndo", "UNDO", ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + 148, -66 - 3 * 88}),
+    Button& undo = look::AddButton(popup, UiNames::CashUndo, "UNDO", ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + 148, -66 - 3 * 88}),
                                    Palette::grey, 30, 14);
     OnClick(undo, [&reg] { reg.CashButton(CashRegisterHandler::kUndoButton); });
     Button& clear = look::AddButton(popup, "CashClear", "CLEAR", ui::RectPlacement::At(TextAnchor::UpperLeft, kKey, {18 + 296, -66 - 3 * 88}),
                                     Palette::red, 30, 14);
     OnClick(clear, [&reg] { reg.CashButton(CashRegisterHandler::kClearButton); });
-    Button& ok = look::AddButton(popup, "CashOk", "OK", ui::RectPlacement::At(TextAnchor::LowerCenter, {432, 84}, {0, 16}),
+    Button& ok = look::AddButton(popup, UiNames::CashOk, "OK", ui::RectPlacement::At(TextAnchor::LowerCenter, {432, 84}, {0, 16}),
                                  Palette::green, 40);
     OnClick(ok, [&reg] { reg.OkBtnCash(); });
     popup.gameObject().SetActive(false);
@@ -128,17 +131,17 @@ void AddCashPopup(Canvas& canvas, CashRegisterHandler& reg)
 void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
 {
     // The terminal's screen: the amount due, and what has been typed.
-    Image& screen = ScreenPanel(canvas, "CardScreen", {440, 190}, {28, -132});
+    Image& screen = ScreenPanel(canvas, UiNames::CardScreen, {440, 190}, {28, -132});
     ui::MakeText(screen, "Label", "CARD PAYMENT", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 40}, {0, -10}),
                  {24, Palette::creamShade, TextAnchor::MiddleCenter, true});
-    reg.cardScreenText = &ui::MakeText(screen, "cardScreenText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 60}, {0, -48}),
+    reg.cardScreenText = &ui::MakeText(screen, UiNames::CardScreenText, "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 60}, {0, -48}),
                                        {50, Palette::gold, TextAnchor::MiddleCenter, true});
-    reg.cardText = &ui::MakeText(screen, "cardText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 56}, {0, -118}),
+    reg.cardText = &ui::MakeText(screen, UiNames::CardText, "", ui::RectPlacement::At(TextAnchor::UpperCenter, {440, 56}, {0, -118}),
                                  {42, Color::white(), TextAnchor::MiddleCenter, true});
     screen.gameObject().SetActive(false);
     reg.CardScreen = &screen.gameObject();
 
-    Image& popup = ui::MakePanel(canvas, "CardPopup", ui::RectPlacement::At(TextAnchor::MiddleRight, {400, 560}, {-24, -40}),
+    Image& popup = ui::MakePanel(canvas, UiNames::CardPopup, ui::RectPlacement::At(TextAnchor::MiddleRight, {400, 560}, {-24, -40}),
                                  Color::Hex(0x2B2F36).withAlpha(0.95f), 24);
     ui::MakeText(popup, "Title", "TYPE THE AMOUNT", ui::RectPlacement::At(TextAnchor::UpperCenter, {380, 50}, {0, -10}),
                  {28, Palette::cream, TextAnchor::MiddleCenter, true});
@@ -163,7 +166,7 @@ void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
     Button& clear = look::AddButton(popup, "KeyClear", "C", ui::RectPlacement::At(TextAnchor::LowerLeft, {112, 84}, {20, 16}),
                                     Palette::red, 40, 14);
     OnClick(clear, [&reg] { reg.CardButton("c"); });
-    Button& ok = look::AddButton(popup, "CardOk", "OK", ui::RectPlacement::At(TextAnchor::LowerRight, {236, 84}, {-20, 16}),
+    Button& ok = look::AddButton(popup, UiNames::CardOk, "OK", ui::RectPlacement::At(TextAnchor::LowerRight, {236, 84}, {-20, 16}),
                                  Palette::green, 40);
     OnClick(ok, [&reg] { reg.OkBtnCard(); });
     popup.gameObject().SetActive(false);
@@ -177,6 +180,7 @@ CashRegisterHandler& RegisterOf(Scene& scene, const ShopRoomLayout& room)
     if (reg == nullptr) {
         reg = scene.CreateGameObject("CashRegisterHandler").AddComponent<CashRegisterHandler>();
     }
+    reg->mostHandedOver = LoadDayTuning().priceCap;
     if (reg->PointForQue.empty()) {
         for (const ShopMarker& point : room.queuePoints) {
             reg->PointForQue.push_back(point.transform);
@@ -190,7 +194,7 @@ CashRegisterHandler& RegisterOf(Scene& scene, const ShopRoomLayout& room)
 CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, GameObject& player)
 {
     CashRegisterHandler& reg = RegisterOf(scene, room);
-    reg.cashLayer = 1u << kPaymentLayer;
+    reg.cashLayer = 1u << PhysicsLayers::Payment;
     reg.PlayerMain = &player;
     player.AddComponent<RegisterZoneContact>();
 
@@ -202,7 +206,7 @@ CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, G
         ui::AddCanvasGroup(*hud);
     }
     reg.CanvasMain = hud;
-    OnScreenButton& enter = ui::MakeOnScreenButton(*hud, "EnterCashRegister", std::string(CashRegisterHandler::kEnterButtonName),
+    OnScreenButton& enter = ui::MakeOnScreenButton(*hud, UiNames::EnterCashRegister, std::string(CashRegisterHandler::kEnterButtonName),
                                                    "REGISTER", ui::RectPlacement::At(TextAnchor::LowerCenter, {300, 96}, {0, 84}),
                                                    Palette::gold, {38, Palette::ink, TextAnchor::MiddleCenter, true});
     enter.gameObject().SetActive(false);
@@ -218,8 +222,8 @@ CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, G
     cameraObject.SetActive(false);
     reg.CashCamera = &cameraObject;
 
-    Canvas& view = ui::MakeCanvas(scene, "CashCanvas", 2);
-    Button& exit = look::AddButton(view, "ExitCashRegister", "BACK", ui::RectPlacement::At(TextAnchor::UpperLeft, {200, 88}, {28, -28}),
+    Canvas& view = ui::MakeCanvas(scene, UiNames::CashCanvas, 2);
+    Button& exit = look::AddButton(view, UiNames::ExitCashRegister, "BACK", ui::RectPlacement::At(TextAnchor::UpperLeft, {200, 88}, {28, -28}),
                                    Palette::orange, 36);
     OnClick(exit, [&reg] { reg.exitCashRegister(); });
     AddCashPopup(view, reg);

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/PhysicsLayers.h"
 #include "platform/engine/Scene.h"
 #include "scenes/ShopRoom.h"
 
@@ -7,8 +8,6 @@ namespace bd {
 class CashRegisterHandler;
 class GameObject;
 
-// The layer the customers' card and cash sit on, the only one the register's tap sees.
-inline constexpr int kPaymentLayer = 8;
 // The cash models the register flies onto the counter.
 inline constexpr std::string_view kCashModel = "models/cash.glb";
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "base/UiNames.h"
 #include "frontend/LoadingInGame.h"
+#include "frontend/ShopExits.h"
 #include "game/AICharacterControl.h"
 #include "game/FootStep.h"
 #include "game/GameplayController.h"
@@ -24,11 +26,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "scenes/DayEndPreview.h"
+#include "scenes/DayTuningTable.h"
 #include "scenes/FrontendLook.h"
 #include "scenes/PersistentServices.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShopCustomers.h"
 #include "scenes/ShopDayScreens.h"
+#include "scenes/ShopKeys.h"
 #include "scenes/ShopMirror.h"
 #include "scenes/ShopRegister.h"
 #include "scenes/ShopRoom.h"
@@ -127,6 +131,8 @@ GameplayController& AddDayController(Scene& scene, const ShopRoomLayout& room)
 {
     GameObject& object = scene.CreateGameObject("GameplayController");
     GameplayController& day = *object.AddComponent<GameplayController>();
+    day.tuning = LoadDayTuning();
+    ConnectShopExits(day);
     day.characterPlace = room.footstepStart.transform;
     day.outsidePoint = room.outsidePoint.transform;
     // Each sofa's handler sits on its "Sofa" trigger in front of it: where a new customer
@@ -149,14 +155,14 @@ void AddLoadingOverlay(Scene& scene)
     RectTransform& holder = ui::MakeRect(canvas, "LoadingInGame", ui::RectPlacement::Fill());
     LoadingInGame& overlay = *holder.gameObject().AddComponent<LoadingInGame>();
 
-    Image& popup = ui::MakePanel(holder, "LoadingPopup", ui::RectPlacement::Fill(), Palette::backdrop.withAlpha(0.96f));
+    Image& popup = ui::MakePanel(holder, UiNames::LoadingPopup, ui::RectPlacement::Fill(), Palette::backdrop.withAlpha(0.96f));
     look::AddTitleRibbon(popup, ui::RectPlacement::At(TextAnchor::UpperCenter, {520, 118}, {0, -40}), 80);
     constexpr float kColumn = look::kPopupOffsetX;
     Image& bar = look::AddProgressBar(popup, "Bar", ui::RectPlacement::Center({640, 54}, {kColumn, 0}));
-    RectTransform& plain = ui::MakeRect(popup, "LoadingText", ui::RectPlacement::Center({700, 46}, {kColumn, -64}));
+    RectTransform& plain = ui::MakeRect(popup, UiNames::LoadingText, ui::RectPlacement::Center({700, 46}, {kColumn, -64}));
     look::AddShadowedText(plain, "Label", "Closing up the shop...", ui::RectPlacement::Fill(),
                           {32, Palette::cream, TextAnchor::MiddleCenter, true});
-    RectTransform& withAd = ui::MakeRect(popup, "LoadingAdText", ui::RectPlacement::Center({700, 46}, {kColumn, -64}));
+    RectTransform& withAd = ui::MakeRect(popup, UiNames::LoadingAdText, ui::RectPlacement::Center({700, 46}, {kColumn, -64}));
     look::AddShadowedText(withAd, "Label", "Closing up... an ad is coming up", ui::RectPlacement::Fill(),
                           {32, Palette::gold, TextAnchor::MiddleCenter, true});
     popup.gameObject().SetActive(false);
@@ -190,8 +196,11 @@ GameplayController& BuildShop(Scene& scene)
     AddShopWorkingArea(scene, *scene.Find("WorkingAreaController")->GetComponent<WorkingAreaController>(), player);
     AddShopRegister(scene, room, player.gameObject());
     AddShopTutorial(scene, room);
-    AddSettingsPanel(scene, &settingsOpen, 10).myCharacter = &player;
+    SettingPopup& settings = AddSettingsPanel(scene, &settingsOpen, 10);
+    settings.myCharacter = &player;
+    settings.mouseLook = &player;
     AddLoadingOverlay(scene);
+    AddShopKeys(scene);
     return day;
 }
 

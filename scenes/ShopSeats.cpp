@@ -17,6 +17,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "scenes/BlinkingEyes.h"
 #include "scenes/CustomerModel.h"
+#include "scenes/DayTuningTable.h"
 
 namespace bd {
 namespace {
@@ -68,6 +69,10 @@ GameObject& AddSeatedModel(Scene& scene, const std::shared_ptr<const Model>& sha
 
     auto& seat = *root.AddComponent<SeatHandling>();
     seat.ThickCharacter = &armature.Find("Body0")->gameObject();
+    // Every body a customer may have, so the chair and the reference show the customer's own.
+    for (int body = 0; Transform* part = armature.Find("Body" + std::to_string(body)); ++body) {
+        seat.bodies.push_back(&part->gameObject());
+    }
     for (const char* legs : {"Legs0", "Legs1"}) {
         seat.thicklegs.push_back(&armature.Find(legs)->gameObject());
     }
@@ -94,6 +99,7 @@ WorkingAreaController& AddShopSeats(Scene& scene, const ShopRoomLayout& room)
 {
     std::shared_ptr<const Model> model = ModelCache::Get(kCustomerModel);
     auto& area = *scene.CreateGameObject("WorkingAreaController").AddComponent<WorkingAreaController>();
+    area.grooming.rules = LoadDayTuning().grooming;
     for (std::string_view name : kBeforeHair) {
         area.otherBeforepaintColor.push_back(MaterialNamed(*model, name));
     }

@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "base/UiNames.h"
 #include "game/BookReadingScript.h"
+#include "game/DayEvents.h"
 #include "game/TutorialController.h"
 #include "game/WorkingAreaController.h"
 #include "platform/content/ContentError.h"
@@ -15,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/GuidePanelPlacement.h"
 #include "scenes/GuideBob.h"
 
 namespace bd {
@@ -133,19 +136,29 @@ CanvasGroup* GroupOn(GameObject* object)
 
 void AddDialogue(Scene& scene)
 {
-    Canvas& canvas = ui::MakeCanvas(scene, "TutorialCanvas", 4);
+    Canvas& canvas = ui::MakeCanvas(scene, UiNames::TutorialCanvas, 4);
     BookReadingScript& dialogue = *canvas.gameObject().AddComponent<BookReadingScript>();
-    Image& panel = ui::MakePanel(canvas, "DialogueHolder", ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 230}, {-20, -126}),
-                                 Palette::cream, 24);
+    const ui::RectPlacement overTheRoom = ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 230}, {-20, -126});
+    Image& panel = ui::MakePanel(canvas, UiNames::DialogueHolder, overTheRoom, Palette::cream, 24);
     ui::MakePanel(panel, "Ribbon", ui::RectPlacement::At(TextAnchor::UpperLeft, {220, 44}, {24, 22}), Palette::red, 14);
     ui::MakeText(panel, "Speaker", "YOUR GUIDE", ui::RectPlacement::At(TextAnchor::UpperLeft, {220, 44}, {24, 22}),
                  {24, Palette::cream, TextAnchor::MiddleCenter, true});
-    dialogue.Task = &ui::MakeText(panel, "Task", "", ui::RectPlacement::Insets(34, 84, 34, 34),
+    dialogue.Task = &ui::MakeText(panel, UiNames::DialogueTask, "", ui::RectPlacement::Insets(kTaskInsetX, kTaskInsetBottom, kTaskInsetX, kTaskInsetTop),
                                   {31, Palette::ink, TextAnchor::UpperLeft, false});
-    dialogue.nextButton = &look::AddButton(panel, "NextButton", "NEXT",
+    dialogue.nextButton = &look::AddButton(panel, UiNames::NextButton, "NEXT",
                                            ui::RectPlacement::At(TextAnchor::LowerRight, {190, 66}, {-24, 14}), Palette::green, 32);
-    dialogue.SkipButton = &look::AddButton(panel, "SkipButton", "SKIP TUTORIAL",
+    dialogue.SkipButton = &look::AddButton(panel, UiNames::SkipButton, "SKIP TUTORIAL",
                                            ui::RectPlacement::At(TextAnchor::LowerLeft, {250, 56}, {24, 18}), Palette::grey, 24);
+    // At the chair and at the register the panel keeps to the lower left corner, a little
+    // smaller: over the tool bar's lower buttons (only the style's tool is usable), clear
+    // of the head being groomed, of the DUE figures and of the customer paying.
+    auto& placement = *panel.gameObject().AddComponent<GuidePanelPlacement>();
+    placement.panel = panel.gameObject().GetComponent<RectTransform>();
+    placement.home = overTheRoom;
+    const ui::RectPlacement corner = ui::RectPlacement::At(TextAnchor::LowerLeft, kCornerPanel, {12, 12});
+    const WorkingAreaController* chairs = scene.FindObjectOfType<WorkingAreaController>(true);
+    placement.placements[0] = {chairs != nullptr ? chairs->SeatCamera : nullptr, corner, kCornerScale};
+    placement.placements[1] = {FindPlaced(scene, UiNames::CashCanvas), corner, kCornerScale};
     panel.gameObject().SetActive(false);
     dialogue.dailogueHolder = &panel.gameObject();
     dialogue.story = LoadTutorialLines();
@@ -153,7 +166,7 @@ void AddDialogue(Scene& scene)
     // The chair view's grooming controls, which the reference step fades.
     const WorkingAreaController* area = scene.FindObjectOfType<WorkingAreaController>(true);
     dialogue.WorkingController = area != nullptr && area->SeatCanvasItems != nullptr ? area->SeatCanvasItems
-                                                                                       : GroupOn(FindPlaced(scene, "SeatCanvasItems"));
+                                                                                       : GroupOn(FindPlaced(scene, UiNames::SeatCanvasItems));
 }
 
 } // namespace
@@ -196,14 +209,10 @@ TutorialController& AddShopTutorial(Scene& scene, const ShopRoomLayout& room)
     GameObject& interactHand = AddHand(*hud, "interactableHand", "TAP USE  >",
                                        ui::RectPlacement::At(TextAnchor::LowerRight, {210, 66}, {-260, 200}));
     guide.interactableHand = &interactHand;
-    guide.InteractableButton = FindPlaced(scene, "InteractButton");
+    guide.InteractableButton = FindPlaced(scene, UiNames::InteractButton);
 
     if (auto* door = room.doorTrigger.transform->gameObject().GetComponent<SlidingDoor>()) {
-        door->onPlayerEntered = [] {
-            if (TutorialController* tutorial = TutorialController::instance) {
-                tutorial->CharacterOnDoor();
-            }
-        };
+        door->onPlayerEntered = [] { DayEvents::Get().doorReached.Raise(); };
     }
     AddDialogue(scene);
     return guide;

@@ -1,15 +1,19 @@
 #include "scenes/ShopWorkingArea.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "camera/CameraFollow.h"
+#include "base/PhysicsLayers.h"
+#include "base/UiNames.h"
 #include "game/BookReadingScript.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/DragSoundScript.h"
+#include "game/GroomedHead.h"
 #include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
@@ -30,11 +34,11 @@
 #include "platform/kits/paint/PaintableSurface.h"
 #include "platform/kits/paint/PaintableTexture.h"
 #include "platform/kits/paint/SpherePainter.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -45,7 +49,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
-#include "scenes/PercentFill.h"
+#include "scenes/GroomHead.h"
+#include "scenes/PercentBar.h"
 #include "scenes/ShownTogether.h"
 #include "scenes/StyleTable.h"
 #include "services/clips/GameSounds.h"
@@ -55,26 +60,19 @@ namespace {
 
 using look::Palette;
 
-constexpr const char* kHeadModel = "models/groom_head.glb";
 constexpr const char* kVariantsFile = "tool_variants.json";
+// The dearest a skin or colour may be: far above the shipped 80, and a sum with the
+// largest saved cash stays exact.
+constexpr float kMaxToolPrice = 100000.0f;
 
-// Layers: what the tools' grab ray, the face projection and the pieces keep apart.
-constexpr int kToolLayer = 8;
-constexpr int kHeadLayer = 9;
-constexpr int kPieceLayer = 10;
-
-// The groom head's centre in a customer model's own space (its head box), standing at
-// rest and as the seated clip holds it.
-constexpr Vector3 kHeadCentre{0.0f, 1.69f, 0.01f};
-constexpr Vector3 kSeatedHeadCentre{0.0f, 1.237f, 0.009f};
 // The customers face +z; the cameras start in front of them.
 constexpr float kFacingYaw = 180.0f;
-constexpr float kPieceRadius = 0.014f;
-constexpr float kContactRadius = 0.018f;
+constexpr float kContactRadius = 0.010f;
+// Over the head's top, in the close-up camera's space at the tools' depth.
+constexpr float kAboveTheHead = 0.07f;
+// Where a tool's working end sits on its body, in the close-up camera's space.
+constexpr Vector3 kContactOverBody{0.0f, 0.09f, 0.02f};
 constexpr float kMaskBrushRadius = 0.03f;
-constexpr int kMaskTexture = 256;
-
-constexpr std::array<const char*, kPieceGroupCount> kGroupNodes{"HairPieces", "BeardPieces", "MoustachePieces", "FoamPieces"};
 
 struct Variant {
     std::string name;
@@ -89,7 +87,8 @@ struct Variants {
 Color ParseHex(const ContentTable& entry)
 {
     const std::string text = entry.GetString("color");
-    if (text.size() != 7 || text[0] != '#') {
+    if (text.size() != 7 || text[0] != '#' ||
+        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
         entry.Fail("color", "must be a colour like #RRGGBB");
     }
     return Color::Hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
@@ -103,7 +102,7 @@ std::vector<Variant> LoadVariantList(const ContentTable& root, const char* field
         Variant v;
         v.name = entry.GetNonEmptyString("name");
         v.color = colored ? ParseHex(entry) : Color::white();
-        v.price = entry.GetFloat("price");
+        v.price = entry.GetFloatIn("price", 0.0f, kMaxToolPrice);
         v.key = entry.GetString("key");
         if (v.price > 0.0f && v.key.empty()) {
             entry.Fail("key", "must name the preference key that remembers the purchase");
@@ -152,118 +151,12 @@ GameObject* FindPlacedObject(const Scene& scene, std::string_view name)
     return nullptr;
 }
 
-Transform* FindDeep(Transform& root, std::string_view name)
-{
-    if (root.gameObject().name() == name) {
-        return &root;
-    }
-    for (Transform* child : root.children()) {
-        if (Transform* found = FindDeep(*child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 void SetLayerDeep(Transform& root, int layer)
 {
     root.gameObject().setLayer(layer);
     for (Transform* child : root.children()) {
         SetLayerDeep(*child, layer);
     }
-}
-
-// One groomable head on a customer model: its pieces by group, its shell and its mask.
-struct GroomHead {
-    GameObject* root = nullptr;
-    MeshCollider* collider = nullptr;
-    GameObject* mask = nullptr;
-    std::array<GameObject*, kPieceGroupCount> groups{};
-    std::array<std::vector<RemoveBeard*>, kPieceGroupCount> pieces{};
-    std::vector<Renderer*> hairRenderers;
-};
-
-GroomHead AddGroomHead(Scene& scene, GameObject& model, bool paintable)
-{
-    // A chair's head follows the seated pose, headless too, so what the tools touch is
-    // where the head is drawn. The reference sits still: its head stays where the
-    // seated clip holds it, so its camera finds it the moment it is shown.
-    auto* animator = model.GetComponent<Animator>();
-    const bool followPose = paintable && animator != nullptr;
-    if (followPose) {
-        animator->poseWhenHeadless = true;
-    }
-    GroomHead head;
-    GameObject& root = ModelCache::Get(kHeadModel)->Instantiate(scene, &model.transform());
-    root.setName("GroomHead");
-    root.transform().setLocalPosition(followPose ? kHeadCentre : kSeatedHeadCentre);
-    // The model's own hair and beard make way for the pieces the tools work on.
-    for (const char* own : {"Hair", "Beard", "ShortBeard"}) {
-        if (Transform* part = FindDeep(model.transform(), own); part != nullptr && part != &root.transform()) {
-            part->gameObject().SetActive(false);
-        }
-    }
-    // Follow the head when the seated pose moves it.
-    if (Transform* bone = FindDeep(model.transform(), "Head"); followPose && bone != nullptr && bone != &root.transform()) {
-        root.transform().SetParent(bone, true);
-    }
-    head.root = &root;
-
-    Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
-    shell.gameObject().setLayer(kHeadLayer);
-    head.collider = shell.gameObject().AddComponent<MeshCollider>();
-    head.collider->SetMesh(*shell.gameObject().GetComponent<MeshRenderer>()->mesh());
-
-    for (int g = 0; g < kPieceGroupCount; ++g) {
-        Transform& group = *FindDeep(root.transform(), kGroupNodes[static_cast<std::size_t>(g)]);
-        head.groups[static_cast<std::size_t>(g)] = &group.gameObject();
-        for (Transform* piece : group.children()) {
-            piece->gameObject().setLayer(kPieceLayer);
-            auto& trigger = *piece->gameObject().AddComponent<SphereCollider>();
-            trigger.radius = kPieceRadius;
-            trigger.isTrigger = true;
-            head.pieces[static_cast<std::size_t>(g)].push_back(piece->gameObject().AddComponent<RemoveBeard>());
-            if (g == kHair) {
-                head.hairRenderers.push_back(piece->gameObject().GetComponent<Renderer>());
-            }
-        }
-    }
-
-    head.mask = &FindDeep(root.transform(), "FaceMask")->gameObject();
-    auto* maskRenderer = head.mask->GetComponent<MeshRenderer>();
-    if (paintable) {
-        auto texture = std::make_shared<PaintableTexture>(kMaskTexture, kMaskTexture, Color::clear());
-        auto material = Material::Create(ShaderKind::Transparent, Color::white());
-        material->setMainTexture(texture->texture());
-        maskRenderer->setMaterial(material);
-        auto* surface = head.mask->AddComponent<PaintableSurface>();
-        surface->setPaintTexture(texture);
-        surface->setEnabled(false);
-    } else {
-        // The reference shows the wanted colour as a solid mask.
-        maskRenderer->setMaterial(Material::Create(ShaderKind::Lit, Color::black()));
-    }
-    head.mask->SetActive(false);
-    return head;
-}
-
-std::vector<RemoveBeard*> PiecesOf(const GroomHead& head, const std::vector<int>& groups)
-{
-    std::vector<RemoveBeard*> pieces;
-    for (int g : groups) {
-        const auto& more = head.pieces[static_cast<std::size_t>(g)];
-        pieces.insert(pieces.end(), more.begin(), more.end());
-    }
-    return pieces;
-}
-
-std::vector<GameObject*> GroupsOf(const GroomHead& head, const std::vector<int>& groups)
-{
-    std::vector<GameObject*> objects;
-    for (int g : groups) {
-        objects.push_back(head.groups[static_cast<std::size_t>(g)]);
-    }
-    return objects;
 }
 
 // A chair model's styles: the pieces each must remove and keep, shown before and after.
@@ -300,11 +193,9 @@ void FillReferenceStyles(StyleHandler& styles, const GroomHead& head, const std:
         style.FaceMask = entry.faceMask ? head.mask : nullptr;
         style.isColoringHair = entry.coloring;
         style.ObjectsToActive = GroupsOf(head, entry.reference);
-        if (entry.coloring) {
-            style.RequiredHairToColor = head.hairRenderers;
-        } else {
-            style.StartHairToColor = head.hairRenderers;
-        }
+        // The customer's wanted hair: the paint on a colouring, their own hair otherwise
+        // (a customer wants the hair it came with when it is not coloured).
+        style.RequiredHairToColor = head.hairRenderers;
         style.UnRemoveable = PiecesOf(head, entry.reference); // shown again by every initialisation
     }
     for (GameObject* group : head.groups) {
@@ -327,7 +218,7 @@ MeshRenderer& Part(Scene& scene, Transform& parent, const char* name, PrimitiveT
     GameObject& part = scene.CreateGameObject(name, &parent);
     part.transform().setLocalPosition(at);
     part.transform().setLocalScale(scale);
-    part.setLayer(kToolLayer);
+    part.setLayer(PhysicsLayers::Tool);
     return *part.AddComponent<MeshRenderer>(PrimitiveMesh::Shared(shape), std::move(material));
 }
 
@@ -340,13 +231,13 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     tool.root = &scene.CreateGameObject(name, &camera);
     tool.body = &scene.CreateGameObject(name + "Body", &tool.root->transform());
     tool.body->transform().setLocalPosition(rest);
-    tool.body->setLayer(kToolLayer);
+    tool.body->setLayer(PhysicsLayers::Tool);
     tool.body->AddComponent<BoxCollider>()->size = {0.07f, 0.16f, 0.05f};
 
     tool.contact = &scene.CreateGameObject(name + "Contact", &tool.root->transform());
-    tool.contact->transform().setLocalPosition(rest + Vector3{0.0f, 0.09f, 0.02f});
+    tool.contact->transform().setLocalPosition(rest + kContactOverBody);
     tool.contact->setTag(tag);
-    tool.contact->setLayer(kToolLayer);
+    tool.contact->setLayer(PhysicsLayers::Tool);
     auto& trigger = *tool.contact->AddComponent<SphereCollider>();
     trigger.radius = kContactRadius;
     trigger.isTrigger = true;
@@ -355,7 +246,7 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     tool.drag = tool.body->AddComponent<DragObjectWithMouse>();
     tool.drag->mainCamera = &view;
     tool.drag->toMoveOnFace = tool.contact;
-    tool.drag->LayerMaskForMachine = 1u << kHeadLayer;
+    tool.drag->LayerMaskForMachine = 1u << PhysicsLayers::Head;
     tool.drag->dialogueOpen = [] { return BookReadingScript::instance != nullptr && BookReadingScript::instance->isActive; };
     auto& source = *tool.body->AddComponent<AudioSource>();
     source.setPlayOnAwake(false);
@@ -363,8 +254,12 @@ ToolParts AddTool(Scene& scene, Transform& camera, Camera& view, const std::stri
     auto& sound = *tool.body->AddComponent<DragSoundScript>();
     sound.cleaningSound = buzz;
     sound.loopSource = &source;
-    sound.posYSoundThreshold = rest.y + 0.05f;
+    // Full volume while the working end is anywhere on the head, half when it is held up
+    // above it: a threshold across the face flipped the ramps back and forth as a trim
+    // worked along the jaw. The body hangs kContactOverBody below the finger.
+    sound.posYSoundThreshold = kAboveTheHead - kContactOverBody.y;
     tool.root->SetActive(false);
+    Physics::Prewarm(*tool.root); // its colliders are made now, not on the frame it is first picked up
     return tool;
 }
 
@@ -456,19 +351,25 @@ struct ChoiceRow {
     std::vector<GameObject*> marks;
 };
 
-// A row of variant buttons, each with its name and a swatch; a locked one is covered by
-// its unlock button with the price.
+// The variant bar's choices: 170 x 96 each, one above the other with this gap.
+constexpr float kChoiceWidth = 170.0f;
+constexpr float kChoiceHeight = 96.0f;
+constexpr float kChoiceGap = 16.0f;
+constexpr std::size_t kMostChoices = 4;
+
+// A column of variant buttons, the first on top, each with its name and a swatch; a
+// locked one is covered by its unlock button with the price.
 ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants, bool swatch,
                      const std::vector<Color>& swatches, void (WorkingAreaController::*choose)(int), WorkingAreaController& area)
 {
     ChoiceRow row;
-    const float width = 170.0f;
-    const float start = -(static_cast<float>(variants.size()) - 1.0f) * (width + 16.0f) / 2.0f;
+    const float width = kChoiceWidth;
+    const float start = (static_cast<float>(variants.size()) - 1.0f) * (kChoiceHeight + kChoiceGap) / 2.0f;
     for (std::size_t i = 0; i < variants.size(); ++i) {
         const Variant& variant = variants[i];
-        const Vector2 at{start + static_cast<float>(i) * (width + 16.0f), 0.0f};
-        GameObject& mark = SelectionMark(panel, "Choice" + std::to_string(i), {width, 96}, at);
-        Button& button = look::AddButton(panel, "Choice" + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
+        const Vector2 at{0.0f, start - static_cast<float>(i) * (kChoiceHeight + kChoiceGap)};
+        GameObject& mark = SelectionMark(panel, UiNames::ChoicePrefix + std::to_string(i), {width, 96}, at);
+        Button& button = look::AddButton(panel, UiNames::ChoicePrefix + std::to_string(i), "", ui::RectPlacement::Center({width, 96}, at),
                                          Palette::cream, 0, 16);
         ChosenTick(panel, mark, {width, 96}, at);
         // The name tells the choice apart; the swatch shows it, with a stripe pattern per index.
@@ -488,7 +389,7 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
         button.onClick.AddListener([&area, choose, index] { (area.*choose)(index); });
         row.marks.push_back(&mark);
         if (variant.price > 0.0f) {
-            Button& lock = look::AddButton(button, "Unlock" + variant.name, "", ui::RectPlacement::Fill(), Palette::backdrop, 0, 16);
+            Button& lock = look::AddButton(button, UiNames::UnlockPrefix + variant.name, "", ui::RectPlacement::Fill(), Palette::backdrop, 0, 16);
             // What the cash buys shows through the lock: the swatch dimmed, the name, the price.
             if (swatch) {
                 Image& dim = ui::MakePanel(lock, "Swatch", ui::RectPlacement::At(TextAnchor::UpperCenter, {120, 22}, {0, -10}),
@@ -497,7 +398,7 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
             }
             Label(lock, "Lock", variant.name, ui::RectPlacement::At(TextAnchor::UpperCenter, {width, 28}, {0, -32}), 20,
                   Palette::cream);
-            Label(lock, "Price", std::to_string(static_cast<int>(variant.price)) + " $",
+            Label(lock, UiNames::UnlockPrice, std::to_string(static_cast<int>(variant.price)) + " $",
                   ui::RectPlacement::At(TextAnchor::LowerCenter, {width, 36}, {0, 10}), 28, Palette::gold);
             auto& unlock = *lock.gameObject().AddComponent<UnlockItem>();
             unlock.unlockValue = variant.price;
@@ -523,9 +424,7 @@ GameObject& AddSimplePopup(ui::Parent parent, const char* name, const char* titl
     look::MessagePopup popup = look::AddMessagePopup(parent, name, title, nullptr, message, closeName, "OK");
     popup.close.onClick.AddListener(std::move(close));
     if (messageText != nullptr) {
-        *messageText = popup.root.transform().Find("Message") != nullptr
-                           ? popup.root.transform().Find("Message")->gameObject().GetComponent<Text>()
-                           : nullptr;
+        *messageText = &popup.message;
     }
     popup.root.SetActive(false);
     return popup.root;
@@ -533,29 +432,27 @@ GameObject& AddSimplePopup(ui::Parent parent, const char* name, const char* titl
 
 void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& variants)
 {
-    Canvas& canvas = ui::MakeCanvas(scene, "SeatCanvas", 2);
+    Canvas& canvas = ui::MakeCanvas(scene, UiNames::SeatCanvas, 2);
     area.SeatCanvas = &canvas.gameObject();
-    RectTransform& items = ui::MakeRect(canvas, "SeatCanvasItems", ui::RectPlacement::Fill());
+    RectTransform& items = ui::MakeRect(canvas, UiNames::SeatCanvasItems, ui::RectPlacement::Fill());
     area.SeatCanvasItems = &ui::AddCanvasGroup(items);
 
     // The percentage at the top and a bar under it that follows it for every style. The
     // mask's coverage meter, which a face mask's percentage is read from, works unseen
     // behind the bar: shown, it stood empty through every other style.
-    Image& pill = ui::MakePanel(items, "PercentagePill", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
-    area.PercentageText = &LiveLabel(pill, "PercentageText", "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
-    Image& progress = look::AddProgressBar(items, "PercentageBar", ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
-    auto& follow = *progress.gameObject().AddComponent<PercentFill>();
-    follow.source = area.PercentageText;
-    follow.bar = &progress;
+    Image& pill = ui::MakePanel(items, UiNames::PercentagePill, ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 84}, {0, -20}), kBar, 40);
+    area.PercentageText = &LiveLabel(pill, UiNames::PercentageText, "0%", ui::RectPlacement::Fill(), 52, Palette::gold);
+    Image& progress = look::AddProgressBar(items, UiNames::PercentageBar, ui::RectPlacement::At(TextAnchor::UpperCenter, {260, 40}, {0, -108}));
+    area.grooming.percentageChanged.Listen([bar = PercentBar(progress)](float percentage) { bar.Show(percentage); });
     Image& meter = ui::MakeFilledImage(progress, "FaceMaskFill", ui::RectPlacement::Fill(), Color::clear(), FillMethod::Horizontal, 0.0f);
     meter.raycastTarget = false;
     area.faceMaskFill = &meter;
     meter.gameObject().AddComponent<CoverageFillDriver>()->image = &meter;
 
-    area.CompleteBtn = &look::AddButton(items, "CompleteBtn", "COMPLETE", ui::RectPlacement::At(TextAnchor::UpperRight, {250, 96}, {-24, -24}),
+    area.CompleteBtn = &look::AddButton(items, UiNames::CompleteBtn, "COMPLETE", ui::RectPlacement::At(TextAnchor::UpperRight, {250, 96}, {-24, -24}),
                                         Palette::green, 34);
     area.CompleteBtn->onClick.AddListener([&area] { area.CharacterDone(true); });
-    area.SkipBtn = &look::AddButton(items, "SkipBtn", "SKIP", ui::RectPlacement::At(TextAnchor::UpperRight, {200, 84}, {-24, -24}),
+    area.SkipBtn = &look::AddButton(items, UiNames::SkipBtn, "SKIP", ui::RectPlacement::At(TextAnchor::UpperRight, {200, 84}, {-24, -24}),
                                     Palette::orange, 34);
     look::AddAdBadge(*area.SkipBtn);
     area.SkipBtn->onClick.AddListener([&area] { area.SkipBtnPress(); });
@@ -589,8 +486,10 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     shower.gameObject().SetActive(false);
     area.SelectedImages = {marks[0], marks[1], marks[2], &shower.gameObject(), marks[3]};
 
-    // The variant bar along the bottom, one panel per tool.
-    Image& lower = ui::MakePanel(items, "LowerBarMain", ui::RectPlacement::At(TextAnchor::LowerCenter, {820, 130}, {80, 62}), kBar, 24);
+    // The variant bar down the right side, one panel per tool: beside the head, so the
+    // chin and the beard a trim works on stay in sight (along the bottom it covered them).
+    const Vector2 column{kChoiceWidth + 32.0f, kMostChoices * (kChoiceHeight + kChoiceGap) - kChoiceGap + 32.0f};
+    Image& lower = ui::MakePanel(items, UiNames::LowerBarMain, ui::RectPlacement::At(TextAnchor::MiddleRight, column, {-16, -10}), kBar, 24);
     area.LowerBarMain = &lower.gameObject();
     auto panel = [&lower](const char* name) -> RectTransform& { return ui::MakeRect(lower, name, ui::RectPlacement::Fill()); };
     RectTransform& razorPanel = panel("RazorSkins");
@@ -617,11 +516,11 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     // The reference view's caption and close button, outside the working controls' group.
     // The caption takes the guide's place at the top (the two never show together), so
     // the head, framed low, stands clear of both.
-    Image& caption = ui::MakePanel(canvas, "ReferenceText", ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 90}, {-20, -150}), kBar, 30);
+    Image& caption = ui::MakePanel(canvas, UiNames::ReferenceText, ui::RectPlacement::At(TextAnchor::UpperCenter, {760, 90}, {-20, -150}), kBar, 30);
     Label(caption, "Caption", "This is the look your customer wants", ui::RectPlacement::Fill(), 34, Palette::cream);
     caption.gameObject().SetActive(false);
     area.ReferenceText = &caption.gameObject();
-    Button& close = look::AddButton(canvas, "ReferenceCloseBtn", "GOT IT", ui::RectPlacement::At(TextAnchor::UpperRight, {230, 96}, {-24, -24}),
+    Button& close = look::AddButton(canvas, UiNames::ReferenceCloseBtn, "GOT IT", ui::RectPlacement::At(TextAnchor::UpperRight, {230, 96}, {-24, -24}),
                                     Palette::green, 34);
     close.onClick.AddListener([&area] { area.CloseReferenceScene(); });
     close.gameObject().SetActive(false);
@@ -629,17 +528,17 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
 
     // Popups over the working view.
     Canvas& popups = ui::MakeCanvas(scene, "SeatPopupCanvas", 6);
-    look::Dialog skip = look::AddDialog(popups, "SkipCustomerPopup", "SKIP?", {640, 480}); // room for LET GO
+    look::Dialog skip = look::AddDialog(popups, UiNames::SkipCustomerPopup, "SKIP?", {640, 480}); // room for LET GO
     look::AddBodyText(skip.body, "Message", "Watch a video to send this\ncustomer on without finishing?",
                       ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 130}, {0, -36}));
-    Button& yes = look::AddButton(skip.body, "SkipYesBtn", "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 4}),
+    Button& yes = look::AddButton(skip.body, UiNames::SkipYesBtn, "WATCH", ui::RectPlacement::At(TextAnchor::LowerRight, {230, 90}, {-40, 4}),
                                   Palette::green, 34);
     look::AddAdBadge(yes);
     yes.onClick.AddListener([&area] { area.SkipYesRewarded(); });
-    Button& no = look::AddButton(skip.body, "SkipNoBtn", "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
+    Button& no = look::AddButton(skip.body, UiNames::SkipNoBtn, "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
                                  Palette::red, 34);
     no.onClick.AddListener([&area] { area.CloseSkipPopup(); });
-    Button& letGo = look::AddButton(skip.body, "LetGoBtn", "LET GO", ui::RectPlacement::At(TextAnchor::LowerCenter, {200, 84}, {0, 100}),
+    Button& letGo = look::AddButton(skip.body, UiNames::LetGoBtn, "LET GO", ui::RectPlacement::At(TextAnchor::LowerCenter, {200, 84}, {0, 100}),
                                     Palette::red, 30);
     letGo.onClick.AddListener([&area] { area.LetCustomerGo(); });
     letGo.gameObject().SetActive(false);
@@ -647,18 +546,18 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     skip.root.SetActive(false);
     area.SkipCustomerPopup = &skip.root;
 
-    look::Dialog congrats = look::AddDialog(popups, "CongratulationPopup", "UNLOCKED!", {640, 400});
+    look::Dialog congrats = look::AddDialog(popups, UiNames::CongratulationPopup, "UNLOCKED!", {640, 400});
     look::AddBodyText(congrats.body, "Intro", "You can use it now:", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 50}, {0, -30}));
-    area.CongratulationText = &LiveLabel(congrats.body, "CongratulationText", "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -86}),
+    area.CongratulationText = &LiveLabel(congrats.body, UiNames::CongratulationText, "", ui::RectPlacement::At(TextAnchor::UpperCenter, {560, 80}, {0, -86}),
                                      54, Palette::gold);
-    Button& great = look::AddButton(congrats.body, "CongratulationCloseBtn", "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 4}),
+    Button& great = look::AddButton(congrats.body, UiNames::CongratulationCloseBtn, "GREAT", ui::RectPlacement::At(TextAnchor::LowerCenter, {230, 90}, {0, 4}),
                                     Palette::green, 34);
     great.onClick.AddListener([&area] { area.CongratulationClose(); });
     congrats.root.SetActive(false);
     area.CongratulationPopup = &congrats.root;
 
-    area.NotEnoughPopup = &AddSimplePopup(popups, "NotEnoughPopup", "NOT ENOUGH CASH", "Serve more customers\nto buy this one.",
-                                          "NotEnoughCloseBtn", [&area] { area.closeNotEnough(); });
+    area.NotEnoughPopup = &AddSimplePopup(popups, UiNames::NotEnoughPopup, "NOT ENOUGH CASH", "Serve more customers\nto buy this one.",
+                                          UiNames::NotEnoughCloseBtn, [&area] { area.closeNotEnough(); }, &area.NotEnoughText);
     canvas.gameObject().SetActive(false);
 }
 
@@ -668,7 +567,7 @@ void CheckGroomingContent()
 {
     (void)LoadStyles();
     (void)LoadVariants();
-    ModelCache::Get(kHeadModel);
+    ModelCache::Get(kGroomHeadModel);
 }
 
 void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonController& player)
@@ -706,30 +605,42 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     view.nearClipPlane = 0.03f;
     view.fieldOfView = 50.0f;
     auto& orbit = *seatCamera.AddComponent<CameraFollow>();
-    orbit.distance = 0.62f;
+    orbit.distance = 0.7f;
     orbit.currentX = kFacingYaw;
     orbit.currentY = 12.0f;
     orbit.rotationSpeed = 12.0f;
     orbit.minYRotation = -10.0f; // lower, the chair and the customer's lap stand in the way
     orbit.maxYRotation = 70.0f;
+    // Each customer is met face first; at eye height the orbit turns as far as the sides
+    // and a glimpse of the back of the head, never round behind the chair's back, which
+    // filled the view with its red.
+    orbit.faceTargetOnFollow = true;
+    orbit.homePitch = orbit.currentY;
+    orbit.yawRange = 125.0f;
+    // Looking down from high up the view clears the chair's back, and the nape is there.
+    orbit.yawOpensFromPitch = 35.0f;
+    orbit.yawOpenAtPitch = 60.0f;
     area.SeatCamera = &seatCamera;
 
     for (GameObject* chair : area.CharacterOnSeat) {
-        GroomHead head = AddGroomHead(scene, *chair, true);
+        GroomHead head = AddGroomHead(scene, *chair, HeadUse::Chair);
         auto& seat = *chair->GetComponent<SeatHandling>();
         seat.ThickCharacterHead = head.collider;
         seat.FatFaceMask = head.mask;
+        seat.groomedHead = head.root->GetComponent<GroomedHead>();
         FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles);
-        // Aimed a little under the head's centre, so the face clears the variant bar.
+        // Aimed a little over the head's centre, so the head sits in the free band under
+        // the percentage at the top, clear of the banner at the bottom.
         GameObject& follow = scene.CreateGameObject("SeatFollowPoint", &head.root->transform());
-        follow.transform().setLocalPosition({0.0f, -0.03f, 0.0f});
+        follow.transform().setLocalPosition({0.0f, 0.035f, 0.0f});
         area.SeatFollowPoint.push_back(&follow.transform());
     }
     if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
         area.ReferenceCharacterSeat = reference;
-        GroomHead head = AddGroomHead(scene, *reference, false);
+        GroomHead head = AddGroomHead(scene, *reference, HeadUse::Reference);
         reference->GetComponent<SeatHandling>()->ThickCharacterHead = head.collider;
         reference->GetComponent<SeatHandling>()->FatFaceMask = head.mask;
+        reference->GetComponent<SeatHandling>()->groomedHead = head.root->GetComponent<GroomedHead>();
         FillReferenceStyles(*reference->GetComponent<StyleHandler>(), head, styles);
 
         GameObject& referenceCamera = scene.CreateGameObject("ReferenceCamera");
@@ -762,18 +673,35 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
 
     auto loop = [](const char* name) { return &GameSounds::Bank().Get(name); };
-    const Vector3 rest{0.2f, -0.12f, 0.34f};
+    // The tools wait low on the right, between the head and the variant bar.
+    const Vector3 rest{0.14f, -0.125f, 0.34f};
     auto steel = Material::Create(ShaderKind::Lit, Color::Hex(0xB9C2CC));
     ToolParts razor = AddTool(scene, seatCamera.transform(), view, "Razor", "Razor", loop("RazorLoop"), rest);
-    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Cube, {0, -0.02f, 0}, {0.025f, 0.12f, 0.015f}, steel);
-    Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.045f, 0.012f, 0.01f}, steel);
+    // A straight razor: the scale (its first part, which wears the skin), the pin the blade
+    // turns on, and the blade whose edge meets the skin, with its thicker spine.
+    auto dark = Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E));
+    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Capsule, {0, -0.02f, 0}, {0.02f, 0.065f, 0.011f}, steel);
+    Part(scene, razor.body->transform(), "RazorPin", PrimitiveType::Cylinder, {0, 0.04f, 0}, {0.008f, 0.008f, 0.008f}, dark)
+        .transform().setLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    Part(scene, razor.body->transform(), "RazorTang", PrimitiveType::Cube, {0, 0.055f, 0.006f}, {0.012f, 0.035f, 0.003f}, steel);
+    Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.058f, 0.016f, 0.0025f}, steel);
+    Part(scene, razor.contact->transform(), "RazorSpine", PrimitiveType::Cube, {0, 0.008f, 0}, {0.058f, 0.004f, 0.005f}, dark);
     area.Razor = razor.root;
     area.RazorObject = &razor.body->transform().GetChild(0).gameObject();
 
     ToolParts trimmer = AddTool(scene, seatCamera.transform(), view, "Trimmer", "Machine", loop("TrimmerLoop"), rest);
     auto trimmerBody = Material::Create(ShaderKind::Lit, variants.trimmer[0].color);
+    // A clipper: the body (wearing the skin), its switch, and the blade with a comb of teeth.
     Part(scene, trimmer.body->transform(), "TrimmerBodyMesh", PrimitiveType::Capsule, {}, {0.04f, 0.06f, 0.035f}, trimmerBody);
-    Part(scene, trimmer.contact->transform(), "TrimmerHead", PrimitiveType::Cube, {}, {0.04f, 0.01f, 0.012f}, steel);
+    Part(scene, trimmer.body->transform(), "TrimmerSwitch", PrimitiveType::Cube, {0, 0.015f, 0.018f}, {0.012f, 0.02f, 0.006f},
+         Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E)));
+    Part(scene, trimmer.body->transform(), "TrimmerNeck", PrimitiveType::Cube, {0, 0.065f, 0.008f}, {0.036f, 0.02f, 0.02f},
+         Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E)));
+    Part(scene, trimmer.contact->transform(), "TrimmerHead", PrimitiveType::Cube, {}, {0.042f, 0.006f, 0.012f}, steel);
+    for (int tooth = 0; tooth < 7; ++tooth) {
+        Part(scene, trimmer.contact->transform(), "TrimmerTooth", PrimitiveType::Cube,
+             {-0.018f + 0.006f * static_cast<float>(tooth), 0.0045f, 0.0f}, {0.0028f, 0.006f, 0.01f}, steel);
+    }
     area.Trimmer = trimmer.root;
     area.TrimmerObject = &trimmer.body->transform().GetChild(0).gameObject();
 
@@ -786,8 +714,10 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     ToolParts maskBrush = AddTool(scene, seatCamera.transform(), view, "FaceMaskBrush", "Untagged", loop("BrushLoop"), rest);
     auto wood = Material::Create(ShaderKind::Lit, Palette::caramel);
+    // A mask brush: a wooden handle, a steel ferrule and a wide flat tuft of bristles.
     Part(scene, maskBrush.body->transform(), "BrushHandle", PrimitiveType::Cylinder, {}, {0.018f, 0.06f, 0.018f}, wood);
-    Part(scene, maskBrush.contact->transform(), "BrushTip", PrimitiveType::Sphere, {}, {0.035f, 0.035f, 0.035f},
+    Part(scene, maskBrush.body->transform(), "BrushFerrule", PrimitiveType::Cube, {0, 0.07f, 0}, {0.03f, 0.02f, 0.012f}, steel);
+    Part(scene, maskBrush.contact->transform(), "BrushTip", PrimitiveType::Sphere, {}, {0.04f, 0.03f, 0.014f},
          Material::Create(ShaderKind::Lit, Palette::cream));
     auto& painter = *maskBrush.contact->AddComponent<SpherePainter>();
     painter.radius = kMaskBrushRadius;
@@ -797,7 +727,16 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     ToolParts shower = AddTool(scene, seatCamera.transform(), view, "FaceShower", "Machine", loop("ShowerLoop"), rest);
     Part(scene, shower.body->transform(), "ShowerHandle", PrimitiveType::Cylinder, {}, {0.02f, 0.06f, 0.02f},
          Material::Create(ShaderKind::Lit, Palette::blue));
-    Part(scene, shower.contact->transform(), "ShowerHead", PrimitiveType::Cylinder, {}, {0.045f, 0.006f, 0.045f}, steel);
+    // A shower head: the rose, its darker face and a ring of nozzles round it.
+    Part(scene, shower.body->transform(), "ShowerNeck", PrimitiveType::Cylinder, {0, 0.07f, 0}, {0.012f, 0.015f, 0.012f}, steel);
+    Part(scene, shower.contact->transform(), "ShowerHead", PrimitiveType::Cylinder, {}, {0.05f, 0.008f, 0.05f}, steel);
+    auto nozzle = Material::Create(ShaderKind::Lit, Color::Hex(0x4A5560));
+    Part(scene, shower.contact->transform(), "ShowerFace", PrimitiveType::Cylinder, {0, 0.0085f, 0}, {0.04f, 0.001f, 0.04f}, nozzle);
+    for (int hole = 0; hole < 8; ++hole) {
+        const float angle = static_cast<float>(hole) * 0.785398f;
+        Part(scene, shower.contact->transform(), "ShowerNozzle", PrimitiveType::Sphere,
+             {0.012f * std::cos(angle), 0.01f, 0.012f * std::sin(angle)}, {0.004f, 0.003f, 0.004f}, steel);
+    }
     area.ShowerMask = shower.root;
     GameObject& spray = scene.CreateGameObject("ShowerSpray", &shower.contact->transform());
     auto& drops = *spray.AddComponent<ParticleSystem>();
@@ -811,14 +750,18 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     spray.SetActive(false);
 
     ToolParts paintBrush = AddTool(scene, seatCamera.transform(), view, "HairPaintBrush", "ColorBrush", loop("BrushLoop"), rest);
-    Part(scene, paintBrush.body->transform(), "PaintHandle", PrimitiveType::Cylinder, {}, {0.018f, 0.06f, 0.018f}, wood);
-    MeshRenderer& tip = Part(scene, paintBrush.contact->transform(), "PaintTip", PrimitiveType::Sphere, {}, {0.035f, 0.035f, 0.035f},
+    // A paint brush: a slim handle, a steel ferrule, and a pointed tip wet with the paint.
+    Part(scene, paintBrush.body->transform(), "PaintHandle", PrimitiveType::Cylinder, {}, {0.014f, 0.065f, 0.014f},
+         Material::Create(ShaderKind::Lit, Palette::blue));
+    Part(scene, paintBrush.body->transform(), "PaintFerrule", PrimitiveType::Cylinder, {0, 0.075f, 0}, {0.017f, 0.012f, 0.017f}, steel);
+    MeshRenderer& tip = Part(scene, paintBrush.contact->transform(), "PaintTip", PrimitiveType::Capsule, {}, {0.022f, 0.02f, 0.022f},
                              Material::Create(ShaderKind::Lit, GroomingColors::kPaint[0]));
+    tip.material()->SetFloat("_Glossiness", 0.85f); // wet paint shines
     area.HairColor = paintBrush.root;
     area.BrushColor = &tip;
 
     for (const ToolParts* tool : {&razor, &trimmer, &maskBrush, &shower, &paintBrush}) {
-        SetLayerDeep(tool->body->transform(), kToolLayer);
+        SetLayerDeep(tool->body->transform(), PhysicsLayers::Tool);
     }
 
     GameObject& hairEffect = scene.CreateGameObject("HairEffect");

@@ -1,5 +1,6 @@
 #include "scenes/StartingLoadingScene.h"
 
+#include "base/UiNames.h"
 #include "frontend/LoadingStarting.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/FillPercentLabel.h"
@@ -28,7 +29,7 @@ void BuildStartingLoadingScene(Scene& scene)
     Image& bar = look::AddProgressBar(canvas, "Bar", ui::RectPlacement::Center({640, 54}, {0, -150}));
     Text& percent = ui::MakeText(canvas, "Percent", "0%", ui::RectPlacement::Center({640, 54}, {0, -150}),
                                  {28, Palette::cream, TextAnchor::MiddleCenter, true});
-    look::AddShadowedText(canvas, "LoadingText", "Opening the shop...", ui::RectPlacement::Center({640, 44}, {0, -212}),
+    look::AddShadowedText(canvas, UiNames::LoadingText, "Opening the shop...", ui::RectPlacement::Center({640, 44}, {0, -212}),
                           {30, Palette::cream, TextAnchor::MiddleCenter, false});
 
     GameObject& loading = scene.CreateGameObject("LoadingStarting");

@@ -8,6 +8,7 @@
 #include "game/StyleHandler.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentTable.h"
+#include "scenes/DayTuningTable.h"
 
 namespace bd {
 namespace {
@@ -55,6 +56,7 @@ std::vector<StyleEntry> LoadStyles()
     if (static_cast<int>(entries.size()) != StyleHandler::kStyleCount) {
         file.root().Fail("styles", "must list exactly six styles, in the order every head uses");
     }
+    const float priceCap = LoadDayTuning().priceCap;
     std::vector<StyleEntry> styles;
     for (const ContentTable& entry : entries) {
         entry.RejectUnknownFields({"name", "interaction", "price", "tool", "remove", "keep", "coloring", "faceMask", "before",
@@ -63,8 +65,8 @@ std::vector<StyleEntry> LoadStyles()
         style.name = entry.GetNonEmptyString("name");
         style.interaction = entry.GetNonEmptyString("interaction");
         style.price = entry.GetFloat("price");
-        if (!(style.price > 0.0f && style.price < 100.0f)) {
-            entry.Fail("price", "must lie between 0 and 100");
+        if (!(style.price > 0.0f && style.price < priceCap)) {
+            entry.Fail("price", "must lie between 0 and the price cap of day.json (" + std::to_string(priceCap) + ")");
         }
         style.tool = ToolNamed(entry);
         style.remove = Groups(entry, "remove");

@@ -136,6 +136,18 @@ void AdsManager::ShowRewardedAd(RewardAction Success, RewardAction Fail)
     Run(failAction);
 }
 
+void AdsManager::ShowRewardedAd(const RewardOwner& owner, RewardAction Success, RewardAction Fail)
+{
+    const auto whileOwned = [alive = std::weak_ptr<const char>(owner.alive_)](RewardAction action) -> RewardAction {
+        return [alive, action = std::move(action)] {
+            if (!alive.expired() && action) {
+                action();
+            }
+        };
+    };
+    ShowRewardedAd(whileOwned(std::move(Success)), whileOwned(std::move(Fail)));
+}
+
 void AdsManager::ShowRewardedAd()
 {
     AdsSdk& sdk = Ads::sdk();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,21 @@ namespace bd {
 // rewarded request's success or failure action. Lives on an object that survives every
 // scene load (the first one wins; later copies destroy themselves). Game code reaches it
 // through instance(); AddAdsManager builds its object from the deployment settings.
+// Kept as a member by a component that asks the gateway for rewards: it lives and dies with
+// that component, and the gateway runs the component's reward actions only while it lives.
+// A rewarded video can end after the screen that asked for it is gone (the scene changed
+// under it), and the gateway outlives every scene.
+class RewardOwner {
+public:
+    RewardOwner() = default;
+    RewardOwner(const RewardOwner&) = delete;
+    RewardOwner& operator=(const RewardOwner&) = delete;
+
+private:
+    friend class AdsManager;
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
+};
+
 class AdsManager : public Component {
 public:
     using RewardAction = std::function<void()>;
@@ -52,6 +68,9 @@ public:
     // Stores both actions. With a rewarded ad loaded it is shown and the outcome comes
     // later; otherwise a load is requested and Fail runs before this returns.
     void ShowRewardedAd(RewardAction Success, RewardAction Fail);
+    // The same for actions of a component that may be gone when the outcome comes: they
+    // run only while `owner` (a member of that component) still exists.
+    void ShowRewardedAd(const RewardOwner& owner, RewardAction Success, RewardAction Fail);
     // The ads test screen's variant: shows or loads, storing no actions.
     void ShowRewardedAd();
     // Shows the app-open ad if one is loaded, else requests one for a later call.

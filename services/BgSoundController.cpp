@@ -1,6 +1,6 @@
 #include "services/BgSoundController.h"
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -117,9 +117,10 @@ void NdjsonAnalyticsSink::Initialize()
         return;
     }
     // Appending and readable, so the last byte can be looked at; a FIFO, device or folder is
-    // refused on the opened descriptor without waiting for a reader.
+    // refused on the opened descriptor without waiting for a reader, and a symbolic link
+    // (which could point the events outside the data folder) is not followed.
     std::string openError;
-    file_ = OpenRegularFileForWriting(path_, WriteOpen::Append, openError);
+    file_ = OpenRegularFileForWriting(path_, WriteOpen::Append, openError, Links::Refuse);
     if (file_ == nullptr) {
         Fail(openError);
         return;

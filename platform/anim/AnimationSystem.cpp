@@ -46,7 +46,7 @@ AnimationSystem& AnimationSystem::Of(Engine& engine)
     // The hook owns the system, which goes when the engine drops its hooks after freeing every object.
     auto system = std::make_shared<AnimationSystem>(engine);
     AnimationSystem& made = *system;
-    engine.AddFrameHook(FramePhase::Update, [system] { system->Step(Time::deltaTime()); });
+    engine.AddFrameHook(FramePhase::Update, [system] { system->Step(Time::deltaTime()); }, "animation");
     return made;
 }
 

@@ -28,7 +28,7 @@ AudioSystem& AudioSystem::Install(Engine& engine)
     }
     std::shared_ptr<AudioSystem> system(new AudioSystem(engine));
     AudioSystem& installed = *system;
-    engine.AddFrameHook(FramePhase::Input, [system] { system->BeginFrame(); });
+    engine.AddFrameHook(FramePhase::Input, [system] { system->BeginFrame(); }, "audio");
     return installed;
 }
 

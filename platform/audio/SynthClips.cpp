@@ -21,6 +21,12 @@ void CheckVoices(const ClipRecipe& recipe)
                                         ": " + std::string(field) + " is out of range (freq and q must be above 0, " +
                                         "times and freqEnd not negative)");
         }
+        const SynthVoice& voice = recipe.voices[i];
+        if (!(voice.start + synth::VoiceLength(voice) <= kMaxVoiceClipSeconds)) {
+            throw std::invalid_argument("clip recipe '" + std::string(recipe.name) + "', voice " + std::to_string(i) +
+                                        ": ends after " + std::to_string(kMaxVoiceClipSeconds) +
+                                        " s (start + hold + release), the longest a clip of voices may be");
+        }
     }
 }
 

@@ -1,15 +1,20 @@
 #include "platform/content/ContentFile.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "platform/content/ContentDocument.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentPaths.h"
+#include "platform/engine/FileKind.h"
 #include "platform/engine/LogText.h"
 
 namespace bd {
@@ -133,18 +138,54 @@ ContentFile ContentFile::Load(std::string_view fileName)
 
 ContentFile ContentFile::LoadFrom(const std::filesystem::path& path, std::string displayName)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw ContentError(displayName + ": cannot be read: there is no file " + QuotedPath(path) + " (set " +
-                           ContentPaths::kOverrideVariable + " to the folder holding the content tables)");
+    const auto fail = [&](const std::string& why) { throw ContentError(displayName + ": " + why); };
+    // Looked at before opening: a FIFO would wait for a writer, a device never end.
+    if (const std::string kind = NotARegularFile(path); !kind.empty()) {
+        fail(QuotedPath(path) + " " + kind + "; a content table must be a regular file");
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        throw ContentError(displayName + ": cannot be read from " + QuotedPath(path));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            fail("cannot be read: there is no file " + QuotedPath(path) + " (set " +
+                 ContentPaths::kOverrideVariable + " to the folder holding the content tables)");
+        }
+        fail("cannot be opened (" + std::string(std::strerror(errno)) + ")");
     }
-    return Parse(text.str(), std::move(displayName));
+    std::string text;
+    std::string problem;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "is not a regular file; a content table must be one";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+        problem = "is " + std::to_string(info.st_size) + " bytes, larger than the " + std::to_string(kMaxFileBytes) +
+                  " a content table may hold";
+    } else {
+        // One byte past the cap, so a file that grows meanwhile is still caught.
+        text.resize(kMaxFileBytes + 1);
+        std::size_t filled = 0;
+        while (filled < text.size()) {
+            const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                if (got < 0) {
+                    problem = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+                }
+                break;
+            }
+            filled += static_cast<std::size_t>(got);
+        }
+        text.resize(filled);
+        if (problem.empty() && filled > kMaxFileBytes) {
+            problem = "is larger than the " + std::to_string(kMaxFileBytes) + " bytes a content table may hold";
+        }
+    }
+    ::close(fd);
+    if (!problem.empty()) {
+        fail(problem);
+    }
+    return Parse(text, std::move(displayName));
 }
 
 ContentFile ContentFile::Parse(std::string_view text, std::string displayName)

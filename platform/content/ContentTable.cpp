@@ -1,6 +1,7 @@
 #include "platform/content/ContentTable.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/content/ContentDocument.h"
@@ -87,6 +88,22 @@ const Json& Require(const ContentTable& table, const void* node, std::string_vie
     return *found;
 }
 
+void CheckLength(const ContentTable& table, std::string_view field, const Json& text)
+{
+    const std::size_t bytes = text.get_ref<const std::string&>().size();
+    if (bytes > ContentTable::kMaxTextBytes) {
+        table.Fail(field, "is a text of " + std::to_string(bytes) + " bytes; a text here holds at most " +
+                              std::to_string(ContentTable::kMaxTextBytes));
+    }
+}
+
+std::string RangeText(double min, double max)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "from %.9g to %.9g", min, max);
+    return text;
+}
+
 [[noreturn]] void WrongKind(const ContentTable& table, std::string_view field, std::string_view wanted,
                             const Json& value)
 {
@@ -101,6 +118,7 @@ std::string ContentTable::GetString(std::string_view field) const
     if (!value.is_string()) {
         WrongKind(*this, field, "a string", value);
     }
+    CheckLength(*this, field, value);
     return value.get<std::string>();
 }
 
@@ -151,6 +169,24 @@ float ContentTable::GetFloat(std::string_view field) const
     return static_cast<float>(number);
 }
 
+int ContentTable::GetIntIn(std::string_view field, int min, int max) const
+{
+    const int number = GetInt(field);
+    if (number < min || number > max) {
+        Fail(field, "must be " + RangeText(min, max) + ", not " + std::to_string(number));
+    }
+    return number;
+}
+
+float ContentTable::GetFloatIn(std::string_view field, float min, float max) const
+{
+    const float number = GetFloat(field);
+    if (!(number >= min && number <= max)) {
+        Fail(field, "must be " + RangeText(min, max) + ", not " + NumberText(Require(*this, node_, field)));
+    }
+    return number;
+}
+
 bool ContentTable::GetBool(std::string_view field) const
 {
     const Json& value = Require(*this, node_, field);
@@ -199,6 +235,7 @@ std::vector<std::string> ContentTable::GetStrings(std::string_view field) const
         if (!value[i].is_string()) {
             WrongKind(*this, std::string(field) + "[" + std::to_string(i) + "]", "a string", value[i]);
         }
+        CheckLength(*this, std::string(field) + "[" + std::to_string(i) + "]", value[i]);
         texts.push_back(value[i].get<std::string>());
     }
     return texts;

@@ -24,11 +24,18 @@ public:
     bool Has(std::string_view field) const;
     std::vector<std::string> fieldNames() const;
 
+    // The longest text a field may hold: a line of dialogue, a name, an ID or a link.
+    static constexpr std::size_t kMaxTextBytes = 4096;
+
+    // Texts longer than kMaxTextBytes fail, as in GetStrings.
     std::string GetString(std::string_view field) const;
     // A non-empty text; whitespace alone counts as empty.
     std::string GetNonEmptyString(std::string_view field) const;
     int GetInt(std::string_view field) const;
     float GetFloat(std::string_view field) const;
+    // A number from `min` to `max` (both included); else fails naming the range.
+    int GetIntIn(std::string_view field, int min, int max) const;
+    float GetFloatIn(std::string_view field, float min, float max) const;
     bool GetBool(std::string_view field) const;
     ContentTable GetTable(std::string_view field) const;
     // A list of tables, each addressed as "field[i]" in messages.

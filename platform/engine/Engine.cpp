@@ -134,6 +134,7 @@ void Engine::Step(float unscaledDeltaTime)
         ++steps;
         Time::deltaTime_ = settings_.fixedDeltaTime;
         RunHooks(FramePhase::FixedStep);
+        const ProbeScope timed(probe_, "FixedUpdate (all)", nullptr);
         for (size_t i = 0; i < fixedUpdateList_.size(); ++i) {
             Component* c = fixedUpdateList_[i];
             if (c->runnable_) {
@@ -147,18 +148,24 @@ void Engine::Step(float unscaledDeltaTime)
     Time::deltaTime_ = frameDelta;
 
     RunStarts();
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (c->runnable_) {
-            Guarded(*c, "Update", [c] { c->Update(); });
+    {
+        const ProbeScope timed(probe_, "Update (all)", nullptr);
+        for (size_t i = 0; i < updateList_.size(); ++i) {
+            Component* c = updateList_[i];
+            if (c->runnable_) {
+                Guarded(*c, "Update", [c] { c->Update(); });
+            }
         }
     }
     RunHooks(FramePhase::Update);
     ResumeRoutines(false);
-    for (size_t i = 0; i < lateUpdateList_.size(); ++i) {
-        Component* c = lateUpdateList_[i];
-        if (c->runnable_) {
-            Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    {
+        const ProbeScope timed(probe_, "LateUpdate (all)", nullptr);
+        for (size_t i = 0; i < lateUpdateList_.size(); ++i) {
+            Component* c = lateUpdateList_[i];
+            if (c->runnable_) {
+                Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+            }
         }
     }
     RunHooks(FramePhase::LateUpdate);
@@ -167,7 +174,10 @@ void Engine::Step(float unscaledDeltaTime)
     ResumeRoutines(true);
     RunHooks(FramePhase::EndOfFrame);
     inEndOfFrame_ = false;
-    FlushDestroyed();
+    {
+        const ProbeScope timed(probe_, "deferred destroys", nullptr);
+        FlushDestroyed();
+    }
     if (hooksRemoved_) {
         hooksRemoved_ = false;
         std::erase_if(hooks_, [](const Hook& hook) { return hook.removed; });
@@ -175,6 +185,7 @@ void Engine::Step(float unscaledDeltaTime)
     if (pendingLoad_ >= 0) {
         const int target = pendingLoad_;
         pendingLoad_ = -1;
+        const ProbeScope timed(probe_, "scene load", nullptr);
         SwitchTo(registry_[static_cast<size_t>(target)]);
     }
     inFrame_ = false;
@@ -206,6 +217,15 @@ void Engine::RunStarts()
 template <class Call>
 bool Engine::Guarded(Component& component, std::string_view callback, Call&& call)
 {
+    // Every caller passes a literal, so its data pointer names the callback. The per-frame
+    // callbacks are timed by their loops: a clock read around each would cost more than
+    // a quiet frame's whole work.
+    FrameProbe* const probe = probe_ != nullptr && (probe_->eachCall || (callback != "Update" &&
+                                                                          callback != "LateUpdate" &&
+                                                                          callback != "FixedUpdate"))
+                                  ? probe_
+                                  : nullptr;
+    const ProbeScope timed(probe, callback.data(), probe != nullptr ? &typeid(component) : nullptr);
     try {
         call();
         return true;
@@ -251,6 +271,7 @@ void Engine::RunHooks(FramePhase phase)
             continue;
         }
         try {
+            const ProbeScope timed(probe_, PhaseName(phase), nullptr, hook.name);
             hook.run();
         } catch (...) {
             // An engine system failed outside any one component: say so once, keep the frame.
@@ -264,10 +285,10 @@ void Engine::RunHooks(FramePhase phase)
     runningHooks_ = false;
 }
 
-int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook)
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook, const char* name)
 {
     const int id = nextHookId_++;
-    (runningHooks_ ? addedHooks_ : hooks_).push_back(Hook{id, phase, std::move(hook), false, false});
+    (runningHooks_ ? addedHooks_ : hooks_).push_back(Hook{id, phase, std::move(hook), name, false, false});
     return id;
 }
 
@@ -439,6 +460,9 @@ void Engine::EndAwakeGroup()
 
 void Engine::OnObjectCreated(GameObject& object)
 {
+    if (probe_ != nullptr) {
+        ++probe_->objectsCreated;
+    }
     if (awakeGroupDepth_ > 0) {
         awakeGroup_.push_back(&object);
     }
@@ -719,6 +743,7 @@ void Engine::ResumeRoutines(bool endOfFrame)
             continue;
         }
         p.wait = WaitKind::Running;
+        const ProbeScope timed(probe_, "routine", probe_ != nullptr ? &typeid(*routines_[i].owner) : nullptr);
         handle.resume();
         RetireIfDone(i);
     }

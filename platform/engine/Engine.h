@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/FrameProbe.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
@@ -70,10 +71,16 @@ public:
     void BeginAwakeGroup();
     void EndAwakeGroup();
 
-    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    // `name` (a literal) names the hook in the profile's slowest frames.
+    int AddFrameHook(FramePhase phase, std::function<void()> hook, const char* name = nullptr);
     void RemoveFrameHook(int id);
 
     std::size_t routineCount() const;
+
+    // Times every callback, routine and hook into `probe` (null: none, the default);
+    // the caller keeps it alive while installed and clears it each frame.
+    void SetFrameProbe(FrameProbe* probe) { probe_ = probe; }
+    FrameProbe* frameProbe() const { return probe_; }
 
     // An exception escaped `callback` of `component`: logs it once, naming the object and
     // the component, and disables the component so the frame and the run go on without it.
@@ -105,6 +112,7 @@ private:
         int id;
         FramePhase phase;
         std::function<void()> run;
+        const char* name;
         bool removed;
         bool failed; // threw once: logged, and kept running
     };
@@ -169,6 +177,7 @@ private:
     bool hooksRemoved_ = false;
     int nextHookId_ = 1;
 
+    FrameProbe* probe_ = nullptr;
     double fixedAccumulator_ = 0.0;
     bool paused_ = false;
     bool inFrame_ = false;

@@ -46,7 +46,7 @@ void Input::Install(Engine& engine)
     auto token = std::make_shared<InputInstallToken>();
     token->engine = &engine;
     installedToken = token.get();
-    engine.AddFrameHook(FramePhase::Input, [token] { Input::RunFrame(); });
+    engine.AddFrameHook(FramePhase::Input, [token] { Input::RunFrame(); }, "input");
 }
 
 bool Input::installed() { return installedToken != nullptr; }

@@ -49,6 +49,10 @@ public:
     static bool mouseActsAsTouch() { return state_.mouseActsAsTouch; }
     static void SetMouseActsAsTouch(bool on) { state_.mouseActsAsTouch = on; }
 
+    // A keyboard and mouse are at hand (the window build says so): screens may show keys.
+    static bool hasKeyboard() { return hasKeyboard_; }
+    static void SetHasKeyboard(bool has) { hasKeyboard_ = has; }
+
     // Something outside the game (a full-screen ad) takes the whole screen: presses,
     // back keys and look input belong to it, not to the game. See ScreenCover.
     static bool IsCovered() { return ScreenCover::covered(); }
@@ -61,6 +65,7 @@ public:
 private:
     static inline InputFeed feed_{};
     static inline InputState state_{};
+    static inline bool hasKeyboard_ = false;
 };
 
 } // namespace bd

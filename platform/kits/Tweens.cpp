@@ -56,7 +56,7 @@ Tweens& Tweens::Install(Engine& engine)
     // which is after the engine has freed every object.
     std::shared_ptr<Tweens> system(new Tweens(engine));
     Tweens& runner = *system;
-    engine.AddFrameHook(FramePhase::Update, [system] { system->Update(); });
+    engine.AddFrameHook(FramePhase::Update, [system] { system->Update(); }, "tweens");
     return runner;
 }
 

@@ -10,14 +10,10 @@ struct Mathf {
     static constexpr float PI = 3.14159265358979323846f;
     static constexpr float Deg2Rad = PI / 180.0f;
     static constexpr float Rad2Deg = 180.0f / PI;
-    static constexpr float Epsilon = 1.17549435e-38f;
 
     static constexpr float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
-    static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-    static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-    static float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
     static float MoveTowards(float current, float target, float maxDelta)
     {
         if (std::fabs(target - current) <= maxDelta) {
@@ -25,26 +21,11 @@ struct Mathf {
         }
         return current + (target > current ? maxDelta : -maxDelta);
     }
-    static bool Approximately(float a, float b)
-    {
-        return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
-    }
     static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
-    static float PingPong(float t, float length)
-    {
-        t = Repeat(t, length * 2.0f);
-        return length - std::fabs(t - length);
-    }
     static float DeltaAngle(float current, float target)
     {
         float delta = Repeat(target - current, 360.0f);
         return delta > 180.0f ? delta - 360.0f : delta;
-    }
-    static float SmoothStep(float from, float to, float t)
-    {
-        t = Clamp01(t);
-        t = -2.0f * t * t * t + 3.0f * t * t;
-        return to * t + from * (1.0f - t);
     }
 
     // Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
@@ -62,8 +43,6 @@ struct Mathf {
         return std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f;
     }
     static int RoundToInt(float value) { return static_cast<int>(Round(value)); }
-    static int FloorToInt(float value) { return static_cast<int>(std::floor(value)); }
-    static int CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }
 
     // Critically damped approach of `target`, the step animators use for damped parameters.
     // `velocity` is carried between calls by the caller.

@@ -16,7 +16,7 @@ void NavMeshSurface::Awake()
         if (crowd_ != nullptr && isActiveAndEnabled()) {
             crowd_->Step(Time::deltaTime());
         }
-    });
+    }, "navigation crowd");
 }
 
 void NavMeshSurface::OnDestroy()

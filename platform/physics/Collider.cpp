@@ -8,8 +8,9 @@ namespace bd {
 
 Collider::~Collider()
 {
-    if (PhysicsWorld* world = handle_ >= 0 ? PhysicsWorld::FindWorld(worldId_) : nullptr) {
+    if (PhysicsWorld* world = handle_ >= 0 || parked_ ? PhysicsWorld::FindWorld(worldId_) : nullptr) {
         world->Remove(*this);
+        world->Forget(*this);
     }
 }
 

@@ -44,6 +44,7 @@ private:
     ColliderShape shape_;
     int handle_ = -1;               // slot in the world's collider table
     std::uint64_t worldId_ = 0;     // which engine's world holds it
+    bool parked_ = false;           // switched off, its Bullet object kept for the next enable
 };
 
 } // namespace bd

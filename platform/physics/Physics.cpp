@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -79,6 +80,13 @@ void Physics::SyncTransforms()
 {
     if (PhysicsWorld* world = PhysicsWorld::Current()) {
         world->SyncTransforms();
+    }
+}
+
+void Physics::Prewarm(GameObject& root)
+{
+    if (Engine::exists()) {
+        PhysicsWorld::Install(Engine::current()).Prewarm(root);
     }
 }
 

@@ -9,6 +9,8 @@
 namespace bd {
 
 // Whether a query sees trigger colliders.
+class GameObject;
+
 enum class QueryTriggerInteraction : std::uint8_t { Collide, Ignore };
 
 // Scene queries and settings of the current engine's physics world, as game code uses
@@ -48,6 +50,11 @@ public:
     // Moved Transforms take effect at the next fixed step; this pushes them in now, for a
     // query made right after moving something.
     static void SyncTransforms();
+
+    // Makes the physics objects of the colliders under `root` on inactive objects now
+    // (switched off), so a frame that later switches them on makes nothing: for what a
+    // customer carries or a tool that waits in a drawer.
+    static void Prewarm(GameObject& root);
 
     // Every layer collides with every other and gravity is (0, -9.81, 0).
     static void ResetSettings();

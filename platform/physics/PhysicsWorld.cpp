@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <atomic>
@@ -107,6 +108,53 @@ struct ColliderSlot {
     float mass = -1.0f;
     bool kinematic = false;
     bool moveTargetTaken = false; // a kinematic body was sent somewhere this step
+    Rigidbody* builtFor = nullptr; // the body `object` was made as, if it is one
+    // The body settings last handed to Bullet, so a step re-applies only changed ones.
+    struct BodySettings {
+        Vector3 gravity{};
+        float drag = -1.0f;
+        float angularDrag = -1.0f;
+        std::uint32_t constraints = ~0u;
+        bool operator==(const BodySettings&) const = default;
+    } applied;
+    // Added, or its body changed, since `object` was made: made (or taken back from the
+    // parked ones) before the next step or query, once every component has said its say.
+    bool stale = false;
+};
+
+// A switched-off collider's Bullet object, left in the world's broadphase with no slot
+// (user index -1), so nothing pairs with, hits or sweeps into it; a body's is also out
+// of the simulation. A collider may have one parked for each kind it has been.
+struct ParkedObject {
+    Collider* collider = nullptr;
+    SlotKind kind = SlotKind::Static;
+    Rigidbody* attached = nullptr;
+    Rigidbody* builtFor = nullptr;
+    float mass = -1.0f;
+    bool kinematic = false;
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
+    std::unique_ptr<btCollisionObject> object;
+    Vector3 scaledCenter{};
+    Vector3 lastScale{1.0f, 1.0f, 1.0f};
+    const CharacterController* character = nullptr;
+};
+
+// Adds the broadphase pairs of one proxy that came back on, as Bullet does for a new
+// proxy, walking the trees with their own kept stacks so it allocates nothing.
+struct PairsOfProxy : btDbvt::ICollide {
+    PairsOfProxy(btOverlappingPairCache& cache, btBroadphaseProxy* self) : cache(cache), self(self) {}
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override
+    {
+        auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+        auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+        if (pa != pb) {
+            cache.addOverlappingPair(pa, pb);
+        }
+    }
+    btOverlappingPairCache& cache;
+    btBroadphaseProxy* self;
 };
 
 struct TriggerPair {
@@ -129,17 +177,38 @@ public:
     PhysicsWorld::Impl* impl;
 };
 
+// The solver with room for a busy shop's contacts made up front: its pools grow to the
+// largest island seen, and a crowd pressing together later in a day would grow them then.
+class ReservedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    ReservedSolver()
+    {
+        constexpr int kRoom = 256;
+        m_tmpSolverBodyPool.reserve(kRoom);
+        m_tmpSolverContactConstraintPool.reserve(kRoom);
+        m_tmpSolverNonContactConstraintPool.reserve(kRoom);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kRoom * 2);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(kRoom);
+        m_orderTmpConstraintPool.reserve(kRoom);
+        m_orderNonContactConstraintPool.reserve(kRoom);
+        m_orderFrictionConstraintPool.reserve(kRoom * 2);
+        m_tmpConstraintSizesPool.reserve(kRoom);
+    }
+};
+
 struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Engine* engine = nullptr;
     std::uint64_t id = 0;
     btDefaultCollisionConfiguration config;
     SlotDispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    ReservedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
+    std::vector<ParkedObject> parked;
+    int staleSlots = 0;
     std::uint32_t nextSerial = 1;
     int bodies = 0;
 
@@ -150,12 +219,56 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Impl()
     {
         slots.reserve(kReservedColliders);
+        parked.reserve(kReservedColliders);
         inside.reserve(kReservedPairs);
         scratch.reserve(kReservedPairs);
         events.reserve(kReservedPairs);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
         dispatcher.setNearCallback(&Impl::NearCallback);
+        // Bullet's per-object arrays grow as the world does; room up front keeps a step
+        // after the busiest moment of a day from growing them.
+        world.getCollisionObjectArray().reserve(static_cast<int>(kReservedColliders) * 4);
+        world.getNonStaticRigidBodies().reserve(static_cast<int>(kReservedColliders));
+        PrewarmIslands();
+        world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kReservedColliders) * 4);
         world.setGravity(btVector3(0, 0, 0)); // each body gets its own
+    }
+
+    // Bullet lists the frame's touching manifolds and each island's bodies in arrays of
+    // its own that grow to the most seen; a step of many resting balls, far below
+    // everything and gone after it, grows them once here rather than in a busy frame.
+    void PrewarmIslands()
+    {
+        constexpr int kBalls = 192;
+        const btVector3 below(0.0f, -1.0e4f, 0.0f);
+        btBoxShape floorShape(btVector3(40.0f, 1.0f, 40.0f));
+        btSphereShape ballShape(0.5f);
+        btCollisionObject ground;
+        ground.setCollisionShape(&floorShape);
+        ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), below));
+        std::vector<std::unique_ptr<btRigidBody>> balls;
+        balls.reserve(kBalls);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
+        dispatcher.setNearCallback(&btCollisionDispatcher::defaultNearCallback);
+        world.addCollisionObject(&ground);
+        btVector3 inertia;
+        ballShape.calculateLocalInertia(1.0f, inertia);
+        for (int i = 0; i < kBalls; ++i) {
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ballShape, inertia);
+            // Rows of touching balls resting in the floor: many manifolds, long islands.
+            info.m_startWorldTransform.setIdentity();
+            info.m_startWorldTransform.setOrigin(below + btVector3(static_cast<float>(i % 32) * 0.95f - 15.0f, 1.45f,
+                                                                   static_cast<float>(i / 32) * 2.0f - 6.0f));
+            balls.push_back(std::make_unique<btRigidBody>(info));
+            world.addRigidBody(balls.back().get());
+        }
+        world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+        for (auto& ball : balls) {
+            world.removeRigidBody(ball.get());
+        }
+        world.removeCollisionObject(&ground);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+        dispatcher.setNearCallback(&Impl::NearCallback);
     }
 
     ~Impl() override
@@ -163,6 +276,248 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         for (ColliderSlot& slot : slots) {
             if (slot.object) {
                 world.removeCollisionObject(slot.object.get());
+            }
+        }
+        for (ParkedObject& kept : parked) {
+            world.removeCollisionObject(kept.object.get());
+            kept.collider->parked_ = false;
+        }
+    }
+
+    static bool IsBody(SlotKind kind) { return kind == SlotKind::DynamicBody || kind == SlotKind::KinematicBody; }
+
+    void MarkStale(ColliderSlot& slot)
+    {
+        if (!slot.stale) {
+            slot.stale = true;
+            ++staleSlots;
+        }
+    }
+
+    void ClearStale(ColliderSlot& slot)
+    {
+        if (slot.stale) {
+            slot.stale = false;
+            --staleSlots;
+        }
+    }
+
+    // Makes every stale slot's object: before a step, a query or a body's velocity is read.
+    void BuildStale()
+    {
+        for (std::size_t i = 0; i < slots.size() && staleSlots > 0; ++i) {
+            if (slots[i].collider != nullptr && slots[i].stale) {
+                Ready(slots[i], static_cast<int>(i));
+            }
+        }
+    }
+
+    void Ready(ColliderSlot& slot, int index)
+    {
+        ClearStale(slot);
+        if (slot.object) {
+            const Collider& c = *slot.collider;
+            const ShapeKey key = KeyFor(c, c.transform().lossyScale(), slot.character);
+            const bool fits = key == slot.key && KindFor(slot) == slot.kind && slot.builtFor == slot.body &&
+                              (slot.body == nullptr || (slot.body->mass == slot.mass && slot.body->isKinematic == slot.kinematic));
+            if (fits) {
+                return;
+            }
+            SaveVelocity(slot);
+            Park(slot);
+        }
+        if (Unpark(slot, index)) {
+            return;
+        }
+        BuildShape(slot);
+        BuildObject(slot, index);
+    }
+
+    void Park(ColliderSlot& slot)
+    {
+        btCollisionObject& object = *slot.object;
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
+                                                                                   &dispatcher);
+        object.setUserIndex(-1);
+        if (IsBody(slot.kind)) {
+            auto& body = static_cast<btRigidBody&>(object);
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.clearForces();
+            body.forceActivationState(DISABLE_SIMULATION);
+        }
+        ParkedObject kept;
+        kept.collider = slot.collider;
+        kept.kind = slot.kind;
+        kept.attached = slot.attached;
+        kept.builtFor = slot.builtFor;
+        kept.mass = slot.mass;
+        kept.kinematic = slot.kinematic;
+        kept.key = slot.key;
+        kept.shape = std::move(slot.shape);
+        kept.meshData = std::move(slot.meshData);
+        kept.object = std::move(slot.object);
+        kept.scaledCenter = slot.scaledCenter;
+        kept.lastScale = slot.lastScale;
+        kept.character = slot.character;
+        slot.collider->parked_ = true;
+        parked.push_back(std::move(kept));
+    }
+
+    // Puts a parked object back in `slot` when it still fits what the collider is now;
+    // false (and the parked object dropped) when it must be built afresh.
+    bool Unpark(ColliderSlot& slot, int index)
+    {
+        Collider& c = *slot.collider;
+        if (!c.parked_) {
+            return false;
+        }
+        const Vector3 scale = c.transform().lossyScale();
+        auto it = parked.begin();
+        for (; it != parked.end(); ++it) {
+            if (it->collider != &c || it->attached != slot.attached || it->builtFor != slot.body ||
+                !(KeyFor(c, scale, it->character) == it->key)) {
+                continue;
+            }
+            if (slot.body != nullptr && (slot.body->mass != it->mass || slot.body->isKinematic != it->kinematic)) {
+                continue;
+            }
+            slot.key = it->key; // KindFor reads the shape type
+            if (KindFor(slot) == it->kind) {
+                break;
+            }
+        }
+        if (it == parked.end()) {
+            return false;
+        }
+        ParkedObject kept = std::move(*it);
+        *it = std::move(parked.back());
+        parked.pop_back();
+        c.parked_ = std::any_of(parked.begin(), parked.end(), [&c](const ParkedObject& p) { return p.collider == &c; });
+        slot.shape = std::move(kept.shape);
+        slot.meshData = std::move(kept.meshData);
+        slot.object = std::move(kept.object);
+        slot.character = kept.character;
+        slot.key = kept.key;
+        slot.lastScale = kept.lastScale;
+        slot.scaledCenter = kept.scaledCenter;
+        slot.kind = kept.kind;
+        slot.builtFor = kept.builtFor;
+        slot.mass = kept.mass;
+        slot.kinematic = kept.kinematic;
+        btCollisionObject& object = *slot.object;
+        object.setUserIndex(index);
+        const Transform& t = c.transform();
+        slot.lastPosition = t.position();
+        slot.lastRotation = t.rotation();
+        slot.syncedAt = 0;
+        const btTransform pose = PoseOf(slot, slot.lastPosition, slot.lastRotation);
+        const bool moved = !(pose.getOrigin() == object.getWorldTransform().getOrigin()) ||
+                           !(pose.getBasis() == object.getWorldTransform().getBasis());
+        if (moved) {
+            object.setWorldTransform(pose);
+            object.setInterpolationWorldTransform(pose);
+            world.updateSingleAabb(&object);
+        }
+        if (IsBody(slot.kind)) {
+            auto& body = static_cast<btRigidBody&>(object);
+            body.forceActivationState(DISABLE_DEACTIVATION);
+            body.setLinearVelocity(ToBt(slot.body->pendingVelocity_));
+            body.setAngularVelocity(ToBt(slot.body->pendingAngularVelocity_));
+            ApplyBodySettings(slot);
+        }
+        FindPairs(object);
+        return true;
+    }
+
+    // Adds the broadphase pairs of an object that came back on or changed kind.
+    void FindPairs(btCollisionObject& object)
+    {
+        auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+        PairsOfProxy pairs(*broadphase.getOverlappingPairCache(), proxy);
+        for (btDbvt& set : broadphase.m_sets) {
+            if (set.m_root != nullptr && proxy->leaf != nullptr) {
+                set.collideTTpersistentStack(set.m_root, proxy->leaf, pairs);
+            }
+        }
+    }
+
+    // A body made kinematic or dynamic, or given another mass: the same Bullet body, switched.
+    void SwitchBody(ColliderSlot& slot)
+    {
+        auto& body = static_cast<btRigidBody&>(*slot.object);
+        const Rigidbody& rb = *slot.body;
+        slot.kind = KindFor(slot);
+        const bool dynamic = slot.kind == SlotKind::DynamicBody;
+        const float mass = dynamic ? std::max(rb.mass, 1e-4f) : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (dynamic) {
+            slot.shape->calculateLocalInertia(mass, inertia);
+        }
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (!dynamic) {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        }
+        body.setCollisionFlags(flags);
+        slot.mass = rb.mass;
+        slot.kinematic = rb.isKinematic;
+        ApplyBodySettings(slot);
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(body.getBroadphaseHandle(),
+                                                                                   &dispatcher);
+        FindPairs(body);
+    }
+
+    // The body `c` would move with once enabled: a registered one, or one that will
+    // register with it (on an inactive object now, switched on with it).
+    static Rigidbody* WouldBeBodyInParent(const Collider& c)
+    {
+        if (Rigidbody* live = LiveBodyInParent(c)) {
+            return live;
+        }
+        for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+            for (const auto& component : t->gameObject().components()) {
+                auto* rb = dynamic_cast<Rigidbody*>(component.get());
+                if (rb != nullptr && rb->enabled() && !rb->isDestroyed()) {
+                    return rb;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Makes the object `c` will have once enabled, parked until then.
+    void Prewarm(Collider& c)
+    {
+        if (c.handle_ >= 0 || c.parked_ || c.isDestroyed()) {
+            return;
+        }
+        ColliderSlot slot;
+        slot.collider = &c;
+        slot.attached = WouldBeBodyInParent(c);
+        if (slot.attached != nullptr && &slot.attached->gameObject() == &c.gameObject() && CanBeBodyShape(c) &&
+            (slot.attached->handle_ < 0 || !slot.attached->registered_)) {
+            slot.body = slot.attached;
+        }
+        BuildShape(slot);
+        BuildObject(slot, -1);
+        c.worldId_ = id;
+        Park(slot);
+    }
+
+    void Forget(Collider& c)
+    {
+        if (!c.parked_) {
+            return;
+        }
+        c.parked_ = false;
+        for (std::size_t i = parked.size(); i-- > 0;) {
+            if (parked[i].collider == &c) {
+                world.removeCollisionObject(parked[i].object.get());
+                parked[i] = std::move(parked.back());
+                parked.pop_back();
             }
         }
     }
@@ -336,6 +691,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             slot.object.reset();
         }
         slot.kind = KindFor(slot);
+        slot.builtFor = IsBody(slot.kind) ? slot.body : nullptr;
         const Transform& t = slot.collider->transform();
         slot.lastPosition = t.position();
         slot.lastRotation = t.rotation();
@@ -388,11 +744,25 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         slot.object = std::move(object);
     }
 
+    // Re-applies the body's settings when one changed since they were last handed over.
+    void ApplyChangedBodySettings(ColliderSlot& slot)
+    {
+        const Rigidbody& rb = *slot.body;
+        const float scale = rb.useGravity ? rb.gravityScale : 0.0f;
+        const ColliderSlot::BodySettings now{slot.kind == SlotKind::DynamicBody ? Physics::gravity() * scale : Vector3{},
+                                             rb.drag, rb.angularDrag, rb.constraints};
+        if (!(now == slot.applied)) {
+            ApplyBodySettings(slot);
+        }
+    }
+
     void ApplyBodySettings(ColliderSlot& slot)
     {
         auto* body = static_cast<btRigidBody*>(slot.object.get());
         const Rigidbody& rb = *slot.body;
         const float scale = rb.useGravity ? rb.gravityScale : 0.0f;
+        slot.applied = {slot.kind == SlotKind::DynamicBody ? Physics::gravity() * scale : Vector3{}, rb.drag,
+                        rb.angularDrag, rb.constraints};
         body->setGravity(slot.kind == SlotKind::DynamicBody ? ToBt(Physics::gravity() * scale) : btVector3(0, 0, 0));
         body->setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
         const std::uint32_t k = rb.constraints;
@@ -437,9 +807,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             return;
         }
         if (slot.body != nullptr && (slot.body->isKinematic != slot.kinematic || slot.body->mass != slot.mass)) {
-            SaveVelocity(slot);
-            BuildObject(slot, index);
-            return;
+            SwitchBody(slot);
         }
         const Vector3 position = reread ? t.position() : slot.lastPosition;
         const Quaternion rotation = reread ? t.rotation() : slot.lastRotation;
@@ -447,7 +815,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         slot.syncedAt = Transform::changeCount();
         switch (slot.kind) {
         case SlotKind::DynamicBody: {
-            ApplyBodySettings(slot);
+            ApplyChangedBodySettings(slot);
             Rigidbody& rb = *slot.body;
             if (moved || rb.hasMoveTarget_ || rb.hasRotationTarget_) {
                 const Vector3 p = rb.hasMoveTarget_ ? rb.moveTarget_ : position;
@@ -493,8 +861,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
     void SaveVelocity(ColliderSlot& slot)
     {
-        if (slot.body != nullptr && slot.object != nullptr &&
-            (slot.kind == SlotKind::DynamicBody || slot.kind == SlotKind::KinematicBody)) {
+        if (slot.body != nullptr && slot.body == slot.builtFor && slot.object != nullptr && IsBody(slot.kind)) {
             const auto* body = static_cast<const btRigidBody*>(slot.object.get());
             slot.body->pendingVelocity_ = FromBt(body->getLinearVelocity());
             slot.body->pendingAngularVelocity_ = FromBt(body->getAngularVelocity());
@@ -878,7 +1245,8 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine)
     // the engine has destroyed every object (and so every collider has left).
     std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
     PhysicsWorld& raw = *world;
-    engine.AddFrameHook(FramePhase::FixedStep, [world] { world->Step(Time::fixedDeltaTime()); });
+    engine.AddFrameHook(FramePhase::FixedStep, [world] { world->Step(Time::fixedDeltaTime()); }, "physics");
+    engine.AddFrameHook(FramePhase::EndOfFrame, [world] { world->BuildAdded(); }, "physics objects");
     return raw;
 }
 
@@ -917,6 +1285,7 @@ int PhysicsWorld::triggerPairCount() const { return static_cast<int>(impl_->insi
 
 void PhysicsWorld::SyncTransforms()
 {
+    impl_->BuildStale();
     for (std::size_t i = 0; i < impl_->slots.size(); ++i) {
         if (impl_->slots[i].collider != nullptr) {
             impl_->SyncSlot(impl_->slots[i], static_cast<int>(i));
@@ -968,9 +1337,21 @@ void PhysicsWorld::Add(Collider& collider)
         slot.body = slot.attached;
         slot.attached->handle_ = index;
     }
-    w.BuildShape(slot);
-    w.BuildObject(slot, index);
+    slot.character = dynamic_cast<const CharacterController*>(&collider);
+    slot.object.reset();
+    w.MarkStale(slot);
 }
+
+void PhysicsWorld::Forget(Collider& collider) { impl_->Forget(collider); }
+
+void PhysicsWorld::Prewarm(GameObject& root)
+{
+    for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
+        impl_->Prewarm(*collider);
+    }
+}
+
+void PhysicsWorld::BuildAdded() { impl_->BuildStale(); }
 
 void PhysicsWorld::Remove(Collider& collider)
 {
@@ -986,8 +1367,9 @@ void PhysicsWorld::Remove(Collider& collider)
         w.SaveVelocity(slot);
         body->handle_ = -1;
     }
+    w.ClearStale(slot);
     if (slot.object) {
-        w.world.removeCollisionObject(slot.object.get());
+        w.Park(slot);
     }
     slot.object.reset();
     slot.shape.reset();
@@ -1006,7 +1388,7 @@ void PhysicsWorld::Remove(Collider& collider)
                 ColliderSlot& next = w.slots[static_cast<size_t>(other->handle_)];
                 next.body = body;
                 body->handle_ = other->handle_;
-                w.BuildObject(next, other->handle_);
+                w.MarkStale(next);
                 break;
             }
         }
@@ -1020,6 +1402,7 @@ void PhysicsWorld::Reshape(MeshCollider& collider)
     }
     ColliderSlot& slot = impl_->slots[static_cast<size_t>(collider.handle_)];
     // Bullet points into the collider's arrays: rebuild at once, before anything queries.
+    impl_->ClearStale(slot);
     impl_->SaveVelocity(slot);
     impl_->BuildShape(slot);
     impl_->BuildObject(slot, collider.handle_);
@@ -1050,7 +1433,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
             slot.body = &body;
             body.handle_ = static_cast<int>(i);
         }
-        w.BuildObject(slot, static_cast<int>(i));
+        w.MarkStale(slot);
     }
 }
 
@@ -1073,13 +1456,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
         }
         slot.body = nullptr;
         slot.attached = Impl::LiveBodyInParent(*slot.collider);
-        w.BuildObject(slot, static_cast<int>(i));
+        w.MarkStale(slot);
     }
 }
 
 Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) const
 {
-    if (body.handle_ < 0) {
+    impl_->BuildStale();
+    if (body.handle_ < 0 || !impl_->slots[static_cast<size_t>(body.handle_)].object) {
         return angular ? body.pendingAngularVelocity_ : body.pendingVelocity_;
     }
     const auto* rb = static_cast<const btRigidBody*>(impl_->slots[static_cast<size_t>(body.handle_)].object.get());
@@ -1089,6 +1473,7 @@ Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& body, bool angular) const
 void PhysicsWorld::SetBodyVelocity(Rigidbody& body, Vector3 velocity, bool angular)
 {
     (angular ? body.pendingAngularVelocity_ : body.pendingVelocity_) = velocity;
+    impl_->BuildStale();
     if (body.handle_ < 0) {
         return;
     }
@@ -1109,6 +1494,7 @@ std::uint32_t PhysicsWorld::MoveCharacter(CharacterController& character, Vector
     if (character.handle_ < 0) {
         return kCollidedNone;
     }
+    impl_->BuildStale();
     return impl_->Move(impl_->slots[static_cast<size_t>(character.handle_)], character, motion);
 }
 
@@ -1146,6 +1532,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
+    impl_->BuildStale();
     RayResult result(*impl_, from, to, layerMask, triggers == QueryTriggerInteraction::Collide);
     impl_->world.rayTest(from, to, result);
     if (!result.hasHit()) {

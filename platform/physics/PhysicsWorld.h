@@ -8,6 +8,7 @@
 namespace bd {
 
 class Engine;
+class GameObject;
 class Collider;
 class Rigidbody;
 class CharacterController;
@@ -58,7 +59,17 @@ public:
 
     // Called by the components.
     void Add(Collider& collider);
+    // Takes a collider out. One that is no body's shape keeps its Bullet object and
+    // proxy, switched off, so enabling it again makes nothing (the groom head's hundred
+    // triggers come and go with each close-up); Forget drops them when it is destroyed.
     void Remove(Collider& collider);
+    void Forget(Collider& collider);
+    // Makes, switched off, the Bullet objects of the colliders under `root` that are not
+    // in the world yet (on inactive objects), so switching them on later makes nothing.
+    void Prewarm(GameObject& root);
+    // Colliders added or changed this frame get their objects now (the end of the frame
+    // does it), not in a later frame's step or query.
+    void BuildAdded();
     void Reshape(MeshCollider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);

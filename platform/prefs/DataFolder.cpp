@@ -67,6 +67,12 @@ fs::path DefaultPreferencePath() { return DefaultDataFolder() / kPreferenceFileN
 std::string CreateFolderIfMissing(const fs::path& folder)
 {
     std::error_code error;
+    // A dangling link would fail as "Not a directory", which names neither the link nor
+    // what is missing.
+    if (fs::is_symlink(fs::symlink_status(folder, error)) && !fs::exists(fs::status(folder, error))) {
+        const fs::path target = fs::read_symlink(folder, error);
+        return "it is a symbolic link to " + QuotedPath(target) + ", which does not exist";
+    }
     fs::create_directories(folder, error);
     if (!error && fs::is_directory(folder, error)) {
         return {};

@@ -1,5 +1,8 @@
 #include "platform/prefs/OpenPreferenceStore.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -69,7 +72,7 @@ std::optional<fs::path> SetAside(const fs::path& file, std::string_view why, std
     for (std::string_view suffix : {std::string_view(), kCompanionSuffixes[0], kCompanionSuffixes[1],
                                     kCompanionSuffixes[2]}) {
         const fs::path candidate = WithSuffix(file, suffix);
-        if (const std::string kind = NotARegularFile(candidate); !kind.empty()) {
+        if (const std::string kind = NotAPlainFile(candidate); !kind.empty()) {
             error = "left it where it is because " + QuotedPath(candidate) + " " + kind;
             return std::nullopt;
         }
@@ -145,12 +148,48 @@ std::unique_ptr<PreferenceStore> InMemory(std::string headline)
     return std::make_unique<MemoryPreferenceStore>();
 }
 
+// A -shm or empty -wal this user may not write beside a file they may: what a read-only
+// run of an earlier build left when the file was write-protected. SQLite would open the
+// store read-only for good because of it. Root writes anything, so it never sees one.
+void ClearStaleCompanions(const fs::path& file)
+{
+    if (::access(file.c_str(), W_OK) != 0) {
+        return;
+    }
+    for (std::string_view suffix : {std::string_view("-shm"), std::string_view("-wal")}) {
+        const fs::path companion = WithSuffix(file, suffix);
+        std::error_code error;
+        const bool empty = suffix == "-shm" || fs::file_size(companion, error) == 0;
+        if (fs::is_regular_file(fs::symlink_status(companion, error)) && empty &&
+            ::access(companion.c_str(), W_OK) != 0 && errno == EACCES) {
+            if (fs::remove(companion, error)) {
+                Debug::LogWarning("Preferences: removed " + QuotedPath(companion) +
+                                  ", a write-protected leftover of a run that could only read the store");
+            }
+        }
+    }
+}
+
 } // namespace
+
+std::string NotTheStoresFile(const fs::path& file)
+{
+    for (std::string_view suffix :
+         {std::string_view(), kCompanionSuffixes[0], kCompanionSuffixes[1], kCompanionSuffixes[2]}) {
+        const fs::path path = WithSuffix(file, suffix);
+        if (const std::string kind = NotAPlainFile(path); !kind.empty()) {
+            return QuotedPath(path) + " " + kind;
+        }
+    }
+    return {};
+}
 
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& file, std::chrono::milliseconds lockWait)
 {
-    if (const std::string kind = NotARegularFile(file); !kind.empty()) {
-        return InMemory("Preferences: " + QuotedPath(file) + " " + kind + "; left it untouched");
+    // The file and its companions alike: SQLite would open a FIFO companion and wait on it
+    // for good, and follow a link out of the folder.
+    if (const std::string problem = NotTheStoresFile(file); !problem.empty()) {
+        return InMemory("Preferences: " + problem + "; left it untouched");
     }
     const fs::path folder = file.parent_path();
     if (const std::string problem = folder.empty() ? std::string() : CreateFolderIfMissing(folder);
@@ -158,6 +197,7 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const fs::path& file, std::
         return InMemory("Preferences: cannot create the folder of " + QuotedPath(file) + " (" + problem + ")");
     }
 
+    ClearStaleCompanions(file);
     SqlitePreferenceStore::OpenResult first = SqlitePreferenceStore::Open(file, lockWait);
     if (first.problem == PreferenceFileProblem::None) {
         return std::move(first.store);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -132,6 +134,46 @@ void BindKey(sqlite3_stmt* statement, std::string_view key)
     sqlite3_bind_text(statement, 1, text, length, SQLITE_STATIC);
 }
 
+fs::path WithSuffix(const fs::path& file, const char* suffix)
+{
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+// Notes which of a file's -wal and -shm are missing when made, and on destruction removes
+// those that then stand there as regular files: what a read-only connection made. A -wal
+// that holds frames is kept, since something wrote them.
+class LeftBehindCompanions {
+public:
+    explicit LeftBehindCompanions(const fs::path& file)
+    {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const fs::path companion = WithSuffix(file, suffix);
+            std::error_code error;
+            if (!fs::exists(fs::symlink_status(companion, error))) {
+                missing_.push_back(companion);
+            }
+        }
+    }
+    ~LeftBehindCompanions()
+    {
+        for (const fs::path& companion : missing_) {
+            std::error_code error;
+            const bool isWal = companion.native().ends_with("-wal");
+            if (fs::is_regular_file(fs::symlink_status(companion, error)) &&
+                (!isWal || fs::file_size(companion, error) == 0)) {
+                fs::remove(companion, error);
+            }
+        }
+    }
+    LeftBehindCompanions(const LeftBehindCompanions&) = delete;
+    LeftBehindCompanions& operator=(const LeftBehindCompanions&) = delete;
+
+private:
+    std::vector<fs::path> missing_;
+};
+
 } // namespace
 
 struct SqlitePreferenceStore::Connection {
@@ -157,14 +199,15 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
     };
 
     std::error_code error;
-    const fs::file_status status = fs::status(file, error);
+    const fs::file_status status = fs::symlink_status(file, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         return fail(PreferenceFileProblem::Unreadable, "it is not a regular file");
     }
 
     auto connection = std::make_unique<Connection>();
     sqlite3*& db = connection->db;
-    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                               nullptr);
     if (code != SQLITE_OK) {
         return fail(ProblemOf(code, file), connection->LastError());
     }
@@ -175,7 +218,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
     const auto waitMs = std::clamp<std::chrono::milliseconds::rep>(lockWait.count(), 0, std::numeric_limits<int>::max());
     sqlite3_busy_timeout(db, static_cast<int>(waitMs));
     if (sqlite3_db_readonly(db, "main") == 1) {
-        return fail(PreferenceFileProblem::ReadOnly, "it is write-protected");
+        return fail(PreferenceFileProblem::ReadOnly, "this user may not write to it");
     }
 
     std::string verdict;
@@ -282,13 +325,17 @@ SqlitePreferenceStore::Snapshot SqlitePreferenceStore::ReadAllValues(const fs::p
         path += c == '%' ? std::string("%25") : c == '?' ? std::string("%3f") : c == '#' ? std::string("%23")
                                                                                          : std::string(1, c);
     }
+    // A read-only connection to a WAL file makes a -wal and a -shm as write-protected as the
+    // file; left behind, they would keep every later run read-only once the file is
+    // writable again. Those this read made go when it is over.
+    const LeftBehindCompanions companions(file);
     Snapshot snapshot;
     for (const char* uriOptions : {"?mode=ro", "?mode=ro&immutable=1"}) {
         snapshot = {};
         const std::string uri = "file:" + path + uriOptions;
         Connection connection;
-        const int code =
-            sqlite3_open_v2(uri.c_str(), &connection.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const int code = sqlite3_open_v2(uri.c_str(), &connection.db,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         sqlite3_stmt* statement = nullptr;
         if (code != SQLITE_OK ||
             sqlite3_prepare_v2(connection.db, "SELECT key, type, value FROM prefs", -1, &statement, nullptr) !=
@@ -374,16 +421,25 @@ void SqlitePreferenceStore::Write(std::string_view key, Value value)
         sqlite3_bind_double(statement, 2, fraction);
     }
     ++fileWrites_;
+    errno = 0;
     const int code = sqlite3_step(statement);
+    // SQLite's own record of the failed call's errno, else what the failed call left.
+    const int lastErrno = errno;
+    int systemError = code != SQLITE_DONE ? sqlite3_system_errno(connection_->db) : 0;
+    systemError = systemError != 0 ? systemError : lastErrno;
     sqlite3_reset(statement);
     if (code != SQLITE_DONE) {
-        WriteFailed(key, code, before);
+        WriteFailed(key, code, systemError, before);
     }
 }
 
-void SqlitePreferenceStore::WriteFailed(std::string_view key, int code, Value before)
+void SqlitePreferenceStore::WriteFailed(std::string_view key, int code, int systemError, Value before)
 {
-    const std::string what = connection_->LastError();
+    std::string what = connection_->LastError();
+    // SQLite's "disk I/O error" alone does not tell a full disk from the file-size limit.
+    if (((code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_FULL) && systemError != 0) {
+        what += std::string(": ") + std::strerror(systemError);
+    }
     const int primary = code & 0xff;
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
         // Another program holds the file for now: this write is lost, later ones may succeed.

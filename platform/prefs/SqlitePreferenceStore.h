@@ -95,7 +95,7 @@ private:
     void Write(std::string_view key, Value value);
     // A write the disk refused: saving stops unless only another program's lock was in the
     // way, which loses only this write (the key holds `before` again).
-    void WriteFailed(std::string_view key, int code, Value before);
+    void WriteFailed(std::string_view key, int code, int systemError, Value before);
     // The key as the file held it when opened or as this run last wrote it; null when
     // neither has it.
     const Value* Known(std::string_view key) const;

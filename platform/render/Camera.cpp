@@ -72,7 +72,7 @@ Matrix4x4 Camera::worldToCameraMatrix() const
 
 Matrix4x4 Camera::cullingMatrix() const
 {
-    return cullingOverride_ ? *cullingOverride_ : projectionMatrix() * worldToCameraMatrix();
+    return projectionMatrix() * worldToCameraMatrix();
 }
 
 Matrix4x4 Camera::CalculateObliqueMatrix(Vector4 plane) const

@@ -63,11 +63,8 @@ public:
     void setWorldToCameraMatrix(const Matrix4x4& m) { worldToCameraOverride_ = m; }
     void ResetWorldToCameraMatrix() { worldToCameraOverride_.reset(); }
     Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
-    // What the renderers' bounds are culled against: projection x world-to-camera unless
-    // set. A mirror narrows it to the part of the view its glass covers.
+    // What the renderers' bounds are culled against: projection x world-to-camera.
     Matrix4x4 cullingMatrix() const;
-    void setCullingMatrix(const Matrix4x4& m) { cullingOverride_ = m; }
-    void ResetCullingMatrix() { cullingOverride_.reset(); }
     // The projection with its near plane replaced by `clipPlane` (view space, (n, d) with
     // n.p + d = 0); what a planar mirror clips with.
     Matrix4x4 CalculateObliqueMatrix(Vector4 clipPlane) const;
@@ -93,7 +90,6 @@ private:
     std::optional<float> aspectOverride_;
     std::optional<Matrix4x4> projectionOverride_;
     std::optional<Matrix4x4> worldToCameraOverride_;
-    std::optional<Matrix4x4> cullingOverride_;
 };
 
 } // namespace bd

@@ -32,7 +32,6 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     ShaderKind shader() const { return shader_; }
-    void setShader(ShaderKind shader) { shader_ = shader; }
 
     Color color() const { return GetColor("_Color"); }
     void setColor(Color color) { SetColor("_Color", color); }

@@ -25,6 +25,8 @@ public:
     void setMaterial(std::shared_ptr<Material> material);
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
     void setMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+    // Slot `index` (one of materials()) wears `material`; allocates nothing, for per-frame use.
+    void setMaterialAt(std::size_t index, std::shared_ptr<Material> material) { materials_.at(index) = std::move(material); }
 
     // Drawn into the light's shadow map; ceilings and far scenery turn it off.
     bool castShadows = true;

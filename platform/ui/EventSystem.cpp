@@ -54,7 +54,7 @@ void EventSystem::Update()
         const Touch& touch = Input::GetTouch(i);
         switch (touch.phase) {
         case TouchPhase::Began:
-            PointerDown(touch.fingerId, touch.position);
+            PointerDown(touch.fingerId, touch.position, Input::touchFromMouse(i));
             break;
         case TouchPhase::Ended:
             PointerUp(touch.fingerId, touch.position, false);
@@ -71,7 +71,7 @@ void EventSystem::Update()
     }
     if (!Input::mouseActsAsTouch()) {
         if (Input::GetMouseButtonDown(0)) {
-            PointerDown(kMousePointer, Input::mousePosition());
+            PointerDown(kMousePointer, Input::mousePosition(), true);
         } else if (Input::GetMouseButton(0)) {
             PointerMoved(kMousePointer, Input::mousePosition());
         }
@@ -81,9 +81,13 @@ void EventSystem::Update()
     }
 }
 
-void EventSystem::PointerDown(int id, Vector2 position)
+void EventSystem::PointerDown(int id, Vector2 position, bool fromMouse)
 {
     const Target target = TargetAbove(UIDrawList::Raycast(position));
+    if (target.handler != nullptr && target.handler->touchOnly && fromMouse) {
+        selected_ = nullptr;
+        return;
+    }
     if (target.handler != nullptr) {
         if (Pointer* slot = FreeSlot(id)) {
             slot->handler = target.handler;
@@ -217,6 +221,16 @@ void EventSystem::ForgetHandler(PointerHandler& handler)
 }
 
 bool EventSystem::IsScreenPointOverUI(Vector2 screenPoint) { return UIDrawList::Raycast(screenPoint) != nullptr; }
+
+bool EventSystem::IsScreenPointOverUIForMouse(Vector2 screenPoint)
+{
+    Graphic* hit = UIDrawList::Raycast(screenPoint);
+    if (hit == nullptr) {
+        return false;
+    }
+    const Target target = TargetAbove(hit);
+    return target.handler == nullptr || !target.handler->touchOnly;
+}
 
 bool EventSystem::IsPointerOverGameObject() const
 {

@@ -33,6 +33,8 @@ public:
     bool IsPointerOverGameObject() const;
     bool IsPointerOverGameObject(int fingerId) const;
     static bool IsScreenPointOverUI(Vector2 screenPoint);
+    // The same for a mouse press: a touch-only handler (the floating stick) does not count.
+    static bool IsScreenPointOverUIForMouse(Vector2 screenPoint);
 
     void Awake() override;
     void OnEnable() override;
@@ -56,7 +58,7 @@ private:
         bool used = false;
     };
 
-    void PointerDown(int id, Vector2 position);
+    void PointerDown(int id, Vector2 position, bool fromMouse);
     void PointerMoved(int id, Vector2 position);
     void PointerUp(int id, Vector2 position, bool canceled);
     Pointer* FindPointer(int id);

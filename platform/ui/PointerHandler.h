@@ -18,6 +18,10 @@ struct PointerEvent {
 // it cleans up in its own OnDisable.
 class PointerHandler : public Component {
 public:
+    // Only real fingers press it: a mouse press there is no press at all, so it falls to
+    // the game (the floating stick is for touch; a mouse drag there looks around).
+    bool touchOnly = false;
+
     virtual void OnPointerDown(const PointerEvent& /*event*/) {}
     virtual void OnDrag(const PointerEvent& /*event*/) {}
     virtual void OnPointerUp(const PointerEvent& /*event*/) {}

@@ -16,7 +16,19 @@ namespace {
 struct GroupState {
     float alpha = 1.0f;
     bool blocksRaycasts = true;
+    bool underDisabledButton = false;
 };
+
+// A button that takes no presses looks it, all of it (lip, gloss, label, badge), not just
+// its tinted face: its colours fade towards grey.
+Color Disabled(Color color)
+{
+    const float grey = 0.30f * color.r + 0.59f * color.g + 0.11f * color.b;
+    constexpr float kKeep = 0.25f; // of the colour's own hue
+    constexpr float kDim = 0.8f;
+    return Color((grey + (color.r - grey) * kKeep) * kDim, (grey + (color.g - grey) * kKeep) * kDim,
+                 (grey + (color.b - grey) * kKeep) * kDim, color.a * 0.75f);
+}
 
 void Visit(const GameObject& object, const RectTransform::Frame& parentFrame, GroupState group, int sortingOrder,
            bool isCanvasRoot, std::vector<UIDrawItem>& out)
@@ -34,11 +46,17 @@ void Visit(const GameObject& object, const RectTransform::Frame& parentFrame, Gr
         group.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
     }
+    const Button* button = object.GetComponent<Button>();
+    if (button != nullptr && button->isActiveAndEnabled() && !button->IsInteractable()) {
+        group.underDisabledButton = true;
+    }
     if (Graphic* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->isActiveAndEnabled()) {
         Color color = graphic->color;
-        if (const Button* button = object.GetComponent<Button>();
-            button != nullptr && button->isActiveAndEnabled() && button->targetGraphic == graphic) {
+        if (button != nullptr && button->isActiveAndEnabled() && button->targetGraphic == graphic) {
             color = color * button->currentTint();
+        }
+        if (group.underDisabledButton) {
+            color = Disabled(color);
         }
         color.a *= group.alpha;
         UIDrawItem item;

@@ -19,6 +19,13 @@ struct GameSounds {
     static constexpr std::string_view kFileName = "sounds.json";
     static constexpr std::string_view MainMusic = "MainMusic";
     static constexpr std::string_view ShopAmbience = "ShopAmbience";
+    // Every clip the game's code asks the bank for by name (the sound set-up, the shop's
+    // footsteps and tool loops): a table without one of them is refused at the start.
+    static constexpr std::string_view kRequiredClips[] = {
+        "buttonClick", "NormalTap",   "CustomerTap", "CompleteSound", "DoorOpenSound", "DoorCloseSound",
+        "cashButtonSound", "wrongButtonSound", "CashAdded", "TapOnOk", "LetsPlay", "Footstep",
+        "TrimmerLoop", "RazorLoop",   "BrushLoop",   "ShowerLoop",    MainMusic,       ShopAmbience,
+    };
 
     // content/sounds.json, read on first use. Throws ContentError naming the file and
     // the field when the table is malformed.

@@ -205,6 +205,20 @@ TEST_F(AnalyticsFolder, AnUnopenableFileIsNamedOnceAndEventsAreDropped)
              ASSERT_EQ(mkfifo((f / "data" / "analytics.ndjson").c_str(), 0600), 0);
          },
          "data"},
+        // A link would send the events outside the data folder, or create a file there.
+        {"log is a link to a file outside",
+         [](const fs::path& f) {
+             fs::create_directories(f / "data");
+             std::ofstream(f / "outside.txt") << "the player's own notes\n";
+             fs::create_symlink(f / "outside.txt", f / "data" / "analytics.ndjson");
+         },
+         "data"},
+        {"log is a dangling link",
+         [](const fs::path& f) {
+             fs::create_directories(f / "data");
+             fs::create_symlink(f / "made-outside.txt", f / "data" / "analytics.ndjson");
+         },
+         "data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +235,10 @@ TEST_F(AnalyticsFolder, AnUnopenableFileIsNamedOnceAndEventsAreDropped)
         EXPECT_EQ(log.count(LogLevel::Error), 1);
         EXPECT_TRUE(log.contains((folder / c.sinkFolder / "analytics.ndjson").string()));
         EXPECT_FALSE(sink.isWriting());
+        if (fs::exists(folder / "outside.txt")) {
+            EXPECT_EQ(fs::file_size(folder / "outside.txt"), 23u) << "nothing is appended through the link";
+        }
+        EXPECT_FALSE(fs::exists(folder / "made-outside.txt"));
     }
 }
 

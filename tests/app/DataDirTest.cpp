@@ -38,6 +38,12 @@ const FolderCase kUnusableFolders[] = {
          return (area / "notes.txt" / "game").string();
      },
      "Not a directory"},
+    {"DanglingLink",
+     [](const fs::path& area) {
+         fs::create_symlink(area / "gone", area / "link");
+         return (area / "link").string();
+     },
+     "it is a symbolic link to"},
     {"WriteProtectedFolder",
      [](const fs::path& area) {
          fs::create_directory(area / "locked");

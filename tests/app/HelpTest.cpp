@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scenes/SceneTable.h"
+#include "base/SceneTable.h"
 #include "tests/support/GameProcess.h"
 
 namespace bd {

@@ -47,6 +47,37 @@ TEST(ProfileOptionTest, AnAutoplayDayPrintsItsFramesTimesAndResidentMemory)
     EXPECT_GT(std::stod(day[4]), std::stod(day[5]));
 }
 
+// The slowest frames after the first second are listed, slowest first, each naming what
+// took its time (the engine's hooks by name, components by type), so a hitch can be traced.
+TEST(ProfileOptionTest, TheSlowestSettledFramesNameWhatRanInThem)
+{
+    TempFolder home;
+    const GameRun run = RunGame({"--headless", "--profile", "--scene", "Shop", "--seconds", "3", "--data-dir",
+                                 (home / "D").string()},
+                                home.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::regex line(R"(profile: slow frame (\d+): ([\d.]+) ms at ([\d.]+) s \(frame \d+\), \d+ objects made; )"
+                          R"(the most \(inclusive\):(.*))");
+    int count = 0;
+    double previous = 1e9;
+    bool namedEngine = false;
+    for (auto it = std::sregex_iterator(run.err.begin(), run.err.end(), line); it != std::sregex_iterator(); ++it) {
+        const std::smatch& frame = *it;
+        ++count;
+        EXPECT_EQ(std::stoi(frame[1]), count);
+        EXPECT_LE(std::stod(frame[2]), previous) << "slowest first";
+        previous = std::stod(frame[2]);
+        EXPECT_GT(std::stod(frame[3]), 1.0) << "only frames after the first second";
+        EXPECT_NE(frame[4].str().find(" ms (x"), std::string::npos) << "names what ran: " << frame[0];
+        for (const char* part : {"FixedStep physics", "Update (all)", "Update animation"}) {
+            namedEngine = namedEngine || frame[4].str().find(part) != std::string::npos;
+        }
+    }
+    EXPECT_EQ(count, 10) << run.err;
+    EXPECT_NE(run.err.find(" ms worst after the first second apart from 0 scene switches"), std::string::npos) << run.err;
+    EXPECT_TRUE(namedEngine) << "the engine's steps are named in the slow frames: " << run.err;
+}
+
 TEST(ProfileOptionTest, WithoutTheOptionNothingIsPrinted)
 {
     TempFolder home;

@@ -29,5 +29,24 @@ TEST(ScriptOptionTest, AFifoStopsTheStartAtOnceWithStatusTwo)
     EXPECT_NE(run.err.find("--script: \"" + fifo.string() + "\" is a FIFO"), std::string::npos) << run.err;
 }
 
+// A script names buttons; a megabyte of name must not come back whole in the message.
+TEST(ScriptOptionTest, AHugeButtonNameIsEchoedCut)
+{
+    TempFolder home;
+    const std::filesystem::path script = home / "day.script";
+    const std::string name(1000000, 'B');
+    test::WriteBytes(script, "at 0.1 press " + name + "\n");
+
+    const GameRun run = RunGame({"--headless", "--script", script.string(), "--frames", "30"}, home.path());
+
+    EXPECT_EQ(run.status, 2) << run.err.substr(0, 500);
+    EXPECT_NE(run.err.find("press: there is no active button named '" + std::string(300, 'B') +
+                           "... (1000000 bytes in all)'"),
+              std::string::npos)
+        << run.err.substr(0, 500);
+    EXPECT_LT(run.err.size(), 2000u);
+    EXPECT_EQ(run.err.rfind("barbershop: --script: ", 0), 0u) << "one prefix for every message: " << run.err.substr(0, 80);
+}
+
 } // namespace
 } // namespace bd

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/PrefKeys.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "tests/support/GameProcess.h"
 
@@ -43,9 +44,9 @@ TEST_F(ShopDayRun, ALaterDayStartsOnItsObjectivePopup)
 {
     {
         auto store = OpenPreferenceStore(data / "prefs.db");
-        store->SetInt("IsFirst", 1);
-        store->SetInt("Tutorial", 1);
-        store->SetInt("Day", 3);
+        store->SetInt(PrefKeys::ProgressSetUpDone, 1);
+        store->SetInt(PrefKeys::Tutorial, 1);
+        store->SetInt(PrefKeys::Day, 3);
     }
     // From the start, as analytics starts on the first loading screen. The script stops
     // the run with status 2 if the objective's button is not there when its line comes.

@@ -43,6 +43,24 @@ TEST(SoundBank, UnknownNamesAndBadRecipesFailWithTheName)
     }
 }
 
+// A voice that ends past the longest clip is refused before its length is planned: an
+// hour's hold would take 835 MB, and 2^63 s does not fit a sample count.
+TEST(SoundBank, AVoiceEndingPastTheLongestClipIsRefused)
+{
+    const float holds[] = {3600.0f, 9.3e18f, kMaxVoiceClipSeconds};
+    for (const float hold : holds) {
+        const synth::SynthVoice voice[] = {{.hold = hold}};
+        const ClipRecipe recipe[] = {{.name = "Long", .voices = voice}};
+        try {
+            SoundBank bank{recipe};
+            ADD_FAILURE() << "hold " << hold << " was taken";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find("the longest a clip of voices may be"), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 std::atomic<int> g_renders{0};
 
 std::vector<float> CountedTone(int rate, synth::NoiseGenerator&)

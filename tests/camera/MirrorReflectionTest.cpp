@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/PhysicsLayers.h"
 #include "camera/MirrorReflection.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
@@ -19,7 +20,7 @@
 
 // The wall mirror through the headless render pass: a main camera at z -3 looks along +z
 // at a 10 x 10 mirror standing at z 2 and facing it. The room between them holds a chair
-// (layer 0) and a puddle (layer 4); a box stands behind the mirror, where the wall would
+// (layer 0) and a puddle (on the reflective layer); a box stands behind the mirror, where the wall would
 // be, and a shelf behind the main camera, which only the mirror shows.
 
 namespace bd {
@@ -73,7 +74,7 @@ protected:
         mainCamera->farClipPlane = 100.0f;
 
         chair = AddBox("Chair", {0.0f, 0.5f, -1.0f}, 0);
-        puddle = AddBox("Puddle", {1.0f, 0.5f, -1.0f}, 4);
+        puddle = AddBox("Puddle", {1.0f, 0.5f, -1.0f}, PhysicsLayers::Reflective);
         behindWall = AddBox("BehindWall", {0.0f, 1.5f, 4.0f}, 0);
         shelf = AddBox("Shelf", {0.0f, 1.5f, -6.0f}, 0);
         mirror = AddMirror("Mirror", kGlass, Vector3::back());

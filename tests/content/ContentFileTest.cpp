@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,10 +90,55 @@ TEST(ContentFileTest, BadTablesNameTheFileTheEntryAndTheField)
          R"(content/t.json: field "ads.\x1b[2J\"x" is not a known field here (known: bannerID); check its spelling and case)"},
         {"number beyond a double in a list", R"({"prices": [[1], [2, -1e400]]})", [](const ContentTable&) {},
          R"(content/t.json: field "prices[1][1]" is a number too large to read; write a smaller one)"},
+        // A 50 MB line would be copied every frame it shows.
+        {"text over the cap", R"({"line": ")" + std::string(ContentTable::kMaxTextBytes + 1, 'a') + R"("})",
+         [](const ContentTable& t) { t.GetString("line"); },
+         R"(content/t.json: field "line" is a text of 4097 bytes; a text here holds at most 4096)"},
+        {"text in a list over the cap", R"({"lines": ["a", ")" + std::string(5000, 'a') + R"("]})",
+         [](const ContentTable& t) { t.GetStrings("lines"); },
+         R"(content/t.json: field "lines[1]" is a text of 5000 bytes; a text here holds at most 4096)"},
+        {"number out of its range", R"({"price": 1e30})", [](const ContentTable& t) { t.GetFloatIn("price", 0, 100); },
+         R"(content/t.json: field "price" must be from 0 to 100, not 1e+30)"},
+        {"negative number", R"({"price": -1})", [](const ContentTable& t) { t.GetFloatIn("price", 0, 100); },
+         R"(content/t.json: field "price" must be from 0 to 100, not -1)"},
+        {"count out of its range", R"({"count": 7})", [](const ContentTable& t) { t.GetIntIn("count", 1, 6); },
+         R"(content/t.json: field "count" must be from 1 to 6, not 7)"},
     };
     for (const BadTable& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ErrorOf([&] { c.read(ContentFile::Parse(c.json, kFile).root()); }), c.expected);
+    }
+}
+
+// What stands in a table's place is named, never waited on; a file over the cap is not
+// parsed (50 MB took minutes).
+TEST(ContentFileTest, AFileThatIsNoTableIsNamedWithoutWaiting)
+{
+    struct Target {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string expected;
+    };
+    const Target targets[] = {
+        {"Missing", [](const std::filesystem::path&) {}, "cannot be read: there is no file"},
+        {"Fifo", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "is a FIFO (named pipe); a content table must be a regular file"},
+        {"Folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "is a directory; a content table must be a regular file"},
+        {"OverTheCap",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p) << "{\"a\": \"" << std::string(ContentFile::kMaxFileBytes, 'x') << "\"}";
+         },
+         "is 1048585 bytes, larger than the 1048576 a content table may hold"},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.name);
+        test::TempContentFolder folder;
+        const std::filesystem::path path = std::filesystem::path(folder.path()) / "t.json";
+        target.make(path);
+        const std::string error = ErrorOf([&] { ContentFile::LoadFrom(path, kFile); });
+        EXPECT_THAT(error, StartsWith(std::string(kFile) + ": "));
+        EXPECT_THAT(error, HasSubstr(target.expected));
     }
 }
 

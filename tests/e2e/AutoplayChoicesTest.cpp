@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "bot/AutoPlayer.h"
 #include "game/RemoveBeard.h"
 #include "game/Style.h"
@@ -54,10 +56,10 @@ protected:
         content.Write("styles.json", styles + "\n  ]\n}\n");
         useContent.emplace(ContentPaths::kOverrideVariable, content.path());
 
-        prefs.SetInt("IsFirst", 1);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 1);
-        prefs.SetInt("PolicyOff", 100);
+        prefs.SetInt(PrefKeys::ProgressSetUpDone, 1);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 1);
+        prefs.SetInt(PrefKeys::PolicyConsent, 100);
     }
     void TearDown() override
     {
@@ -84,8 +86,8 @@ protected:
         RunUntil(
             [&] {
                 NoteStep(bot.stepName());
-                for (const char* popup : {"WatchAdCash", "NoInternetPopup", "AdNotAvailblePopup", "gotCashPopup",
-                                          "SkipCustomerPopup", "CongratulationPopup", "NotEnoughPopup"}) {
+                for (const char* popup : {UiNames::WatchAdCash, UiNames::NoInternetPopup, UiNames::AdNotAvailablePopup, UiNames::GotCashPopup,
+                                          UiNames::SkipCustomerPopup, UiNames::CongratulationPopup, UiNames::NotEnoughPopup}) {
                     if (Shown(popup)) {
                         popupsSeen.insert(popup);
                     }
@@ -116,7 +118,7 @@ protected:
 
 TEST_F(AutoplayChoices, AWrongPaintColourIsTriedFirstThenTheWantedOneFinishesTheCustomer)
 {
-    prefs.SetFloat("Cash", 500.0f); // a wanted colour that is for sale is bought
+    prefs.SetFloat(PrefKeys::Cash, 500.0f); // a wanted colour that is for sale is bought
     AutoPlayer::Options options = NoChoices();
     options.chances.wrongPaint = 1.0;
     // Hair painted in a colour other than the wanted one, while the percentage stays.
@@ -161,7 +163,7 @@ TEST_F(AutoplayChoices, WhenNoVideoComesForTheSkipItBacksOutAndGroomsOn)
         Restart();
         analytics.Clear();
         steps.clear();
-        prefs.SetFloat("Cash", 500.0f);
+        prefs.SetFloat(PrefKeys::Cash, 500.0f);
         Device::SetSimulatedOffline(c.offline);
         Ads::simulatedNetwork().setDefaultFillRate(0.0f);
         AutoPlayer::Options options = NoChoices();
@@ -171,7 +173,7 @@ TEST_F(AutoplayChoices, WhenNoVideoComesForTheSkipItBacksOutAndGroomsOn)
                                  "groom with the tool", "finish the grooming"}))
             << Road();
         EXPECT_EQ(Logged("ad FailedShow RewardedVideo GamePlay SkipCharacter"), 1) << "asked once, not for ever";
-        EXPECT_FALSE(Shown("SkipCustomerPopup"));
+        EXPECT_FALSE(Shown(UiNames::SkipCustomerPopup));
     }
 }
 
@@ -189,7 +191,7 @@ TEST_F(AutoplayChoices, ItBuysALockedVariantOnlyWhenItsCashPaysThePrice)
         analytics.Clear();
         steps.clear();
         popupsSeen.clear();
-        prefs.SetFloat("Cash", c.cash);
+        prefs.SetFloat(PrefKeys::Cash, c.cash);
         prefs.SetInt("UnlockPaintPurple", 0);
         AutoPlayer::Options options = NoChoices();
         options.chances.buy = 1.0;
@@ -197,12 +199,12 @@ TEST_F(AutoplayChoices, ItBuysALockedVariantOnlyWhenItsCashPaysThePrice)
         float cashAfterBuying = -1.0f;
         Play(options, [this](const AutoPlayer& bot) { return FirstCustomerDone(bot); }, 200.0, [&] {
             if (cashAfterBuying < 0.0f && prefs.GetInt("UnlockPaintPurple") == 1) {
-                cashAfterBuying = prefs.GetFloat("Cash");
+                cashAfterBuying = prefs.GetFloat(PrefKeys::Cash);
             }
         });
         EXPECT_EQ(prefs.GetInt("UnlockPaintPurple") == 1, c.buys);
         EXPECT_EQ(LogHas("design GamePlay:ItemUnlocked_Purple"), c.buys);
-        EXPECT_FALSE(popupsSeen.count("NotEnoughPopup")) << "asked for a variant it could not pay for";
+        EXPECT_FALSE(popupsSeen.count(UiNames::NotEnoughPopup)) << "asked for a variant it could not pay for";
         if (c.buys) {
             EXPECT_FLOAT_EQ(cashAfterBuying, c.cash - 55.0f) << "the price on the buy button";
             EXPECT_TRUE(TookInOrder({"buy a tool variant", "close the unlock message", "buy a tool variant"})) << Road();
@@ -221,15 +223,15 @@ TEST_F(AutoplayChoices, TheCashOffersAreTakenAndNothingWaitsForAnAd)
         float fill;
         const char* popup; // what the game answers the offers with
     };
-    for (const Case& c : {Case{"no network", true, 0.0f, "NoInternetPopup"}, Case{"no video filled", false, 0.0f, "AdNotAvailblePopup"},
-                          Case{"videos", false, 1.0f, "gotCashPopup"}}) {
+    for (const Case& c : {Case{"no network", true, 0.0f, UiNames::NoInternetPopup}, Case{"no video filled", false, 0.0f, UiNames::AdNotAvailablePopup},
+                          Case{"videos", false, 1.0f, UiNames::GotCashPopup}}) {
         SCOPED_TRACE(c.name);
         Restart();
         analytics.Clear();
         steps.clear();
         popupsSeen.clear();
-        prefs.SetFloat("Cash", 0.0f);
-        prefs.SetInt("Day", 1);
+        prefs.SetFloat(PrefKeys::Cash, 0.0f);
+        prefs.SetInt(PrefKeys::Day, 1);
         prefs.SetInt("UnlockPaintPurple", 1); // every wanted colour free: nothing is bought
         Device::SetSimulatedOffline(c.offline);
         Ads::simulatedNetwork().setDefaultFillRate(c.fill);
@@ -240,15 +242,15 @@ TEST_F(AutoplayChoices, TheCashOffersAreTakenAndNothingWaitsForAnAd)
         options.chances.doubleCash = 1.0;
         Play(options, [](const AutoPlayer& bot) { return bot.done(); }, 400.0);
         EXPECT_TRUE(TookInOrder({"wait for a customer", "answer the cash offer", "finish the day"})) << Road();
-        EXPECT_TRUE(popupsSeen.count("WatchAdCash"));
+        EXPECT_TRUE(popupsSeen.count(UiNames::WatchAdCash));
         EXPECT_TRUE(popupsSeen.count(c.popup)) << c.popup;
         const bool rewarded = c.fill > 0.0f;
         EXPECT_EQ(LogHas("ad RewardReceived RewardedVideo GamePlay Cash"), rewarded);
         EXPECT_EQ(LogHas("ad RewardReceived RewardedVideo GamePlay 2xCash"), rewarded);
         EXPECT_EQ(LogHas("ad Show RewardedVideo GamePlay 2xCash"), !c.offline) << "the 2X was asked for";
         EXPECT_EQ(LogHas("ad FailedShow RewardedVideo GamePlay 2xCash"), !rewarded);
-        EXPECT_EQ(prefs.GetInt("Day"), 2);
-        EXPECT_NEAR(prefs.GetFloat("Cash"), cashEarned, 0.005) << "the day-end screen, read after the 2X";
+        EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 2);
+        EXPECT_NEAR(prefs.GetFloat(PrefKeys::Cash), cashEarned, 0.005) << "the day-end screen, read after the 2X";
         EXPECT_FALSE(Shown(c.popup));
     }
 }

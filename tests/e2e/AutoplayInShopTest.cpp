@@ -6,21 +6,23 @@
 #include <tuple>
 #include <vector>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "bot/AutoPlayer.h"
-#include "camera/CameraFollow.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/StyleHandler.h"
 #include "game/WorkingAreaController.h"
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
+#include "platform/engine/GameObject.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
-#include "platform/engine/GameObject.h"
-#include "platform/kits/firstperson/FirstPersonController.h"
 #include "tests/support/BotRoad.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -45,10 +47,10 @@ protected:
     // A player's store on day 2: set up, tutorial done, ads consent given.
     void StoreAfterTheTutorial()
     {
-        prefs.SetInt("IsFirst", 1);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 2);
-        prefs.SetInt("PolicyOff", 100);
+        prefs.SetInt(PrefKeys::ProgressSetUpDone, 1);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 2);
+        prefs.SetInt(PrefKeys::PolicyConsent, 100);
     }
 };
 
@@ -77,13 +79,13 @@ TEST_F(AutoplayInShop, PlaysTheTutorialDayFromTheSplashScreenToTheDayEndScreen)
     EXPECT_TRUE(Visited("count out the change") || Visited("type the amount")) << Road();
     EXPECT_TRUE(Visited("finish the grooming") || Visited("skip the customer")) << Road();
     EXPECT_FALSE(Visited("close today's goal")) << "the tutorial day has no objective popup";
-    EXPECT_EQ(prefs.GetInt("PolicyOff"), 100) << "the consent was accepted by a tap on its button";
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
-    EXPECT_EQ(prefs.GetInt("Day"), 1) << "the tutorial day does not advance the day";
+    EXPECT_EQ(prefs.GetInt(PrefKeys::PolicyConsent), 100) << "the consent was accepted by a tap on its button";
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 1) << "the tutorial day does not advance the day";
     EXPECT_EQ(bot.daysFinished(), 1);
     EXPECT_EQ(bot.customersServed(), 1);
-    EXPECT_GT(prefs.GetFloat("Cash"), 0.0f);
-    EXPECT_DOUBLE_EQ(bot.cashEarned(), static_cast<double>(prefs.GetFloat("Cash")))
+    EXPECT_GT(prefs.GetFloat(PrefKeys::Cash), 0.0f);
+    EXPECT_DOUBLE_EQ(bot.cashEarned(), static_cast<double>(prefs.GetFloat(PrefKeys::Cash)))
         << "the day-end screen's takings are what the store holds";
     bot.Detach();
 }
@@ -98,7 +100,7 @@ TEST_F(AutoplayInShop, ALaterDayClosesTheObjectivePopupBeforeWalking)
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
     EXPECT_TRUE(TookInOrder({"leave the menu", "close today's goal", "walk in through the door", "pick a seated customer"}))
         << Road();
-    EXPECT_FALSE(Shown("ObjectivePopup"));
+    EXPECT_FALSE(Shown(UiNames::ObjectivePopup));
     EXPECT_TRUE(LogHas("progression Start GamePlay Day_2")) << ::testing::PrintToString(analytics.log());
     bot.Detach();
 }
@@ -167,7 +169,7 @@ TEST_P(AutoplayHeldUp, PicksTheSeatedCustomerAnyway)
         std::vector<AICharacterControl*> seated;
         for (const auto& object : engine->activeScene().objects()) {
             auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
-            if (customer != nullptr && customer->sitCompleted && customer->isSitting) {
+            if (customer != nullptr && customer->stage == VisitStage::OnSofa) {
                 seated.push_back(customer);
             }
         }
@@ -201,7 +203,7 @@ TEST_P(AutoplayHeldUp, PicksTheSeatedCustomerAnyway)
     PlayUntil(
         bot,
         [&] {
-            if (customer->isSitting) {
+            if (customer->stage == VisitStage::OnSofa) {
                 closest = std::min(closest, flat(player.position(), place()));
             }
             return bot.stepName() == "follow the customer to the chair";
@@ -222,7 +224,7 @@ TEST_F(AutoplayInShop, TheSeedVariesWhenItTaps)
 {
     const auto menuLeftAt = [this](std::uint64_t seed) {
         Restart();
-        prefs.SetInt("PolicyOff", 100);
+        prefs.SetInt(PrefKeys::PolicyConsent, 100);
         AutoPlayer::Options options;
         options.seed = seed;
         AutoPlayer bot(options);
@@ -307,10 +309,10 @@ TEST_P(AutoplayGrooming, BringsTheStyleToTheCompleteButtonWithoutAnAd)
     const std::string name = area->SeatedStyle()->selected().styleName;
     AutoPlayer bot({});
     bot.Attach(*engine);
-    PlayUntil(bot, [&] { return Shown("CompleteBtn") || Visited("skip the customer"); }, 150.0);
+    PlayUntil(bot, [&] { return Shown(UiNames::CompleteBtn) || Visited("skip the customer"); }, 150.0);
     bot.Detach();
     EXPECT_FALSE(bot.stuck()) << bot.stuckReport();
-    EXPECT_TRUE(Shown("CompleteBtn")) << name << " from the " << from.name << " reads " << area->PercentageText->text
+    EXPECT_TRUE(Shown(UiNames::CompleteBtn)) << name << " from the " << from.name << " reads " << area->PercentageText->text
                                       << Road();
     EXPECT_FALSE(Visited("skip the customer")) << name << Road();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "platform/content/ContentFile.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "tests/support/GameProcess.h"
@@ -193,7 +194,7 @@ Summary SummaryOf(const std::string& out, int days)
 void ExpectCashAccountedFor(const fs::path& data, const Summary& summary, const Ledger& ledger, double startingCash = 0.0)
 {
     auto store = OpenPreferenceStore(data / "prefs.db");
-    EXPECT_NEAR(store->GetFloat("Cash"), startingCash + ledger.earned - ledger.spent, 0.005)
+    EXPECT_NEAR(store->GetFloat(PrefKeys::Cash), startingCash + ledger.earned - ledger.spent, 0.005)
         << "prices plus rewards minus purchases";
     EXPECT_NEAR(summary.earned, ledger.earned, 0.005);
     EXPECT_EQ(summary.served, ledger.served);
@@ -206,8 +207,8 @@ TEST_F(AutoplayRun, AFreshStorePlaysTheTutorialAndTwoDaysAndTheStoreAndEventsAgr
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     {
         auto store = OpenPreferenceStore(data / "prefs.db");
-        EXPECT_EQ(store->GetInt("Day"), 3);
-        EXPECT_EQ(store->GetInt("Tutorial"), 1);
+        EXPECT_EQ(store->GetInt(PrefKeys::Day), 3);
+        EXPECT_EQ(store->GetInt(PrefKeys::Tutorial), 1);
     }
     const Ledger ledger = Account(ReadBytes(data / "analytics.ndjson"));
     EXPECT_GE(ledger.bought, 1);
@@ -224,7 +225,7 @@ TEST_F(AutoplayRun, AFreshStorePlaysTheTutorialAndTwoDaysAndTheStoreAndEventsAgr
     ASSERT_EQ(more.status, 0) << more.out << more.err;
     const Summary day3 = SummaryOf(more.out, 1);
     EXPECT_EQ(day3.served, 6);
-    EXPECT_EQ(OpenPreferenceStore(data / "prefs.db")->GetInt("Day"), 4);
+    EXPECT_EQ(OpenPreferenceStore(data / "prefs.db")->GetInt(PrefKeys::Day), 4);
     const Ledger all = Account(ReadBytes(data / "analytics.ndjson"));
     ExpectCashAccountedFor(data, {ledger.served + day3.served, ledger.earned + day3.earned}, all);
     ExpectDayInOrder(DayEvents(ReadBytes(data / "analytics.ndjson")), 3, 6);
@@ -243,13 +244,13 @@ TEST_F(AutoplayRun, WithoutNetworkOrAdsTheTutorialAndADayStillEnd)
         startingCash += price;
     }
     fs::create_directories(data);
-    OpenPreferenceStore(data / "prefs.db")->SetFloat("Cash", static_cast<float>(startingCash));
+    OpenPreferenceStore(data / "prefs.db")->SetFloat(PrefKeys::Cash, static_cast<float>(startingCash));
     const GameRun run = Play({"--days", "2", "--offline", "--ads-fill", "0", "--seed", "17"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     {
         auto store = OpenPreferenceStore(data / "prefs.db");
-        EXPECT_EQ(store->GetInt("Tutorial"), 1);
-        EXPECT_EQ(store->GetInt("Day"), 2);
+        EXPECT_EQ(store->GetInt(PrefKeys::Tutorial), 1);
+        EXPECT_EQ(store->GetInt(PrefKeys::Day), 2);
     }
     const std::string events = ReadBytes(data / "analytics.ndjson");
     EXPECT_EQ(events.find("RewardReceived"), std::string::npos) << "no ad could pay out: " << events;

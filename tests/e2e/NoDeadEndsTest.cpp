@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "bot/AutoPlayer.h"
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
@@ -40,11 +42,11 @@ protected:
     // A player's store on `day`, the tutorial behind them.
     void StoreOnDay(int day, float cash = 0.0f)
     {
-        prefs.SetInt("IsFirst", 1);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", day);
-        prefs.SetInt("PolicyOff", 100);
-        prefs.SetFloat("Cash", cash);
+        prefs.SetInt(PrefKeys::ProgressSetUpDone, 1);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, day);
+        prefs.SetInt(PrefKeys::PolicyConsent, 100);
+        prefs.SetFloat(PrefKeys::Cash, cash);
     }
 
     FirstPersonController* Player() const
@@ -62,7 +64,7 @@ protected:
     {
         for (const auto& object : engine->activeScene().objects()) {
             if (auto* customer = object->GetComponent<AICharacterControl>(); customer != nullptr && customer->seatIndex >= 0 &&
-                                                                             !customer->goingOut) {
+                                                                             !customer->goingOut()) {
                 return customer;
             }
         }
@@ -114,7 +116,7 @@ protected:
         int out = 0;
         for (const auto& object : engine->activeScene().objects()) {
             if (const auto* customer = object->GetComponent<AICharacterControl>();
-                customer != nullptr && !customer->leftForGood() && customer->goingOut) {
+                customer != nullptr && !customer->leftForGood() && customer->goingOut()) {
                 ++out;
             }
         }
@@ -132,7 +134,7 @@ TEST_F(NoDeadEnds, WhenTheSkipsVideoCannotShowTheCustomerCanBeLetGoUnpaid)
         bool offline;
         const char* message; // the message's OK button
     };
-    for (const Case& c : {Case{"offline", true, "NoInternetCloseBtn"}, Case{"no fill", false, "AdNotAvailbleCloseBtn"}}) {
+    for (const Case& c : {Case{"offline", true, UiNames::NoInternetCloseBtn}, Case{"no fill", false, UiNames::AdNotAvailableCloseBtn}}) {
         SCOPED_TRACE(c.name);
         Restart();
         StoreOnDay(1);
@@ -152,14 +154,14 @@ TEST_F(NoDeadEnds, WhenTheSkipsVideoCannotShowTheCustomerCanBeLetGoUnpaid)
         ASSERT_NE(GameplayController::instance, nullptr);
         EXPECT_FALSE(Shown("LetGoBtn")) << "no video has failed yet";
 
-        Press("SkipBtn");
+        Press(UiNames::SkipBtn);
         Step();
-        Press("SkipYesBtn");
+        Press(UiNames::SkipYesBtn);
         RunUntil([&] { return Shown(c.message); }, 10.0);
         Press(c.message);
         Step();
-        EXPECT_FALSE(Shown("SkipCustomerPopup")) << "the message's OK closes the skip popup too";
-        Press("SkipBtn");
+        EXPECT_FALSE(Shown(UiNames::SkipCustomerPopup)) << "the message's OK closes the skip popup too";
+        Press(UiNames::SkipBtn);
         Step();
         ASSERT_TRUE(Shown("LetGoBtn")) << "asked again, the skip popup offers to let the customer go";
         const int queued = CashRegisterHandler::instance != nullptr
@@ -167,9 +169,9 @@ TEST_F(NoDeadEnds, WhenTheSkipsVideoCannotShowTheCustomerCanBeLetGoUnpaid)
                                : 0;
         Press("LetGoBtn");
         Step(2);
-        EXPECT_FALSE(Shown("SkipCustomerPopup"));
-        EXPECT_FALSE(Shown("CompleteBtn"));
-        EXPECT_FALSE(Shown("SkipBtn")) << "the close-up is closed";
+        EXPECT_FALSE(Shown(UiNames::SkipCustomerPopup));
+        EXPECT_FALSE(Shown(UiNames::CompleteBtn));
+        EXPECT_FALSE(Shown(UiNames::SkipBtn)) << "the close-up is closed";
         EXPECT_EQ(GoingOut(), 1) << "the customer walks out";
         EXPECT_EQ(static_cast<int>(CashRegisterHandler::instance->CharactersInRegister.size()), queued)
             << "without queueing to pay";
@@ -199,7 +201,7 @@ TEST_F(NoDeadEnds, StepUpToAChairBeforeItsCustomerSitsAndTheWorkWaitsForThem)
     bot.Detach();
     AICharacterControl* customer = Picked();
     ASSERT_NE(customer, nullptr);
-    ASSERT_FALSE(customer->SittingOnMainSeat) << "the test needs the customer still on the way";
+    ASSERT_FALSE((customer->stage == VisitStage::InChair)) << "the test needs the customer still on the way";
     WorkingAreaController* area = WorkingAreaController::instance;
     ASSERT_NE(area, nullptr);
     FirstPersonController* player = Player();
@@ -211,7 +213,7 @@ TEST_F(NoDeadEnds, StepUpToAChairBeforeItsCustomerSitsAndTheWorkWaitsForThem)
     Step(5);
     EXPECT_FALSE(area->isWorking) << "the work started on a chair that does not show its customer";
     player->transform().setPosition(away); // out of the customer's way
-    RunUntil([&] { return customer->SittingOnMainSeat; }, 60.0);
+    RunUntil([&] { return (customer->stage == VisitStage::InChair); }, 60.0);
     Step(5);
     EXPECT_FALSE(area->isWorking);
 

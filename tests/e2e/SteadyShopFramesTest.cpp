@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "base/PrefKeys.h"
 #include "bot/AutoPlayer.h"
 #include "game/WorkingAreaController.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/FrontendFixture.h"
@@ -27,10 +30,10 @@ protected:
         file = std::move(opened.store);
         PlayerPrefs::Install(file.get());
         Haptics::InstallBackend(nullptr); // the phone's buzz, not a test's list of them
-        file->SetInt("IsFirst", 1);
-        file->SetInt("Tutorial", 1);
-        file->SetInt("Day", 3);
-        file->SetInt("PolicyOff", 100);
+        file->SetInt(PrefKeys::ProgressSetUpDone, 1);
+        file->SetInt(PrefKeys::Tutorial, 1);
+        file->SetInt(PrefKeys::Day, 3);
+        file->SetInt(PrefKeys::PolicyConsent, 100);
     }
 
     TempFolder folder;
@@ -42,7 +45,8 @@ protected:
 // allocates them, and the next one starts them; the frame the close-up opens or closes
 // bakes the face's paint mask or tears it down; a payment writes the takings; an
 // analytics event is formatted into its line; an ad asked for or shown is a network
-// request. Every other frame of the day must allocate nothing. Writes to the file are
+// request. Every other frame of the day must allocate nothing, counting the physics and
+// navigation libraries' own allocations with the heap's. Writes to the file are
 // the day's changes; a read never goes to the file.
 TEST_F(SteadyShopFrames, AllocateNothingAndReadNothingFromTheFileWhileCustomersAreServed)
 {
@@ -65,7 +69,7 @@ TEST_F(SteadyShopFrames, AllocateNothingAndReadNothingFromTheFileWhileCustomersA
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
     ASSERT_EQ(paid, 2);
 
-    const float cashBefore = PlayerPrefs::GetFloat("Cash");
+    const float cashBefore = PlayerPrefs::GetFloat(PrefKeys::Cash);
     std::map<std::string, long, std::less<>> allocationsByStep;
     int framesCounted = 0;
     int framesLeftOut = 0;
@@ -80,12 +84,16 @@ TEST_F(SteadyShopFrames, AllocateNothingAndReadNothingFromTheFileWhileCustomersA
         const std::size_t eventsBefore = analytics.log().size();
         const std::size_t adCallsBefore = Ads::simulatedNetwork().calls().size();
         const bool workingBefore = WorkingAreaController::instance != nullptr && WorkingAreaController::instance->isWorking;
-        const float cash = PlayerPrefs::GetFloat("Cash");
+        const float cash = PlayerPrefs::GetFloat(PrefKeys::Cash);
         const long allocations = AllocationCount();
+        const long physicsAllocations = PhysicsWorld::libraryAllocationCount();
+        const long navAllocations = NavMesh::detourAllocationCount();
         engine->Step(kFrame);
         const long allocated = AllocationCount() - allocations;
+        const long physicsAllocated = PhysicsWorld::libraryAllocationCount() - physicsAllocations;
+        const long navAllocated = NavMesh::detourAllocationCount() - navAllocations;
         const bool working = WorkingAreaController::instance != nullptr && WorkingAreaController::instance->isWorking;
-        const bool changed = PlayerPrefs::GetFloat("Cash") != cash;
+        const bool changed = PlayerPrefs::GetFloat(PrefKeys::Cash) != cash;
         objectsChanged = engine->activeScene().objects().size() != objectsBefore;
         if (objectsChanged || startsObjects || working != workingBefore || changed ||
             analytics.log().size() != eventsBefore || Ads::simulatedNetwork().calls().size() != adCallsBefore) {
@@ -96,9 +104,15 @@ TEST_F(SteadyShopFrames, AllocateNothingAndReadNothingFromTheFileWhileCustomersA
         if (allocated > 0) {
             allocationsByStep[std::string(bot.stepName())] += allocated;
         }
+        if (physicsAllocated > 0) {
+            allocationsByStep[std::string(bot.stepName()) + " (physics)"] += physicsAllocated;
+        }
+        if (navAllocated > 0) {
+            allocationsByStep[std::string(bot.stepName()) + " (navigation)"] += navAllocated;
+        }
     }
     ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
-    EXPECT_GT(PlayerPrefs::GetFloat("Cash"), cashBefore) << "a customer paid while the frames were counted";
+    EXPECT_GT(PlayerPrefs::GetFloat(PrefKeys::Cash), cashBefore) << "a customer paid while the frames were counted";
     EXPECT_GT(framesCounted, 20 * framesLeftOut) << "nearly every frame of a day is a steady one";
     EXPECT_TRUE(allocationsByStep.empty()) << "allocations in steady frames, by the bot's step: "
                                            << ::testing::PrintToString(allocationsByStep);

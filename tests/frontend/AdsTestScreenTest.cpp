@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/UiNames.h"
 #include "frontend/SampleScene.h"
 #include "platform/ui/Text.h"
 #include "services/AdsManager.h"
@@ -22,7 +23,7 @@ TEST_F(AdsTestScreenTest, JoinsTheRewardListOnlyWhileEnabled)
     }
     EXPECT_EQ(AdsManager::OnRewardedVideoCompleted.size(), 1u);
     AdsManager::OnRewardedVideoCompleted.Invoke();
-    EXPECT_EQ(Find("rewardText")->GetComponent<Text>()->text, "1");
+    EXPECT_EQ(Find(UiNames::RewardText)->GetComponent<Text>()->text, "1");
     screen->SetActive(false);
     EXPECT_EQ(AdsManager::OnRewardedVideoCompleted.size(), 0u);
 }
@@ -31,17 +32,17 @@ TEST_F(AdsTestScreenTest, ButtonsDriveTheViewsAndHideTakesBoth)
 {
     Load(SceneTable::AdsTest.name);
     Run(1.5);
-    Press("ShowTestBannerBtn");
-    Press("ShowRectBannerBtn");
+    Press(UiNames::ShowTestBannerBtn);
+    Press(UiNames::ShowRectBannerBtn);
     Step();
     EXPECT_TRUE(Ads::simulatedNetwork().bannerVisible());
     EXPECT_TRUE(Ads::simulatedNetwork().mrecVisible());
-    Press("HideBannerBtn");
+    Press(UiNames::HideBannerBtn);
     EXPECT_FALSE(Ads::simulatedNetwork().bannerState().shown);
     EXPECT_FALSE(Ads::simulatedNetwork().mrecState().shown);
-    Press("ShowInterstitialBtn");
+    Press(UiNames::ShowInterstitialBtn);
     EXPECT_EQ(AdCalls("show interstitial"), 1);
-    EXPECT_EQ(Find("rewardText")->GetComponent<Text>()->text, "0");
+    EXPECT_EQ(Find(UiNames::RewardText)->GetComponent<Text>()->text, "0");
 }
 
 } // namespace

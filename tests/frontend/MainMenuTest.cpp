@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "frontend/AdsConsent.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/audio/AudioClip.h"
@@ -36,14 +38,14 @@ TEST_F(MainMenuTest, FirstStartWritesProgressAfterTheCashAndLaterStartsRewriteNo
     EXPECT_LT(at("Cash=0.000000"), at("IsFirst=1"));
     EXPECT_LT(at("IsFirst=1"), at("Day=1"));
 
-    prefs.SetInt("Day", 4); // a few days played since
+    prefs.SetInt(PrefKeys::Day, 4); // a few days played since
     prefs.writes.clear();
     Load(SceneTable::MainMenu.name);
     Step();
-    EXPECT_THAT(prefs.keysWritten(), ::testing::UnorderedElementsAre("Cash", "ConsentSet"))
+    EXPECT_THAT(prefs.keysWritten(), ::testing::UnorderedElementsAre(PrefKeys::Cash, PrefKeys::ConsentSet))
         << "a later start only writes back the unchanged cash and marks the consent panel";
-    EXPECT_EQ(prefs.GetInt("Day"), 4);
-    EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 4);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 0.0f);
 }
 
 TEST_F(MainMenuTest, CashTextShowsThePlainNumber)
@@ -53,16 +55,16 @@ TEST_F(MainMenuTest, CashTextShowsThePlainNumber)
         const char* shown;
     } cases[] = {{0.0f, "0"}, {12.5f, "12.5"}, {100.0f, "100"}, {1234.56f, "1234.56"}, {12345678.0f, "12345678"}};
     for (const Case& c : cases) {
-        prefs.SetFloat("Cash", c.stored);
+        prefs.SetFloat(PrefKeys::Cash, c.stored);
         OpenAcceptedMenu();
-        EXPECT_EQ(CashShown(*this, Find("CashText")), c.shown);
+        EXPECT_EQ(CashShown(*this, Find(UiNames::CashText)), c.shown);
     }
 }
 
 TEST_F(MainMenuTest, PlayButtonPulsesFromItsSceneScale)
 {
     OpenAcceptedMenu();
-    GameObject* play = Find("PlayBtn");
+    GameObject* play = Find(UiNames::PlayBtn);
     ASSERT_NE(play, nullptr);
     EXPECT_TRUE(Tween::IsTweening(*play));
     const float start = play->transform().localScale().x;
@@ -75,10 +77,10 @@ TEST_F(MainMenuTest, PlayButtonPulsesFromItsSceneScale)
 TEST_F(MainMenuTest, SecondPlayPressDuringTheWaitDoesNothing)
 {
     OpenAcceptedMenu();
-    Press("PlayBtn");
+    Press(UiNames::PlayBtn);
     EXPECT_TRUE(GameManager::Instance().ForUI);
     Run(0.1);
-    Press("PlayBtn");
+    Press(UiNames::PlayBtn);
     RunUntilScene(SceneTable::Loading.name);
     EXPECT_EQ(GameManager::Instance().CounterforDisplayAds, 1) << "one call of LoadingScene";
     EXPECT_EQ(GameManager::Instance().SceneToLoad, 2);
@@ -93,7 +95,7 @@ TEST_F(MainMenuTest, PlayJingleIsHeardToItsEndOverTheLoadingScreen)
     ASSERT_NE(SoundManager::instance, nullptr);
     const AudioClip* jingle = SoundManager::instance->LetsPlay;
     ASSERT_NE(jingle, nullptr);
-    Press("PlayBtn");
+    Press(UiNames::PlayBtn);
     RunUntilScene(SceneTable::Loading.name);
     EXPECT_TRUE(AudioMixer::Shared().IsClipPlaying(*jingle)) << "the menu's unload cut the jingle";
     const double heard = RunUntil([&] { return !AudioMixer::Shared().IsClipPlaying(*jingle); }, 5.0);
@@ -103,7 +105,7 @@ TEST_F(MainMenuTest, PlayJingleIsHeardToItsEndOverTheLoadingScreen)
 TEST_F(MainMenuTest, PlayWaitsForGameTime)
 {
     OpenAcceptedMenu();
-    Press("PlayBtn");
+    Press(UiNames::PlayBtn);
     Time::SetTimeScale(0.0f);
     Run(1.0);
     EXPECT_EQ(sceneName(), SceneTable::MainMenu.name) << "a frozen game holds the 0.2 s wait";
@@ -122,14 +124,14 @@ TEST_F(MainMenuTest, BackKeyOpensTheExitPopupOnlyWhenNothingElseOwnsTheScreen)
     } cases[] = {
         {"menu alone", 100, nullptr, true},
         {"consent panel showing", 0, nullptr, false},
-        {"privacy popup open", 100, "PolicyBtn", false},
-        {"settings open", 100, "SettingOpenButton", false},
-        {"during the play wait", 100, "PlayBtn", false},
-        {"watch-ad offer open", 100, "WatchAdCashBtn", true},
+        {"privacy popup open", 100, UiNames::PolicyBtn, false},
+        {"settings open", 100, UiNames::SettingOpenButton, false},
+        {"during the play wait", 100, UiNames::PlayBtn, false},
+        {"watch-ad offer open", 100, UiNames::WatchAdCashBtn, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);
-        prefs.SetInt("PolicyOff", c.policyOff);
+        prefs.SetInt(PrefKeys::PolicyConsent, c.policyOff);
         Time::SetTimeScale(1.0f);
         Load(SceneTable::MainMenu.name);
         Step();
@@ -138,7 +140,7 @@ TEST_F(MainMenuTest, BackKeyOpensTheExitPopupOnlyWhenNothingElseOwnsTheScreen)
         }
         analytics.Clear();
         PressBack();
-        EXPECT_EQ(Shown("ExitPopup"), c.opens);
+        EXPECT_EQ(Shown(UiNames::ExitPopup), c.opens);
         EXPECT_EQ(LogHas("design MainMenu:ExitPopup_Open"), c.opens);
     }
 }
@@ -148,37 +150,37 @@ TEST_F(MainMenuTest, BackKeyBelongsToAFullScreenAdCoveringTheMenu)
     Ads::simulatedNetwork().ForceNextOutcome(AdOutcome::WatchedToEnd);
     OpenAcceptedMenu();
     Run(1.5); // the rewarded ad loads
-    Press("WatchAdCashBtn");
-    Press("WatchAdYesBtn");
+    Press(UiNames::WatchAdCashBtn);
+    Press(UiNames::WatchAdYesBtn);
     Step();
     ASSERT_TRUE(Ads::sdk().isShowingFullscreen());
     PressBack();
-    EXPECT_FALSE(Shown("ExitPopup")) << "nothing may open unseen under the video";
+    EXPECT_FALSE(Shown(UiNames::ExitPopup)) << "nothing may open unseen under the video";
     EXPECT_FALSE(LogHas("design MainMenu:ExitPopup_Open"));
 
     RunUntil([] { return !Ads::sdk().isShowingFullscreen(); });
     PressBack();
-    EXPECT_TRUE(Shown("ExitPopup")) << "once the video is gone the back key is the menu's again";
+    EXPECT_TRUE(Shown(UiNames::ExitPopup)) << "once the video is gone the back key is the menu's again";
 }
 
 TEST_F(MainMenuTest, ExitPopupNoClosesItAndYesQuits)
 {
     OpenAcceptedMenu();
     PressBack();
-    ASSERT_TRUE(Shown("ExitPopup"));
+    ASSERT_TRUE(Shown(UiNames::ExitPopup));
     EXPECT_TRUE(Ads::simulatedNetwork().mrecState().shown);
     PressBack();
     EXPECT_EQ(std::count(analytics.log().begin(), analytics.log().end(), "design MainMenu:ExitPopup_Open"), 1)
         << "a second back key while it is open does nothing";
 
-    Press("NoBtn");
-    EXPECT_FALSE(Shown("ExitPopup"));
+    Press(UiNames::NoBtn);
+    EXPECT_FALSE(Shown(UiNames::ExitPopup));
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_FALSE(Ads::simulatedNetwork().mrecState().shown);
     EXPECT_FALSE(Device::quitRequested());
 
     PressBack();
-    Press("YesBtn");
+    Press(UiNames::YesBtn);
     EXPECT_TRUE(Device::quitRequested());
     EXPECT_TRUE(LogHas("design MainMenu:Exit_Yes_Press"));
 }
@@ -186,15 +188,15 @@ TEST_F(MainMenuTest, ExitPopupNoClosesItAndYesQuits)
 TEST_F(MainMenuTest, LinksOpenTheDeploymentAddressesAndTheStorePage)
 {
     OpenAcceptedMenu();
-    Press("VisitWebBtn");
-    Press("PolicyBtn");
-    Press("PolicyLinkBtn");
-    Press("PolicyOkBtn");
-    Press("RateusBtn");
+    Press(UiNames::VisitWebBtn);
+    Press(UiNames::PolicyBtn);
+    Press(UiNames::PolicyLinkBtn);
+    Press(UiNames::PolicyOkBtn);
+    Press(UiNames::RateusBtn);
     EXPECT_THAT(Device::urlRecorder().opened(),
                 ElementsAre("https://seedstudio.example/", "https://seedstudio.example/barberday/privacy",
                             "market://details?id=com.seedstudio.barberday"));
-    EXPECT_FALSE(Shown("PrivacyPopup"));
+    EXPECT_FALSE(Shown(UiNames::PrivacyPopup));
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_TRUE(LogHas("design MainMenu:Rateus"));
 }
@@ -210,10 +212,10 @@ TEST_F(MainMenuTest, WatchAdForCashOutcomes)
         float cashAfter;
         std::vector<std::string> adEvents;
     } cases[] = {
-        {"no network", false, 1.0f, "NoInternetPopup", 0.0f, {"ad FailedShow RewardedVideo MainMenu Cash"}},
-        {"no ad loaded", true, 0.0f, "AdNotAvailblePopup", 0.0f,
+        {"no network", false, 1.0f, UiNames::NoInternetPopup, 0.0f, {"ad FailedShow RewardedVideo MainMenu Cash"}},
+        {"no ad loaded", true, 0.0f, UiNames::AdNotAvailablePopup, 0.0f,
          {"ad Show RewardedVideo MainMenu Cash", "ad FailedShow RewardedVideo MainMenu Cash"}},
-        {"watched", true, 1.0f, "gotCashPopup", 100.0f,
+        {"watched", true, 1.0f, UiNames::GotCashPopup, 100.0f,
          {"ad Show RewardedVideo MainMenu Cash", "ad RewardReceived RewardedVideo MainMenu Cash"}},
     };
     for (const Case& c : cases) {
@@ -222,18 +224,18 @@ TEST_F(MainMenuTest, WatchAdForCashOutcomes)
         Ads::simulatedNetwork().setDefaultFillRate(c.fillRate);
         Ads::simulatedNetwork().ForceNextOutcome(AdOutcome::WatchedToEnd);
         Device::SetSimulatedOffline(!c.online);
-        prefs.SetFloat("Cash", 0.0f);
+        prefs.SetFloat(PrefKeys::Cash, 0.0f);
         OpenAcceptedMenu();
         Run(1.5); // the rewarded ad loads (or fails to)
         analytics.Clear();
 
-        Press("WatchAdCashBtn");
-        EXPECT_TRUE(Shown("WatchAdCash"));
-        Press("WatchAdYesBtn");
+        Press(UiNames::WatchAdCashBtn);
+        EXPECT_TRUE(Shown(UiNames::WatchAdCash));
+        Press(UiNames::WatchAdYesBtn);
         Run(40.0); // a shown video plays to its end
         EXPECT_TRUE(Shown(c.popup));
-        EXPECT_EQ(prefs.GetFloat("Cash"), c.cashAfter);
-        EXPECT_EQ(CashShown(*this, Find("CashText")), c.cashAfter == 100.0f ? "100" : "0");
+        EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), c.cashAfter);
+        EXPECT_EQ(CashShown(*this, Find(UiNames::CashText)), c.cashAfter == 100.0f ? "100" : "0");
         std::vector<std::string> ads;
         for (const std::string& entry : analytics.log()) {
             if (entry.starts_with("ad ")) {
@@ -242,9 +244,9 @@ TEST_F(MainMenuTest, WatchAdForCashOutcomes)
         }
         EXPECT_EQ(ads, c.adEvents);
 
-        Press(c.popup == std::string("gotCashPopup") ? "GotCashCloseBtn"
-                                                     : (c.online ? "AdNotAvailbleCloseBtn" : "NoInternetCloseBtn"));
-        for (const char* popup : {"WatchAdCash", "NoInternetPopup", "AdNotAvailblePopup", "gotCashPopup"}) {
+        Press(c.popup == std::string(UiNames::GotCashPopup) ? UiNames::GotCashCloseBtn
+                                                     : (c.online ? UiNames::AdNotAvailableCloseBtn : UiNames::NoInternetCloseBtn));
+        for (const char* popup : {UiNames::WatchAdCash, UiNames::NoInternetPopup, UiNames::AdNotAvailablePopup, UiNames::GotCashPopup}) {
             EXPECT_FALSE(Shown(popup)) << popup;
         }
         EXPECT_FALSE(Ads::simulatedNetwork().mrecState().shown);
@@ -256,11 +258,11 @@ TEST_F(MainMenuTest, RewardArrivingAfterTheMenuIsGoneIsDropped)
     Ads::simulatedNetwork().ForceNextOutcome(AdOutcome::WatchedToEnd);
     OpenAcceptedMenu();
     Run(1.5);
-    Press("WatchAdCashBtn");
-    Press("WatchAdYesBtn");
+    Press(UiNames::WatchAdCashBtn);
+    Press(UiNames::WatchAdYesBtn);
     Load(SceneTable::Loading.name); // the menu goes while the video still plays
     Run(40.0);
-    EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 0.0f);
 }
 
 // The consent panel: "PolicyOff" 100 means accepted; anything else shows the panel, which
@@ -274,22 +276,22 @@ TEST_F(MainMenuTest, ConsentPanelFollowsThePolicyValue)
     } cases[] = {{0, true, 100}, {100, false, 100}, {7, true, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE("PolicyOff " + std::to_string(c.stored));
-        prefs.SetInt("PolicyOff", c.stored);
-        prefs.SetInt("ConsentSet", 0);
+        prefs.SetInt(PrefKeys::PolicyConsent, c.stored);
+        prefs.SetInt(PrefKeys::ConsentSet, 0);
         Load(SceneTable::MainMenu.name);
         Step();
-        EXPECT_EQ(prefs.GetInt("ConsentSet"), 1) << "written on every start";
+        EXPECT_EQ(prefs.GetInt(PrefKeys::ConsentSet), 1) << "written on every start";
         EXPECT_EQ(Shown("AdsConsent"), c.shown);
         EXPECT_EQ(GameManager::Instance().isPolicy, c.shown);
         if (!c.shown) {
             continue;
         }
-        Press("PolicyButton");
-        EXPECT_EQ(prefs.GetInt("PolicyOff"), c.afterTap);
+        Press(UiNames::PolicyButton);
+        EXPECT_EQ(prefs.GetInt(PrefKeys::PolicyConsent), c.afterTap);
         EXPECT_FALSE(Shown("AdsConsent"));
         EXPECT_FALSE(GameManager::Instance().isPolicy);
         PressBack();
-        EXPECT_TRUE(Shown("ExitPopup")) << "the back key works once consent is given";
+        EXPECT_TRUE(Shown(UiNames::ExitPopup)) << "the back key works once consent is given";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/PrefKeys.h"
 #include "platform/script/ScriptPlayer.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -22,10 +23,10 @@ TEST_F(MenuToShopScriptTest, SampleScriptPlaysIntoTheShop)
     EXPECT_FALSE(script->failed()) << script->errorMessage();
     EXPECT_TRUE(script->finished());
     EXPECT_EQ(sceneName(), SceneTable::Shop.name);
-    for (const char* key : {"IsFirst", "Day", "ConsentSet", "IsFirstTime", "Music", "Volume", "Vibration"}) {
+    for (std::string_view key : {PrefKeys::ProgressSetUpDone, PrefKeys::Day, PrefKeys::ConsentSet, PrefKeys::SettingsSetUpDone, PrefKeys::SoundEffects, PrefKeys::BackgroundMusic, PrefKeys::Vibration}) {
         EXPECT_EQ(prefs.GetInt(key), 1) << key;
     }
-    EXPECT_EQ(prefs.GetInt("PolicyOff"), 100);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::PolicyConsent), 100);
     EXPECT_TRUE(LogHas("design MainMenu:To_Gameplay"));
     script->Detach();
 }

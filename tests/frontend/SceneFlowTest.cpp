@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "base/UiNames.h"
 #include "frontend/LoadingInGame.h"
 #include "platform/kits/Tween.h"
 #include "services/AdsManager.h"
@@ -72,10 +73,10 @@ TEST_F(SceneFlowTest, EverySecondLoadingScreenAsksForAnInterstitialAtTwoSeconds)
         bool withAd;
     };
     const Pass passes[] = {
-        {{"PlayBtn"}, SceneTable::Shop.name, false},
-        {{"SettingOpenButton", "HomeButton"}, SceneTable::MainMenu.name, true},
-        {{"PlayBtn"}, SceneTable::Shop.name, false},
-        {{"SettingOpenButton", "HomeButton"}, SceneTable::MainMenu.name, true},
+        {{UiNames::PlayBtn}, SceneTable::Shop.name, false},
+        {{UiNames::SettingOpenButton, UiNames::HomeButton}, SceneTable::MainMenu.name, true},
+        {{UiNames::PlayBtn}, SceneTable::Shop.name, false},
+        {{UiNames::SettingOpenButton, UiNames::HomeButton}, SceneTable::MainMenu.name, true},
     };
     int pass = 0;
     for (const Pass& p : passes) {
@@ -85,8 +86,8 @@ TEST_F(SceneFlowTest, EverySecondLoadingScreenAsksForAnInterstitialAtTwoSeconds)
         }
         RunUntilScene(SceneTable::Loading.name);
         Step();
-        EXPECT_EQ(Shown("LoadingAdText"), p.withAd);
-        EXPECT_EQ(Shown("LoadingText"), !p.withAd);
+        EXPECT_EQ(Shown(UiNames::LoadingAdText), p.withAd);
+        EXPECT_EQ(Shown(UiNames::LoadingText), !p.withAd);
 
         const int before = AdCalls("show interstitial");
         double askedAt = -1.0;
@@ -144,11 +145,11 @@ TEST_F(SceneFlowTest, OfflineAdPassShowsThePlainCaptionButStillAsks)
     Run(1.5); // the interstitial loads while the network is there
     GameManager::Instance().CounterforDisplayAds = 1; // the next pass is the second of the run
     Device::SetSimulatedOffline(true);
-    Press("PlayBtn");
+    Press(UiNames::PlayBtn);
     RunUntilScene(SceneTable::Loading.name);
     Step();
-    EXPECT_TRUE(Shown("LoadingText"));
-    EXPECT_FALSE(Shown("LoadingAdText"));
+    EXPECT_TRUE(Shown(UiNames::LoadingText));
+    EXPECT_FALSE(Shown(UiNames::LoadingAdText));
     RunUntilScene(SceneTable::Shop.name);
     EXPECT_EQ(AdCalls("show interstitial"), 1) << "the ad was loaded before the network went";
 }
@@ -172,7 +173,7 @@ TEST_F(SceneFlowTest, EveryLoadingSceneCallCountsEvenBeforeTheSwitch)
 TEST_F(SceneFlowTest, LoadingScreenHandsOverToTheBanner)
 {
     OpenAcceptedMenu();
-    Press("PlayBtn");
+    Press(UiNames::PlayBtn);
     RunUntilScene(SceneTable::Loading.name);
     Step();
     EXPECT_TRUE(Ads::simulatedNetwork().mrecState().shown);
@@ -195,9 +196,9 @@ TEST_F(SceneFlowTest, InGameOverlayRunsFiveSecondsAndAsksAtFourAndAHalf)
         const int mrecBefore = AdCalls("show mrec");
 
         LoadingInGame::instance->ShowLoadingInGame(showAd);
-        EXPECT_TRUE(Shown("LoadingPopup"));
+        EXPECT_TRUE(Shown(UiNames::LoadingPopup));
         EXPECT_TRUE(GameManager::Instance().ForUI);
-        EXPECT_EQ(Shown("LoadingAdText"), showAd);
+        EXPECT_EQ(Shown(UiNames::LoadingAdText), showAd);
 
         const double start = Time::unscaledTimeAsDouble();
         double mrecAt = -1.0;
@@ -210,7 +211,7 @@ TEST_F(SceneFlowTest, InGameOverlayRunsFiveSecondsAndAsksAtFourAndAHalf)
             if (askedAt < 0.0 && AdCalls("show interstitial") > asksBefore) {
                 askedAt = now;
             }
-            return !Shown("LoadingPopup");
+            return !Shown(UiNames::LoadingPopup);
         });
         EXPECT_NEAR(took, 5.0, kSlack);
         EXPECT_NEAR(mrecAt, 0.1, kSlack);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "frontend/SettingPopup.h"
 #include "platform/audio/AudioSource.h"
 #include "services/SoundManager.h"
@@ -16,11 +18,11 @@ float VolumeOf(const AudioSource* source) { return source != nullptr ? source->v
 // Stored settings as a later start finds them.
 void StoreSettings(WriteLogStore& prefs, int music, int volume, int vibration)
 {
-    prefs.SetInt("IsFirstTime", 1);
-    prefs.SetInt("Music", music);
-    prefs.SetInt("Volume", volume);
-    prefs.SetInt("Vibration", vibration);
-    prefs.SetInt("PolicyOff", 100);
+    prefs.SetInt(PrefKeys::SettingsSetUpDone, 1);
+    prefs.SetInt(PrefKeys::SoundEffects, music);
+    prefs.SetInt(PrefKeys::BackgroundMusic, volume);
+    prefs.SetInt(PrefKeys::Vibration, vibration);
+    prefs.SetInt(PrefKeys::PolicyConsent, 100);
 }
 
 TEST_F(SettingPopupTest, FirstStartSwitchesEverythingOnButLeavesTheFaces)
@@ -32,7 +34,7 @@ TEST_F(SettingPopupTest, FirstStartSwitchesEverythingOnButLeavesTheFaces)
     Find("MusicButtonOn")->SetActive(false);
     Find("MusicButtonOff")->SetActive(true);
     Step();
-    for (const char* key : {"IsFirstTime", "Music", "Volume", "Vibration"}) {
+    for (std::string_view key : {PrefKeys::SettingsSetUpDone, PrefKeys::SoundEffects, PrefKeys::BackgroundMusic, PrefKeys::Vibration}) {
         EXPECT_EQ(prefs.GetInt(key), 1) << key;
     }
     EXPECT_EQ(VolumeOf(sound->effectSource), 1.0f);
@@ -46,14 +48,14 @@ TEST_F(SettingPopupTest, FirstStartSwitchesEverythingOnButLeavesTheFaces)
 TEST_F(SettingPopupTest, TogglesTreatEveryValueButOneAsOff)
 {
     struct Case {
-        const char* key;
+        std::string_view key;
         const char* face;
         int stored;
         int afterPress;
     } cases[] = {
-        {"Music", "MusicButton", 2, 1},         {"Music", "MusicButton", 1, 0},
-        {"Volume", "VolumeButton", -1, 1},      {"Volume", "VolumeButton", 1, 0},
-        {"Vibration", "VibrationButton", 5, 1}, {"Vibration", "VibrationButton", 1, 0},
+        {PrefKeys::SoundEffects, UiNames::MusicButton, 2, 1},         {PrefKeys::SoundEffects, UiNames::MusicButton, 1, 0},
+        {PrefKeys::BackgroundMusic, UiNames::VolumeButton, -1, 1},      {PrefKeys::BackgroundMusic, UiNames::VolumeButton, 1, 0},
+        {PrefKeys::Vibration, UiNames::VibrationButton, 5, 1}, {PrefKeys::Vibration, UiNames::VibrationButton, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " stored " + std::to_string(c.stored));
@@ -68,12 +70,12 @@ TEST_F(SettingPopupTest, TogglesTreatEveryValueButOneAsOff)
         EXPECT_EQ(Find(off)->activeSelf(), !wasOn);
         haptics.Clear();
 
-        Press("SettingOpenButton");
+        Press(UiNames::SettingOpenButton);
         Press(wasOn ? on : off);
         EXPECT_EQ(prefs.GetInt(c.key), c.afterPress);
         EXPECT_EQ(Shown(on), c.afterPress == 1);
         EXPECT_EQ(Shown(off), c.afterPress != 1);
-        const int samples = std::string(c.key) == "Vibration" && c.afterPress == 1 ? 1 : 0;
+        const int samples = c.key == PrefKeys::Vibration && c.afterPress == 1 ? 1 : 0;
         EXPECT_EQ(haptics.count(HapticPattern::Selection), samples) << "a haptic sample only when switched on";
     }
 }
@@ -110,9 +112,9 @@ TEST_F(SettingPopupTest, MusicOnInTheShopWakesOnlyTheAmbience)
     StoreSettings(prefs, 1, 0, 1);
     Load(SceneTable::Shop.name);
     Step();
-    Press("SettingOpenButton");
+    Press(UiNames::SettingOpenButton);
     Press("VolumeButtonOff");
-    EXPECT_EQ(prefs.GetInt("Volume"), 1);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::BackgroundMusic), 1);
     EXPECT_EQ(VolumeOf(SoundManager::instance->BGSourceShop), 1.0f);
     EXPECT_EQ(VolumeOf(SoundManager::instance->BGSourceMain), 0.0f);
 }
@@ -124,8 +126,8 @@ TEST_F(SettingPopupTest, OpenPanelFreezesTheGameAndSilencesTheToolLoop)
     Step();
     SoundManager* sound = SoundManager::instance;
 
-    Press("SettingOpenButton");
-    EXPECT_TRUE(Shown("SettingPanelPopup"));
+    Press(UiNames::SettingOpenButton);
+    EXPECT_TRUE(Shown(UiNames::SettingPanelPopup));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_TRUE(GameManager::Instance().ForUI);
     EXPECT_EQ(VolumeOf(sound->loopSource), 0.0f);
@@ -137,8 +139,8 @@ TEST_F(SettingPopupTest, OpenPanelFreezesTheGameAndSilencesTheToolLoop)
     // Sound effects switched off and on again while open: the close sets the loop from "Music".
     Press("MusicButtonOn");
     Press("MusicButtonOff");
-    Press("SettingCloseButton");
-    EXPECT_FALSE(Shown("SettingPanelPopup"));
+    Press(UiNames::SettingCloseButton);
+    EXPECT_FALSE(Shown(UiNames::SettingPanelPopup));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_EQ(VolumeOf(sound->loopSource), 1.0f);
@@ -150,9 +152,9 @@ TEST_F(SettingPopupTest, OpenIsIgnoredWhileAnotherPopupOwnsTheScreen)
     StoreSettings(prefs, 1, 1, 1);
     Load(SceneTable::MainMenu.name);
     Step();
-    Press("PolicyBtn");
-    Press("SettingOpenButton");
-    EXPECT_FALSE(Shown("SettingPanelPopup"));
+    Press(UiNames::PolicyBtn);
+    Press(UiNames::SettingOpenButton);
+    EXPECT_FALSE(Shown(UiNames::SettingPanelPopup));
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
@@ -161,9 +163,9 @@ TEST_F(SettingPopupTest, HomeFromAPausedGameRestoresTimeThenGoesHome)
     StoreSettings(prefs, 1, 1, 1);
     Load(SceneTable::Shop.name);
     Step();
-    Press("SettingOpenButton");
+    Press(UiNames::SettingOpenButton);
     ASSERT_EQ(Time::timeScale(), 0.0f);
-    Press("HomeButton");
+    Press(UiNames::HomeButton);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_NEAR(RunUntilScene(SceneTable::Loading.name), 0.25, 2.5 / 60.0);
@@ -179,9 +181,9 @@ TEST_F(SettingPopupTest, OpeningAgainOnTheWayHomeIsIgnored)
     StoreSettings(prefs, 1, 1, 1);
     Load(SceneTable::Shop.name);
     Step();
-    Press("SettingOpenButton");
-    Press("HomeButton");
-    Press("SettingOpenButton");
+    Press(UiNames::SettingOpenButton);
+    Press(UiNames::HomeButton);
+    Press(UiNames::SettingOpenButton);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     RunUntilScene(SceneTable::Loading.name);
     EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -202,8 +204,8 @@ TEST_F(SettingPopupTest, MusicFollowsTheSettingOnTheLoadingScreenAfterTheShop)
         AudioSource* music = SoundManager::instance->BGSourceMain;
         ASSERT_NE(music, nullptr);
         ASSERT_EQ(music->volume(), 0.0f) << "the shop's ambience stands in for the music";
-        Press("SettingOpenButton");
-        Press("HomeButton");
+        Press(UiNames::SettingOpenButton);
+        Press(UiNames::HomeButton);
         RunUntilScene(SceneTable::Loading.name);
         EXPECT_EQ(music->volume(), static_cast<float>(volume));
         EXPECT_TRUE(music->isPlaying());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/PrefKeys.h"
 #include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
@@ -34,9 +35,9 @@ TEST_F(CashCounterTest, TheStoredTotalIsRoundedToWholeCentsHalvesToEven)
 {
     OpenRegularDay(1);
     for (const CentsCase& c : kCents) {
-        prefs.SetFloat("Cash", c.stored);
+        prefs.SetFloat(PrefKeys::Cash, c.stored);
         day->updateCashValue(c.added);
-        const float after = prefs.GetFloat("Cash");
+        const float after = prefs.GetFloat(PrefKeys::Cash);
         EXPECT_EQ(after, c.storedAfter) << c.stored << " + " << c.added;
         EXPECT_FALSE(std::signbit(after) && after == 0.0f) << c.stored << " + " << c.added << " stored -0";
         EXPECT_EQ(day->CashText->text, c.shown) << c.stored << " + " << c.added;
@@ -53,7 +54,7 @@ TEST_F(CashCounterTest, OnlyPositiveAmountsCountAsServedCustomers)
     day->updateCashValue(7.25f);
     EXPECT_EQ(day->customerCount, 2);
     EXPECT_EQ(day->cashCount, 1975) << "today's takings, in cents";
-    EXPECT_EQ(prefs.GetFloat("Cash"), 39.75f);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 39.75f);
     EXPECT_EQ(day->CashText->text, "39.75");
 }
 

@@ -1,4 +1,4 @@
-#include "game/CashFormat.h"
+#include "base/CashFormat.h"
 
 #include <gtest/gtest.h>
 

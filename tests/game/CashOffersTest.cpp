@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "game/WorkingAreaController.h"
 #include "tests/support/DayTestSupport.h"
 
@@ -46,7 +48,7 @@ TEST_F(CashOffersTest, TheInDayBonusCountsAsAServedCustomerAndTheDayEndsAtTheNex
     EXPECT_TRUE(LogHas("ad Show RewardedVideo GamePlay Cash"));
     FinishAd();
     EXPECT_TRUE(LogHas("ad RewardReceived RewardedVideo GamePlay Cash"));
-    EXPECT_EQ(prefs.GetFloat("Cash"), 110.0f);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 110.0f);
     EXPECT_EQ(day->CashText->text, "110");
     EXPECT_EQ(day->customerCount, 2);
     EXPECT_FALSE(Shown(day->WatchAdCash));
@@ -73,7 +75,7 @@ TEST_F(CashOffersTest, WithoutNetworkTheOfferShowsNoInternetAndAsksNoAd)
     EXPECT_TRUE(LogHas("ad FailedShow RewardedVideo GamePlay Cash"));
     EXPECT_FALSE(LogHas("ad Show RewardedVideo GamePlay Cash"));
     EXPECT_EQ(AdCalls("show rewarded"), 0);
-    EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 0.0f);
 }
 
 TEST_F(CashOffersTest, NoAdLoadedShowsNotAvailableAndKeepsTheOfferOpen)
@@ -93,7 +95,7 @@ TEST_F(CashOffersTest, DecliningAndClosingHideTheOfferAndTheSkipPopup)
     OpenLoaded(2);
     GameObject& area = engine->activeScene().CreateGameObject("WorkingArea");
     auto* working = area.AddComponent<WorkingAreaController>();
-    GameObject& skip = engine->activeScene().CreateGameObject("SkipCustomerPopup");
+    GameObject& skip = engine->activeScene().CreateGameObject(UiNames::SkipCustomerPopup);
     working->SkipCustomerPopup = &skip;
 
     day->ShowWatchAdCashPopup();
@@ -114,7 +116,7 @@ TEST_F(CashOffersTest, DecliningAndClosingHideTheOfferAndTheSkipPopup)
 TEST_F(CashOffersTest, DoublingAddsTheDaysEarningsOnceAndLocksTheButton)
 {
     OpenLoaded(1);
-    prefs.SetFloat("Cash", 70.0f);
+    prefs.SetFloat(PrefKeys::Cash, 70.0f);
     Pay(10.0f);
     Pay(20.0f);
     ASSERT_TRUE(day->dayEnded());
@@ -126,7 +128,7 @@ TEST_F(CashOffersTest, DoublingAddsTheDaysEarningsOnceAndLocksTheButton)
     EXPECT_TRUE(LogHas("ad Show RewardedVideo GamePlay 2xCash"));
     FinishAd();
     EXPECT_TRUE(LogHas("ad RewardReceived RewardedVideo GamePlay 2xCash"));
-    EXPECT_EQ(prefs.GetFloat("Cash"), 130.0f);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 130.0f);
     EXPECT_EQ(day->DayEndCash->text, "60$");
     EXPECT_EQ(day->DayEndTotalCash->text, "130$");
     EXPECT_EQ(day->customerCount, 3) << "the doubling counts like any positive amount";
@@ -163,7 +165,22 @@ TEST_F(CashOffersTest, AnAdEndingAfterTheShopIsLeftRewardsNobody)
     ASSERT_TRUE(Ads::simulatedNetwork().isShowingFullscreen());
     ASSERT_TRUE(engine->LoadNow("Elsewhere"));
     FinishAd();
-    EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f) << "the controller is gone with its scene";
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 0.0f) << "the controller is gone with its scene";
+}
+
+TEST_F(CashOffersTest, ASkipAdEndingAfterTheShopIsLeftSkipsNobody)
+{
+    OpenLoaded(2);
+    GameObject& area = engine->activeScene().CreateGameObject("WorkingArea");
+    auto* working = area.AddComponent<WorkingAreaController>();
+    engine->RegisterScene("Elsewhere", -1, [](Scene&) {});
+    Ads::simulatedNetwork().ForceNextOutcome(AdOutcome::WatchedToEnd);
+    working->SkipYesRewarded();
+    ASSERT_TRUE(Ads::simulatedNetwork().isShowingFullscreen());
+    ASSERT_TRUE(engine->LoadNow("Elsewhere"));
+    FinishAd(); // the working area it would call is freed with its scene
+    Run(0.5);
+    EXPECT_FALSE(LogHas("ad RewardReceived RewardedVideo GamePlay SkipCharacter"));
 }
 
 // The "Ad in 5" countdown runs on real time.

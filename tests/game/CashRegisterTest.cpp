@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
 #include "game/RegisterAmounts.h"
 #include "tests/support/CheckoutTestSupport.h"
 
@@ -23,7 +24,7 @@ protected:
         EnterRegister();
         TapPayment();
         EXPECT_TRUE(Shown(reg->CashPopup));
-        reg->returnCashValue = change;
+        reg->payment.change = WholeCents(change);
         return customer;
     }
     std::size_t Played(const AudioClip* clip) const { return sounds.count(clip->name()); }
@@ -48,14 +49,14 @@ TEST_F(CashRegisterTest, CustomersQueueOnPointsZeroOneTwoThenAllOnTheLastAndMove
     Type("10");
     reg->OkBtnCard();
     ASSERT_EQ(reg->CharactersInRegister.size(), 4u);
-    EXPECT_TRUE(queue[0]->goingOut);
+    EXPECT_TRUE(queue[0]->goingOut());
     EXPECT_EQ(queue[1]->target, points[0]);
     EXPECT_EQ(queue[2]->target, points[1]);
     EXPECT_EQ(queue[3]->target, points[2]);
     EXPECT_EQ(queue[4]->target, points[2]) << "beyond the last point it keeps the last point";
     EXPECT_TRUE(Shown(queue[1]->CardObject)) << "the next customer is called at once";
-    EXPECT_TRUE(reg->alreadySelected);
-    EXPECT_TRUE(reg->getCash);
+    EXPECT_TRUE(reg->payment.customerCalled());
+    EXPECT_TRUE(reg->payment.awaitingTap());
 }
 
 TEST_F(CashRegisterTest, EnteringSwitchesTheViewOnceAndLeavingKeepsTheCalledCustomer)
@@ -69,11 +70,11 @@ TEST_F(CashRegisterTest, EnteringSwitchesTheViewOnceAndLeavingKeepsTheCalledCust
     EXPECT_EQ(reg->CanvasMain->GetComponent<CanvasGroup>()->alpha, 0.0f);
     EXPECT_TRUE(Shown(reg->CashCamera));
     EXPECT_TRUE(Shown(reg->CashCanvas));
-    EXPECT_FALSE(reg->alreadySelected) << "an empty queue calls nobody";
+    EXPECT_FALSE(reg->payment.customerCalled()) << "an empty queue calls nobody";
 
     AICharacterControl& late = Queue(12.0f, false);
     Step();
-    EXPECT_FALSE(reg->alreadySelected) << "joining never calls a customer";
+    EXPECT_FALSE(reg->payment.customerCalled()) << "joining never calls a customer";
     PressEnter();
     EXPECT_EQ(LogCount("design Gameplay:CashRegister_Enter"), 1) << "pressing enter again inside does nothing";
 
@@ -86,7 +87,7 @@ TEST_F(CashRegisterTest, EnteringSwitchesTheViewOnceAndLeavingKeepsTheCalledCust
     EXPECT_TRUE(LogHas("design Gameplay:CashRegister_Exit"));
 
     EnterRegister();
-    EXPECT_TRUE(reg->alreadySelected) << "entering again calls the customer who joined meanwhile";
+    EXPECT_TRUE(reg->payment.customerCalled()) << "entering again calls the customer who joined meanwhile";
     EXPECT_TRUE(Shown(late.CashObject));
     reg->exitCashRegister();
     late.CashObject->SetActive(false);
@@ -105,9 +106,9 @@ TEST_F(CashRegisterTest, TheTapOpensTheTerminalOrTheCashGameAndIsReported)
     AICharacterControl& cash = Queue(15.0f, false);
     EnterRegister();
     reg->TapAt(1.0f, 1.0f);
-    EXPECT_TRUE(reg->getCash) << "a tap beside the card hits nothing";
+    EXPECT_TRUE(reg->payment.awaitingTap()) << "a tap beside the card hits nothing";
     TapPayment();
-    EXPECT_FALSE(reg->getCash);
+    EXPECT_FALSE(reg->payment.awaitingTap());
     EXPECT_FALSE(Shown(card.CardObject)) << "the card is taken";
     EXPECT_TRUE(Shown(reg->CardPopup));
     EXPECT_TRUE(Shown(reg->CardScreen));
@@ -122,19 +123,20 @@ TEST_F(CashRegisterTest, TheTapOpensTheTerminalOrTheCashGameAndIsReported)
     TapPayment();
     EXPECT_TRUE(Shown(reg->CashPopup));
     EXPECT_TRUE(Shown(reg->CashScreen));
-    EXPECT_GE(reg->receivedCashValue, 15.0f);
-    EXPECT_LE(reg->receivedCashValue, 100.0f);
-    EXPECT_EQ(WholeCents(reg->returnCashValue), WholeCents(reg->receivedCashValue) - 1500);
+    EXPECT_GE(reg->payment.handedOver, 1500);
+    EXPECT_LE(reg->payment.handedOver, 10000);
+    EXPECT_EQ(reg->payment.change, reg->payment.handedOver - 1500);
     EXPECT_EQ(reg->cashTotal->text, "15.00$");
-    EXPECT_EQ(reg->cashReturn->text, FormatRegisterAmount(reg->returnCashValue));
-    EXPECT_EQ(reg->cashGiving->text, "0$");
+    EXPECT_EQ(reg->cashReturn->text, FormatRegisterCents(reg->payment.change));
+    EXPECT_EQ(reg->cashGiving->text, "0.00$");
+    EXPECT_EQ(reg->cashGiving->color, Color::white()) << "nothing counted yet: neutral, not a green '0$'";
     EXPECT_TRUE(LogHas("design Gameplay:PaymentMode_Cash"));
     (void)cash;
 }
 
 TEST_F(CashRegisterTest, ExactChangeCountedOutTurnsGreenAndCompletesThePayment)
 {
-    prefs.SetFloat("Cash", 100.0f);
+    prefs.SetFloat(PrefKeys::Cash, 100.0f);
     AICharacterControl& customer = PayingCash(15.0f, 48.47f);
     Count({20, 20, 5, 1, 1, 1, 0.25f, 0.1f, 0.1f, 0.01f});
     EXPECT_EQ(reg->cashGiving->color, Color::red()) << "one cent short";
@@ -144,9 +146,9 @@ TEST_F(CashRegisterTest, ExactChangeCountedOutTurnsGreenAndCompletesThePayment)
     EXPECT_EQ(CashOnCounter(), 11);
 
     reg->OkBtnCash();
-    EXPECT_TRUE(customer.goingOut);
+    EXPECT_TRUE(customer.goingOut());
     EXPECT_TRUE(reg->CharactersInRegister.empty());
-    EXPECT_FLOAT_EQ(prefs.GetFloat("Cash"), 115.0f) << "only the amount due is credited";
+    EXPECT_FLOAT_EQ(prefs.GetFloat(PrefKeys::Cash), 115.0f) << "only the amount due is credited";
     EXPECT_EQ(day->customerCount, 1);
     EXPECT_EQ(Played(soundManager->CashAdded), 1u);
     EXPECT_EQ(Played(soundManager->TapOnOk), 1u);
@@ -159,7 +161,7 @@ TEST_F(CashRegisterTest, ExactChangeCountedOutTurnsGreenAndCompletesThePayment)
 
 TEST_F(CashRegisterTest, TooMuchIsWhiteAndRefusedAndUndoFliesTheNoteBack)
 {
-    prefs.SetInt("Vibration", 1);
+    prefs.SetInt(PrefKeys::Vibration, 1);
     PayingCash(15.0f, 48.47f);
     Count({50});
     EXPECT_EQ(reg->cashGiving->text, "50.00$");
@@ -205,7 +207,7 @@ TEST_F(CashRegisterTest, NotesStackByACentimetreAndUndoOrClearSetTheNextPlace)
     Count({10});
     EXPECT_NEAR(landed(1), 0.01f, 1e-5f) << "after undo the next note takes the removed one's place";
     reg->CashButton(CashRegisterHandler::kClearButton);
-    EXPECT_EQ(reg->givingCashValue, 0.0f);
+    EXPECT_EQ(reg->payment.counted, 0);
     Count({5});
     EXPECT_NEAR(landed(0), 0.0f, 1e-5f) << "after clear the next note lands at the base";
     Count({0.3f});
@@ -234,7 +236,7 @@ TEST_F(CashRegisterTest, TheCardTakesTheAmountInEveryFormTheTerminalSuggests)
         EXPECT_EQ(reg->cardText->color, Color::green()) << typed;
         EXPECT_EQ(reg->cardText->text, std::string(typed) + " $");
         reg->OkBtnCard();
-        EXPECT_TRUE(customer.goingOut) << typed << " is 25.00";
+        EXPECT_TRUE(customer.goingOut()) << typed << " is 25.00";
         EXPECT_EQ(reg->cardText->text, "");
     }
     for (const char* typed : {"25.01", "2.5"}) {
@@ -245,11 +247,11 @@ TEST_F(CashRegisterTest, TheCardTakesTheAmountInEveryFormTheTerminalSuggests)
         Type(typed);
         EXPECT_EQ(reg->cardText->color, Color::white()) << typed;
         reg->OkBtnCard();
-        EXPECT_FALSE(customer.goingOut) << typed << " is not 25.00";
+        EXPECT_FALSE(customer.goingOut()) << typed << " is not 25.00";
         reg->CardButton("c");
         Type("25");
         reg->OkBtnCard();
-        EXPECT_TRUE(customer.goingOut) << "corrected after " << typed;
+        EXPECT_TRUE(customer.goingOut()) << "corrected after " << typed;
     }
 }
 
@@ -259,26 +261,28 @@ TEST_F(CashRegisterTest, TheKeypadTakesFiveKeysAndOneDecimalPoint)
     EnterRegister();
     TapPayment();
     Type("..");
-    EXPECT_EQ(reg->givingCardValue, ".");
+    EXPECT_EQ(reg->payment.typed(), ".");
     reg->CardButton("b");
-    EXPECT_EQ(reg->givingCardValue, "");
-    EXPECT_FALSE(reg->dotOnce);
+    EXPECT_EQ(reg->payment.typed(), "");
+    Type(".");
+    EXPECT_EQ(reg->payment.typed(), ".") << "the point taken back may be typed again";
+    reg->CardButton("b");
     reg->CardButton("b");
     EXPECT_EQ(reg->cardText->text, " $") << "backspace on nothing still shows the empty amount";
     Type("1.2.3");
-    EXPECT_EQ(reg->givingCardValue, "1.23") << "a second point is ignored";
+    EXPECT_EQ(reg->payment.typed(), "1.23") << "a second point is ignored";
     Type("45");
-    EXPECT_EQ(reg->givingCardValue, "1.234");
+    EXPECT_EQ(reg->payment.typed(), "1.234");
     Type("6");
-    EXPECT_EQ(reg->givingCardValue, "1.234") << "a sixth key is ignored";
+    EXPECT_EQ(reg->payment.typed(), "1.234") << "a sixth key is ignored";
     reg->CardButton("b");
     reg->CardButton("b");
     reg->CardButton("b");
     Type(".");
-    EXPECT_EQ(reg->givingCardValue, "1.") << "backspace over the point allows a new one";
+    EXPECT_EQ(reg->payment.typed(), "1.") << "backspace over the point allows a new one";
     reg->CardButton("c");
     Type("12345.");
-    EXPECT_EQ(reg->givingCardValue, "12345") << "no point as a sixth key";
+    EXPECT_EQ(reg->payment.typed(), "12345") << "no point as a sixth key";
 }
 
 TEST_F(CashRegisterTest, PressesBetweenAPaymentAndTheNextTapDoNothing)
@@ -289,21 +293,21 @@ TEST_F(CashRegisterTest, PressesBetweenAPaymentAndTheNextTapDoNothing)
     TapPayment();
     Type("25");
     reg->OkBtnCard();
-    ASSERT_TRUE(reg->stopInput);
+    ASSERT_EQ(reg->payment.stage(), PaymentStage::Called) << "the next customer holds out their cash";
     sounds.clear();
     Count({20});
     Type("15");
     reg->CashButton(CashRegisterHandler::kClearButton);
     EXPECT_EQ(sounds.records().size(), 0u);
-    EXPECT_EQ(reg->givingCardValue, "0$");
-    EXPECT_EQ(reg->givingCashValue, 0.0f);
+    EXPECT_EQ(reg->payment.typed(), "");
+    EXPECT_EQ(reg->payment.counted, 0);
     EXPECT_EQ(CashOnCounter(), 0);
     reg->OkBtnCash();
-    EXPECT_FALSE(next.goingOut) << "no payment before the customer's cash is taken";
+    EXPECT_FALSE(next.goingOut()) << "no payment before the customer's cash is taken";
     TapPayment();
-    EXPECT_FALSE(reg->stopInput);
+    EXPECT_EQ(reg->payment.stage(), PaymentStage::Counting);
     Count({1});
-    EXPECT_EQ(reg->givingCashValue, 1.0f);
+    EXPECT_EQ(reg->payment.counted, 100);
 }
 
 TEST_F(CashRegisterTest, TheLastPaymentOfTheDayEndsItBeforeTheNextCustomerIsCalled)

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "base/PrefKeys.h"
 #include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
@@ -37,7 +38,7 @@ TEST_F(CustomerGenerationTest, ANewCustomerIsSentToItsSofaPointAndStartsWalking)
     EXPECT_EQ(agent.sofa, sofas[0]);
     EXPECT_EQ(agent.sittingPoint, 0);
     EXPECT_EQ(agent.target, &sofas[0]->transform()) << "first to the sofa itself";
-    EXPECT_FALSE(agent.isStopped);
+    EXPECT_NE(agent.stage, VisitStage::Held) << "sent in";
     EXPECT_EQ(sofas[0]->availablePoint, (std::vector<bool>{true, false, false}));
 }
 
@@ -51,7 +52,7 @@ TEST_F(CustomerGenerationTest, RegularDaysAskForEveryStyleAndTheTutorialForStyle
     }
     EXPECT_EQ(styles, (std::set<int>{0, 1, 2, 3, 4, 5}));
 
-    prefs.SetInt("Tutorial", 0);
+    prefs.SetInt(PrefKeys::Tutorial, 0);
     for (int i = 0; i < 10; ++i) {
         day->CreateCharacter(&sofas[1]->transform(), 0);
         EXPECT_EQ(Customers().back()->GetComponent<StyleHandler>()->selectedStyle, 0);
@@ -64,10 +65,10 @@ TEST_F(CustomerGenerationTest, TheTutorialDayMakesOneCustomerUnlessTheTutorialIs
     Run(120.0);
     EXPECT_EQ(Customers().size(), 1u);
 
-    prefs.SetInt("Tutorial", 0);
+    prefs.SetInt(PrefKeys::Tutorial, 0);
     Open();
     Run(3.0);
-    prefs.SetInt("Tutorial", 1); // the dialogue's skip button, before the first step
+    prefs.SetInt(PrefKeys::Tutorial, 1); // the dialogue's skip button, before the first step
     Run(2.1);
     EXPECT_EQ(Customers().size(), 1u);
     Run(25.1);

@@ -19,13 +19,12 @@ TEST_F(CustomerVisitTest, SelectableOnlyFromTheFrameItSitsOnItsPointUntilPicked)
 {
     AICharacterControl& customer = AddCustomer({3.0f, 0.0f, -4.0f}, 0, 1);
     Step();
-    for (int frame = 0; !customer.isSitting; ++frame) {
+    for (int frame = 0; customer.stage != VisitStage::OnSofa; ++frame) {
         ASSERT_EQ(Range(customer), 0.0f) << "not selectable while walking in or to its point";
         ASSERT_LT(frame, 60 * 40) << "never sat down";
         Step();
     }
-    EXPECT_TRUE(customer.SittingDone);
-    EXPECT_TRUE(customer.sitCompleted);
+    EXPECT_TRUE(customer.hasSat());
     EXPECT_EQ(Range(customer), AICharacterControl::kSelectableRange) << "selectable on the frame it arrives";
     EXPECT_EQ(customer.target, sofas[0]->sittingPoints[1]);
     Step(60);
@@ -34,7 +33,7 @@ TEST_F(CustomerVisitTest, SelectableOnlyFromTheFrameItSitsOnItsPointUntilPicked)
 
     customer.CustomerSelected();
     EXPECT_EQ(Range(customer), 0.0f) << "not selectable again once picked";
-    EXPECT_FALSE(customer.isSitting);
+    EXPECT_EQ(customer.stage, VisitStage::ToChair);
     EXPECT_EQ(customer.seatIndex, 0);
     EXPECT_EQ(customer.target, area->SeatPoint[0]);
     EXPECT_TRUE(Place(0).isAllowed);
@@ -46,10 +45,10 @@ TEST_F(CustomerVisitTest, OnlyItsOwnSofasTriggerGivesTheCustomerItsPointAndOnce)
     AICharacterControl& customer = AddCustomer({3.0f, 0.0f, -4.0f}, 0, 2);
     Step();
     customer.OnTriggerEnter(TriggerOf(*sofas[1]));
-    EXPECT_FALSE(customer.SittingDone) << "another sofa walked through on the way";
+    EXPECT_EQ(customer.stage, VisitStage::Arriving) << "another sofa walked through on the way";
     EXPECT_EQ(customer.target, &sofas[0]->transform());
     customer.OnTriggerEnter(TriggerOf(*sofas[0]));
-    EXPECT_TRUE(customer.SittingDone);
+    EXPECT_EQ(customer.stage, VisitStage::TakingPoint);
     EXPECT_EQ(customer.target, sofas[0]->sittingPoints[2]) << "its own sofa, with its own point";
     customer.OnTriggerEnter(TriggerOf(*sofas[1]));
     customer.OnTriggerEnter(TriggerOf(*sofas[0]));
@@ -85,7 +84,7 @@ TEST_F(CustomerVisitTest, TheSeatTriggerTakesTheCustomerOnlyAtItsTakenSeatAndOnc
 
     customer.OnTriggerEnter(TriggerOf(Place(1)));
     EXPECT_FALSE(customer.gameObject().activeSelf()) << "vanishes into its chair";
-    EXPECT_TRUE(customer.SittingOnMainSeat);
+    EXPECT_EQ(customer.stage, VisitStage::InChair);
     EXPECT_TRUE(Chair(1).gameObject().activeSelf());
     EXPECT_EQ(Chair(1).selectCharacter, &customer.gameObject());
     EXPECT_EQ(Chair(1).LegSelected, customer.LegValue);
@@ -123,7 +122,7 @@ TEST_F(CustomerVisitTest, WithEverySeatTakenAPickOnlyLogsAndTheCustomerWaitsOn)
     LogCapture log;
     customer.CustomerSelected();
     EXPECT_TRUE(log.contains("Seat not availble"));
-    EXPECT_TRUE(customer.isSitting);
+    EXPECT_EQ(customer.stage, VisitStage::OnSofa);
     EXPECT_EQ(Range(customer), AICharacterControl::kSelectableRange);
     EXPECT_TRUE(sofas[1]->availablePoint[0]) << "keeps its sofa point";
     EXPECT_EQ(customer.target, sofas[1]->sittingPoints[0]);
@@ -177,7 +176,7 @@ TEST_F(CustomerVisitTest, TheHeadAimRampsByAStepAFrameAndEndsExactly)
     for (const Case& c : cases) {
         AICharacterControl& customer = AddCustomer({2.0f, 0.0f, -5.0f});
         Step();
-        customer.isStopped = false;
+        customer.SendIn();
         customer.myHeadRig->setWeight(c.from);
         customer.SetRigValue(c.value);
         int frames = 0;
@@ -220,7 +219,7 @@ TEST_F(CustomerVisitTest, PathsArePlannedOncePerDestinationOverAVisit)
         });
     };
     Step();
-    ASSERT_TRUE(runWatching([&] { return customer.isSitting; }));
+    ASSERT_TRUE(runWatching([&] { return customer.stage == VisitStage::OnSofa; }));
     customer.CustomerSelected();
     ASSERT_TRUE(runWatching([&] { return !customer.gameObject().activeSelf(); }));
     const int plansBeforeTheChair = customer.agent->pathPlanCount();

@@ -74,7 +74,7 @@ protected:
         customer.sittingPoint = point;
         customer.target = &handler.transform();
         copy.SetActive(true);
-        customer.isStopped = false;
+        customer.SendIn();
         return customer;
     }
 
@@ -96,7 +96,7 @@ protected:
         ADD_FAILURE() << "still waiting after " << limit << " s";
         return false;
     }
-    bool SitDown(AICharacterControl& customer) { return RunUntil([&] { return customer.isSitting; }); }
+    bool SitDown(AICharacterControl& customer) { return RunUntil([&] { return customer.stage == VisitStage::OnSofa; }); }
 
     Collider& TriggerOf(Component& component) { return *component.GetComponent<Collider>(); }
     SeatPlaceHandler& Place(int seat) { return *area->SeatPoint[static_cast<std::size_t>(seat)]->gameObject().GetComponent<SeatPlaceHandler>(); }

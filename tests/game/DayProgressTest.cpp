@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
 #include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
@@ -36,13 +37,14 @@ TEST_F(DayProgressTest, EachDayStartsWithItsQuotaAndEndsAtItsLastPayment)
         SCOPED_TRACE(c.name);
         analytics.Clear();
         sounds.clear();
-        prefs.SetInt("Tutorial", c.tutorial);
-        prefs.SetInt("Day", c.day);
-        prefs.SetFloat("Cash", 0.0f);
+        prefs.SetInt(PrefKeys::Tutorial, c.tutorial);
+        prefs.SetInt(PrefKeys::Day, c.day);
+        prefs.SetFloat(PrefKeys::Cash, 0.0f);
         Open();
 
         EXPECT_EQ(day->customerToServe, c.quota);
-        EXPECT_EQ(day->ObjectiveText->text, std::to_string(c.quota));
+        // The tutorial's guide ends its day after one customer, and the HUD says so.
+        EXPECT_EQ(day->ObjectiveText->text, std::to_string(c.tutorial == 1 ? c.quota : 1));
         EXPECT_EQ(day->DayText->text, c.dayText);
         EXPECT_EQ(Shown(day->ObjectivePopup), c.objectivePopup);
         EXPECT_EQ(Shown(day->DayPopup), c.objectivePopup);
@@ -65,7 +67,7 @@ TEST_F(DayProgressTest, EachDayStartsWithItsQuotaAndEndsAtItsLastPayment)
             Pay(10.0f);
         }
         EXPECT_FALSE(day->dayEnded()) << "one customer short of the quota";
-        EXPECT_EQ(prefs.GetInt("Day"), c.day);
+        EXPECT_EQ(prefs.GetInt(PrefKeys::Day), c.day);
         EXPECT_FALSE(LogHas(std::string("progression Complete GamePlay ") + c.levelComplete));
         Pay(10.0f);
 
@@ -82,8 +84,8 @@ TEST_F(DayProgressTest, EachDayStartsWithItsQuotaAndEndsAtItsLastPayment)
             ASSERT_NE(complete + 1, log.end());
             EXPECT_EQ(*(complete + 1), "design Gameplay:TutorialCompleted") << "right after the day's Complete";
         }
-        EXPECT_EQ(prefs.GetInt("Day"), c.dayAfter);
-        EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+        EXPECT_EQ(prefs.GetInt(PrefKeys::Day), c.dayAfter);
+        EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
         EXPECT_TRUE(Ads::simulatedNetwork().mrecState().shown);
         EXPECT_EQ(sounds.count(soundManager->CompleteSound->name()), 1u);
     }
@@ -99,8 +101,8 @@ TEST_F(DayProgressTest, TheTutorialDayEndsFromItsDialogueAfterItsOneCustomer)
     EXPECT_EQ(day->DayEndCash->text, "12.5$");
     EXPECT_TRUE(LogHas("progression Complete GamePlay Day_0"));
     EXPECT_FALSE(LogHas("design Gameplay:TutorialCompleted"));
-    EXPECT_EQ(prefs.GetInt("Day"), 1) << "the first regular day is day 1";
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 1) << "the first regular day is day 1";
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
 }
 
 TEST_F(DayProgressTest, ADayEndsOnceEvenWhenTheRegisterAndTheDialogueBothEndIt)
@@ -112,7 +114,7 @@ TEST_F(DayProgressTest, ADayEndsOnceEvenWhenTheRegisterAndTheDialogueBothEndIt)
     Pay(10.0f);
     ASSERT_TRUE(day->dayEnded());
     day->SetEndDay();
-    EXPECT_EQ(prefs.GetInt("Day"), 1) << "a second end must not turn the tutorial into a played day 1";
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 1) << "a second end must not turn the tutorial into a played day 1";
     EXPECT_EQ(LogCount("progression Complete GamePlay Day_0"), 1);
     EXPECT_FALSE(LogHas("progression Complete GamePlay Day_1"));
     EXPECT_EQ(sounds.count(soundManager->CompleteSound->name()), 1u);
@@ -122,7 +124,7 @@ TEST_F(DayProgressTest, TheDayEndVibratesOnlyWithVibrationOn)
 {
     for (int vibration : {1, 0, 2}) {
         haptics.Clear();
-        prefs.SetInt("Vibration", vibration);
+        prefs.SetInt(PrefKeys::Vibration, vibration);
         OpenRegularDay(2);
         day->SetEndDay();
         EXPECT_EQ(haptics.count(HapticPattern::Success), vibration == 1 ? 1 : 0) << "Vibration=" << vibration;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "camera/CameraFollow.h"
+#include "base/PhysicsLayers.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MeshCollider.h"
@@ -12,8 +13,6 @@ namespace bd {
 namespace {
 using test::ExpectNear;
 
-constexpr int kToolLayer = 8;
-constexpr int kHeadLayer = 9;
 constexpr std::int64_t kFinger = 3;
 
 // A camera at the origin looking down +z at a flat face 5 m away (a 4 m square facing
@@ -28,22 +27,22 @@ protected:
         camera = Object("SeatCamera", {}).AddComponent<Camera>();
         orbit = Object("OrbitCamera", {}).AddComponent<CameraFollow>();
 
-        GameObject& head = Object("ThickCharacterHead", {0.0f, 0.0f, 5.0f}, kHeadLayer);
+        GameObject& head = Object("ThickCharacterHead", {0.0f, 0.0f, 5.0f}, PhysicsLayers::Head);
         face = head.AddComponent<MeshCollider>();
         face->SetTriangles({{-2.0f, -2.0f, 0.0f}, {2.0f, -2.0f, 0.0f}, {2.0f, 2.0f, 0.0f}, {-2.0f, 2.0f, 0.0f}},
                            {0, 2, 1, 0, 3, 2});
-        Box("Wall", {0.0f, 3.0f, 4.0f}, {8.0f, 1.0f, 0.2f}, kHeadLayer); // something else in the head layers
+        Box("Wall", {0.0f, 3.0f, 4.0f}, {8.0f, 1.0f, 0.2f}, PhysicsLayers::Head); // something else in the head layers
 
         GameObject& razor = Object("Razor", {0.0f, -1.0f, 3.0f});
-        body = &Box("RazorBody", {0.0f, -1.0f, 3.0f}, {0.4f, 0.4f, 0.4f}, kToolLayer);
+        body = &Box("RazorBody", {0.0f, -1.0f, 3.0f}, {0.4f, 0.4f, 0.4f}, PhysicsLayers::Tool);
         body->transform().SetParent(&razor.transform());
-        contact = &Object("RazorContact", {0.5f, -1.0f, 3.0f}, kToolLayer);
+        contact = &Object("RazorContact", {0.5f, -1.0f, 3.0f}, PhysicsLayers::Tool);
         contact->transform().SetParent(&razor.transform());
         drag = body->AddComponent<DragObjectWithMouse>();
         drag->mainCamera = camera;
         drag->faceMeshCollider = face;
         drag->toMoveOnFace = contact;
-        drag->LayerMaskForMachine = 1u << kHeadLayer;
+        drag->LayerMaskForMachine = 1u << PhysicsLayers::Head;
         engine.Step(test::kFixedStep);
         rest = body->transform().position();
         contactRest = contact->transform().position();
@@ -70,11 +69,12 @@ protected:
     Vector3 contactRest{};
 };
 
-TEST_F(ToolDrag, OnlyATouchThatBeginsOnTheToolGrabsIt)
+TEST_F(ToolDrag, ATouchThatBeginsOnTheToolOrTheHeadGrabsIt)
 {
-    Touch(TouchPhase::Began, ScreenOf({0.0f, 1.0f, 5.0f})); // on the face, not the tool
+    Touch(TouchPhase::Began, ScreenOf({0.0f, 3.0f, 4.0f})); // on the wall beside the head
     Touch(TouchPhase::Moved, ScreenOf(rest));
-    EXPECT_FALSE(drag->isDragging);
+    EXPECT_FALSE(drag->isDragging) << "a touch off the tool and the head is the orbit's";
+    EXPECT_FALSE(orbit->stopWorking);
     Touch(TouchPhase::Ended, ScreenOf(rest));
 
     bool dialogue = true;
@@ -94,6 +94,35 @@ TEST_F(ToolDrag, OnlyATouchThatBeginsOnTheToolGrabsIt)
     EXPECT_FALSE(orbit->stopWorking);
     ExpectNear(body->transform().position(), rest, 1e-5f);
     ExpectNear(contact->transform().position(), contactRest, 1e-5f);
+}
+
+// A finger put down on the head takes the tool by its working end: the contact goes to
+// the face under the finger at once (no trip from the corner over the face) and the
+// body hangs from the finger as it hung from the contact at rest.
+TEST_F(ToolDrag, ATouchOnTheHeadWorksThereAtOnce)
+{
+    drag->moveSpeed = 60.0f; // lands within the frame, to read where it goes
+    const Vector3 spot{0.6f, 0.4f, 5.0f};
+    Touch(TouchPhase::Began, ScreenOf(spot));
+    ASSERT_TRUE(drag->isDragging) << "a drag that starts on the head moves the tool";
+    EXPECT_TRUE(orbit->stopWorking) << "and so does not turn the view";
+    ExpectNear(contact->transform().position(), spot, 1e-3f);
+    const Vector2 bodyOnScreen = ScreenOf(body->transform().position());
+    const Vector2 restOffset = ScreenOf(rest) - ScreenOf(contactRest);
+    EXPECT_NEAR((bodyOnScreen - ScreenOf(spot)).x, restOffset.x, 1.0f) << "the body hangs from the finger";
+    EXPECT_NEAR((bodyOnScreen - ScreenOf(spot)).y, restOffset.y, 1.0f) << "the body hangs from the finger";
+    Touch(TouchPhase::Moved, ScreenOf({-0.6f, 0.4f, 5.0f}));
+    ExpectNear(contact->transform().position(), {-0.6f, 0.4f, 5.0f}, 1e-3f);
+    Touch(TouchPhase::Ended, ScreenOf({-0.6f, 0.4f, 5.0f}));
+    EXPECT_FALSE(drag->isDragging);
+    EXPECT_FALSE(orbit->stopWorking);
+    ExpectNear(contact->transform().position(), contactRest, 1e-5f);
+
+    bool dialogue = true;
+    drag->dialogueOpen = [&dialogue] { return dialogue; };
+    Touch(TouchPhase::Began, ScreenOf(spot));
+    EXPECT_FALSE(drag->isDragging) << "the tutorial's dialogue is open";
+    Touch(TouchPhase::Ended, ScreenOf(spot));
 }
 
 TEST_F(ToolDrag, TheContactCoversASixthOfTheWayPerFrameAt60AndJumpsAt10)

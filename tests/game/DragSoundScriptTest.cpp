@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "game/DragSoundScript.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         previous_ = PlayerPrefs::Install(&prefs);
-        prefs.SetInt("Music", 1);
+        prefs.SetInt(PrefKeys::SoundEffects, 1);
         AudioMixer::Shared().SetMuted(false);
         AudioMixer::Shared().SetDeviceDriven(false);
         tool.transform().setPosition({0.0f, -2.0f, 0.0f});
@@ -83,7 +84,7 @@ TEST_F(ToolSound, PlaysOnlyWhileMovingOnTheFaceAndPausesSoonAfterItRests)
 
 TEST_F(ToolSound, WithSoundOffNothingPlaysButMovementIsTracked)
 {
-    prefs.SetInt("Music", 0);
+    prefs.SetInt(PrefKeys::SoundEffects, 0);
     sound->insideArea();
     Move({0.01f, 0.0f, 0.0f}, 3);
     EXPECT_TRUE(sound->isMoving);

@@ -51,23 +51,18 @@ TEST_F(StyleHandlerTest, InitialisingShowsThePiecesAppliesTheHairAndCountsAfresh
     handler.SetPaintMaterialStarting(Material::Create(ShaderKind::Lit));
     beard.isChecked = true;
     beard.GetComponent<MeshRenderer>()->setEnabled(false);
-    style.CountRemoveable = 5;
 
     handler.InitilizeStyle();
     EXPECT_FALSE(beard.isChecked);
     EXPECT_TRUE(beard.GetComponent<MeshRenderer>()->enabled());
     EXPECT_EQ(hair.sharedMaterial(), handler.returnBeforePaintMaterial());
     EXPECT_TRUE(mask.activeSelf());
-    EXPECT_EQ(style.CountRemoveable, 0);
-    EXPECT_EQ(style.totalCountRemoveable, 2.0f);
-    EXPECT_EQ(style.CountUnRemoveable, 1.0f);
-    EXPECT_EQ(style.totalCountUnRemoveable, 0);
+    // The counters belong to the grooming job: GroomingJobTest checks their reset.
 
     handler.resetAfterCutting();
     EXPECT_FALSE(before.activeSelf());
     EXPECT_TRUE(after.activeSelf());
     EXPECT_FALSE(mask.activeSelf());
-    EXPECT_EQ(style.totalCountRemoveable, 2.0f) << "counters are left as they are";
 }
 
 TEST_F(StyleHandlerTest, OperationsActOnTheSelectedStyle)

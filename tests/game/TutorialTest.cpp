@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
+#include "game/DayEvents.h"
 #include "tests/support/CheckoutTestSupport.h"
 
 namespace bd::test {
@@ -20,7 +23,8 @@ protected:
     float JoystickAlpha() const { return dialogue->JoyStickController->alpha; }
 };
 
-// One tutorial step: the call, the markers it leaves, and the lines it opens.
+// One tutorial step: the day's event the game raises, the markers it leaves, and the
+// lines it opens.
 struct StepCase {
     const char* name;
     std::function<void(TutorialController&)> call;
@@ -44,13 +48,13 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
     EXPECT_EQ(JoystickAlpha(), 1.0f);
 
     const std::vector<StepCase> steps = {
-        {"door", [](TutorialController& t) { t.CharacterOnDoor(); }, {"doorToSofa"}, {"startToDoor"}, 2},
-        {"picked", [](TutorialController& t) { t.AfterSelectingCharacter(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
-        {"seated", [](TutorialController& t) { t.AfterSettingSeat(); }, {"ReferenceCloseBtn"}, {"sofaToChair"}, 2},
-        {"reference", [](TutorialController& t) { t.AfterReference(); }, {}, {}, 1},
-        {"groomed", [](TutorialController& t) { t.AfterCharacterDone(); }, {"ChairToCashRegister"}, {}, 1},
-        {"register", [](TutorialController& t) { t.EnteredCashRegister(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
-        {"tapped", [](TutorialController& t) { t.afterCashTapped(); }, {}, {"arrowPointing"}, 1},
+        {"door", [](TutorialController&) { DayEvents::Get().doorReached.Raise(); }, {"doorToSofa"}, {"startToDoor"}, 2},
+        {"picked", [](TutorialController&) { DayEvents::Get().customerSelected.Raise(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
+        {"seated", [](TutorialController&) { DayEvents::Get().workStarted.Raise(); }, {UiNames::ReferenceCloseBtn}, {"sofaToChair"}, 2},
+        {"reference", [](TutorialController&) { DayEvents::Get().referenceClosed.Raise(); }, {}, {}, 1},
+        {"groomed", [](TutorialController&) { DayEvents::Get().workDone.Raise(true); }, {"ChairToCashRegister"}, {}, 1},
+        {"register", [](TutorialController&) { DayEvents::Get().registerEntered.Raise(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
+        {"tapped", [](TutorialController&) { DayEvents::Get().paymentTapped.Raise(); }, {}, {"arrowPointing"}, 1},
     };
     int line = 2;
     for (const StepCase& step : steps) {
@@ -75,11 +79,11 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
         }
     }
     EXPECT_EQ(JoystickAlpha(), 0.0f) << "the counter's closings leave the joystick hidden";
-    tutorial->CharacterDoneCashRegister();
+    DayEvents::Get().customerPaid.Raise();
     ReadOn();
     EXPECT_TRUE(day->dayEnded()) << "the last line ends the tutorial day";
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
-    EXPECT_EQ(prefs.GetInt("Day"), 1) << "the tutorial day does not advance the day";
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 1) << "the tutorial day does not advance the day";
 }
 
 TEST_F(TutorialTest, TheReferenceStepFadesTheGroomingControlsWhileItsLineIsRead)
@@ -129,7 +133,7 @@ TEST_F(TutorialTest, OnceStepsOpenOneLineADay)
 
 TEST_F(TutorialTest, AfterTheTutorialNoStepReactsAndTheInteractButtonStillFollowsTheView)
 {
-    prefs.SetInt("Tutorial", 1);
+    prefs.SetInt(PrefKeys::Tutorial, 1);
     OpenRegularDay(2);
     AddRegister();
     AddTutorial();
@@ -233,13 +237,13 @@ TEST_F(TutorialTest, SkipAtAnyLineHandsTheDayBack)
 {
     for (int line : {0, 1, 3, 7, 11}) {
         SCOPED_TRACE(line);
-        prefs.SetInt("Tutorial", 0);
+        prefs.SetInt(PrefKeys::Tutorial, 0);
         OpenTutorial();
         dialogue->textIndex = line;
         dialogue->SetNext();
         Run(0.3);
         dialogue->onSkippClicked();
-        EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+        EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
         EXPECT_FALSE(dialogue->isActive);
         EXPECT_FALSE(dialogue->gameObject().activeSelf());
         EXPECT_EQ(JoystickAlpha(), 1.0f);
@@ -268,11 +272,11 @@ TEST_F(TutorialTest, ThePaymentTapWaitsWhileTheDialogueIsOpen)
     EnterRegister();
     ASSERT_TRUE(dialogue->isActive) << "entering the register opens its line";
     TapPayment();
-    EXPECT_TRUE(reg->getCash) << "tap ignored while the panel is open";
+    EXPECT_TRUE(reg->payment.awaitingTap()) << "tap ignored while the panel is open";
     EXPECT_FALSE(Shown(reg->CardPopup));
     ReadOn();
     TapPayment();
-    EXPECT_FALSE(reg->getCash);
+    EXPECT_FALSE(reg->payment.awaitingTap());
     EXPECT_TRUE(Shown(reg->CardPopup));
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "platform/prefs/PlayerPrefs.h"

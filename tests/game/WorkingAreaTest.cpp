@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
 #include "game/SeatZoneContact.h"
 #include "game/UnlockItem.h"
 #include "platform/engine/Transform.h"
@@ -18,7 +19,7 @@ bool Visible(const RemoveBeard* piece) { return piece->GetComponent<Renderer>()-
 
 TEST_F(PieceContacts, ATrimmerOrRazorRemovesAPieceOnceAndCountsIt)
 {
-    prefs.SetInt("Vibration", 1);
+    prefs.SetInt(PrefKeys::Vibration, 1);
     OpenWorkingArea();
     SeatCustomer(0, 0);
     area->StartingWorkingOnCharacter(0);
@@ -27,14 +28,14 @@ TEST_F(PieceContacts, ATrimmerOrRazorRemovesAPieceOnceAndCountsIt)
     Touch(*chair.beard[0], "Machine");
     EXPECT_TRUE(chair.beard[0]->isChecked);
     EXPECT_FALSE(Visible(chair.beard[0]));
-    EXPECT_EQ(chair.styles->selected().CountRemoveable, 1);
+    EXPECT_EQ(area->grooming.CountRemoveable, 1);
     EXPECT_EQ(haptics.count(HapticPattern::LightImpact), 1);
     Touch(*chair.beard[0], "Razor");
     Touch(*chair.beard[0], "Machine");
-    EXPECT_EQ(chair.styles->selected().CountRemoveable, 1) << "a counted piece never counts again";
+    EXPECT_EQ(area->grooming.CountRemoveable, 1) << "a counted piece never counts again";
 
     Touch(*chair.moustache[0], "Razor");
-    EXPECT_EQ(chair.styles->selected().totalCountUnRemoveable, 1) << "a protected piece lost";
+    EXPECT_EQ(area->grooming.totalCountUnRemoveable, 1) << "a protected piece lost";
     for (const char* tag : {"Untagged", "Player", "ColorBrush"}) {
         Touch(*chair.beard[1], tag);
     }
@@ -63,7 +64,7 @@ TEST_F(PieceContacts, AWrongPaintRecoloursWithoutCountingTheWantedOneCounts)
     Touch(piece, "ColorBrush");
     Touch(piece, "ColorBrush");
     EXPECT_TRUE(piece.isChecked);
-    EXPECT_EQ(chairs[0].styles->selected().CountRemoveable, 1);
+    EXPECT_EQ(area->grooming.CountRemoveable, 1);
     EXPECT_TRUE(Visible(&piece)) << "painted, not removed";
 }
 
@@ -281,7 +282,7 @@ TEST_F(Unlocking, ExactlyEnoughCashBuysTooLittleOpensTheNotEnoughPopup)
     day->updateCashValue(0.01f);
     ASSERT_TRUE(lock.GetComponent<Button>()->Press());
     EXPECT_EQ(prefs.GetInt("UnlockTrimmerGold"), 1);
-    EXPECT_EQ(prefs.GetFloat("Cash"), 0.0f);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 0.0f);
     EXPECT_FALSE(lock.activeSelf());
     EXPECT_TRUE(Active(area->CongratulationPopup));
     EXPECT_EQ(area->CongratulationText->text, "Gold");

@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "base/PrefKeys.h"
 #include "frontend/SettingPopup.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
-#include "game/PrefKeys.h"
 #include "game/SofaSittingHandler.h"
 #include "monkey/GameInvariants.h"
 #include "platform/engine/Engine.h"
@@ -78,7 +78,7 @@ const BrokenCase kCases[] = {
     {"QueuedCustomersAndOneGoingOut",
      [](ShopState& s) {
          s.register_->CharactersInRegister = {s.ben};
-         s.ana->goingOut = true;
+         s.ana->stage = VisitStage::Leaving;
          s.ana->seatIndex = 1; // done with the seat Ben has now
          s.ana->sofa->availablePoint[0] = false;
      },

@@ -74,5 +74,43 @@ TEST_F(RunningShop, AllocatesNothingOnceRunning)
     EXPECT_EQ(PhysicsWorld::libraryAllocationCount() - library, 0);
 }
 
+// Colliders switched off and on (the close-up's triggers, a customer's card, a seated
+// customer's body made kinematic) keep their Bullet objects: after the first time,
+// switching makes nothing, and a switched-on trigger reports a body already standing in
+// it and a ray hits it again.
+TEST_F(RunningShop, SwitchingCollidersAndBodiesOffAndOnMakesNothingAfterTheFirstTime)
+{
+    GameObject& zone = Box("SeatZone", {3.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, 0, true);
+    auto* seatCounter = zone.AddComponent<TriggerCounter>();
+    Rigidbody& sitter = Walker("Sitter", {3.0f, 0.0f, 0.0f});
+    GameObject& card = Box("Card", {3.0f, 1.0f, 0.0f}, {0.1f, 0.1f, 0.1f});
+    card.transform().SetParent(&sitter.transform());
+    card.SetActive(false);
+    Physics::Prewarm(sitter.gameObject());
+    const auto cycle = [&](int frame) {
+        zone.SetActive(frame % 20 >= 10);
+        card.SetActive(frame % 30 >= 15);
+        sitter.isKinematic = frame % 40 >= 20;
+        Frame(frame);
+    };
+    for (int frame = 0; frame < 360; ++frame) { // the solver's pools reach their largest island
+        cycle(frame);
+    }
+    const long library = PhysicsWorld::libraryAllocationCount();
+    const int enters = seatCounter->calls;
+    for (int frame = 360; frame < 480; ++frame) {
+        cycle(frame);
+        if (frame % 20 == 12) {
+            RaycastHit hit;
+            EXPECT_TRUE(Physics::Raycast({3.0f, 1.0f, 3.0f}, Vector3::back(), hit, 10.0f, ~0u,
+                                         QueryTriggerInteraction::Collide) &&
+                        (hit.collider->gameObject().name() == "SeatZone" || hit.collider->gameObject().name() == "Card"))
+                << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(PhysicsWorld::libraryAllocationCount() - library, 0);
+    EXPECT_GE(seatCounter->calls - enters, 12) << "each switch-on reports the sitter inside, each switch-off its exit";
+}
+
 } // namespace
 } // namespace bd

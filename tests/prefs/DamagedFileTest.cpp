@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/LogText.h"
 #include "platform/prefs/OpenPreferenceStore.h"
@@ -54,10 +55,10 @@ void ExpectWorkingFileStore(std::unique_ptr<PreferenceStore> store, const fs::pa
 {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetInt("item-unlock-7"), 0) << "the fresh store must start empty";
-    store->SetFloat("Cash", 42.5f);
+    store->SetFloat(PrefKeys::Cash, 42.5f);
     store.reset();
     LogCapture quiet;
-    EXPECT_EQ(OpenPreferenceStore(file)->GetFloat("Cash"), 42.5f);
+    EXPECT_EQ(OpenPreferenceStore(file)->GetFloat(PrefKeys::Cash), 42.5f);
     EXPECT_TRUE(quiet.lines().empty());
 }
 
@@ -167,9 +168,9 @@ TEST_P(NotOurFile, IsNeverMovedAndTheRunStaysInMemory)
 
     LogCapture capture;
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
-    store->SetInt("Day", 4);
+    store->SetInt(PrefKeys::Day, 4);
 
-    EXPECT_EQ(store->GetInt("Day"), 4);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), 4);
     EXPECT_EQ(test::Listing(folder.path()), before);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.contains(QuotedPath(file) + " " + GetParam().kind)) << capture.lines()[0].text;
@@ -178,6 +179,47 @@ TEST_P(NotOurFile, IsNeverMovedAndTheRunStaysInMemory)
 
 INSTANTIATE_TEST_SUITE_P(Targets, NotOurFile, ::testing::ValuesIn(test::kNotRegularTargets),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// SQLite opens the companions itself: a FIFO there hung the start in the integrity check,
+// and a link would be written through. Each is named before anything is opened.
+TEST(CompanionThatIsNoFile, IsNamedBeforeTheStoreOpensAndLeftAlone)
+{
+    struct Kind {
+        const char* name;
+        bool (*make)(const fs::path& path);
+        const char* says;
+    };
+    const Kind kinds[] = {
+        {"Fifo", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, "is a FIFO"},
+        {"DanglingLink",
+         [](const fs::path& p) {
+             fs::create_symlink(p.parent_path() / "elsewhere", p);
+             return true;
+         },
+         "is a symbolic link"},
+    };
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(suffix) + " " + kind.name);
+            TempFolder folder;
+            const fs::path file = folder / "prefs.db";
+            OpenPreferenceStore(file, kShortWait)->SetInt(PrefKeys::Day, 2);
+            const fs::path companion = file.string() + suffix;
+            fs::remove(companion);
+            ASSERT_TRUE(kind.make(companion));
+            const std::vector<std::string> before = test::Listing(folder.path());
+
+            LogCapture capture;
+            std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
+            store->SetInt(PrefKeys::Day, 3);
+
+            EXPECT_EQ(test::Listing(folder.path()), before);
+            ASSERT_EQ(capture.lines().size(), 1u);
+            EXPECT_TRUE(capture.contains(QuotedPath(companion) + " " + kind.says)) << capture.lines()[0].text;
+            EXPECT_TRUE(capture.contains("in memory"));
+        }
+    }
+}
 
 TEST(DamagedFileWithAForeignCompanion, StaysWhereItIs)
 {
@@ -188,7 +230,7 @@ TEST(DamagedFileWithAForeignCompanion, StaysWhereItIs)
     const std::vector<std::string> before = test::Listing(folder.path());
 
     LogCapture capture;
-    OpenPreferenceStore(file, kShortWait)->SetInt("Day", 2);
+    OpenPreferenceStore(file, kShortWait)->SetInt(PrefKeys::Day, 2);
 
     EXPECT_EQ(test::Listing(folder.path()), before) << "a folder named like a companion is not ours to move";
     EXPECT_TRUE(capture.contains(QuotedPath(file.string() + "-journal") + " is a directory"));
@@ -222,7 +264,7 @@ TEST_P(LockedFile, FallsBackToMemoryAndLeavesTheFileAlone)
 {
     TempFolder folder;
     const fs::path file = folder / "prefs.db";
-    OpenPreferenceStore(file)->SetInt("Day", 3);
+    OpenPreferenceStore(file)->SetInt(PrefKeys::Day, 3);
     const std::string bytesBefore = ReadBytes(file);
     {
         RawConnection other(file);
@@ -233,12 +275,12 @@ TEST_P(LockedFile, FallsBackToMemoryAndLeavesTheFileAlone)
         ASSERT_EQ(capture.lines().size(), 1u);
         EXPECT_TRUE(capture.contains(QuotedPath(file) + " is locked"));
         EXPECT_TRUE(capture.contains("in memory"));
-        store->SetInt("Day", 9);  // this run goes on in memory
-        EXPECT_EQ(store->GetInt("Day"), 9);
+        store->SetInt(PrefKeys::Day, 9);  // this run goes on in memory
+        EXPECT_EQ(store->GetInt(PrefKeys::Day), 9);
     }
     EXPECT_TRUE(SetAsideFiles(folder.path(), "corrupt").empty());
     EXPECT_EQ(ReadBytes(file), bytesBefore);
-    EXPECT_EQ(OpenPreferenceStore(file)->GetInt("Day"), 3);
+    EXPECT_EQ(OpenPreferenceStore(file)->GetInt(PrefKeys::Day), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedFile, ::testing::ValuesIn(kLockCases),
@@ -249,21 +291,21 @@ TEST(LockTakenAfterOpening, WriteFailuresAreLoggedOnceAndReadsGoOn)
     TempFolder folder;
     const fs::path file = folder / "prefs.db";
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
-    store->SetInt("Day", 2);
+    store->SetInt(PrefKeys::Day, 2);
 
     RawConnection other(file);
     other.Run("BEGIN IMMEDIATE");  // holds the write lock
     LogCapture capture;
-    store->SetInt("Day", 3);
-    store->SetFloat("Cash", 5.0f);
-    EXPECT_EQ(store->GetInt("Day"), 2);
+    store->SetInt(PrefKeys::Day, 3);
+    store->SetFloat(PrefKeys::Cash, 5.0f);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), 2);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.contains("could not save \"Day\""));
     EXPECT_TRUE(capture.contains(file.string()));
     other.Run("COMMIT");
 
-    store->SetInt("Day", 4);
-    EXPECT_EQ(store->GetInt("Day"), 4);
+    store->SetInt(PrefKeys::Day, 4);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), 4);
 }
 
 TEST(ForeignDatabase, IsLeftUntouched)
@@ -275,8 +317,8 @@ TEST(ForeignDatabase, IsLeftUntouched)
 
     LogCapture capture;
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(file, kShortWait);
-    store->SetInt("Day", 1);
-    EXPECT_EQ(store->GetInt("Day"), 1);
+    store->SetInt(PrefKeys::Day, 1);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), 1);
     EXPECT_EQ(capture.count(LogLevel::Error), 1);
     EXPECT_TRUE(capture.contains("another program's database"));
     store.reset();
@@ -288,14 +330,14 @@ TEST(MissingFolder, IsCreatedOrTheRunStaysInMemory)
 {
     TempFolder folder;
     const fs::path nested = folder / "a" / "b" / "prefs.db";
-    OpenPreferenceStore(nested)->SetInt("Day", 6);
-    EXPECT_EQ(OpenPreferenceStore(nested)->GetInt("Day"), 6);
+    OpenPreferenceStore(nested)->SetInt(PrefKeys::Day, 6);
+    EXPECT_EQ(OpenPreferenceStore(nested)->GetInt(PrefKeys::Day), 6);
 
     WriteBytes(folder / "plain-file", "x");
     LogCapture capture;
     std::unique_ptr<PreferenceStore> store = OpenPreferenceStore(folder / "plain-file" / "prefs.db");
-    store->SetInt("Day", 2);
-    EXPECT_EQ(store->GetInt("Day"), 2);
+    store->SetInt(PrefKeys::Day, 2);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), 2);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.contains(QuotedPath(folder / "plain-file" / "prefs.db") + " (Not a directory)"));
     EXPECT_TRUE(capture.contains("in memory"));

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "game/PrefKeys.h"
+#include "base/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/OpenPreferenceStore.h"
 #include "tests/support/FaultyDisk.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -57,9 +58,9 @@ TEST_P(StoreRules, UnwrittenKeysReadZero)
 
 TEST_P(StoreRules, KeysAreCaseSensitive)
 {
-    store->SetInt("Cash", 7);
+    store->SetInt(PrefKeys::Cash, 7);
     store->SetInt("cash", 8);
-    EXPECT_EQ(store->GetInt("Cash"), 7);
+    EXPECT_EQ(store->GetInt(PrefKeys::Cash), 7);
     EXPECT_EQ(store->GetInt("cash"), 8);
     EXPECT_EQ(store->GetInt("CASH"), 0);
     EXPECT_EQ(store->GetInt("Cash "), 0);
@@ -67,33 +68,33 @@ TEST_P(StoreRules, KeysAreCaseSensitive)
 
 TEST_P(StoreRules, AKeyHoldsOneTypeAndReadsZeroAsTheOther)
 {
-    store->SetInt("Day", 5);
-    EXPECT_EQ(store->GetInt("Day"), 5);
-    EXPECT_EQ(store->GetFloat("Day"), 0.0f);
+    store->SetInt(PrefKeys::Day, 5);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), 5);
+    EXPECT_EQ(store->GetFloat(PrefKeys::Day), 0.0f);
 
-    store->SetFloat("Day", 2.5f);  // replaces the int
-    EXPECT_EQ(store->GetFloat("Day"), 2.5f);
-    EXPECT_EQ(store->GetInt("Day"), 0);
+    store->SetFloat(PrefKeys::Day, 2.5f);  // replaces the int
+    EXPECT_EQ(store->GetFloat(PrefKeys::Day), 2.5f);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), 0);
 
-    store->SetInt("Day", -3);
-    EXPECT_EQ(store->GetInt("Day"), -3);
-    EXPECT_EQ(store->GetFloat("Day"), 0.0f);
+    store->SetInt(PrefKeys::Day, -3);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), -3);
+    EXPECT_EQ(store->GetFloat(PrefKeys::Day), 0.0f);
 }
 
 TEST_P(StoreRules, LatestWriteWins)
 {
-    store->SetFloat("Cash", 10.25f);
-    store->SetFloat("Cash", 0.0f);
-    store->SetFloat("Cash", 99.99f);
-    EXPECT_EQ(store->GetFloat("Cash"), 99.99f);
+    store->SetFloat(PrefKeys::Cash, 10.25f);
+    store->SetFloat(PrefKeys::Cash, 0.0f);
+    store->SetFloat(PrefKeys::Cash, 99.99f);
+    EXPECT_EQ(store->GetFloat(PrefKeys::Cash), 99.99f);
 }
 
 TEST_P(StoreRules, NotANumberIsRefusedAndTheOldValueKept)
 {
-    store->SetFloat("Cash", 12.5f);
+    store->SetFloat(PrefKeys::Cash, 12.5f);
     LogCapture capture;
-    store->SetFloat("Cash", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(store->GetFloat("Cash"), 12.5f);
+    store->SetFloat(PrefKeys::Cash, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(store->GetFloat(PrefKeys::Cash), 12.5f);
     EXPECT_EQ(capture.count(LogLevel::Warning), 1);
     EXPECT_TRUE(capture.contains("\"Cash\""));
 }
@@ -143,8 +144,8 @@ TEST(SqlitePreferenceStore, TheFileIsReadOnceAndChangesAreWrittenAtOnce)
     const auto file = folder / "prefs.db";
     {
         auto earlier = OpenSqlite(file);
-        earlier->SetInt("Day", 4);
-        earlier->SetFloat("Cash", 2.5f);
+        earlier->SetInt(PrefKeys::Day, 4);
+        earlier->SetFloat(PrefKeys::Cash, 2.5f);
     }
     auto store = OpenSqlite(file);
     const struct {
@@ -161,17 +162,17 @@ TEST(SqlitePreferenceStore, TheFileIsReadOnceAndChangesAreWrittenAtOnce)
     EXPECT_EQ(store->fileReads(), 1) << "the one read when opened";
     EXPECT_EQ(store->fileWrites(), 0);
 
-    store->SetInt("Day", 5);
-    EXPECT_EQ(OpenSqlite(file)->GetInt("Day"), 5) << "the write reached the file";
+    store->SetInt(PrefKeys::Day, 5);
+    EXPECT_EQ(OpenSqlite(file)->GetInt(PrefKeys::Day), 5) << "the write reached the file";
     EXPECT_EQ(store->fileWrites(), 1);
-    store->SetInt("Day", 5);
-    store->SetFloat("Cash", 2.5f);
+    store->SetInt(PrefKeys::Day, 5);
+    store->SetFloat(PrefKeys::Cash, 2.5f);
     EXPECT_EQ(store->fileWrites(), 1) << "writing the value a key holds needs no write";
 
-    store->SetFloat("Day", 1.5f);
-    EXPECT_EQ(store->GetInt("Day"), 0);
-    EXPECT_EQ(store->GetFloat("Day"), 1.5f);
-    EXPECT_EQ(OpenSqlite(file)->GetFloat("Day"), 1.5f);
+    store->SetFloat(PrefKeys::Day, 1.5f);
+    EXPECT_EQ(store->GetInt(PrefKeys::Day), 0);
+    EXPECT_EQ(store->GetFloat(PrefKeys::Day), 1.5f);
+    EXPECT_EQ(OpenSqlite(file)->GetFloat(PrefKeys::Day), 1.5f);
     store->SetInt("Never", 0);
     EXPECT_EQ(OpenSqlite(file)->GetInt("Never"), 0);
     EXPECT_EQ(store->fileWrites(), 3) << "a key read as missing is written when set, even to 0";

@@ -1,16 +1,26 @@
 // The glyph atlas's cache file: a later start reads back exactly what the first baked,
 // and a cache that does not fit (damaged, other fonts) is baked anew, never trusted.
 #if BARBERSHOP_WINDOW
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/engine/Log.h"
+#include "platform/engine/LogText.h"
 #include "platform/render/gl/GlyphAtlas.h"
 #include "platform/ui/UiFont.h"
+#include "tests/support/NotRegularTargets.h"
 #include "tests/support/PrefsTestSupport.h"
 
 namespace bd {
@@ -55,7 +65,8 @@ TEST(GlyphAtlasCacheTest, TheSecondLoadReadsTheCacheAndMatchesTheBake)
     const auto baked = LoadAtlas(cache);
     EXPECT_FALSE(baked->fromCache());
     ASSERT_TRUE(fs::is_regular_file(cache));
-    EXPECT_FALSE(fs::exists(fs::path(cache.string() + ".partial")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "no partial file is left beside the cache";
 
     const auto read = LoadAtlas(cache);
     EXPECT_TRUE(read->fromCache());
@@ -88,6 +99,49 @@ TEST(GlyphAtlasCacheTest, AnUnfitCacheIsBakedAnewAndRewritten)
         EXPECT_FALSE(rebaked->fromCache());
         ExpectSameAtlas(*reference, *rebaked);
         EXPECT_TRUE(LoadAtlas(cache)->fromCache()) << "the rebake rewrites the cache";
+    }
+}
+
+// A FIFO in the cache's place blocked the start; a link was followed out of the folder.
+// Each is named once, the atlas is baked, and nothing there is opened or replaced.
+TEST(GlyphAtlasCacheTest, WhatIsNoFileOfOursIsNamedAndLeftAlone)
+{
+    struct Target {
+        const char* name;
+        std::function<void(const fs::path& cache, const fs::path& outside)> make;
+        const char* kind;
+    };
+    const Target targets[] = {
+        {"Fifo", [](const fs::path& c, const fs::path&) { ASSERT_EQ(mkfifo(c.c_str(), 0600), 0); }, "is a FIFO"},
+        {"Folder", [](const fs::path& c, const fs::path&) { fs::create_directory(c); }, "is a directory"},
+        {"LinkToAFile",
+         [](const fs::path& c, const fs::path& outside) {
+             test::WriteBytes(outside / "mine.txt", "the player's own file");
+             fs::create_symlink(outside / "mine.txt", c);
+         },
+         "is a symbolic link (to"},
+        {"DanglingLink", [](const fs::path& c, const fs::path& outside) { fs::create_symlink(outside / "gone", c); },
+         "is a symbolic link (to"},
+    };
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.name);
+        test::TempFolder folder;
+        fs::create_directory(folder / "area");
+        fs::create_directory(folder / "outside");
+        const fs::path cache = folder / "area" / "glyph-atlas.cache";
+        target.make(cache, folder / "outside");
+        const std::vector<std::string> before = test::Listing(folder.path());
+
+        LogCapture capture;
+        auto load = std::async(std::launch::async, [&cache] { return LoadAtlas(cache); });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load waits on the FIFO";
+            ::close(::open(cache.c_str(), O_WRONLY | O_NONBLOCK)); // a writer that leaves lets it go
+        }
+        EXPECT_FALSE(load.get()->fromCache());
+        EXPECT_EQ(test::Listing(folder.path()), before);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_TRUE(capture.contains(QuotedPath(cache) + " " + target.kind)) << capture.lines()[0].text;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "game/GameplayController.h"
 #include "game/SelectedTool.h"
 #include "game/StyleHandler.h"
@@ -78,8 +79,8 @@ class DayCustomerStyles : public FrontendTest, public ::testing::WithParamInterf
 
 TEST_P(DayCustomerStyles, AreTheStylesOfTheStyleTable)
 {
-    prefs.SetInt("Tutorial", 1);
-    prefs.SetInt("Day", 2);
+    prefs.SetInt(PrefKeys::Tutorial, 1);
+    prefs.SetInt(PrefKeys::Day, 2);
     Load(GetParam());
     Step();
     GameplayController* day = GameplayController::instance;
@@ -110,6 +111,8 @@ TEST(CustomerTemplateStyles, FollowAnEditedStyleTable)
     }
     TempContentFolder folder;
     folder.Write("styles.json", text);
+    std::ifstream day(std::string(BD_SOURCE_DIR) + "/content/day.json"); // the price cap the table is checked against
+    folder.Write("day.json", std::string((std::istreambuf_iterator<char>(day)), std::istreambuf_iterator<char>()));
     std::filesystem::create_directory_symlink(std::filesystem::path(BD_SOURCE_DIR) / "content" / "models",
                                               std::filesystem::path(folder.path()) / "models");
     ScopedEnv dir(ContentPaths::kOverrideVariable, folder.path());

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "camera/CameraFollow.h"
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
+#include "game/CameraFollow.h"
 #include "game/WorkingAreaController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
@@ -17,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
 #include "scenes/FrontendLook.h"
-#include "scenes/PercentFill.h"
+#include "scenes/PercentBar.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -32,9 +34,9 @@ protected:
     void Open(std::string_view scene)
     {
         Screen::SetSize(1280, 720);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 3);
-        prefs.SetInt("PolicyOff", 100);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 3);
+        prefs.SetInt(PrefKeys::PolicyConsent, 100);
         Load(scene);
         Step();
     }
@@ -176,7 +178,7 @@ TEST_F(ScreenLayoutTest, PopupTextsKeepClearOfThePopupsButtons)
 TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
 {
     Open(SceneTable::Shop.name);
-    GameObject* items = Find("SeatCanvasItems");
+    GameObject* items = Find(UiNames::SeatCanvasItems);
     ASSERT_NE(items, nullptr);
     std::vector<const GameObject*> controls;
     for (const Transform* child : items->transform().children()) {
@@ -186,7 +188,7 @@ TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
     }
     ASSERT_GE(controls.size(), 6u);
     const auto alternates = [](std::string_view a, std::string_view b) {
-        return (a == "CompleteBtn" && b == "SkipBtn") || (a == "SkipBtn" && b == "CompleteBtn");
+        return (a == UiNames::CompleteBtn && b == UiNames::SkipBtn) || (a == UiNames::SkipBtn && b == UiNames::CompleteBtn);
     };
     for (std::size_t i = 0; i < controls.size(); ++i) {
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
@@ -204,11 +206,11 @@ TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
 // rewritten them: the HUD's cash, day and goal, the percentage, the wish looked at.
 TEST_F(ScreenLayoutTest, ShadowsRepeatTheTextsTheGameRewrote)
 {
-    prefs.SetFloat("Cash", 152.5f);
+    prefs.SetFloat(PrefKeys::Cash, 152.5f);
     for (std::string_view scene : {SceneTable::Shop.name, SceneTable::ShopGroomTrim.name}) {
         Open(scene);
         Step(90);
-        if (GameObject* wish = Find("InteractText")) {
+        if (GameObject* wish = Find(UiNames::InteractText)) {
             wish->GetComponent<Text>()->text = "A clean shave, please";
             Step();
         }
@@ -257,7 +259,7 @@ TEST_F(ScreenLayoutTest, ChosenTickLiesOverItsButtonAndFollowsTheChoice)
         std::vector<UIDrawItem> items;
         UIDrawList::Collect(items);
         for (int i = 0; i < 4; ++i) {
-            const std::string choice = "Choice" + std::to_string(i);
+            const std::string choice = UiNames::ChoicePrefix + std::to_string(i);
             GameObject* mark = area->HairColorSelected[static_cast<std::size_t>(i)];
             const Transform* panel = mark->transform().parent();
             const int tick = DrawIndex(items, choice + "SelectedTick");
@@ -274,26 +276,21 @@ TEST_F(ScreenLayoutTest, ChosenTickLiesOverItsButtonAndFollowsTheChoice)
     }
 }
 
-TEST(PercentFillTest, FillsToTheShownPercentage)
+TEST(PercentBarTest, FillsToThePercentage)
 {
     Engine engine;
     GameObject& object = engine.activeScene().CreateGameObject("Bar");
     Image& bar = *object.AddComponent<Image>();
-    Text& text = *object.AddComponent<Text>();
-    PercentFill& follow = *object.AddComponent<PercentFill>();
-    follow.source = &text;
-    follow.bar = &bar;
+    const PercentBar follow(bar);
     bar.setFillAmount(0.3f);
     struct Case {
-        const char* shown;
+        float percentage;
         float fill;
     };
-    // Texts without a number keep the last fill.
-    const Case cases[] = {{"54%", 0.54f}, {"0%", 0.0f}, {"", 0.0f}, {"100%", 1.0f}, {"--", 1.0f}, {"7%", 0.07f}, {"250%", 1.0f}};
+    const Case cases[] = {{54.0f, 0.54f}, {0.0f, 0.0f}, {100.0f, 1.0f}, {7.0f, 0.07f}, {250.0f, 1.0f}, {-5.0f, 0.0f}};
     for (const Case& c : cases) {
-        text.text = c.shown;
-        engine.Step(kFrame);
-        EXPECT_NEAR(bar.fillAmount(), c.fill, 1e-6f) << "\"" << c.shown << "\"";
+        follow.Show(c.percentage);
+        EXPECT_NEAR(bar.fillAmount(), c.fill, 1e-6f) << c.percentage;
     }
 }
 
@@ -303,8 +300,8 @@ TEST_F(ScreenLayoutTest, WorkingBarFollowsThePercentageOfEveryStyle)
     Open(SceneTable::ShopGroomTrim.name);
     Step(90);
     const Text* percentage = WorkingAreaController::instance->PercentageText;
-    const Image* bar = Find("PercentageBar")->GetComponent<Image>();
-    ASSERT_TRUE(Find("PercentageBar")->activeInHierarchy());
+    const Image* bar = Find(UiNames::PercentageBar)->GetComponent<Image>();
+    ASSERT_TRUE(Find(UiNames::PercentageBar)->activeInHierarchy());
     const int shown = std::stoi(percentage->text);
     EXPECT_GT(shown, 0);
     EXPECT_NEAR(bar->fillAmount(), static_cast<float>(shown) / 100.0f, 1e-6f);
@@ -401,11 +398,122 @@ TEST_F(ScreenLayoutTest, ReferenceHeadStandsClearOfTheGuideAndTheCaption)
     ASSERT_GT(parts, 0);
     const Rect shown = Rect::MinMax(lo, hi);
     EXPECT_GT(shown.yMin(), 0.0f) << Describe(shown);
-    for (std::string_view cover : {"DialogueHolder", "ReferenceText"}) {
+    for (std::string_view cover : {UiNames::DialogueHolder, UiNames::ReferenceText}) {
         GameObject* panel = Find(cover);
         ASSERT_NE(panel, nullptr) << cover;
         EXPECT_FALSE(Overlap(shown, RectOf(*panel))) << "the head " << Describe(shown) << " lies under " << cover << " "
                                                      << Describe(RectOf(*panel));
+    }
+}
+
+// The screen box (pixels) of what is drawn of `root` through `camera`: the corners of
+// each shown mesh's bounds.
+Rect ScreenBoxOf(const Camera& camera, const std::vector<GameObject*>& objects, const GameObject& root)
+{
+    Vector2 lo{1e9f, 1e9f};
+    Vector2 hi{-1e9f, -1e9f};
+    for (GameObject* object : objects) {
+        const MeshRenderer* renderer = object->GetComponent<MeshRenderer>();
+        if (renderer == nullptr || renderer->mesh() == nullptr || !renderer->enabled() || !object->activeInHierarchy() ||
+            !Under(*object, root)) {
+            continue;
+        }
+        const Bounds& local = renderer->mesh()->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 offset{(corner & 1) ? local.extents.x : -local.extents.x, (corner & 2) ? local.extents.y : -local.extents.y,
+                                 (corner & 4) ? local.extents.z : -local.extents.z};
+            const Vector3 screen = camera.WorldToScreenPoint(renderer->transform().TransformPoint(local.center + offset));
+            lo = {std::min(lo.x, screen.x), std::min(lo.y, screen.y)};
+            hi = {std::max(hi.x, screen.x), std::max(hi.y, screen.y)};
+        }
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+// Shows `object` and the objects above it, as the first day's guide is shown.
+void ShowWithItsCanvas(GameObject& object)
+{
+    for (Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        t->gameObject().SetActive(true);
+    }
+}
+
+// The close-up working view on a wide, a 4:3 and a 21:9 screen: the head being groomed,
+// from the front, at three-quarters and from the side, lies whole on the screen and
+// clear of every working control (tool bar, variant bar, percentage, buttons) and of
+// the ad banner; the guide's panel, shown there on the first day, clears it too.
+TEST_F(ScreenLayoutTest, TheGroomedHeadSitsWholeInTheFreeAreaOnEveryScreenShape)
+{
+    struct Shape {
+        int width, height;
+    };
+    for (const Shape shape : {Shape{1280, 720}, Shape{1024, 768}, Shape{1680, 720}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+        Open(SceneTable::ShopGroomTrim.name);
+        Screen::SetSize(shape.width, shape.height);
+        Step(90);
+        WorkingAreaController* area = WorkingAreaController::instance;
+        ASSERT_NE(area, nullptr);
+        ASSERT_TRUE(area->SeatCamera->activeInHierarchy()) << "the close-up is open";
+        ASSERT_TRUE(area->LowerBarMain->activeInHierarchy()) << "with the trimmer's skins";
+        const Camera& camera = *area->SeatCamera->GetComponent<Camera>();
+        CameraFollow& orbit = *area->SeatCamera->GetComponent<CameraFollow>();
+        const GameObject& head = area->SeatFollowPoint[0]->parent()->gameObject();
+
+        std::vector<std::pair<std::string, Rect>> controls;
+        for (const Transform* child : Find(UiNames::SeatCanvasItems)->transform().children()) {
+            if (child->gameObject().activeInHierarchy() && child->gameObject().GetComponent<RectTransform>() != nullptr) {
+                controls.emplace_back(child->gameObject().name(), RectOf(child->gameObject()));
+            }
+        }
+        ASSERT_GE(controls.size(), 5u);
+        const float unit = std::min(shape.width / 1280.0f, shape.height / 720.0f); // the banner's scale
+        controls.emplace_back("the ad banner", Rect::MinMax({shape.width * 0.5f - 160.0f * unit, 0.0f},
+                                                            {shape.width * 0.5f + 160.0f * unit, 50.0f * unit}));
+        GameObject* guide = Find(UiNames::DialogueHolder);
+        ASSERT_NE(guide, nullptr);
+        ShowWithItsCanvas(*guide); // as on the first day, where the guide talks at the chair
+        Step();
+        controls.emplace_back("the guide's panel", RectOf(*guide));
+
+        for (const float turn : {0.0f, 25.0f, -60.0f, 90.0f}) {
+            orbit.currentX = orbit.frontYaw + turn;
+            orbit.currentY = orbit.homePitch;
+            orbit.UpdateCameraPosition();
+            const Rect box = ScreenBoxOf(camera, Objects(), head);
+            SCOPED_TRACE("turned " + std::to_string(static_cast<int>(turn)) + " degrees: head " + Describe(box));
+            EXPECT_GE(box.xMin(), 0.0f);
+            EXPECT_GE(box.yMin(), 0.0f);
+            EXPECT_LE(box.xMax(), static_cast<float>(shape.width));
+            EXPECT_LE(box.yMax(), static_cast<float>(shape.height));
+            for (const auto& [name, rect] : controls) {
+                EXPECT_FALSE(Overlap(box, rect)) << name << " " << Describe(rect) << " covers the head";
+            }
+        }
+    }
+}
+
+// At the register the guide's panel keeps off the DUE figures of either payment and off
+// the counting pad, where the player must read and tap while the guide talks.
+TEST_F(ScreenLayoutTest, TheGuidesPanelClearsTheRegistersFigures)
+{
+    for (const int width : {1280, 1024, 1680}) {
+        SCOPED_TRACE(width);
+        Open(SceneTable::Shop.name);
+        Screen::SetSize(width, width == 1024 ? 768 : 720);
+        GameObject* view = Find(UiNames::CashCanvas);
+        ASSERT_NE(view, nullptr);
+        view->SetActive(true);
+        GameObject* guide = Find(UiNames::DialogueHolder);
+        ASSERT_NE(guide, nullptr);
+        ShowWithItsCanvas(*guide);
+        Step();
+        for (std::string_view figures : {UiNames::CashScreen, UiNames::CardScreen, UiNames::CashPopup, UiNames::CardPopup}) {
+            GameObject* panel = Find(figures);
+            ASSERT_NE(panel, nullptr) << figures;
+            EXPECT_FALSE(Overlap(RectOf(*guide), RectOf(*panel)))
+                << "the guide " << Describe(RectOf(*guide)) << " covers " << figures << " " << Describe(RectOf(*panel));
+        }
     }
 }
 

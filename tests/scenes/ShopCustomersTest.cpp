@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "game/AICharacterControl.h"
 #include "game/CashRegisterHandler.h"
 #include "game/GameplayController.h"
@@ -32,8 +34,8 @@ class ShopCustomersTest : public FrontendTest {
 protected:
     void OpenShop()
     {
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 2);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 2);
         Load(SceneTable::Shop.name);
         Step();
         day = GameplayController::instance;
@@ -86,8 +88,8 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     RunUntil([&] {
         const Vector3 p = customer.transform().position();
         passedDoor = passedDoor || (std::fabs(p.z + 4.1f) < 0.3f && std::fabs(p.x - 3.0f) < 0.9f);
-        EXPECT_TRUE(customer.isSitting || use.interactionRange == 0.0f);
-        return customer.isSitting;
+        EXPECT_TRUE(customer.stage == VisitStage::OnSofa || use.interactionRange == 0.0f);
+        return customer.stage == VisitStage::OnSofa;
     }, 40.0);
     EXPECT_TRUE(passedDoor) << "the way in is through the shop's door";
     const Transform& point = *customer.sofa->setPosition(customer.sittingPoint);
@@ -100,13 +102,13 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     Run(0.5);
     EXPECT_EQ(interaction->target(), &use);
     EXPECT_FLOAT_EQ(customer.myHeadRig->weight(), 1.0f);
-    EXPECT_TRUE(Shown("InteractButton"));
+    EXPECT_TRUE(Shown(UiNames::InteractButton));
     auto& player = *interaction->gameObject().GetComponent<FirstPersonController>();
     player.SetLook(player.yaw() + 90.0f, 0.0f);
     Run(0.5);
     EXPECT_EQ(interaction->target(), nullptr);
     EXPECT_FLOAT_EQ(customer.myHeadRig->weight(), 0.0f);
-    EXPECT_FALSE(Shown("InteractButton"));
+    EXPECT_FALSE(Shown(UiNames::InteractButton));
 
     // At a chair the player's look does nothing.
     area->isWorking = true;
@@ -124,7 +126,7 @@ TEST_F(ShopCustomersTest, ACustomersWholeVisitThroughTheShop)
     VirtualInput::SetButtonUp(InteractionManager::kInteractButton);
     Step();
     EXPECT_EQ(customer.seatIndex, 0);
-    EXPECT_FALSE(customer.isSitting);
+    EXPECT_NE(customer.stage, VisitStage::OnSofa);
     EXPECT_FALSE(customer.sofa->availablePoint[static_cast<std::size_t>(customer.sittingPoint)]);
     auto& place = *area->SeatPoint[0]->gameObject().GetComponent<SeatPlaceHandler>();
     EXPECT_TRUE(place.isAllowed);
@@ -186,7 +188,7 @@ TEST_F(ShopCustomersTest, ACustomerSentBetweenTwoSeatedOnesSitsDown)
     const auto seatedOn = [&](int point) -> AICharacterControl* {
         for (const auto& object : engine->activeScene().objects()) {
             auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
-            if (customer != nullptr && customer->sofa == &sofa && customer->sittingPoint == point && customer->isSitting) {
+            if (customer != nullptr && customer->sofa == &sofa && customer->sittingPoint == point && customer->stage == VisitStage::OnSofa) {
                 return customer;
             }
         }
@@ -203,7 +205,7 @@ TEST_F(ShopCustomersTest, ACustomerSentBetweenTwoSeatedOnesSitsDown)
 
 TEST_F(ShopCustomersTest, EveryPressOfInteractTapsUnlessThePlayerIsAtAChair)
 {
-    prefs.SetInt("Music", 1);
+    prefs.SetInt(PrefKeys::SoundEffects, 1);
     OpenShop();
     AudioRecorder sounds;
     const std::string tap = SoundManager::instance->CustomerTap->name();

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "camera/CameraFollow.h"
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "game/AICharacterControl.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
-#include "game/GroomingColors.h"
 #include "game/GameplayController.h"
+#include "game/GroomedHead.h"
+#include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
 #include "game/SeatPlaceHandler.h"
@@ -18,20 +23,25 @@
 #include "game/WorkingAreaController.h"
 #include "platform/engine/Prefab.h"
 #include "platform/input/Input.h"
-#include "platform/kits/paint/SpherePainter.h"
+#include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/paint/CoverageFillDriver.h"
 #include "platform/kits/paint/PaintableSurface.h"
+#include "platform/kits/paint/SpherePainter.h"
+#include "platform/math/Mathf.h"
 #include "platform/kits/paint/SurfaceTexelMap.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/kits/firstperson/FirstPersonController.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "base/PhysicsLayers.h"
+#include "scenes/GroomHead.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -48,8 +58,8 @@ protected:
     void OpenShop()
     {
         Screen::SetSize(1280, 720);
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 2);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 2);
         Load(SceneTable::Shop.name);
         Step();
         area = WorkingAreaController::instance;
@@ -88,11 +98,29 @@ protected:
         return {s.x, s.y};
     }
 
+    // Whether the close-up shows the seated head at a screen point.
+    bool HeadAt(Vector2 at) const
+    {
+        RaycastHit hit;
+        return Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach, 1u << PhysicsLayers::Head);
+    }
+    // A point of the screen beside the head, at its height, where a drag turns the view.
+    Vector2 BesideTheHead() const
+    {
+        for (float x = 640.0f; x < 1200.0f; x += 20.0f) {
+            if (!HeadAt({x, 360.0f})) {
+                return {x + 40.0f, 360.0f};
+            }
+        }
+        ADD_FAILURE() << "the head fills the screen's right half";
+        return {1200.0f, 360.0f};
+    }
+
     // One finger drags across empty screen to turn the close-up camera to yaw/pitch.
     void OrbitTo(float yaw, float pitch)
     {
         const float perPixel = orbit->rotationSpeed * kFrame;
-        const Vector2 from{640.0f, 300.0f};
+        const Vector2 from = BesideTheHead();
         Input::feed().Touch(kFinger, TouchPhase::Began, from);
         Step();
         const Vector2 delta{(yaw - orbit->currentX) / perPixel, -(pitch - orbit->currentY) / perPixel};
@@ -138,6 +166,20 @@ protected:
         Step(2);
     }
 
+    // Puts the finger down on the head at the first point, as a player does, rests it
+    // over each point for `hold` frames, lifts it.
+    void DragOnHead(const std::vector<Vector3>& points, int hold)
+    {
+        Input::feed().Touch(kFinger, TouchPhase::Began, ScreenOf(points.front()));
+        Step();
+        for (const Vector3& point : points) {
+            Input::feed().Touch(kFinger, TouchPhase::Moved, ScreenOf(point));
+            Step(hold);
+        }
+        Input::feed().Touch(kFinger, TouchPhase::Ended, ScreenOf(points.back()));
+        Step(2);
+    }
+
     GameObject& ActiveTool() const
     {
         GameObject* tools[] = {nullptr, area->Razor, area->Trimmer, area->FaceMask, area->ShowerMask, area->HairColor};
@@ -147,9 +189,136 @@ protected:
     {
         // The mark sits behind its button, under the same panel.
         Transform& panel = *marks[static_cast<std::size_t>(index)]->transform().parent();
-        return *panel.Find("Choice" + std::to_string(index))->gameObject().GetComponent<Button>();
+        return *panel.Find(UiNames::ChoicePrefix + std::to_string(index))->gameObject().GetComponent<Button>();
     }
 
+    // A customer the day makes on sofa 0, asking for `style` (a colouring wanting paint
+    // 3, a mask wanting yellow), picked as the USE button does and walked to seat 0.
+    AICharacterControl& CustomerWalkedToTheChair(int style)
+    {
+        std::set<const AICharacterControl*> before;
+        for (const auto& object : engine->activeScene().objects()) {
+            if (const auto* agent = object->GetComponent<AICharacterControl>()) {
+                before.insert(agent);
+            }
+        }
+        auto* day = GameplayController::instance;
+        day->CreateCharacter(&day->sofaArea[0]->transform(), 0);
+        AICharacterControl* made = nullptr;
+        for (const auto& object : engine->activeScene().objects()) {
+            if (auto* agent = object->GetComponent<AICharacterControl>(); agent != nullptr && !before.count(agent)) {
+                made = agent;
+            }
+        }
+        EXPECT_NE(made, nullptr);
+        auto& wants = *made->GetComponent<StyleHandler>();
+        wants.selectedStyle = style;
+        Step(); // it starts: draws its hair and what it wants
+        wants.SetPaintMaterialRequired(wants.returnPaintState() ? area->otherAfterpaintColor[3] : wants.returnBeforePaintMaterial());
+        wants.setMaskValue(1);
+        made->CustomerSelected();
+        const SeatHandling& chair = *area->CharacterOnSeat[0]->GetComponent<SeatHandling>();
+        RunUntil([&] { return chair.gameObject().activeSelf() && chair.selectCharacter == &made->gameObject(); }, 40.0);
+        return *made;
+    }
+
+    // Closes the reference and does the style's work with real drags, leaving the last
+    // `leave` of the pieces to do untouched.
+    void DoTheWork(std::size_t leave)
+    {
+        if (Shown(UiNames::ReferenceCloseBtn)) {
+            Press(UiNames::ReferenceCloseBtn);
+            Step();
+        }
+        const Style& wanted = area->SeatedStyle()->selected();
+        GameObject& tool = ActiveTool();
+        if (wanted.isFaceMask) {
+            EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press());
+            Transform& mask = wanted.FaceMask->transform();
+            FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
+            // Row by row over the face, only where the face is under the brush.
+            const DragObjectWithMouse& brush = *tool.transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
+            std::vector<Vector3> stroke;
+            for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
+                for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
+                    const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
+                    const Vector3 point = mask.TransformPoint({across, y, 0.117f});
+                    const Vector2 on = ScreenOf(point);
+                    RaycastHit hit;
+                    if (Physics::Raycast(view->ScreenPointToRay({on.x, on.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                         brush.LayerMaskForMachine)) {
+                        stroke.push_back(point);
+                    }
+                }
+            }
+            DragOver(tool, stroke, 3);
+            return;
+        }
+        if (wanted.isColoringHair) {
+            EXPECT_TRUE(ChoiceOf(area->HairColorSelected, 3).Press());
+        }
+        // The tool reaches a little round where it lands: next to a piece left undone it
+        // lands on the far side of its own piece.
+        // The pieces left are those standing farthest from their neighbours, so the tool
+        // can work all round them.
+        std::vector<std::pair<float, RemoveBeard*>> loneliness;
+        for (RemoveBeard* piece : wanted.Removeable) {
+            float nearest = 1e9f;
+            for (const RemoveBeard* other : wanted.Removeable) {
+                if (other != piece) {
+                    nearest = std::min(nearest, Vector3::Distance(piece->transform().position(), other->transform().position()));
+                }
+            }
+            loneliness.emplace_back(nearest, piece);
+        }
+        std::sort(loneliness.begin(), loneliness.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        left.clear();
+        std::vector<Vector3> spare; // the pieces left undone and those that must stay
+        for (std::size_t i = 0; i < std::min(leave, loneliness.size()); ++i) {
+            left.push_back(loneliness[i].second);
+            spare.push_back(loneliness[i].second->transform().position());
+        }
+        for (const RemoveBeard* keep : wanted.UnRemoveable) {
+            spare.push_back(keep->transform().position());
+        }
+        for (RemoveBeard* piece : wanted.Removeable) {
+            if (!piece->isChecked && std::find(left.begin(), left.end(), piece) == left.end()) {
+                const std::optional<Vector3> at = AimClearOf(piece->transform().position(), spare);
+                if (at) {
+                    // The seated head breathes: the aim goes with the piece, in the head's own space.
+                    const Transform& head = *piece->transform().parent();
+                    const Vector3 local = head.InverseTransformPoint(*at);
+                    FacePoint(*at);
+                    DragOnHead({head.TransformPoint(local)}, 14);
+                }
+            }
+        }
+    }
+
+    // Where to put the tool down for a piece at `piece` without taking any of `spare`
+    // too: off the piece's middle, away from those beside it, as far as the tool's reach
+    // (its contact's and a piece's radii) allows; nothing when they are too close.
+    static std::optional<Vector3> AimClearOf(Vector3 piece, const std::vector<Vector3>& spare)
+    {
+        constexpr float kClear = 0.027f; // the reach, 0.024 m, and a margin
+        constexpr float kAside = 0.02f;
+        Vector3 aim = piece;
+        for (int pass = 0; pass < 3; ++pass) {
+            for (const Vector3& other : spare) {
+                const float apart = Vector3::Distance(aim, other);
+                if (apart < kClear && apart > 1e-5f) {
+                    aim = aim + (aim - other) / apart * (kClear - apart);
+                }
+            }
+        }
+        const bool clear = std::none_of(spare.begin(), spare.end(), [&](Vector3 other) { return Vector3::Distance(aim, other) < kClear * 0.98f; });
+        if (!clear || Vector3::Distance(aim, piece) > kAside) {
+            return std::nullopt;
+        }
+        return aim;
+    }
+
+    std::vector<RemoveBeard*> left; // the pieces the last DoTheWork left undone
     WorkingAreaController* area = nullptr;
     Transform* player = nullptr;
     CameraFollow* orbit = nullptr;
@@ -165,8 +334,8 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
         WalkIntoTheSeat();
         ASSERT_TRUE(area->isWorking) << "walking into the taken seat starts the work";
         EXPECT_EQ(CameraFollow::instance, orbit) << "a held tool pauses the close-up orbit";
-        EXPECT_TRUE(Shown("ReferenceCloseBtn"));
-        Press("ReferenceCloseBtn");
+        EXPECT_TRUE(Shown(UiNames::ReferenceCloseBtn));
+        Press(UiNames::ReferenceCloseBtn);
         Step();
         StyleHandler& seated = *area->SeatedStyle();
         const Style& wanted = seated.selected();
@@ -177,11 +346,20 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
             EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press()); // yellow, as wanted
             Transform& mask = wanted.FaceMask->transform();
             FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
+            // Row by row over the face, as a finger paints: only where the face is under it
+            // (the head is round; beside it the brush would leave the face).
+            const DragObjectWithMouse& brush = *tool.transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
             std::vector<Vector3> stroke;
             for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
                 for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
                     const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
-                    stroke.push_back(mask.TransformPoint({across, y, 0.117f}));
+                    const Vector3 point = mask.TransformPoint({across, y, 0.117f});
+                    const Vector2 at = ScreenOf(point);
+                    RaycastHit hit;
+                    if (Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                         brush.LayerMaskForMachine)) {
+                        stroke.push_back(point);
+                    }
                 }
             }
             DragOver(tool, stroke, 3);
@@ -191,20 +369,13 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
             if (wanted.isColoringHair) {
                 EXPECT_TRUE(ChoiceOf(area->HairColorSelected, 3).Press()); // red, as wanted
             }
-            for (RemoveBeard* piece : wanted.Removeable) {
-                if (piece->isChecked) {
-                    continue;
-                }
-                const Vector3 at = piece->transform().position();
-                FacePoint(at);
-                DragOver(tool, {at}, 14);
-            }
+            DoTheWork(0); // each piece with a drag that starts on it, clear of what must stay
         }
         Step();
         const float percent = seated.getPercentage();
         EXPECT_GE(percent, 90.0f) << wanted.styleName << " reads " << area->PercentageText->text;
-        ASSERT_TRUE(Shown("CompleteBtn")) << wanted.styleName;
-        Press("CompleteBtn");
+        ASSERT_TRUE(Shown(UiNames::CompleteBtn)) << wanted.styleName;
+        Press(UiNames::CompleteBtn);
         Step();
         EXPECT_FALSE(area->isWorking);
         player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
@@ -280,26 +451,29 @@ TEST_F(ShopGroomingTest, WalkingCustomersCarryTheSameSixStylesAsTheChairs)
 
 TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
 {
-    prefs.SetFloat("Cash", 60.0f);
+    prefs.SetFloat(PrefKeys::Cash, 60.0f);
     OpenShop();
     SeatCustomer(1); // a shave: the razor's skins are on the bar
     WalkIntoTheSeat();
     ASSERT_TRUE(area->isWorking);
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     ASSERT_TRUE(Shown("UnlockGold"));
     Press("UnlockGold"); // 40 $
     Step();
     EXPECT_EQ(prefs.GetInt("UnlockRazorGold"), 1);
-    EXPECT_FLOAT_EQ(prefs.GetFloat("Cash"), 20.0f);
-    EXPECT_TRUE(Shown("CongratulationPopup"));
+    EXPECT_FLOAT_EQ(prefs.GetFloat(PrefKeys::Cash), 20.0f);
+    EXPECT_TRUE(Shown(UiNames::CongratulationPopup));
     EXPECT_EQ(area->CongratulationText->text, "Gold");
-    Press("CongratulationCloseBtn");
+    Press(UiNames::CongratulationCloseBtn);
     Press("UnlockCarbon"); // 75 $: too dear now
     Step();
-    EXPECT_TRUE(Shown("NotEnoughPopup"));
+    EXPECT_TRUE(Shown(UiNames::NotEnoughPopup));
+    ASSERT_NE(area->NotEnoughText, nullptr);
+    EXPECT_EQ(area->NotEnoughText->text, "You need 55$ more.\nServe more customers to buy it.")
+        << "the popup says how much more the skin needs";
     EXPECT_EQ(prefs.GetInt("UnlockRazorCarbon"), 0);
-    Press("NotEnoughCloseBtn");
+    Press(UiNames::NotEnoughCloseBtn);
     EXPECT_TRUE(ChoiceOf(area->RazorSelected, 1).Press()) << "the bought skin can be chosen";
     EXPECT_EQ(WorkingAreaController::selectedRazorValue, 1);
     WorkingAreaController::selectedRazorValue = 0;
@@ -307,7 +481,7 @@ TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
     OpenShop(); // the next day
     SeatCustomer(1);
     WalkIntoTheSeat();
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     EXPECT_FALSE(Shown("UnlockGold"));
     EXPECT_TRUE(Shown("UnlockCarbon"));
@@ -322,7 +496,7 @@ TEST_F(ShopGroomingTest, BrushingTheWholeMaskFromTheCloseUpReachesEveryTexel)
     SeatCustomer(3); // the face mask, wanting yellow
     WalkIntoTheSeat();
     ASSERT_TRUE(area->isWorking);
-    Press("ReferenceCloseBtn");
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     StyleHandler& seated = *area->SeatedStyle();
     ASSERT_TRUE(seated.selected().isFaceMask);
@@ -371,6 +545,249 @@ TEST_F(ShopGroomingTest, BrushingTheWholeMaskFromTheCloseUpReachesEveryTexel)
     Step(2);
     EXPECT_EQ(outOfReach, 0) << "mask texels no view of the head lets the brush reach";
     EXPECT_GE(seated.getPercentage(), 90.0f) << "a full brushing reads " << area->PercentageText->text;
+}
+
+// What the player did on the chair walks to the register: for each style, a customer
+// the day made is groomed with real drags, one piece left undone, and Complete pressed;
+// the customer then walks away with every piece of the style's after-look as the
+// chair's head had it, the undone one still there, and a mask in the painted colour.
+TEST_F(ShopGroomingTest, TheWalkingCustomerShowsTheResultOfTheWork)
+{
+    OpenShop();
+    const std::vector<StyleEntry> table = LoadStyles();
+    int stylesLeftUndone = 0; // a dense beard may go whole with its neighbours
+    enum { kHairGroup = bd::kHair, kBeardGroup = bd::kBeard, kMoustacheGroup = bd::kMoustache, kFoamGroup = bd::kFoam };
+    for (int style = 0; style < StyleHandler::kStyleCount; ++style) {
+        AICharacterControl& customer = CustomerWalkedToTheChair(style);
+        SCOPED_TRACE(customer.GetComponent<StyleHandler>()->selected().styleName);
+        WalkIntoTheSeat();
+        ASSERT_TRUE(area->isWorking);
+        const Style& work = area->SeatedStyle()->selected();
+        DoTheWork(1);
+        // A piece the tool never reached: the one left on purpose, or one it could not
+        // reach without taking a neighbour that must stay.
+        const auto still = std::find_if(work.Removeable.begin(), work.Removeable.end(), [](const RemoveBeard* p) { return !p->isChecked; });
+        const RemoveBeard* undone = still != work.Removeable.end() ? *still : nullptr;
+        stylesLeftUndone += undone != nullptr ? 1 : 0;
+        Step();
+        ASSERT_TRUE(Shown(UiNames::CompleteBtn)) << area->PercentageText->text;
+        const int left = static_cast<int>(
+            std::count_if(work.Removeable.begin(), work.Removeable.end(), [](const RemoveBeard* p) { return !p->isChecked; }));
+
+        const GroomedHead& chair = *area->SeatedSeat()->groomedHead;
+        std::vector<std::vector<bool>> drawn;
+        std::vector<std::vector<const Material*>> worn;
+        for (const auto& group : chair.groups) {
+            drawn.emplace_back();
+            worn.emplace_back();
+            for (const Renderer* piece : group) {
+                drawn.back().push_back(piece->enabled() && piece->gameObject().activeInHierarchy());
+                worn.back().push_back(piece->material());
+            }
+        }
+        const Texture2D* chairMask = dynamic_cast<const Texture2D*>(chair.mask->material()->mainTexture());
+        const std::vector<std::uint8_t> painted = chairMask != nullptr ? chairMask->pixels() : std::vector<std::uint8_t>{};
+        Press(UiNames::CompleteBtn);
+        Step();
+        ASSERT_TRUE(customer.gameObject().activeSelf()) << "back from the chair";
+        ASSERT_NE(customer.groomedHead, nullptr);
+        const GroomedHead& walking = *customer.groomedHead;
+
+        std::array<int, 4> shown{};
+        const std::vector<int>& after = table[static_cast<std::size_t>(style)].after;
+        for (std::size_t g = 0; g < walking.groups.size(); ++g) {
+            const bool stays = std::find(after.begin(), after.end(), static_cast<int>(g)) != after.end();
+            for (std::size_t i = 0; i < walking.groups[g].size(); ++i) {
+                const Renderer* piece = walking.groups[g][i];
+                const bool isDrawn = piece->enabled() && piece->gameObject().activeInHierarchy();
+                EXPECT_EQ(isDrawn, stays && drawn[g][i]) << "piece " << i << " of group " << g << " as the chair had it";
+                EXPECT_EQ(piece->material(), worn[g][i]) << "piece " << i << " of group " << g;
+                shown[g] += isDrawn ? 1 : 0;
+                if (stays && undone != nullptr && chair.groups[g][i] == undone->GetComponent<Renderer>()) {
+                    EXPECT_TRUE(isDrawn) << "the piece the player never touched stays";
+                    if (work.isColoringHair) {
+                        EXPECT_NE(piece->material(), area->otherAfterpaintColor[3].get()) << "and keeps its own colour";
+                    }
+                }
+            }
+        }
+        const auto count = [&](int g) { return static_cast<int>(walking.groups[static_cast<std::size_t>(g)].size()); };
+        switch (style) {
+        case 0: // Beard Trim: the beard pieces left, the moustache kept
+            EXPECT_EQ(shown[kBeardGroup], left);
+            EXPECT_EQ(shown[kMoustacheGroup], count(kMoustacheGroup));
+            EXPECT_EQ(shown[kHairGroup], count(kHairGroup));
+            break;
+        case 1: // Clean Shave: only what was left of beard and moustache
+            EXPECT_EQ(shown[kBeardGroup] + shown[kMoustacheGroup], left);
+            EXPECT_EQ(shown[kHairGroup], count(kHairGroup));
+            break;
+        case 2: // Buzz Cut: only the hair left, the beard kept
+            EXPECT_EQ(shown[kHairGroup], left);
+            EXPECT_EQ(shown[kBeardGroup], count(kBeardGroup));
+            break;
+        case 3: { // Face Mask: the mask as painted, kept while the chair's is cleared
+            ASSERT_TRUE(walking.mask->gameObject().activeSelf()) << "the mask stays on";
+            const auto* own = dynamic_cast<const Texture2D*>(walking.mask->material()->mainTexture());
+            ASSERT_NE(own, nullptr);
+            EXPECT_NE(own, chairMask) << "a copy of its own";
+            EXPECT_EQ(own->pixels(), painted);
+            area->SeatedSeat()->FatFaceMask->GetComponent<PaintableSurface>()->Clear(); // as the next mask customer does
+            EXPECT_EQ(own->pixels(), painted);
+            EXPECT_EQ(shown[kHairGroup], count(kHairGroup));
+            break;
+        }
+        case 4: // Face Rinse: no foam, what was left of it wiped off
+            EXPECT_EQ(shown[kFoamGroup], 0);
+            EXPECT_EQ(shown[kBeardGroup], count(kBeardGroup));
+            break;
+        case 5: { // Hair Colour: all the hair in the painted colour but what was left
+            int red = 0;
+            for (const Renderer* piece : walking.groups[kHairGroup]) {
+                red += piece->material() == area->otherAfterpaintColor[3].get() ? 1 : 0;
+            }
+            EXPECT_EQ(red, count(kHairGroup) - left);
+            EXPECT_EQ(shown[kHairGroup], count(kHairGroup));
+            break;
+        }
+        }
+        if (style != 3) {
+            EXPECT_FALSE(walking.mask->gameObject().activeSelf());
+        }
+        player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        Run(7.0);
+        RunUntil([] { return !Input::IsCovered(); }, 60.0);
+    }
+    EXPECT_GE(stylesLeftUndone, 3) << "styles whose walking customer showed a piece the player never cut";
+}
+
+// "Trim my beard, keep the moustache": a trim that takes the moustache with the beard
+// does not reach the Complete button.
+TEST_F(ShopGroomingTest, ATrimThatTakesTheMoustacheStaysBelowComplete)
+{
+    OpenShop();
+    SeatCustomer(0);
+    WalkIntoTheSeat();
+    DoTheWork(0);
+    StyleHandler& seated = *area->SeatedStyle();
+    EXPECT_GE(seated.getPercentage(), 90.0f) << "the beard alone is a finished trim";
+    const Style& trim = seated.selected();
+    for (RemoveBeard* keep : trim.UnRemoveable) {
+        const Vector3 at = keep->transform().position();
+        FacePoint(at);
+        DragOver(ActiveTool(), {at}, 14);
+    }
+    Step();
+    EXPECT_TRUE(std::all_of(trim.UnRemoveable.begin(), trim.UnRemoveable.end(), [](const RemoveBeard* p) { return p->isChecked; }))
+        << "every moustache piece gone";
+    EXPECT_LT(seated.getPercentage(), 90.0f) << area->PercentageText->text;
+    EXPECT_EQ(area->PercentageText->text, "50%");
+}
+
+// A finger put down on a beard piece, not on the tool in its corner, cuts it; a drag
+// that starts beside the head turns the view; the next customer is met face first.
+TEST_F(ShopGroomingTest, ADragOnTheHeadCutsAndADragBesideItTurnsTheView)
+{
+    OpenShop();
+    SeatCustomer(1); // a shave
+    WalkIntoTheSeat();
+    Press(UiNames::ReferenceCloseBtn);
+    Step();
+    const Style& shave = area->SeatedStyle()->selected();
+    RemoveBeard* piece = nullptr;
+    for (RemoveBeard* candidate : shave.Removeable) {
+        RaycastHit hit;
+        const Vector2 at = ScreenOf(candidate->transform().position());
+        if (HeadAt(at) && Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, 5.0f, 1u << PhysicsLayers::Head) &&
+            Vector3::Distance(hit.point, candidate->transform().position()) < 0.03f) {
+            piece = candidate; // in sight from the front
+            break;
+        }
+    }
+    ASSERT_NE(piece, nullptr);
+    const float yaw = orbit->currentX;
+    const Vector2 at = ScreenOf(piece->transform().position());
+    Input::feed().Touch(kFinger, TouchPhase::Began, at);
+    Step();
+    Input::feed().Touch(kFinger, TouchPhase::Moved, at + Vector2{6.0f, 0.0f});
+    Step(14);
+    EXPECT_TRUE(piece->isChecked) << "the drag that began on the head cut";
+    EXPECT_FLOAT_EQ(orbit->currentX, yaw) << "and did not turn the view";
+    Input::feed().Touch(kFinger, TouchPhase::Ended, at);
+    Step(2);
+
+    OrbitTo(yaw + 60.0f, 30.0f);
+    EXPECT_NEAR(orbit->currentX, yaw + 60.0f, 0.5f) << "a drag beside the head turns it";
+    OrbitTo(yaw + 179.0f, 30.0f);
+    EXPECT_NEAR(Mathf::DeltaAngle(orbit->frontYaw, orbit->currentX), orbit->yawRange, 0.5f) << "never round to the chair's back";
+    DoTheWork(0);
+    Step();
+    ASSERT_TRUE(Shown(UiNames::CompleteBtn));
+    Press(UiNames::CompleteBtn);
+    Step();
+    player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+    Run(7.0);
+    RunUntil([] { return !Input::IsCovered(); }, 60.0);
+
+    SeatCustomer(0);
+    WalkIntoTheSeat();
+    ASSERT_TRUE(area->isWorking);
+    EXPECT_FLOAT_EQ(orbit->currentX, yaw) << "the next customer is met face first";
+    EXPECT_FLOAT_EQ(orbit->currentY, orbit->homePitch);
+    const Vector3 toCamera = (view->transform().position() - orbit->target->position()).normalized();
+    EXPECT_GT(Vector3::Dot(toCamera, area->SeatedSeat()->transform().forward()), 0.9f) << "in front of the face";
+}
+
+// The reference is this customer's own wanted result: the body, legs and clothes the
+// customer walked in with, their own hair (or the wanted paint on a colouring), the
+// style's finished groups and the wanted mask colour.
+TEST_F(ShopGroomingTest, TheReferenceShowsThisCustomersOwnWantedLook)
+{
+    OpenShop();
+    const std::vector<StyleEntry> table = LoadStyles();
+    for (int style : {2, 3, 5, 0}) {
+        AICharacterControl& customer = CustomerWalkedToTheChair(style);
+        const StyleHandler& wants = *customer.GetComponent<StyleHandler>();
+        SCOPED_TRACE(wants.selected().styleName);
+        WalkIntoTheSeat();
+        ASSERT_TRUE(area->isWorking);
+        const SeatHandling& reference = *area->ReferenceCharacterSeat->GetComponent<SeatHandling>();
+        ASSERT_NE(customer.clothedBody, nullptr);
+        ASSERT_NE(reference.ThickCharacter, nullptr);
+        EXPECT_TRUE(reference.ThickCharacter->activeInHierarchy());
+        EXPECT_EQ(reference.ThickCharacter->name(), customer.clothedBody->gameObject().name()) << "the customer's body";
+        EXPECT_EQ(reference.ThickCharacter->GetComponent<Renderer>()->materials(), customer.clothedBody->materials())
+            << "the customer's skin and clothes";
+        EXPECT_TRUE(reference.thicklegs[static_cast<std::size_t>(customer.LegValue)]->activeSelf()) << "the customer's legs";
+        const SeatHandling& chair = *area->SeatedSeat();
+        EXPECT_EQ(chair.ThickCharacter->GetComponent<Renderer>()->materials(), customer.clothedBody->materials())
+            << "and the chair wears the same";
+
+        const GroomedHead& head = *reference.groomedHead;
+        const Material* hair = wants.returnPaintState() ? area->otherAfterpaintColor[3].get() : wants.returnBeforePaintMaterial().get();
+        ASSERT_NE(hair, nullptr);
+        for (const Renderer* piece : head.groups[kHair]) {
+            EXPECT_EQ(piece->material(), hair) << "the customer's own hair, or the wanted paint";
+        }
+        const std::vector<int>& shown = table[static_cast<std::size_t>(style)].reference;
+        for (int g = 0; g < kPieceGroupCount; ++g) {
+            const bool wanted = std::find(shown.begin(), shown.end(), g) != shown.end();
+            EXPECT_EQ(head.groups[static_cast<std::size_t>(g)].front()->gameObject().activeInHierarchy(), wanted) << "group " << g;
+        }
+        EXPECT_EQ(head.mask->gameObject().activeInHierarchy(), wants.selected().isFaceMask);
+        if (wants.selected().isFaceMask) {
+            EXPECT_EQ(head.mask->material()->color(), GroomingColors::kMask[1]) << "the wanted yellow";
+        }
+        Press(UiNames::ReferenceCloseBtn);
+        Step();
+        Press(UiNames::SkipBtn);
+        Step();
+        Press(UiNames::SkipNoBtn);
+        Step();
+        area->CharacterDone(false); // as a watched skip video does
+        player->setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        Step(3);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/PrefKeys.h"
 #include "camera/BlinkEffect.h"
 #include "camera/MirrorReflection.h"
 #include "game/GameplayController.h"
@@ -27,8 +28,8 @@ protected:
     void SetUp() override
     {
         FrontendTest::SetUp();
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", 2);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 2);
         Load(SceneTable::Shop.name);
         Step();
         mirror = FindObjectOfType<MirrorReflection>();

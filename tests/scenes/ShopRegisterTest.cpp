@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/PhysicsLayers.h"
+#include "base/PrefKeys.h"
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/CashRegisterHandler.h"
@@ -29,8 +31,8 @@ class ShopRegisterTest : public FrontendTest {
 protected:
     void OpenShop(int tutorial)
     {
-        prefs.SetInt("Tutorial", tutorial);
-        prefs.SetInt("Day", 1);
+        prefs.SetInt(PrefKeys::Tutorial, tutorial);
+        prefs.SetInt(PrefKeys::Day, 1);
         Load(SceneTable::Shop.name);
         Step();
         day = GameplayController::instance;
@@ -101,7 +103,7 @@ void TypeTheAmount(CashRegisterHandler& reg)
 // Counts out the change from the largest notes down, then OK.
 void CountTheChange(CashRegisterHandler& reg)
 {
-    long long left = WholeCents(reg.returnCashValue);
+    Cents left = reg.payment.change;
     for (const Denomination& note : kDenominations) {
         while (left >= note.cents) {
             reg.CashButton(note.dollars());
@@ -141,10 +143,10 @@ TEST_P(ShopRegisterPayment, IsTappedInTheHandAndPaidTheWayAPlayerDoes)
     EXPECT_FALSE(held.activeSelf()) << "a tapped payment is taken";
     EXPECT_EQ(payment.paymentMode != 0 ? reg->cardScreenText->text : reg->cashTotal->text, FormatRegisterAmount(customer.cashValue));
 
-    const float before = prefs.GetFloat("Cash");
+    const float before = prefs.GetFloat(PrefKeys::Cash);
     payment.settle(*reg);
-    EXPECT_TRUE(customer.goingOut) << "settling what the register shows pays";
-    EXPECT_FLOAT_EQ(prefs.GetFloat("Cash"), RoundToCents(before + customer.cashValue));
+    EXPECT_TRUE(customer.goingOut()) << "settling what the register shows pays";
+    EXPECT_FLOAT_EQ(prefs.GetFloat(PrefKeys::Cash), RoundToCents(before + customer.cashValue));
     EXPECT_TRUE(LogHas("design Gameplay:CashRegister_CharacterCompleted"));
 }
 
@@ -164,7 +166,7 @@ TEST(CustomerTemplatePayments, HangInTheHandAsTriggersOnThePaymentLayer)
     for (GameObject* held : {customer.CardObject, customer.CashObject}) {
         ASSERT_NE(held, nullptr) << "the customer model's Card and Cash nodes";
         SCOPED_TRACE(held->name());
-        EXPECT_EQ(held->layer(), kPaymentLayer);
+        EXPECT_EQ(held->layer(), PhysicsLayers::Payment);
         EXPECT_TRUE(held->CompareTag(CashRegisterHandler::kPaymentTag));
         ASSERT_NE(held->transform().parent(), nullptr);
         EXPECT_EQ(held->transform().parent()->gameObject().name(), "Hand.R") << "follows the hand as it reaches out";

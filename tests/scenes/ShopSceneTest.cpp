@@ -3,14 +3,16 @@
 #include <cmath>
 #include <string>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "frontend/LoadingInGame.h"
 #include "game/AICharacterControl.h"
 #include "game/FootStep.h"
 #include "game/GameplayController.h"
 #include "game/SofaSittingHandler.h"
+#include "platform/audio/AudioRecorder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/audio/AudioRecorder.h"
 #include "platform/ui/Text.h"
 #include "services/SoundManager.h"
 #include "tests/support/FrontendFixture.h"
@@ -24,9 +26,9 @@ class ShopSceneTest : public FrontendTest {
 protected:
     void OpenShop(int tutorial, int day, float cash = 0.0f)
     {
-        prefs.SetInt("Tutorial", tutorial);
-        prefs.SetInt("Day", day);
-        prefs.SetFloat("Cash", cash);
+        prefs.SetInt(PrefKeys::Tutorial, tutorial);
+        prefs.SetInt(PrefKeys::Day, day);
+        prefs.SetFloat(PrefKeys::Cash, cash);
         Load(SceneTable::Shop.name);
         Step();
         controller = GameplayController::instance;
@@ -70,57 +72,60 @@ TEST_F(ShopSceneTest, EveryReferenceTheDayUsesIsPlaced)
 TEST_F(ShopSceneTest, ARegularDayOpensOnItsObjectiveWithTheHudFilled)
 {
     OpenShop(1, 3, 152.5f);
-    EXPECT_TRUE(Shown("ObjectivePopup"));
-    EXPECT_TRUE(Shown("DayPopup"));
-    EXPECT_EQ(TextOf("DayText"), "3");
-    EXPECT_EQ(TextOf("ObjectiveText"), "6");
+    EXPECT_TRUE(Shown(UiNames::ObjectivePopup));
+    EXPECT_TRUE(Shown(UiNames::DayPopup));
+    EXPECT_EQ(TextOf(UiNames::DayText), "3");
+    EXPECT_EQ(TextOf(UiNames::ObjectiveText), "6");
     EXPECT_EQ(TextOf("Goal"), "Serve 6 customers") << "the popup repeats the quota";
-    EXPECT_EQ(TextOf("CashText"), "152.5");
+    EXPECT_EQ(TextOf("ServedText"), "0 / 6");
+    EXPECT_EQ(TextOf(UiNames::CashText), "152.5");
     EXPECT_TRUE(LogHas("progression Start GamePlay Day_3"));
 
-    Press("ObjectiveCloseBtn");
-    EXPECT_FALSE(Shown("ObjectivePopup"));
-    EXPECT_TRUE(Shown("DayPopup"));
+    Press(UiNames::ObjectiveCloseBtn);
+    EXPECT_FALSE(Shown(UiNames::ObjectivePopup));
+    EXPECT_TRUE(Shown(UiNames::DayPopup));
     EXPECT_FALSE(controller->isDayCompleted);
 }
 
 TEST_F(ShopSceneTest, TheTutorialDayHasNoObjectiveAndNoDayNumber)
 {
     OpenShop(0, 1);
-    EXPECT_FALSE(Shown("ObjectivePopup"));
-    EXPECT_FALSE(Shown("DayPopup"));
-    EXPECT_EQ(TextOf("ObjectiveText"), "2");
+    EXPECT_FALSE(Shown(UiNames::ObjectivePopup));
+    EXPECT_FALSE(Shown(UiNames::DayPopup));
+    EXPECT_EQ(TextOf(UiNames::ObjectiveText), "1") << "the guide ends the day after its one customer";
+    Step();
+    EXPECT_EQ(TextOf("ServedText"), "0 / 1");
     EXPECT_TRUE(LogHas("progression Start GamePlay Day_0"));
 }
 
 TEST_F(ShopSceneTest, TheCashButtonOpensTheOfferAndItsButtonsLeadOn)
 {
     OpenShop(1, 2);
-    Press("ObjectiveCloseBtn");
+    Press(UiNames::ObjectiveCloseBtn);
     Run(2.0); // the ads load
-    Press("WatchAdCashBtn");
-    EXPECT_TRUE(Shown("WatchAdCash"));
-    Press("WatchAdNoBtn");
-    EXPECT_FALSE(Shown("WatchAdCash"));
+    Press(UiNames::WatchAdCashBtn);
+    EXPECT_TRUE(Shown(UiNames::WatchAdCash));
+    Press(UiNames::WatchAdNoBtn);
+    EXPECT_FALSE(Shown(UiNames::WatchAdCash));
 
     Device::SetSimulatedOffline(true);
-    Press("WatchAdCashBtn");
-    Press("WatchAdYesBtn");
-    EXPECT_TRUE(Shown("NoInternetPopup"));
-    Press("NoInternetCloseBtn");
-    EXPECT_FALSE(Shown("NoInternetPopup"));
-    EXPECT_FALSE(Shown("WatchAdCash"));
+    Press(UiNames::WatchAdCashBtn);
+    Press(UiNames::WatchAdYesBtn);
+    EXPECT_TRUE(Shown(UiNames::NoInternetPopup));
+    Press(UiNames::NoInternetCloseBtn);
+    EXPECT_FALSE(Shown(UiNames::NoInternetPopup));
+    EXPECT_FALSE(Shown(UiNames::WatchAdCash));
 }
 
 TEST_F(ShopSceneTest, AnOldStoreTotalLoadsToItsCentsAndPaymentsStayExactAboveWhatAFloatHolds)
 {
     OpenShop(1, 1, 167772.16f); // as an earlier build stored it
-    EXPECT_EQ(TextOf("CashText"), "167772.16");
-    Press("ObjectiveCloseBtn");
+    EXPECT_EQ(TextOf(UiNames::CashText), "167772.16");
+    Press(UiNames::ObjectiveCloseBtn);
     controller->updateCashValue(0.01f); // a float sum would have made it 167772.18
-    EXPECT_EQ(TextOf("CashText"), "167772.17");
+    EXPECT_EQ(TextOf(UiNames::CashText), "167772.17");
     controller->updateCashValue(18.0f);
-    EXPECT_EQ(TextOf("CashText"), "167790.17");
+    EXPECT_EQ(TextOf(UiNames::CashText), "167790.17");
     controller->CheckEndDay();
     EXPECT_EQ(controller->DayEndCash->text, "18.01$");
     EXPECT_EQ(controller->DayEndTotalCash->text, "167790.17$");
@@ -129,21 +134,21 @@ TEST_F(ShopSceneTest, AnOldStoreTotalLoadsToItsCentsAndPaymentsStayExactAboveWha
 TEST_F(ShopSceneTest, TheEndOfDayScreenShowsItsAmountsAndItsButtonsLeave)
 {
     OpenShop(1, 1, 20.0f);
-    Press("ObjectiveCloseBtn");
+    Press(UiNames::ObjectiveCloseBtn);
     controller->updateCashValue(12.5f);
     controller->CheckEndDay();
     controller->updateCashValue(18.0f);
     controller->CheckEndDay();
-    EXPECT_TRUE(Shown("DayEndPopup"));
-    EXPECT_TRUE(Shown("LoadingPopup")) << "the in-game overlay covers the switch";
-    EXPECT_EQ(TextOf("Amount"), "2") << "customers served";
+    EXPECT_TRUE(Shown(UiNames::DayEndPopup));
+    EXPECT_TRUE(Shown(UiNames::LoadingPopup)) << "the in-game overlay covers the switch";
+    EXPECT_EQ(TextOf(UiNames::ResultAmount), "2") << "customers served";
     EXPECT_EQ(controller->DayEndCash->text, "30.5$");
     EXPECT_EQ(controller->DayEndTotalCash->text, "50.5$");
     Run(6.0);
-    EXPECT_FALSE(Shown("LoadingPopup"));
-    EXPECT_TRUE(Shown("DoubleCashBtn"));
+    EXPECT_FALSE(Shown(UiNames::LoadingPopup));
+    EXPECT_TRUE(Shown(UiNames::DoubleCashBtn));
 
-    Press("NextDayBtn");
+    Press(UiNames::NextDayBtn);
     RunUntilScene(SceneTable::Loading.name);
     EXPECT_EQ(GameManager::Instance().SceneToLoad, SceneTable::Shop.buildIndex);
 }
@@ -151,25 +156,25 @@ TEST_F(ShopSceneTest, TheEndOfDayScreenShowsItsAmountsAndItsButtonsLeave)
 TEST_F(ShopSceneTest, NextDayStartsTheFollowingDayAfreshThroughTheLoadingScreen)
 {
     OpenShop(1, 2, 10.0f);
-    Press("ObjectiveCloseBtn");
+    Press(UiNames::ObjectiveCloseBtn);
     for (int paid = 0; paid < 4; ++paid) {
         controller->updateCashValue(5.0f);
         controller->CheckEndDay();
     }
-    ASSERT_TRUE(Shown("DayEndPopup"));
+    ASSERT_TRUE(Shown(UiNames::DayEndPopup));
     Run(6.0); // the overlay and its interstitial
     RunUntil([] { return !Ads::sdk().isShowingFullscreen(); });
-    Press("NextDayBtn");
+    Press(UiNames::NextDayBtn);
     RunUntilScene(SceneTable::Loading.name);
     RunUntilScene(SceneTable::Shop.name);
     Step();
-    EXPECT_EQ(TextOf("DayText"), "3");
+    EXPECT_EQ(TextOf(UiNames::DayText), "3");
     EXPECT_EQ(TextOf("Goal"), "Serve 6 customers");
-    EXPECT_EQ(TextOf("CashText"), "30");
+    EXPECT_EQ(TextOf(UiNames::CashText), "30");
     EXPECT_EQ(GameplayController::instance->customerCount, 0);
-    Press("ObjectiveCloseBtn");
-    Press("SettingOpenButton");
-    EXPECT_TRUE(Shown("SettingPanelPopup")) << "nothing from the last day still holds the screen";
+    Press(UiNames::ObjectiveCloseBtn);
+    Press(UiNames::SettingOpenButton);
+    EXPECT_TRUE(Shown(UiNames::SettingPanelPopup)) << "nothing from the last day still holds the screen";
 }
 
 TEST_F(ShopSceneTest, TheFootstepTrailRunsFromTheStreetToTheDoor)
@@ -237,7 +242,7 @@ TEST_F(ShopSceneTest, TheRoomsCollidersCloseTheShopAndTheStreet)
 TEST_F(ShopSceneTest, ThePlayerWalksInTheRoomAndIsStoppedByItsWalls)
 {
     OpenShop(1, 2);
-    Press("ObjectiveCloseBtn");
+    Press(UiNames::ObjectiveCloseBtn);
     GameObject* player = Find("Player");
     ASSERT_NE(player, nullptr);
     const Vector3 from = player->transform().position();
@@ -259,10 +264,10 @@ TEST_F(ShopSceneTest, ThePlayerWalksInTheRoomAndIsStoppedByItsWalls)
 TEST_F(ShopSceneTest, FootstepsAreHeardOnlyWithSoundEffectsOn)
 {
     for (int music : {1, 0}) {
-        prefs.SetInt("IsFirstTime", 1);
-        prefs.SetInt("Music", music);
+        prefs.SetInt(PrefKeys::SettingsSetUpDone, 1);
+        prefs.SetInt(PrefKeys::SoundEffects, music);
         OpenShop(1, 2);
-        Press("ObjectiveCloseBtn");
+        Press(UiNames::ObjectiveCloseBtn);
         AudioRecorder sounds;
         Input::feed().PressKey(KeyCode::W);
         Run(1.5);
@@ -289,7 +294,7 @@ TEST_F(ShopSceneTest, TheDoorOpensForThePlayerAndIsHeardOnlyWithoutADayPopup)
     Run(0.5);
     EXPECT_EQ(sounds.count(sound->DoorOpenSound->name()) + sounds.count(sound->DoorCloseSound->name()), 0u);
 
-    Press("ObjectiveCloseBtn");
+    Press(UiNames::ObjectiveCloseBtn);
     player->transform().setPosition(door.position());
     Run(0.5);
     EXPECT_EQ(sounds.count(sound->DoorOpenSound->name()), 1u);
@@ -300,16 +305,16 @@ TEST_F(ShopSceneTest, TheDoorOpensForThePlayerAndIsHeardOnlyWithoutADayPopup)
 
 TEST_F(ShopSceneTest, ThePreviewEndsItsDayAndLeavesTheStoredProgress)
 {
-    prefs.SetInt("Tutorial", 1);
-    prefs.SetInt("Day", 3);
-    prefs.SetFloat("Cash", 40.0f);
+    prefs.SetInt(PrefKeys::Tutorial, 1);
+    prefs.SetInt(PrefKeys::Day, 3);
+    prefs.SetFloat(PrefKeys::Cash, 40.0f);
     Load(SceneTable::ShopDayEnd.name);
     Step(3);
-    EXPECT_TRUE(Shown("DayEndPopup"));
+    EXPECT_TRUE(Shown(UiNames::DayEndPopup));
     EXPECT_EQ(GameplayController::instance->DayEndCustomer->text, "6");
-    EXPECT_EQ(prefs.GetInt("Day"), 3);
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
-    EXPECT_EQ(prefs.GetFloat("Cash"), 40.0f);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 3);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 40.0f);
 }
 
 } // namespace

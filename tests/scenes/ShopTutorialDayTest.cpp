@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/CashRegisterHandler.h"
@@ -30,7 +32,7 @@ protected:
     void SetUp() override
     {
         FrontendTest::SetUp();
-        prefs.SetInt("Day", 1);
+        prefs.SetInt(PrefKeys::Day, 1);
         Load(SceneTable::Shop.name);
         Step();
         day = GameplayController::instance;
@@ -45,9 +47,9 @@ protected:
     {
         for (int i = 0; i < lines; ++i) {
             ASSERT_TRUE(dialogue->isActive) << "line " << dialogue->textIndex << " is not open";
-            RunUntil([&] { return Shown("NextButton"); }, 10.0);
+            RunUntil([&] { return Shown(UiNames::NextButton); }, 10.0);
             read.push_back(dialogue->Task->text);
-            Press("NextButton");
+            Press(UiNames::NextButton);
             Step();
         }
         EXPECT_FALSE(dialogue->isActive) << "the panel closes after line " << dialogue->textIndex - 1;
@@ -90,7 +92,7 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
     WalkTo({3.0f, 0.0f, -3.4f});
     EXPECT_FALSE(dialogue->isActive) << "the door's lines come once a day";
 
-    RunUntil([&] { return Customer() != nullptr && Customer()->isSitting; }, 60.0);
+    RunUntil([&] { return Customer() != nullptr && Customer()->stage == VisitStage::OnSofa; }, 60.0);
     AICharacterControl& customer = *Customer();
     customer.CustomerSelected(); // the interact button on the seated customer
     EXPECT_TRUE(guide->sofaToChair->activeInHierarchy());
@@ -103,10 +105,10 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
     WalkTo(area.SeatPoint[0]->position());
     ASSERT_TRUE(area.isWorking) << "stepping into the taken seat starts the work";
     EXPECT_FALSE(guide->sofaToChair->activeInHierarchy());
-    EXPECT_FALSE(Shown("ReferenceCloseBtn")) << "on the first visit the guide shows the close button";
+    EXPECT_FALSE(Shown(UiNames::ReferenceCloseBtn)) << "on the first visit the guide shows the close button";
     Read(2);
-    ASSERT_TRUE(Shown("ReferenceCloseBtn"));
-    Press("ReferenceCloseBtn");
+    ASSERT_TRUE(Shown(UiNames::ReferenceCloseBtn));
+    Press(UiNames::ReferenceCloseBtn);
     Step();
     EXPECT_EQ(dialogue->groomingControls()->alpha, 0.0f) << "the grooming controls wait for the line";
     Read(1);
@@ -118,7 +120,7 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
     const Transform& front = *reg->PointForQue[0];
     RunUntil([&] { return Vector3::Distance(customer.transform().position(), front.position()) < 0.3f; }, 40.0);
     WalkTo({4.4f, 0.0f, 0.7f}); // behind the counter
-    ASSERT_TRUE(Shown("EnterCashRegister"));
+    ASSERT_TRUE(Shown(UiNames::EnterCashRegister));
     VirtualInput::SetButtonDown(CashRegisterHandler::kEnterButtonName);
     Step();
     VirtualInput::SetButtonUp(CashRegisterHandler::kEnterButtonName);
@@ -136,7 +138,7 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
     const Vector3 onScreen = reg->CashCamera->GetComponent<Camera>()->WorldToScreenPoint(
         customer.CardObject->transform().TransformPoint(card.center));
     reg->TapAt(onScreen.x, onScreen.y);
-    ASSERT_TRUE(Shown("CardPopup"));
+    ASSERT_TRUE(Shown(UiNames::CardPopup));
     EXPECT_FALSE(guide->arrowPointing->activeInHierarchy());
     Read(1);
 
@@ -144,16 +146,16 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
     for (const char key : due) {
         Press("Key" + std::string(1, key));
     }
-    Press("CardOk");
+    Press(UiNames::CardOk);
     Step();
-    EXPECT_TRUE(customer.goingOut);
+    EXPECT_TRUE(customer.goingOut());
     EXPECT_FALSE(day->dayEnded()) << "the last line ends the tutorial day, not the quota";
     Read(1);
     EXPECT_TRUE(day->dayEnded());
-    EXPECT_TRUE(Shown("DayEndPopup"));
+    EXPECT_TRUE(Shown(UiNames::DayEndPopup));
 
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
-    EXPECT_EQ(prefs.GetInt("Day"), 1);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Day), 1);
     ASSERT_EQ(read.size(), 12u);
     for (std::size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i], dialogue->story[i]) << "line " << i << " typed in full, in order";
@@ -175,10 +177,10 @@ TEST_F(ShopTutorialDayTest, TheGuideLeadsFromTheDoorToThePaymentAndEndsTheDay)
 
 TEST_F(ShopTutorialDayTest, SkippingEndsTheGuideForTheRestOfTheDay)
 {
-    Press("SkipButton");
+    Press(UiNames::SkipButton);
     Step();
-    EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
-    EXPECT_FALSE(Shown("TutorialCanvas"));
+    EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1);
+    EXPECT_FALSE(Shown(UiNames::TutorialCanvas));
     WalkTo({3.0f, 0.0f, -3.4f});
     EXPECT_FALSE(dialogue->isActive);
     EXPECT_TRUE(guide->startToDoor->activeInHierarchy()) << "markers stay as they were";

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFont.h"
-#include "platform/render/Screen.h"
 #include "scenes/ShopTutorial.h"
 #include "scenes/StyleTable.h"
 #include "tests/support/FrontendFixture.h"
@@ -139,9 +141,9 @@ protected:
     void Open(std::string_view scene, int tutorial)
     {
         Screen::SetSize(1280, 720);
-        prefs.SetInt("Tutorial", tutorial);
-        prefs.SetInt("Day", 3);
-        prefs.SetInt("PolicyOff", 100);
+        prefs.SetInt(PrefKeys::Tutorial, tutorial);
+        prefs.SetInt(PrefKeys::Day, 3);
+        prefs.SetInt(PrefKeys::PolicyConsent, 100);
         Load(scene);
         Step();
     }
@@ -195,14 +197,18 @@ TEST_F(TextFitTest, EveryShownTextFitsItsRect)
 TEST_F(TextFitTest, DesignersWordsFitWhereTheyAreShown)
 {
     Open(SceneTable::Shop.name, 0);
-    const Text& task = TextNamed("Task");
-    const Vector2 taskRect = SizeOf(*Find("Task"));
+    const Text& task = TextNamed(UiNames::DialogueTask);
+    const Vector2 taskRect = SizeOf(*Find(UiNames::DialogueTask));
+    // Over the room, and laid out smaller in the corner at the chair and the register.
+    const Vector2 cornerRect{kCornerPanel.x - 2.0f * kTaskInsetX, kCornerPanel.y - kTaskInsetBottom - kTaskInsetTop};
     for (const std::string& line : LoadTutorialLines()) {
         const std::string misfit = Misfit(line, taskRect, task.fontSize, task.bold);
         EXPECT_TRUE(misfit.empty()) << "tutorial line \"" << line << "\": " << misfit;
+        const std::string cornerMisfit = Misfit(line, cornerRect, task.fontSize, task.bold);
+        EXPECT_TRUE(cornerMisfit.empty()) << "tutorial line \"" << line << "\" in the corner: " << cornerMisfit;
     }
-    const Text& wish = TextNamed("InteractText");
-    const Vector2 wishRect = SizeOf(*Find("InteractText"));
+    const Text& wish = TextNamed(UiNames::InteractText);
+    const Vector2 wishRect = SizeOf(*Find(UiNames::InteractText));
     for (const StyleEntry& style : LoadStyles()) {
         const std::string misfit = Misfit(style.interaction, wishRect, wish.fontSize, wish.bold);
         EXPECT_TRUE(misfit.empty()) << "the wish of " << style.name << ": " << misfit;

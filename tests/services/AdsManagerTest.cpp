@@ -228,6 +228,32 @@ TEST_F(AdsManagerTest, RewardedOutcomesRunTheRightActionAndRequestLoads)
     }
 }
 
+TEST_F(AdsManagerTest, AnOwnersActionsRunOnlyWhileTheOwnerLives)
+{
+    std::vector<std::string> ran;
+    auto owner = std::make_unique<RewardOwner>();
+    ReadyRewarded();
+    ads->ShowRewardedAd(*owner, [&] { ran.push_back("success"); }, [&] { ran.push_back("fail"); });
+    sdk.RewardReceived("R");
+    EXPECT_THAT(ran, ElementsAre("success"));
+
+    Seconds(engine, 1.5f);
+    ReadyRewarded();
+    ads->ShowRewardedAd(*owner, [&] { ran.push_back("late success"); }, [&] { ran.push_back("late fail"); });
+    owner.reset(); // the screen that asked went with its scene
+    sdk.RewardReceived("R");
+    sdk.DisplayFailed(AdFormat::Rewarded, "R");
+    EXPECT_THAT(ran, ElementsAre("success")) << "nothing runs for an owner that is gone";
+
+    sdk.ready.clear();
+    RewardOwner gone;
+    {
+        RewardOwner brief;
+        ads->ShowRewardedAd(brief, [] {}, [&] { ran.push_back("no fill"); });
+    }
+    EXPECT_THAT(ran, ElementsAre("success", "no fill")) << "a fail that runs before returning has its owner";
+}
+
 TEST_F(AdsManagerTest, RewardGuardRunsOnGameTimeAndANewRequestReplacesTheActions)
 {
     std::vector<std::string> ran;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -102,8 +103,8 @@ TEST(BackgroundMusicStart, StartsAtTheVolumeTheStoredSettingImplies)
     for (Case c : {Case{0, 0, 1.0f}, Case{1, 1, 1.0f}, Case{1, 0, 0.0f}, Case{1, 7, 0.0f}}) {
         MemoryPreferenceStore store;
         PreferenceStore* previous = PlayerPrefs::Install(&store);
-        store.SetInt("IsFirstTime", c.isFirstTime);
-        store.SetInt("Volume", c.volume);
+        store.SetInt(PrefKeys::SettingsSetUpDone, c.isFirstTime);
+        store.SetInt(PrefKeys::BackgroundMusic, c.volume);
         {
             Engine engine;
             GameObject& music = AddBackgroundMusic(engine.activeScene());

@@ -5,10 +5,14 @@
 #include "services/clips/GameSounds.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -174,7 +178,9 @@ TEST(GameSounds, DumpsEveryClipAsWav)
 {
     const char* keep = std::getenv("BD_CLIP_DUMP_DIR");
     std::filesystem::path directory =
-        keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / "bd_clip_dump_test";
+        // Its own folder per process: other checkouts run this test at the same time.
+        keep ? std::filesystem::path(keep)
+             : std::filesystem::temp_directory_path() / ("bd_clip_dump_test-" + std::to_string(::getpid()));
     WriteWavFiles(GameSounds::Bank().clips(), directory);
     for (const AudioClip& clip : GameSounds::Bank().clips()) {
         std::filesystem::path file = directory / (clip.name() + ".wav");
@@ -214,17 +220,90 @@ TEST(GameSounds, ABadSoundTableNamesTheFileAndTheField)
          R"(field "clips[0].kind" must be one of Effect, Loop, Music, Ambience, not "Jingle")"},
         {"no voices", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": []})",
          R"(field "clips[0].voices" must list at least one voice)"},
+        // An hour's hold would take 835 MB; 2^63 s does not fit a sample count.
+        {"hour-long hold", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine", "hold": 3600}]})",
+         R"(field "clips[0].voices[0].hold" must be from 0 to 10)"},
+        {"hold past a sample count", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine", "hold": 9.3e18}]})",
+         R"(field "clips[0].voices[0].hold" must be from 0 to 10)"},
+        {"voice ends too late", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine", "start": 6, "hold": 6}]})",
+         R"(field "clips[0].voices[0].hold" makes the voice end after 10 s)"},
+        {"pitch above the sample rate's half", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine", "freq": 1e9}]})",
+         R"(field "clips[0].voices[0].freq" must be from 0 to 24000)"},
+        {"huge gain", R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine", "gain": 1e30}]})",
+         R"(field "clips[0].voices[0].gain" must be from 0 to 4)"},
+        {"loud clip", R"({"name": "a", "kind": "Effect", "loudnessDb": 40, "voices": [{"wave": "Sine"}]})",
+         R"(field "clips[0].loudnessDb" must be from -80 to 0)"},
     };
+    std::string manyVoices = R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "voices": [{"wave": "Sine"})";
+    for (int i = 0; i < 64; ++i) {
+        manyVoices += R"(, {"wave": "Sine"})";
+    }
+    manyVoices += "]}";
+    std::string manyClips = R"({"name": "a", "kind": "Effect", "loudnessDb": -18, "render": "RazorLoop"})";
+    for (int i = 0; i < 100; ++i) {
+        manyClips += R"(, {"name": "a", "kind": "Effect", "loudnessDb": -18, "render": "RazorLoop"})";
+    }
+    const struct {
+        const char* name;
+        std::string clip;
+        const char* expected;
+    } counted[] = {
+        {"65 voices", manyVoices, R"(field "clips[0].voices" lists 65 voices; a clip has at most 64)"},
+        {"101 clips", manyClips, R"(field "clips" lists 101 clips; at most 100)"},
+    };
+    std::vector<std::pair<std::string, std::string>> all;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string json = std::string(R"({"clips": [)") + c.clip + "]}";
+        all.emplace_back(c.clip, c.expected);
+    }
+    for (const auto& c : counted) {
+        all.emplace_back(c.clip, c.expected);
+    }
+    for (const auto& [clip, expected] : all) {
+        SCOPED_TRACE(expected);
+        const std::string json = std::string(R"({"clips": [)") + clip + "]}";
         try {
             GameSounds::Check(ContentFile::Parse(json, "content/sounds.json"));
             ADD_FAILURE() << "expected a ContentError";
         } catch (const ContentError& error) {
             const std::string message = error.what();
             EXPECT_EQ(message.rfind("content/sounds.json: ", 0), 0u) << message;
-            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+            EXPECT_NE(message.find(expected), std::string::npos) << message;
+        }
+    }
+}
+
+// The shipped table with one edit: the game asks the bank for its clips by name, so a
+// renamed, missing or doubled clip must stop the start, not abort the run later.
+TEST(GameSounds, AClipTheGameAsksForMustBeThereOnceByName)
+{
+    struct Edit {
+        const char* name;
+        const char* find;
+        const char* replace;
+        const char* expected;
+    };
+    const Edit edits[] = {
+        {"renamed", R"("name": "Footstep")", R"("name": "FootStep")",
+         R"(content/sounds.json: field "clips" has no clip named "Footstep", which the game plays)"},
+        {"missing", R"("name": "ShowerLoop")", R"("name": "Extra")",
+         R"(content/sounds.json: field "clips" has no clip named "ShowerLoop")"},
+        {"duplicate", R"("name": "NormalTap")", R"("name": "buttonClick")",
+         R"(content/sounds.json: field "clips[1].name" is "buttonClick", which clips[0] is named already)"},
+    };
+    std::ifstream shipped(std::string(BD_SOURCE_DIR) + "/content/sounds.json");
+    const std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    EXPECT_NO_THROW(GameSounds::Check(ContentFile::Parse(text, "content/sounds.json")));
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        std::string edited = text;
+        const std::size_t at = edited.find(edit.find);
+        ASSERT_NE(at, std::string::npos);
+        edited.replace(at, std::string(edit.find).size(), edit.replace);
+        try {
+            GameSounds::Check(ContentFile::Parse(edited, "content/sounds.json"));
+            ADD_FAILURE() << "expected a ContentError";
+        } catch (const ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find(edit.expected), std::string::npos) << error.what();
         }
     }
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/PhysicsLayers.h"
+#include "base/UiNames.h"
 #include "game/AICharacterControl.h"
 #include "game/BookReadingScript.h"
 #include "game/CashRegisterHandler.h"
@@ -33,8 +35,6 @@ namespace bd::test {
 // A tutorial guide and its dialogue are added by AddTutorial.
 class CheckoutTest : public DayTest {
 protected:
-    static constexpr int kPaymentLayer = 9;
-
     void TearDown() override
     {
         VirtualInput::Reset();
@@ -64,24 +64,24 @@ protected:
         camera.transform().SetPositionAndRotation({0.0f, 1.5f, -2.0f}, Quaternion{});
         camera.AddComponent<Camera>();
         reg->CashCamera = &camera;
-        reg->CashCanvas = &Make("CashCanvas", false);
+        reg->CashCanvas = &Make(UiNames::CashCanvas, false);
         reg->EnterButton = &Make("EnterButton", false);
         for (int i = 0; i < points; ++i) {
             GameObject& point = Make("QueuePoint" + std::to_string(i));
             point.transform().setPosition({0.0f, 0.0f, 1.0f + static_cast<float>(i)});
             reg->PointForQue.push_back(&point.transform());
         }
-        reg->cashLayer = 1u << kPaymentLayer;
-        reg->CashPopup = &Make("CashPopup", false);
-        reg->CashScreen = &Make("CashScreen", false);
-        reg->cashTotal = Label("cashTotal");
-        reg->cashReceived = Label("cashReceived");
-        reg->cashReturn = Label("cashReturn");
-        reg->cashGiving = Label("cashGiving");
-        reg->CardPopup = &Make("CardPopup", false);
-        reg->CardScreen = &Make("CardScreen", false);
-        reg->cardScreenText = Label("cardScreenText");
-        reg->cardText = Label("cardText");
+        reg->cashLayer = 1u << PhysicsLayers::Payment;
+        reg->CashPopup = &Make(UiNames::CashPopup, false);
+        reg->CashScreen = &Make(UiNames::CashScreen, false);
+        reg->cashTotal = Label(UiNames::CashTotal);
+        reg->cashReceived = Label(UiNames::CashReceived);
+        reg->cashReturn = Label(UiNames::CashReturn);
+        reg->cashGiving = Label(UiNames::CashGiving);
+        reg->CardPopup = &Make(UiNames::CardPopup, false);
+        reg->CardScreen = &Make(UiNames::CardScreen, false);
+        reg->cardScreenText = Label(UiNames::CardScreenText);
+        reg->cardText = Label(UiNames::CardText);
         GameObject& from = Make("CashGeneratingPoint");
         from.transform().setPosition({1.0f, 1.0f, 0.0f});
         reg->cashGeneratingPoint = &from.transform();
@@ -159,19 +159,19 @@ protected:
 
         GameObject& panelRoot = Make("BookReading");
         dialogue = panelRoot.AddComponent<BookReadingScript>();
-        dialogue->Task = Make("Task", true, &panelRoot.transform()).AddComponent<Text>();
-        dialogue->nextButton = Make("NextButton", true, &panelRoot.transform()).AddComponent<Button>();
-        dialogue->SkipButton = Make("SkipButton", true, &panelRoot.transform()).AddComponent<Button>();
-        dialogue->dailogueHolder = &Make("DialogueHolder", false, &panelRoot.transform());
+        dialogue->Task = Make(UiNames::DialogueTask, true, &panelRoot.transform()).AddComponent<Text>();
+        dialogue->nextButton = Make(UiNames::NextButton, true, &panelRoot.transform()).AddComponent<Button>();
+        dialogue->SkipButton = Make(UiNames::SkipButton, true, &panelRoot.transform()).AddComponent<Button>();
+        dialogue->dailogueHolder = &Make(UiNames::DialogueHolder, false, &panelRoot.transform());
         dialogue->JoyStickController = Make("JoyStick").AddComponent<CanvasGroup>();
-        dialogue->WorkingController = Make("SeatCanvasItems").AddComponent<CanvasGroup>();
+        dialogue->WorkingController = Make(UiNames::SeatCanvasItems).AddComponent<CanvasGroup>();
         dialogue->story.clear();
         for (int i = 0; i < 12; ++i) {
             dialogue->story.push_back("Line " + std::to_string(i));
         }
         GameObject& area = Make("WorkingArea");
         working = area.AddComponent<WorkingAreaController>();
-        working->ReferenceCloseBtn = &Make("ReferenceCloseBtn", false);
+        working->ReferenceCloseBtn = &Make(UiNames::ReferenceCloseBtn, false);
     }
     // Waits for the current line to be typed, then presses next.
     void ReadOn()
@@ -191,7 +191,7 @@ private:
     {
         GameObject& held = Make(name, false, &customer.transform());
         held.setTag(std::string(CashRegisterHandler::kPaymentTag));
-        held.setLayer(kPaymentLayer);
+        held.setLayer(PhysicsLayers::Payment);
         held.transform().setPosition({0.0f, 1.5f, 0.0f});
         held.AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.05f};
         return held;

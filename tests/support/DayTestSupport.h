@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
+#include "frontend/GameManager.h"
+#include "frontend/ShopExits.h"
 #include "game/AICharacterControl.h"
 #include "game/GameplayController.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
-#include "frontend/GameManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/analytics/Analytics.h"
@@ -82,15 +85,15 @@ protected:
     // A regular day `day`, the tutorial long over.
     void OpenRegularDay(int day, float cash = 0.0f)
     {
-        prefs.SetInt("Tutorial", 1);
-        prefs.SetInt("Day", day);
-        prefs.SetFloat("Cash", cash);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, day);
+        prefs.SetFloat(PrefKeys::Cash, cash);
         Open();
     }
     // A new player's first day in the shop.
     void OpenTutorialDay()
     {
-        prefs.SetInt("Day", 1);
+        prefs.SetInt(PrefKeys::Day, 1);
         Open();
     }
     void Open()
@@ -196,27 +199,28 @@ private:
 
         GameObject& controller = scene.CreateGameObject("GameplayController");
         day = controller.AddComponent<GameplayController>();
+        ConnectShopExits(*day);
         day->Character = &customerTemplate;
         day->characterPlace = &spawn.transform();
         day->sofaArea = {sofas[0], sofas[1]};
         day->outsidePoint = outside;
-        day->CashText = Label(scene, "CashText");
-        day->ObjectiveText = Label(scene, "ObjectiveText");
-        day->DayText = Label(scene, "DayText");
-        day->ObjectivePopup = &Popup(scene, "ObjectivePopup");
-        day->DayPopup = &Popup(scene, "DayPopup");
-        day->WatchAdCash = &Popup(scene, "WatchAdCash");
-        day->AdNotAvailblePopup = &Popup(scene, "AdNotAvailblePopup");
-        day->NoInternetPopup = &Popup(scene, "NoInternetPopup");
-        day->gotCashPopup = &Popup(scene, "gotCashPopup");
-        GameObject& dayEnd = Popup(scene, "DayEndPopup");
+        day->CashText = Label(scene, UiNames::CashText);
+        day->ObjectiveText = Label(scene, UiNames::ObjectiveText);
+        day->DayText = Label(scene, UiNames::DayText);
+        day->ObjectivePopup = &Popup(scene, UiNames::ObjectivePopup);
+        day->DayPopup = &Popup(scene, UiNames::DayPopup);
+        day->WatchAdCash = &Popup(scene, UiNames::WatchAdCash);
+        day->AdNotAvailblePopup = &Popup(scene, UiNames::AdNotAvailablePopup);
+        day->NoInternetPopup = &Popup(scene, UiNames::NoInternetPopup);
+        day->gotCashPopup = &Popup(scene, UiNames::GotCashPopup);
+        GameObject& dayEnd = Popup(scene, UiNames::DayEndPopup);
         day->DayEndPopup = &dayEnd;
         day->watchAdButton = scene.CreateGameObject("watchAdButton", &dayEnd.transform()).AddComponent<Button>();
         day->DayEndCustomer = Label(scene, "DayEndCustomer");
         day->DayEndCash = Label(scene, "DayEndCash");
         day->DayEndTotalCash = Label(scene, "DayEndTotalCash");
-        day->AdComingPopup = &Popup(scene, "AdComingPopup");
-        day->adComingText = Label(scene, "adComingText");
+        day->AdComingPopup = &Popup(scene, UiNames::AdComingPopup);
+        day->adComingText = Label(scene, UiNames::AdComingText);
     }
 
     PreferenceStore* previousPrefs_ = nullptr;

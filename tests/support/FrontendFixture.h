@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/PrefKeys.h"
 #include "frontend/GameManager.h"
 #include "frontend/Loading.h"
 #include "frontend/_1MainMenu.h"
@@ -185,7 +186,7 @@ protected:
     // Brings up the main menu with the consent already given, as on every later start.
     void OpenAcceptedMenu()
     {
-        prefs.SetInt("PolicyOff", 100);
+        prefs.SetInt(PrefKeys::PolicyConsent, 100);
         Load(SceneTable::MainMenu.name);
         Step();
     }

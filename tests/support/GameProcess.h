@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,14 +21,20 @@ namespace bd::test {
 struct GameRun {
     int status = -1;     // exit status; -1 when it did not exit by itself
     bool hung = false;   // still running at the time limit (then killed)
+    int signal = 0;      // the signal that ended it, if one did
     std::string out;
     std::string err;
+};
+
+// What the shell of a run limits, as `ulimit` would.
+struct RunLimits {
+    rlim_t fileSizeBytes = RLIM_INFINITY; // ulimit -f (in bytes here, not blocks)
 };
 
 // Runs build/barbershop with `args` and waits up to `limit`. Its data folder and home are
 // inside `home`, so a run never writes to the user's own folders; its log is not muted.
 inline GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& home,
-                       std::chrono::seconds limit = std::chrono::seconds(60))
+                       std::chrono::seconds limit = std::chrono::seconds(60), RunLimits limits = {})
 {
     const std::filesystem::path outFile = home / "run-stdout.txt";
     const std::filesystem::path errFile = home / "run-stderr.txt";
@@ -42,6 +49,14 @@ inline GameRun RunGame(const std::vector<std::string>& args, const std::filesyst
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (limits.fileSizeBytes != RLIM_INFINITY) {
+            // The default disposition of SIGXFSZ, as a shell gives it, whatever the test's is.
+            signal(SIGXFSZ, SIG_DFL);
+            const rlimit size{limits.fileSizeBytes, limits.fileSizeBytes};
+            if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
+                _exit(127);
+            }
+        }
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
         unsetenv("BD_QUIET_LOG");
@@ -70,6 +85,9 @@ inline GameRun RunGame(const std::vector<std::string>& args, const std::filesyst
     }
     if (!run.hung && WIFEXITED(wstatus)) {
         run.status = WEXITSTATUS(wstatus);
+    }
+    if (!run.hung && WIFSIGNALED(wstatus)) {
+        run.signal = WTERMSIG(wstatus);
     }
     run.out = ReadBytes(outFile);
     run.err = ReadBytes(errFile);

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "camera/CameraFollow.h"
+#include "base/UiNames.h"
+#include "game/CameraFollow.h"
 #include "game/DragObjectWithMouse.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
@@ -202,26 +203,26 @@ private:
         referenceFollow->setEnabled(false);
         referenceCamera.SetActive(false);
         area->ReferenceCamera = &referenceCamera;
-        area->ReferenceCloseBtn = &Make(scene, "ReferenceCloseBtn", nullptr, false);
-        area->ReferenceText = &Make(scene, "ReferenceText", nullptr, false);
+        area->ReferenceCloseBtn = &Make(scene, UiNames::ReferenceCloseBtn, nullptr, false);
+        area->ReferenceText = &Make(scene, UiNames::ReferenceText, nullptr, false);
 
-        GameObject& seatCanvas = Make(scene, "SeatCanvas", nullptr, false);
+        GameObject& seatCanvas = Make(scene, UiNames::SeatCanvas, nullptr, false);
         area->SeatCanvas = &seatCanvas;
-        area->SeatCanvasItems = Make(scene, "SeatCanvasItems", &seatCanvas.transform()).AddComponent<CanvasGroup>();
-        area->PercentageText = Make(scene, "PercentageText").AddComponent<Text>();
+        area->SeatCanvasItems = Make(scene, UiNames::SeatCanvasItems, &seatCanvas.transform()).AddComponent<CanvasGroup>();
+        area->PercentageText = Make(scene, UiNames::PercentageText).AddComponent<Text>();
         GameObject& fill = Make(scene, "FaceMaskFill");
         area->faceMaskFill = fill.AddComponent<Image>();
         maskFill = fill.AddComponent<CoverageFillDriver>();
-        area->CompleteBtn = Make(scene, "CompleteBtn").AddComponent<Button>();
-        area->SkipBtn = Make(scene, "SkipBtn").AddComponent<Button>();
-        area->SkipCustomerPopup = &Make(scene, "SkipCustomerPopup", nullptr, false);
-        area->CongratulationText = Make(scene, "CongratulationText").AddComponent<Text>();
-        area->CongratulationPopup = &Make(scene, "CongratulationPopup", nullptr, false);
-        area->NotEnoughPopup = &Make(scene, "NotEnoughPopup", nullptr, false);
+        area->CompleteBtn = Make(scene, UiNames::CompleteBtn).AddComponent<Button>();
+        area->SkipBtn = Make(scene, UiNames::SkipBtn).AddComponent<Button>();
+        area->SkipCustomerPopup = &Make(scene, UiNames::SkipCustomerPopup, nullptr, false);
+        area->CongratulationText = Make(scene, UiNames::CongratulationText).AddComponent<Text>();
+        area->CongratulationPopup = &Make(scene, UiNames::CongratulationPopup, nullptr, false);
+        area->NotEnoughPopup = &Make(scene, UiNames::NotEnoughPopup, nullptr, false);
 
         area->SelectedImages = Marks(scene, "SelectedImage", 5);
         area->LowerBar = Marks(scene, "LowerBar", 5);
-        area->LowerBarMain = &Make(scene, "LowerBarMain", nullptr, false);
+        area->LowerBarMain = &Make(scene, UiNames::LowerBarMain, nullptr, false);
         for (const char* name : {"RazorBtn", "TrimmerBtn", "MaskBtn", "PaintBtn"}) {
             GameObject& button = Make(scene, name);
             Make(scene, std::string(name) + "Frame", &button.transform());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -90,6 +92,41 @@ TEST(UIDrawList, DrawsCanvasesBySortingOrderAndChildrenAfterParentsWithGroupAlph
     EXPECT_FLOAT_EQ(0.4f, items[0].color.a);  // 0.8 x 0.5
     EXPECT_FLOAT_EQ(0.25f, items[1].color.a); // nested groups multiply
     EXPECT_EQ(&inner, items[1].graphic);
+}
+
+// The 2X CASH button after its use stayed lit: a button that takes no presses is drawn
+// grey all over (its label and decorations too), and lit again when it takes them.
+TEST(UIDrawList, AButtonThatTakesNoPressesLooksDisabledAllOver)
+{
+    Engine engine;
+    Canvas::SetScreenSize(1280, 720);
+    Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "Canvas");
+    const Color green(0.2f, 0.8f, 0.3f, 1.0f);
+    Button& button = ui::MakeButton(canvas, "Twice", "2X CASH", ui::RectPlacement::Center({300, 80}), green);
+    ui::MakePanel(button, "Badge", ui::RectPlacement::Center({40, 40}), Color(0.9f, 0.1f, 0.1f, 1.0f));
+    const auto colours = [] {
+        std::vector<UIDrawItem> items;
+        UIDrawList::Collect(items);
+        std::vector<Color> out;
+        for (const UIDrawItem& item : items) {
+            out.push_back(item.color);
+        }
+        return out;
+    };
+    const std::vector<Color> lit = colours();
+    ASSERT_GE(lit.size(), 3u) << "face, label, badge";
+    button.interactable = false;
+    const std::vector<Color> off = colours();
+    ASSERT_EQ(off.size(), lit.size());
+    for (std::size_t i = 0; i < off.size(); ++i) {
+        SCOPED_TRACE(i);
+        const float spread = std::max({off[i].r, off[i].g, off[i].b}) - std::min({off[i].r, off[i].g, off[i].b});
+        const float litSpread = std::max({lit[i].r, lit[i].g, lit[i].b}) - std::min({lit[i].r, lit[i].g, lit[i].b});
+        EXPECT_LE(spread, 0.3f * litSpread + 1e-4f) << "greyed";
+        EXPECT_LT(off[i].a, lit[i].a + 1e-4f);
+    }
+    button.interactable = true;
+    EXPECT_EQ(colours()[1].r, lit[1].r) << "lit again";
 }
 
 TEST(Image, FillAmountStaysWithinZeroAndOne)

@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 import bpy  # noqa: E402
 from mathutils import Euler, Quaternion, Vector  # noqa: E402
 
+import bdhead as hd  # noqa: E402
 import bdmodel as bd  # noqa: E402
 from bdmodel import MeshBuilder  # noqa: E402
 
@@ -84,105 +85,224 @@ shoes = bd.material("Shoes", 0x3B2618, 0.4)
 hair_colors = [bd.material("HairBrown", 0x4A2E1E, 0.7), bd.material("HairBlack", 0x1E1A18, 0.6),
                bd.material("HairBlond", 0xC9A25A, 0.7), bd.material("HairGrey", 0x9A9490, 0.7)]
 eye_white = bd.material("EyeWhite", 0xF4F1EA, 0.3)
-pupil = bd.material("Pupil", 0x2A1E18, 0.2)
+pupil = bd.material("Pupil", 0x141010, 0.15)
+iris = bd.material("Iris", 0x5A4030, 0.25)
+brow = bd.material("Brow", 0x3A2A20, 0.8)
+lips = bd.material("Lips", 0xB86E62, 0.55)
+stubble_mat = bd.material("Stubble", 0x3A2A22, 0.9, alpha=0.16)
 card = bd.material("Card", 0x2E6FB8, 0.3)
 banknote = bd.material("Banknote", 0x7FAE6A, 0.8)
 
 # ---------------------------------------------------------------------------------------
-# Bodies: torso and arms in clothing, head, neck and hands in skin.
+# Bodies: a rounded torso and arms in clothing with a collar, hem and button placket;
+# neck, forearms, hands with fingers, and the head (lib/bdhead.py) in skin.
+
+HEAD = hd.HEAD_CENTRE
+FACES = [dict(nose=1.0, ears=1.0), dict(nose=1.22, ears=1.08)]
 
 
-def body(name, width, depth, belly, shirt):
+def torso_rings(width, depth, belly):
+    # height, half-width, front depth, back depth
+    return [
+        (0.9, 0.165, 0.11, 0.105),
+        (1.0, 0.162, 0.112 + 0.02 * belly, 0.105),
+        (1.1, 0.158, 0.115 + 0.04 * belly, 0.105),
+        (1.2, 0.165, 0.118 + 0.035 * belly, 0.108),
+        (1.3, 0.182, 0.12 + 0.01 * belly, 0.112),
+        (1.38, 0.198, 0.118, 0.112),
+        (1.44, 0.2, 0.105, 0.1),
+        (1.48, 0.17, 0.085, 0.08),
+        (1.505, 0.1, 0.06, 0.06),
+        (1.515, 0.055, 0.045, 0.045),
+    ], width, depth
+
+
+def ring_points(y, hw, front, back, width, depth, n=24, exponent=2.8, lift=0.0):
+    out = []
+    for k in range(n):
+        u = 2 * math.pi * k / n
+        sn, cs = math.sin(u), math.cos(u)
+        x = (hw * width + lift) * math.copysign(abs(sn) ** (2 / exponent), sn)
+        z = ((front if cs > 0 else back) * depth + lift) * math.copysign(abs(cs) ** (2 / exponent), cs)
+        out.append((x, y, z))
+    return out
+
+
+def add_torso(b, shirt, width, depth, belly):
+    rings, w, d = torso_rings(width, depth, belly)
+    segments = {"Hips": (0.0, 1.1), "Spine": (1.1, 1.3), "Chest": (1.3, 9.0)}
+    for bone, (lo, hi) in segments.items():
+        rows = [ring_points(y, hw, f, bk, w, d) for y, hw, f, bk in rings if lo <= y <= hi]
+        if bone == "Chest":
+            rows.append([(0.0, 1.52, 0.0)])
+        b.bone = bone
+        b.surface(rows, shirt, closed=True, center=(0.0, (lo + min(hi, 1.5)) / 2, 0.0))
+    # Seams: a collar round the neck, a hem at the waist, a placket of buttons down the front.
+    b.bone = "Chest"
+    collar = [(0.052 * math.sin(2 * math.pi * k / 16), 1.515, 0.047 * math.cos(2 * math.pi * k / 16) + 0.004)
+              for k in range(17)]
+    hd._tube(b, shirt, collar, [0.009] * 17, sides=6, flat=0.6, up=(0, 1, 0), closed_start=False)
+    b.bone = "Hips"
+    hem = ring_points(0.915, 0.165, 0.11 + 0.02 * belly * 0.2, 0.105, w, d, n=24, lift=0.004)
+    hd._tube(b, shirt, hem + [hem[0]], [0.006] * 25, sides=5, flat=0.6, up=(0, 1, 0), closed_start=False)
+    for y in (1.0, 1.1, 1.2, 1.3, 1.4):
+        b.bone = "Hips" if y < 1.1 else "Spine" if y < 1.3 else "Chest"
+        _, hw, f, _ = min(rings, key=lambda r: abs(r[0] - y))
+        zf = f * d + 0.001
+        for r in range(len(rings) - 1):
+            y0, _, f0, _ = rings[r]
+            y1, _, f1, _ = rings[r + 1]
+            if y0 <= y <= y1:
+                zf = (f0 + (f1 - f0) * (y - y0) / (y1 - y0)) * d + 0.001
+        hd._tube(b, shirt, [(0.0, y, zf - 0.002), (0.0, y, zf + 0.004)], [0.007, 0.0], sides=8,
+                   flat=1.0, up=(0, 1, 0))
+
+
+def add_arm(b, side, suffix, width, shirt, skin_mat):
+    sx = side * (0.19 * width + 0.02)
+    shoulder = (sx, 1.44, 0.0)
+    elbow = (side * (0.215 * width + 0.02), 1.17, 0.0)
+    wrist = (side * (0.225 * width + 0.02), 0.935, 0.02)
+    b.bone = "UpperArm." + suffix
+    path = [(sx, 1.49, 0.0), (sx, 1.477, 0.0), shoulder, tuple(a + (c - a) * 0.5 for a, c in zip(shoulder, elbow)),
+            elbow]
+    hd._tube(b, shirt, path, [0.0, 0.034, 0.05, 0.05, 0.046], sides=10)
+    cuff = [(elbow[0], elbow[1] + 0.012, elbow[2]), (elbow[0], elbow[1] - 0.006, elbow[2])]
+    hd._tube(b, shirt, cuff, [0.05, 0.049], sides=10, closed_start=False)
+    b.bone = "LowerArm." + suffix
+    fore = [(elbow[0], elbow[1] + 0.02, elbow[2]), elbow, tuple(a + (c - a) * 0.5 for a, c in zip(elbow, wrist)), wrist]
+    hd._tube(b, skin_mat, fore, [0.0, 0.038, 0.034, 0.028], sides=10)
+    add_hand(b, side, suffix, wrist, skin_mat)
+
+
+def add_hand(b, side, suffix, wrist, skin_mat):
+    b.bone = "Hand." + suffix
+    x, y, z = wrist
+    # The palm, flat across the hand (its thin side outwards), then four fingers and a thumb.
+    palm = [(x, y + 0.005, z), (x, y - 0.03, z + 0.003), (x, y - 0.07, z + 0.006)]
+    hd._tube(b, skin_mat, palm, [0.024, 0.03, 0.028], sides=10, flat=0.42, up=(side, 0, 0))
+    for i, (dz, length) in enumerate(((-0.018, 0.05), (-0.006, 0.062), (0.006, 0.066), (0.018, 0.058))):
+        root = (x, y - 0.068, z + 0.006 + dz)
+        path = [root]
+        for k in range(1, 4):
+            t = k / 3.0
+            path.append((x - side * 0.004 * t, y - 0.068 - length * (0.95 - 0.25 * t * t) * t,
+                         z + 0.006 + dz + 0.018 * t * t))
+        radii = [0.0075, 0.007, 0.0065, 0.0055]
+        hd._tube(b, skin_mat, path + [path[-1]], radii + [0.0], sides=5)
+    thumb = [(x - side * 0.006, y - 0.02, z + 0.02), (x - side * 0.012, y - 0.045, z + 0.038),
+             (x - side * 0.014, y - 0.066, z + 0.046)]
+    hd._tube(b, skin_mat, thumb + [thumb[-1]], [0.01, 0.009, 0.0075, 0.0], sides=6)
+
+
+def body(name, width, depth, belly, shirt, face):
     b = MeshBuilder()
     b.slot(skin)   # slot 0: skin
     b.slot(shirt)  # slot 1: clothing
-    b.bone = "Hips"
-    b.box((0, 1.02, 0), (0.34 * width, 0.18, 0.22 * depth), shirt)
-    b.bone = "Spine"
-    b.box((0, 1.2, 0.01 + 0.02 * belly), (0.36 * width, 0.22, (0.23 + 0.06 * belly) * depth), shirt)
-    b.bone = "Chest"
-    b.box((0, 1.38, 0), (0.4 * width, 0.2, 0.24 * depth), shirt)
-    b.box((0, 1.45, -0.005), (0.3 * width, 0.06, 0.2 * depth), shirt)
+    add_torso(b, shirt, width, depth, belly)
     b.bone = "Neck"
-    b.box((0, 1.53, 0), (0.1, 0.12, 0.1), skin)
+    neck = [(0.0, 1.48, 0.008), (0.0, 1.56, 0.012), (0.0, 1.62, 0.014)]
+    hd._tube(b, skin, neck, [0.052, 0.05, 0.046], sides=14, closed_start=False)
     b.bone = "Head"
-    b.box((0, 1.69, 0.01), (0.2, 0.24, 0.22), skin)
-    b.box((0, 1.66, 0.125), (0.04, 0.06, 0.04), skin)  # nose
-    b.box((-0.105, 1.68, 0.0), (0.02, 0.06, 0.04), skin)  # ears
-    b.box((0.105, 1.68, 0.0), (0.02, 0.06, 0.04), skin)
+    hd.add_shell(b, skin, offset=HEAD, rows=24, columns=32)
+    hd.add_nose(b, skin, size=face["nose"], offset=HEAD)
+    hd.add_ears(b, skin, size=face["ears"], offset=HEAD)
     for side, suffix in ((-1, "L"), (1, "R")):
-        shoulder = 0.21 * width
-        b.bone = "UpperArm." + suffix
-        b.box((side * (shoulder + 0.01), 1.31, 0), (0.1, 0.3, 0.1), shirt)
-        b.bone = "LowerArm." + suffix
-        b.box((side * (shoulder + 0.025), 1.05, 0.01), (0.08, 0.26, 0.08), skin)
-        b.bone = "Hand." + suffix
-        b.box((side * (shoulder + 0.03), 0.87, 0.02), (0.06, 0.11, 0.08), skin)
+        add_arm(b, side, suffix, width, shirt, skin)
     return b.build(name, armature=armature)
 
 
-body("Body0", 1.0, 1.0, 0.0, clothing[0])
-body("Body1", 1.15, 1.15, 1.0, clothing[1])
+body("Body0", 1.0, 1.0, 0.0, clothing[0], FACES[0])
+body("Body1", 1.12, 1.12, 1.0, clothing[1], FACES[1])
 
 
 def legs(name, trouser, cuff):
     b = MeshBuilder()
     b.slot(trouser)
     b.slot(shoes)
+    b.bone = "Hips"
+    rows = [ring_points(y, hw, f, bk, 1.0, 1.0, lift=0.004) for y, hw, f, bk in
+            ((0.8, 0.09, 0.08, 0.08), (0.86, 0.155, 0.1, 0.1), (0.93, 0.168, 0.112, 0.108), (0.985, 0.168, 0.112, 0.108))]
+    b.surface(rows, trouser, closed=True, center=(0.0, 0.9, 0.0))
+    belt = ring_points(0.97, 0.168, 0.112, 0.108, 1.0, 1.0, lift=0.007)
+    hd._tube(b, shoes, belt + [belt[0]], [0.011] * 25, sides=4, flat=0.4, up=(0, 1, 0), closed_start=False)
     for side, suffix in ((-1, "L"), (1, "R")):
-        x = side * 0.1
+        x = side * 0.095
         b.bone = "UpperLeg." + suffix
-        b.box((x, 0.72, 0), (0.15, 0.44, 0.16), trouser)
+        hd._tube(b, trouser, [(x, 0.95, 0.0), (x, 0.72, 0.005), (x, 0.5, 0.005)], [0.08, 0.07, 0.058],
+                   sides=12, closed_start=False)
         b.bone = "LowerLeg." + suffix
-        b.box((x, 0.3, 0), (0.12 + cuff, 0.42, 0.13 + cuff), trouser)
+        hd._tube(b, trouser, [(x, 0.52, 0.005), (x, 0.3, -0.004), (x, 0.1, 0.0), (x, 0.075, 0.0)],
+                   [0.058, 0.052, 0.05 + cuff, 0.05 + cuff], sides=12, closed_start=False)
         b.bone = "Foot." + suffix
-        b.box((x, 0.045, 0.04), (0.11, 0.09, 0.26), shoes)
+        # A shoe: a rounded last from heel to toe, its sole on the floor.
+        shoe = [(x, 0.05, -0.06), (x, 0.045, -0.045), (x, 0.042, 0.02), (x, 0.036, 0.1), (x, 0.03, 0.155),
+                (x, 0.028, 0.175)]
+        hd._tube(b, shoes, shoe, [0.0, 0.045, 0.05, 0.048, 0.04, 0.0], sides=12, flat=0.62, up=(0, 1, 0))
+        hd._tube(b, shoes, [(x, 0.1, -0.02), (x, 0.06, -0.01)], [0.052, 0.05], sides=12, closed_start=False)
     return b.build(name, armature=armature)
 
 
 legs("Legs0", trousers[0], 0.0)
-legs("Legs1", trousers[1], 0.015)
+legs("Legs1", trousers[1], 0.01)
 
-# Hair and beards on the head.
+# Hair and beards: the tufts of the groom head, fewer and fuller, in one mesh each.
+ROWS, COLUMNS = 30, 36
+
+
+def shell_grid(lift):
+    grid = []
+    for r in range(ROWS + 1):
+        h = -1.0 + 2.0 * r / ROWS
+        grid.append([hd._add(hd.surface_at(h, 2 * math.pi * k / COLUMNS, lift)[0], HEAD) for k in range(COLUMNS)])
+    return grid
+
+
+def outside(kinds):
+    return lambda r, k: hd.hair_region(-1.0 + 2.0 * (r + 0.5) / ROWS, 2 * math.pi * (k + 0.5) / COLUMNS) not in kinds
+
+
+# The hair: a close crop over the scalp, and tufts over it.
 hair = MeshBuilder()
 hair.bone = "Head"
-hair.box((0, 1.82, 0.0), (0.22, 0.05, 0.24), hair_colors[0])
-hair.box((0, 1.73, -0.115), (0.22, 0.18, 0.03), hair_colors[0])
-hair.box((-0.11, 1.76, -0.02), (0.03, 0.12, 0.2), hair_colors[0])
-hair.box((0.11, 1.76, -0.02), (0.03, 0.12, 0.2), hair_colors[0])
-hair.box((0, 1.795, 0.115), (0.2, 0.05, 0.03), hair_colors[0])
+hair.surface(shell_grid(0.0015), hair_colors[0], closed=True, skip=outside(("hair", "side")))
+for kind, path, radii, flat in hd.tufts(("hair", "side"), 0.02, scale=1.45):
+    hd.add_tuft(hair, hair_colors[0], path, radii, flat, offset=HEAD)
 hair.build("Hair", armature=armature)
 
 beard = MeshBuilder()
 beard.bone = "Head"
-beard.box((0, 1.585, 0.085), (0.2, 0.07, 0.08), hair_colors[0])
-beard.box((-0.095, 1.63, 0.06), (0.03, 0.1, 0.1), hair_colors[0])
-beard.box((0.095, 1.63, 0.06), (0.03, 0.1, 0.1), hair_colors[0])
-beard.box((0, 1.63, 0.125), (0.09, 0.025, 0.02), hair_colors[0])
+beard.surface(shell_grid(0.0015), hair_colors[0], closed=True, skip=outside(("beard", "moustache")))
+for kind, path, radii, flat in hd.tufts(("beard", "moustache"), 0.014, seed=11, scale=1.35):
+    hd.add_tuft(beard, hair_colors[0], path, radii, flat, offset=HEAD)
 beard.build("Beard#Beard", armature=armature)
 
+# A day's growth: the shell's faces where the beard grows, a hair's breadth out.
 stubble = MeshBuilder()
 stubble.bone = "Head"
-stubble.box((0, 1.6, 0.1), (0.18, 0.05, 0.04), hair_colors[1])
+stubble.surface(shell_grid(0.0012), stubble_mat, closed=True, skip=outside(("beard", "moustache")))
 stubble.build("ShortBeard#ShortBeard", armature=armature)
 
-# Eyes: whites, pupils, and lids that the Blink shape brings down over them.
+# Eyes: whites, irises and pupils, the lids (the Blink shape brings the upper ones down),
+# and the brows and lips, which are not skin either.
 eyes = MeshBuilder()
 eyes.bone = "Head"
-for x in (-0.05, 0.05):
-    eyes.box((x, 1.7, 0.118), (0.045, 0.03, 0.01), eye_white)
-    eyes.box((x, 1.698, 0.124), (0.018, 0.02, 0.004), pupil)
-    eyes.box((x, 1.7175, 0.127), (0.05, 0.005, 0.006), skin)  # lid, open: a thin line above the eye
+hd.add_eyes(eyes, eye_white, iris, pupil, skin, offset=HEAD)
+hd.add_brows(eyes, brow, offset=HEAD)
+hd.add_lips(eyes, lips, offset=HEAD)
+lid_start = len(eyes.verts)
+centres = hd.add_upper_lids(eyes, skin, offset=HEAD)
+lid_end = len(eyes.verts)
 eyes_obj = eyes.build("Eyes", armature=armature)
 basis = eyes_obj.shape_key_add(name="Basis", from_mix=False)
 blink = eyes_obj.shape_key_add(name="Blink", from_mix=False)
-for i, v in enumerate(eyes_obj.data.vertices):
-    co = v.co
-    # Lid vertices sit in front of everything else; their lower edge drops over the eye.
-    if co.y > bd.to_blender((0, 0, 0.1235))[1] and co.z < 1.7198 and co.z > 1.7140:
-        blink.data[i].co = Vector((co.x, co.y, co.z - 0.032))
-    elif co.y > bd.to_blender((0, 0, 0.1235))[1] and co.z >= 1.7198:
-        blink.data[i].co = Vector((co.x, co.y, co.z - 0.004))
+per_eye = (lid_end - lid_start) // 2
+for i in range(lid_start, lid_end):
+    centre = centres[(i - lid_start) // per_eye]
+    co = blink.data[i].co
+    game = (co.x, co.z, co.y)
+    moved = hd.blink_point(game, centre)
+    blink.data[i].co = Vector(bd.to_blender(moved))
 eyes_obj.data.shape_keys.use_relative = True
 
 # The payment in the right hand.

@@ -1,108 +1,144 @@
 """The groomable head: content/models/groom_head.glb.
 
 Sits on a seated customer's head (and the reference model's), centred on the head, facing
-+z in the game. The game turns its parts into what the tools work on:
-  ThickCharacterHead      the skin shell; its triangles are the face the tools glide over
-  FaceMask                a thin front panel with 0..1 UVs, painted by the mask brush
-  HairPieces/Hair.NN#ShortBeard        hair on the crown, forehead, sides and back
-  BeardPieces/Beard.NN#Beard           beard on the jaw and along its sides
-  MoustachePieces/Moustache.NN#Beard   the moustache above the lip
-  FoamPieces/Foam.NN#Beard             shaving foam on the cheeks, rinsed by the shower
-  Eyes, Nose                           the face's features
++z in the game. It is the customer's own head (lib/bdhead.py) less the face: the customer
+shows its skin, eyes and lips, and the game turns these parts into what the tools work on:
+  ThickCharacterHead      the skin shell and nose (not the ears, which would catch the
+                          tools); its triangles are the face the tools glide over (the
+                          game draws the customer's own head instead)
+  FaceMask                a sheet over the face with 0..1 UVs, painted by the mask brush
+  Stubble                 the shadow of a shaved beard and of cropped hair, under the pieces
+  HairPieces/Hair.NNN#ShortBeard        tufts over the scalp, from the hairline to the nape
+  BeardPieces/Beard.NNN#Beard           tufts on the jaw, the chin and the sideburns
+  MoustachePieces/Moustache.NN#Beard    tufts above the lip
+  FoamPieces/Foam.NN#Beard              blobs of shaving foam on the cheeks and jaw
 Each piece is its own small mesh, so a tool takes it away (or paints it) on its own.
 """
+import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 
+import bdhead as head  # noqa: E402
 import bdmodel as bd  # noqa: E402
 from bdmodel import MeshBuilder  # noqa: E402
 
 bd.reset()
 
-# Half sizes of the shell: 0.21 wide, 0.25 tall, 0.23 deep.
-HX, HY, HZ = 0.105, 0.125, 0.115
-LIFT = 0.007  # pieces stand this far off the skin
-
-skin = bd.material("GroomSkin", 0xE6B08A, 0.7)
+skin = bd.material("GroomSkin", 0xE0AC8A, 0.7)
 hair = bd.material("GroomHair", 0x4A2E1E, 0.7)
-beard = bd.material("GroomBeard", 0x3A2418, 0.7)
+beard = bd.material("GroomBeard", 0x3A2418, 0.75)
+stubble = bd.material("GroomStubble", 0x3A2A22, 0.9, alpha=0.16)
+scalp = bd.material("GroomScalp", 0x2E2018, 0.9, alpha=0.7)
 foam = bd.material("GroomFoam", 0xF4F6FA, 0.4)
-eye_white = bd.material("GroomEyeWhite", 0xF8F8F2, 0.3)
-pupil = bd.material("GroomPupil", 0x2A2420, 0.3)
 mask = bd.material("GroomMask", 0xFFFFFF, 0.5, alpha=0.0, double_sided=True)
 
 shell = MeshBuilder()
-shell.box((0, 0, 0), (2 * HX, 2 * HY, 2 * HZ), skin)
+head.add_shell(shell, skin)
+head.add_nose(shell, skin)
 shell.build("ThickCharacterHead")
 
-features = MeshBuilder()
-for x in (-0.05, 0.05):
-    features.box((x, 0.02, HZ + 0.003), (0.045, 0.028, 0.006), eye_white)
-    features.box((x, 0.018, HZ + 0.007), (0.018, 0.02, 0.004), pupil)
-features.build("Eyes")
-nose = MeshBuilder()
-nose.box((0, -0.012, HZ + 0.014), (0.036, 0.05, 0.028), skin)
-nose.build("Nose")
-
-# The mask panel covers the face from the brows to the chin, just off the skin.
+# The mask sheet covers the face from the brows to the chin, just off the skin and nose.
 panel = MeshBuilder()
-x0, x1, y0, y1, z = -0.1, 0.1, -0.12, 0.07, HZ + 0.002
-panel.face([(x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z)], (0, 0, 1), mask,
-           uv=[(0, 0), (1, 0), (1, 1), (0, 1)])
-panel.build("FaceMask")
 
 
-def pieces(group, prefix, tag, mat, places):
+def mask_depth(x, y):
+    return head.front_z(x, y) + max(0.0, head.nose_height(x, y) - 0.002) + 0.003
+
+
+head._patch(panel, mask, -0.07, 0.07, -0.105, 0.055, 20, 24, mask_depth, (0.0, 0.0, 0.0), uv=True, within=0.78)
+panel.build("FaceMask", cast_shadows=False)
+
+# Stubble: the shell's faces where the beard grows, a hair's breadth out.
+COLUMNS, ROWS = 48, 36
+grid = []
+for r in range(ROWS + 1):
+    h = -1.0 + 2.0 * r / ROWS
+    line = []
+    for k in range(COLUMNS):
+        u = 2 * math.pi * k / COLUMNS
+        p, _ = head.surface_at(h, u, 0.0012)
+        line.append(p)
+    grid.append(line)
+
+
+def region(r, k):
+    return head.hair_region(-1.0 + 2.0 * (r + 0.5) / ROWS, 2 * math.pi * (k + 0.5) / COLUMNS)
+
+
+# Under the hair the scalp is shaded as cropped hair, which is also what a buzz cut leaves.
+shade = MeshBuilder()
+shade.surface(grid, stubble, closed=True, skip=lambda r, k: region(r, k) not in ("beard", "moustache"))
+shade.surface(grid, scalp, closed=True, skip=lambda r, k: region(r, k) not in ("hair", "side"))
+shade.build("Stubble", cast_shadows=False)
+
+
+def pieces(group, prefix, tag, mat, items, digits):
     parent = bd.marker(group, (0, 0, 0))
-    for index, (center, size) in enumerate(places):
+    for index, (path, radii, flat) in enumerate(items):
         b = MeshBuilder()
-        b.box(center, size, mat)
-        b.build("%s.%02d#%s" % (prefix, index, tag), position=center, parent=parent)
+        head.add_tuft(b, mat, path, radii, flat)
+        b.build("%s.%0*d#%s" % (prefix, digits, index, tag), position=head.tuft_centre(path), parent=parent,
+                cast_shadows=False, with_uv=False)
+    return len(items)
 
 
-def columns(count, low, high):
-    step = (high - low) / (count - 1)
-    return [low + i * step for i in range(count)]
+grown = (head.tufts(("hair", "side"), 0.0135) + head.tufts(("beard",), 0.01, seed=11)
+         + head.tufts(("moustache",), 0.006, seed=13))
+counts = {}
+counts["hair"] = pieces("HairPieces", "Hair", "ShortBeard", hair,
+                        [(p, r, f) for kind, p, r, f in grown if kind in ("hair", "side")], 3)
+counts["beard"] = pieces("BeardPieces", "Beard", "Beard", beard,
+                         [(p, r, f) for kind, p, r, f in grown if kind == "beard"], 3)
+counts["moustache"] = pieces("MoustachePieces", "Moustache", "Beard", beard,
+                             [(p, r, f) for kind, p, r, f in grown if kind == "moustache"], 2)
 
+# Foam: round blobs over the cheeks, between the sideburns, the nose and the beard.
+rng = random.Random(3)
+foam_parent = bd.marker("FoamPieces", (0, 0, 0))
+index = 0
+foam_centres = []
+for lat, u in head.fibonacci_points(5000):
+    h = head._to_h(lat)
+    y = head.height_of(h)
+    x = abs(head.shell_point(h, u)[0])
+    if not (math.cos(u) > 0.3 and -0.034 < y < -0.005 and 0.024 < x < 0.05):
+        continue
+    centre, n = head.surface_at(h, u, 0.004)
+    if any(math.dist(centre, other) < 0.011 for other in foam_centres):
+        continue
+    foam_centres.append(centre)
+    b = MeshBuilder()
+    r = 0.0085 * rng.uniform(0.8, 1.2)
+    grid = []
+    side = head._norm(head._cross(n, (0.0, 1.0, 0.0)))
+    up = head._cross(side, n)
+    for row in range(5):
+        a = -math.pi / 2 + math.pi * row / 4
+        line = []
+        for k in range(8):
+            b_ang = 2 * math.pi * k / 8
+            rr = r * math.cos(a)
+            d = r * 0.6 * math.sin(a)
+            line.append(tuple(centre[i] + side[i] * rr * math.cos(b_ang) + up[i] * rr * math.sin(b_ang) + n[i] * d
+                              for i in range(3)))
+        grid.append(line if 0 < row < 4 else [line[0]])
+    b.surface(grid, foam, closed=True, center=centre)
+    b.build("Foam.%02d#Beard" % index, position=centre, parent=foam_parent, cast_shadows=False,
+            with_uv=False)
+    index += 1
+counts["foam"] = index
+print("groom_head pieces:", counts)
 
-hair_places = []
-for x in columns(6, -0.085, 0.085):  # crown
-    for z in columns(6, -0.095, 0.095):
-        hair_places.append(((x, HY + LIFT, z), (0.032, 0.014, 0.036)))
-for x in columns(6, -0.085, 0.085):  # forehead
-    for y in (0.085, 0.11):
-        hair_places.append(((x, y, HZ + LIFT), (0.032, 0.024, 0.012)))
-for side in (-1, 1):  # sides, above the ears
-    for y in (0.06, 0.1):
-        for z in columns(4, -0.085, 0.07):
-            hair_places.append(((side * (HX + LIFT), y, z), (0.012, 0.036, 0.04)))
-for x in columns(6, -0.085, 0.085):  # back
-    for y in (0.0, 0.05, 0.1):
-        hair_places.append(((x, y, -(HZ + LIFT)), (0.032, 0.046, 0.012)))
-pieces("HairPieces", "Hair", "ShortBeard", hair, hair_places)
-
-beard_places = []
-for x in columns(6, -0.085, 0.085):  # jaw, below the mouth
-    for y in (-0.09, -0.113):
-        beard_places.append(((x, y, HZ + LIFT), (0.032, 0.024, 0.012)))
-for side in (-1, 1):  # along the jaw
-    for y in (-0.105, -0.075):
-        for z in (-0.005, 0.04, 0.085):
-            beard_places.append(((side * (HX + LIFT), y, z), (0.012, 0.036, 0.045)))
-pieces("BeardPieces", "Beard", "Beard", beard, beard_places)
-
-moustache_places = [((x, -0.045, HZ + LIFT), (0.028, 0.014, 0.012)) for x in columns(4, -0.045, 0.045)]
-pieces("MoustachePieces", "Moustache", "Beard", beard, moustache_places)
-
-foam_places = []
-for side in (-1, 1):
-    for x, y in ((0.085, -0.025), (0.085, 0.0), (0.06, -0.005)):
-        foam_places.append(((side * x, y, HZ + LIFT + 0.002), (0.024, 0.022, 0.012)))
-    for y in (-0.025, 0.005):
-        for z in (0.045, 0.09):
-            foam_places.append(((side * (HX + LIFT + 0.002), y, z), (0.012, 0.026, 0.04)))
-pieces("FoamPieces", "Foam", "Beard", foam, foam_places)
+# A tool working one group must not take the next: hair, beard and foam keep apart.
+centres = {"hair": [head.tuft_centre(p) for kind, p, r, f in grown if kind in ("hair", "side")],
+           "beard": [head.tuft_centre(p) for kind, p, r, f in grown if kind == "beard"], "foam": foam_centres}
+for a, b in (("hair", "beard"), ("hair", "foam"), ("beard", "foam")):
+    gap, near = min((math.dist(p, q), (p, q)) for p in centres[a] for q in centres[b])
+    print("groom_head gap %s-%s: %.3f m" % (a, b, gap), near)
+    if gap < 0.036:
+        raise SystemExit("groom_head.py: %s and %s pieces come within %.3f m" % (a, b, gap))
 
 bd.export(bd.output_path(), export_animations=False, export_skins=False, export_morph=False)

@@ -90,7 +90,9 @@ Vector2 FirstPersonController::MoveInput() const
 
 void FirstPersonController::Look(float dt)
 {
-    Vector2 degrees = drag_.Read() * dragDegreesPerPixel;
+    const ScreenDragLook::Delta drag = drag_.Read();
+    const Vector2 mouse{drag.mouse.x, invertMouseY ? -drag.mouse.y : drag.mouse.y};
+    Vector2 degrees = drag.touch * dragDegreesPerPixel + mouse * (dragDegreesPerPixel * mouseSensitivity);
     const GamepadState& pad = Gamepad::state();
     if (pad.connected && pad.rightStick.magnitude() > stickDeadZone) {
         degrees += ClampLength(pad.rightStick) * (stickDegreesPerSecond * dt);

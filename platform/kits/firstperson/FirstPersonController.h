@@ -27,6 +27,11 @@ public:
     Transform* head = nullptr;
     float walkSpeed = 2.2f;                 // metres per second at full stick
     float dragDegreesPerPixel = 0.15f;      // touch and mouse
+    // The desktop player's own: a factor on mouse drags, and whether dragging up looks down.
+    static constexpr float kMinMouseSensitivity = 0.25f;
+    static constexpr float kMaxMouseSensitivity = 4.0f;
+    float mouseSensitivity = 1.0f;
+    bool invertMouseY = false;
     float stickDegreesPerSecond = 140.0f;   // controller's right stick at full tilt
     float stickDeadZone = 0.15f;
     float minPitch = -70.0f;                // looking up

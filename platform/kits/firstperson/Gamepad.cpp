@@ -15,8 +15,14 @@ void Gamepad::Report(const GamepadState& state)
         VirtualInput::SetButtonUp(kInteractButton);
         holdingInteract_ = false;
     }
+    const bool start = state.connected && state.start;
+    if (start != holdingEscape_) {
+        Input::feed().Key(KeyCode::Escape, start);
+        holdingEscape_ = start;
+    }
     state_ = state;
     state_.south = pressed;
+    state_.start = start;
 }
 
 void Gamepad::Reset() { Report(GamepadState{}); }

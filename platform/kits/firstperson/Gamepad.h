@@ -10,11 +10,13 @@ struct GamepadState {
     Vector2 leftStick{};
     Vector2 rightStick{};
     bool south = false;
+    bool start = false;
 };
 
 // The game controller, as the window backend (SdlGamepad) or a test reports it, once
 // per frame during the Input phase. Its south button is the virtual "Interact" button:
-// a press raises it, a release lets it go. While the screen is covered (a full-screen
+// a press raises it, a release lets it go. Its start button is the Escape key (close
+// the top popup, open the settings), pressed and released with it. While the screen is covered (a full-screen
 // ad) presses are not passed on and Input::IsCovered tells readers to ignore the sticks.
 class Gamepad {
 public:
@@ -28,6 +30,7 @@ public:
 private:
     static inline GamepadState state_{};
     static inline bool holdingInteract_ = false;
+    static inline bool holdingEscape_ = false;
 };
 
 } // namespace bd

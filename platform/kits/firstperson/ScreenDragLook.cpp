@@ -10,8 +10,9 @@ namespace {
 constexpr int kRightMouseButton = 1;
 } // namespace
 
-Vector2 ScreenDragLook::Read()
+ScreenDragLook::Delta ScreenDragLook::Read()
 {
+    Delta result;
     Vector2 delta{};
     if (fingerId_ >= 0) {
         bool found = false;
@@ -35,24 +36,31 @@ Vector2 ScreenDragLook::Read()
         const float half = static_cast<float>(Screen::width()) * 0.5f;
         for (int i = 0; i < Input::touchCount(); ++i) {
             const Touch& touch = Input::GetTouch(i);
-            if (touch.phase == TouchPhase::Began && touch.position.x >= half &&
-                !EventSystem::IsScreenPointOverUI(touch.position)) {
+            if (touch.phase != TouchPhase::Began) {
+                continue;
+            }
+            const bool mouse = Input::touchFromMouse(i);
+            const bool free = mouse ? !EventSystem::IsScreenPointOverUIForMouse(touch.position)
+                                    : touch.position.x >= half && !EventSystem::IsScreenPointOverUI(touch.position);
+            if (free) {
                 fingerId_ = touch.fingerId;
+                fingerIsMouse_ = mouse;
                 break;
             }
         }
     }
+    (fingerIsMouse_ ? result.mouse : result.touch) = delta;
     const Vector2 mouse = Input::mousePosition();
     if (Input::GetMouseButton(kRightMouseButton)) {
         if (mouseDragging_) {
-            delta += mouse - lastMouse_;
+            result.mouse += mouse - lastMouse_;
         }
         mouseDragging_ = true;
     } else {
         mouseDragging_ = false;
     }
     lastMouse_ = mouse;
-    return delta;
+    return result;
 }
 
 void ScreenDragLook::Reset()

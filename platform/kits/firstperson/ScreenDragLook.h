@@ -4,18 +4,24 @@
 namespace bd {
 
 // Follows the one finger that looks around: the first touch that goes down on the right
-// half of the screen and not on the UI, until it lifts. Each frame it reports how far
-// that finger moved, in pixels; a right mouse button drag anywhere counts too. Owned by
-// the first-person controller, which calls Read once per Update.
+// half of the screen and not on the UI, until it lifts. A mouse drag (left button, which
+// is also a touch, anywhere but on a button; or the right button) looks too. Each frame
+// it reports how far each moved, in pixels, the mouse apart (its own sensitivity). Owned
+// by the first-person controller, which calls Read once per Update.
 class ScreenDragLook {
 public:
-    Vector2 Read();
+    struct Delta {
+        Vector2 touch{};
+        Vector2 mouse{};
+    };
+    Delta Read();
     // Forgets the finger and the mouse drag (the controls were switched off or covered).
     void Reset();
     bool dragging() const { return fingerId_ >= 0 || mouseDragging_; }
 
 private:
     int fingerId_ = -1;
+    bool fingerIsMouse_ = false;
     bool mouseDragging_ = false;
     Vector2 lastMouse_{};
 };

@@ -107,7 +107,19 @@ bool GlRenderDevice::Init()
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glGenTextures(1, &staticShadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, staticShadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &staticShadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, staticShadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         error_ = "the driver refused the shadow map's framebuffer";
@@ -138,6 +150,8 @@ bool GlRenderDevice::Init()
     glGenBuffers(1, &particleEbo_);
     blended_.reserve(256);
     casters_.reserve(256);
+    staticCasters_.reserve(256);
+    movingCasters_.reserve(256);
     return true;
 }
 
@@ -190,6 +204,7 @@ void GlRenderDevice::Clear(const Camera& camera, const Matrix4x4& viewProjection
         glBindVertexArray(emptyVertexArray_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++drawCalls_;
+        ++triangles_;
         break;
     }
     case CameraClearFlags::SolidColor:
@@ -254,10 +269,40 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
     toTexture.m[3][0] = toTexture.m[3][1] = toTexture.m[3][2] = 0.5f;
     shadowMatrix_ = toTexture * lightViewProjection;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    // Still casters: plain meshes that have not moved since the last pass. The set, the
+    // meshes' contents and their materials make its signature.
+    staticCasters_.clear();
+    movingCasters_.clear();
+    std::uint64_t signature = 1469598103934665603ull;
+    const auto mix = [&signature](std::uint64_t value) { signature = (signature ^ value) * 1099511628211ull; };
+    for (Renderer* renderer : visible) {
+        bool gpuSkinned = false;
+        const Mesh* mesh = renderer->castShadows && HasOpaqueSlot(*renderer) ? MeshOf(*renderer, gpuSkinned) : nullptr;
+        if (mesh == nullptr || mesh->triangles().empty()) {
+            continue;
+        }
+        const bool still = renderer->kind() == RendererKind::Mesh && !gpuSkinned &&
+                           !renderer->transform().ChangedSince(lastShadowChangeCount_);
+        if (!still) {
+            movingCasters_.push_back(renderer);
+            continue;
+        }
+        staticCasters_.push_back(renderer);
+        mix(reinterpret_cast<std::uintptr_t>(renderer));
+        mix(reinterpret_cast<std::uintptr_t>(mesh));
+        mix(mesh->version());
+        for (const auto& material : renderer->materials()) {
+            mix(reinterpret_cast<std::uintptr_t>(material.get()));
+            mix(material != nullptr && IsTransparent(material.get()) ? 1u : 0u);
+        }
+    }
+    lastShadowChangeCount_ = Transform::changeCount();
+    bool sameView = staticShadowReady_;
+    for (int i = 0; i < 16 && sameView; ++i) {
+        sameView = staticLightViewProjection_.data()[i] == lightViewProjection.data()[i];
+    }
+
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -267,12 +312,32 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowLightViewProjection_, 1, GL_FALSE, lightViewProjection.data());
-    for (Renderer* renderer : visible) {
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    if (!sameView || signature != staticSignature_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFramebuffer_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(staticCasters_);
+        staticSignature_ = signature;
+        staticLightViewProjection_ = lightViewProjection;
+        staticShadowReady_ = true;
+        ++staticShadowBakes_;
+    }
+    // The still casters' depth, then the moving ones over it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+    glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    DrawCasters(movingCasters_);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void GlRenderDevice::DrawCasters(std::span<Renderer* const> casters)
+{
+    for (Renderer* renderer : casters) {
         bool gpuSkinned = false;
-        const Mesh* mesh = renderer->castShadows && HasOpaqueSlot(*renderer) ? MeshOf(*renderer, gpuSkinned) : nullptr;
-        if (mesh == nullptr || mesh->triangles().empty()) {
-            continue;
-        }
+        const Mesh* mesh = MeshOf(*renderer, gpuSkinned);
         GLsizei indexCount = 0;
         const GLuint vao = GlResources::MeshVertexArray(*mesh, indexCount);
         if (gpuSkinned) {
@@ -296,11 +361,10 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - part.indexStart), GL_UNSIGNED_INT,
                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(part.indexStart) * sizeof(std::uint32_t)));
                 ++drawCalls_;
+                triangles_ += (end - part.indexStart) / 3;
             }
         }
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
 }
 
 void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visible)
@@ -468,6 +532,7 @@ void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std:
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.indexStart) * sizeof(std::uint32_t)));
         ++drawCalls_;
+        triangles_ += run.indexCount / 3;
     }
     if (doubleSided) {
         glEnable(GL_CULL_FACE);
@@ -538,6 +603,7 @@ void GlRenderDevice::DrawParticles(ParticleSystem& system, const Matrix4x4& view
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, nullptr);
     glEnable(GL_CULL_FACE);
     ++drawCalls_;
+    triangles_ += count * 2;
     meshProgram_.Use();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,7 +42,14 @@ public:
 
     // Draws reported by the last frames, for the profile.
     int drawCalls() const { return drawCalls_; }
-    void ResetCounters() { drawCalls_ = 0; }
+    long triangles() const { return triangles_; }
+    void ResetCounters()
+    {
+        drawCalls_ = 0;
+        triangles_ = 0;
+    }
+    // How often the still casters' map has been drawn (a bench checks it stays rare).
+    int staticShadowBakes() const { return staticShadowBakes_; }
 
 private:
     struct MeshUniforms {
@@ -62,6 +70,8 @@ private:
     // Renders the casters' depth from the main light into the shadow map; false when
     // there is no light or nothing casts.
     bool RenderShadowMap(std::span<Renderer* const> visible);
+    // Draws the casters' opaque parts into the bound depth target.
+    void DrawCasters(std::span<Renderer* const> casters);
     // Appends an index run (cut at the uploaded list's end) to runs_, joined to the last one
     // when they meet.
     void AddRun(SubMesh run, std::uint32_t meshEnd);
@@ -78,6 +88,17 @@ private:
     GlProgram shadowProgram_;
     GLint shadowModel_ = -1, shadowLightViewProjection_ = -1;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    // The casters that stood still, drawn once into their own map and copied into the
+    // shadow map each frame before the moving ones (skinned characters, a carried tool)
+    // are drawn over them; drawn again when that set, a mesh or the light's view changes.
+    GLuint staticShadowFramebuffer_ = 0, staticShadowTexture_ = 0;
+    std::vector<Renderer*> staticCasters_;
+    std::vector<Renderer*> movingCasters_;
+    std::uint64_t staticSignature_ = 0;
+    std::uint64_t lastShadowChangeCount_ = 0; // Transform::changeCount() at the last shadow pass
+    Matrix4x4 staticLightViewProjection_;
+    bool staticShadowReady_ = false;
+    int staticShadowBakes_ = 0;
     Matrix4x4 shadowMatrix_;
     bool shadowMapReady_ = false;
     std::vector<Renderer*> casters_;
@@ -95,6 +116,7 @@ private:
     int backbufferWidth_ = Screen::kReferenceWidth;
     int backbufferHeight_ = Screen::kReferenceHeight;
     int drawCalls_ = 0;
+    long triangles_ = 0;
     std::string error_;
 };
 

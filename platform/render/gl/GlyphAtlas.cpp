@@ -1,12 +1,22 @@
 #include "platform/render/gl/GlyphAtlas.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
+
+#include "platform/engine/FileKind.h"
+#include "platform/engine/Log.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -31,16 +41,20 @@ bool GlyphAtlas::Load(const std::string& regularPath, const std::string& boldPat
         return false;
     }
     const std::uint64_t key = CacheKey();
-    if (!cacheFile.empty() && ReadCache(cacheFile, key)) {
+    std::string refused;
+    if (!cacheFile.empty() && ReadCache(cacheFile, key, refused)) {
         fromCache_ = true;
         return true;
+    }
+    if (!refused.empty()) {
+        Debug::LogWarning("Glyph atlas: the cache " + refused + "; baking the atlas and leaving it as it is");
     }
     std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
     penX_ = penY_ = rowHeight_ = 0;
     if (!Bake(faces_[0], error) || !Bake(faces_[1], error)) {
         return false;
     }
-    if (!cacheFile.empty()) {
+    if (!cacheFile.empty() && refused.empty()) {
         WriteCache(cacheFile, key);
     }
     return true;
@@ -83,18 +97,24 @@ std::uint64_t GlyphAtlas::CacheKey() const
     return hash;
 }
 
-bool GlyphAtlas::ReadCache(const std::filesystem::path& file, std::uint64_t key)
+bool GlyphAtlas::ReadCache(const std::filesystem::path& file, std::uint64_t key, std::string& refused)
 {
-    std::ifstream in(file, std::ios::binary);
+    // Opened without waiting and without following a link: a FIFO would block the start.
+    std::FILE* opened = OpenRegularFileForReading(file, refused, Links::Refuse);
+    if (opened == nullptr) {
+        return false;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(opened, std::fclose);
+    const auto read = [opened](void* into, std::size_t bytes) { return std::fread(into, 1, bytes, opened) == bytes; };
     CacheHeader header{};
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
+    if (!read(&header, sizeof(header)) ||
         std::memcmp(header.magic, kCacheMagic, sizeof(kCacheMagic)) != 0 || header.version != kCacheVersion ||
         header.key != key || header.usedRows > static_cast<std::uint32_t>(kAtlasSize)) {
         return false;
     }
     std::array<std::array<Glyph, kCount>, 2> glyphs{};
     std::vector<char> table(sizeof(glyphs));
-    if (!in.read(table.data(), static_cast<std::streamsize>(table.size()))) {
+    if (!read(table.data(), table.size())) {
         return false;
     }
     for (std::size_t at = offsetof(Glyph, present); at < table.size(); at += sizeof(Glyph)) {
@@ -104,9 +124,8 @@ bool GlyphAtlas::ReadCache(const std::filesystem::path& file, std::uint64_t key)
     }
     std::memcpy(glyphs.data(), table.data(), table.size());
     std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
-    if (!in.read(reinterpret_cast<char*>(pixels_.data()),
-                 static_cast<std::streamsize>(static_cast<std::size_t>(header.usedRows) * kAtlasSize)) ||
-        in.peek() != std::char_traits<char>::eof()) {
+    char past = 0;
+    if (!read(pixels_.data(), static_cast<std::size_t>(header.usedRows) * kAtlasSize) || read(&past, 1)) {
         return false;
     }
     for (const auto& face : glyphs) {
@@ -130,22 +149,33 @@ void GlyphAtlas::WriteCache(const std::filesystem::path& file, std::uint64_t key
     header.usedRows = static_cast<std::uint32_t>(std::min(kAtlasSize, penY_ + rowHeight_ + 1));
     header.key = key;
     // Written beside the file and renamed over it, so a start that stops half-way (or
-    // two starting at once) never leaves a torn cache behind.
-    std::filesystem::path partial = file;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-        for (const Face& face : faces_) {
-            out.write(reinterpret_cast<const char*>(face.glyphs.data()), sizeof(face.glyphs));
-        }
-        out.write(reinterpret_cast<const char*>(pixels_.data()),
-                  static_cast<std::streamsize>(static_cast<std::size_t>(header.usedRows) * kAtlasSize));
-        if (!out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return;
-        }
+    // two starting at once) never leaves a torn cache behind. The partial file gets a fresh name of its own and is written through the descriptor
+    // that made it, so nothing standing at a fixed name (a FIFO, a link) is ever opened.
+    std::string name = file.string() + ".partial-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    ::fchmod(fd, 0644); // as a file made by name would be, not mkostemp's 0600
+    const std::filesystem::path partial = name;
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (out == nullptr) {
+        ::close(fd);
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        return;
+    }
+    bool written = std::fwrite(&header, sizeof(header), 1, out) == 1;
+    for (const Face& face : faces_) {
+        written = written && std::fwrite(face.glyphs.data(), sizeof(face.glyphs), 1, out) == 1;
+    }
+    const std::size_t pixelBytes = static_cast<std::size_t>(header.usedRows) * kAtlasSize;
+    written = written && std::fwrite(pixels_.data(), 1, pixelBytes, out) == pixelBytes;
+    written = std::fclose(out) == 0 && written;
+    if (!written) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        return;
     }
     std::error_code failed;
     std::filesystem::rename(partial, file, failed);

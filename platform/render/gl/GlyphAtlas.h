@@ -39,7 +39,9 @@ public:
 
     // With an empty `cacheFile` it always bakes. A cache file that is missing, damaged or
     // made from other fonts or settings is baked anew and rewritten; one that cannot be
-    // written only costs the next start its time.
+    // written only costs the next start its time. A FIFO, folder, device or symbolic link
+    // in the cache's place is never opened nor replaced: one warning names it and the
+    // atlas is baked.
     bool Load(const std::string& regularPath, const std::string& boldPath, std::string& error,
               const std::filesystem::path& cacheFile = {});
     // True when the last Load read the cache instead of baking.
@@ -58,7 +60,9 @@ private:
     bool LoadFace(Face& face, const std::string& path, std::string& error);
     bool Bake(Face& face, std::string& error);
     std::uint64_t CacheKey() const;
-    bool ReadCache(const std::filesystem::path& file, std::uint64_t key);
+    // False when the cache cannot be used; `refused` then names what stands in its place
+    // when that is not a regular file.
+    bool ReadCache(const std::filesystem::path& file, std::uint64_t key, std::string& refused);
     void WriteCache(const std::filesystem::path& file, std::uint64_t key) const;
 
     struct Face {

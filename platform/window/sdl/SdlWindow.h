@@ -9,7 +9,7 @@ class InputFeed;
 
 // The game's window: an SDL2 window with an OpenGL 3.3 core context and vsync. It
 // turns SDL's events into raw input for the InputFeed (mouse, keys, real touches;
-// Escape is the back key) and tracks whether the game should be paused: focus lost
+// Escape is the back key; F11 toggles fullscreen) and tracks whether the game should be paused: focus lost
 // or minimised. Owned by the windowed runner; one per process.
 class SdlWindow {
 public:
@@ -32,6 +32,10 @@ public:
     bool backgrounded() const { return minimised_ || !focused_; }
     // The window never counts as backgrounded (screenshot runs under a bare X server).
     void setIgnoreFocus(bool ignore) { ignoreFocus_ = ignore; }
+
+    // F11: fullscreen at the desktop's resolution, or back to the window.
+    void ToggleFullscreen();
+    bool fullscreen() const;
 
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }

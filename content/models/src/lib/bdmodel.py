@@ -207,6 +207,59 @@ class MeshBuilder:
                 base = [(bottom[0] + s * radius, bottom[1], bottom[2] + c * radius) for s, c in ring[:-1]]
                 self.face(base, (0, -1, 0), cm)
 
+    def surface(self, rows, mat, closed=False, center=None, uvs=None, skip=None, tube=False, outward=None):
+        """A smooth sheet through rows of points (game coordinates) that share their corners,
+        so it shades round. A row of one point is a pole. `closed` joins each row's last
+        point to its first. Faces turn away from `center`, from their rows' middle for a
+        `tube`, or along `outward`. `skip(row, column)` leaves a face out."""
+        index = []
+        for row in rows:
+            index.append(list(range(len(self.verts), len(self.verts) + len(row))))
+            self.verts.extend(to_blender(p) for p in row)
+        slot = self.slot(mat)
+        longest = max(len(row) for row in rows)
+
+        def uv_of(r, k):
+            if uvs is not None:
+                return uvs[r][k]
+            return (k / max(longest, 1), r / max(len(rows) - 1, 1))
+
+        for r in range(len(rows) - 1):
+            a, b = index[r], index[r + 1]
+            n = max(len(a), len(b))
+            count = n if closed else n - 1
+            if tube:
+                pts = rows[r] + rows[r + 1]
+                mid = tuple(sum(p[i] for p in pts) / len(pts) for i in range(3))
+            for k in range(count):
+                if skip is not None and skip(r, k):
+                    continue
+                k2 = (k + 1) % n
+                if len(a) == 1:
+                    corners = [(r, 0), (r + 1, k), (r + 1, k2)]
+                elif len(b) == 1:
+                    corners = [(r, k), (r, k2), (r + 1, 0)]
+                else:
+                    corners = [(r, k), (r, k2), (r + 1, k2), (r + 1, k)]
+                ids = [index[rr][kk] for rr, kk in corners]
+                pv = [self.verts[i] for i in ids]
+                nrm = _cross(_sub(pv[1], pv[0]), _sub(pv[-1], pv[0]))
+                centroid = tuple(sum(p[i] for p in pv) / len(pv) for i in range(3))
+                if outward is not None:
+                    ref = to_blender(outward)
+                else:
+                    origin = to_blender(mid if tube else (center if center is not None else (0.0, 0.0, 0.0)))
+                    ref = _sub(centroid, origin)
+                face_uv = [uv_of(rr, kk) for rr, kk in corners]
+                if _dot(nrm, ref) < 0:
+                    ids.reverse()
+                    face_uv.reverse()
+                self.faces.append(tuple(ids))
+                self.uvs.append(face_uv)
+                self.face_slot.append(slot)
+                self.smooth.append(True)
+                self.face_bone.append(self.bone)
+
     def panel(self, center, width, height, facing_yaw, mat, flip_u=False):
         """A flat picture facing along `facing_yaw` (0 = +z), texture upright and unmirrored
         for someone looking at it."""
@@ -218,23 +271,23 @@ class MeshBuilder:
         uv = [(1.0 - a if flip_u else a, b) for a, b in [(0, 0), (1, 0), (1, 1), (0, 1)]]
         self.face(points, normal, mat, uv=uv)
 
-    def build(self, name, position=(0.0, 0.0, 0.0), yaw=0.0, parent=None, cast_shadows=True, armature=None):
+    def build(self, name, position=(0.0, 0.0, 0.0), yaw=0.0, parent=None, cast_shadows=True, armature=None,
+              with_uv=True):
         """One object holding the faces, its origin at `position`; vertices were given in
-        world terms, so they are moved to be relative to it."""
+        world terms, so they are moved to be relative to it. Untextured small pieces
+        leave out `with_uv`, which keeps the file small."""
         mesh = bpy.data.meshes.new(name)
         origin = to_blender(position)
         verts = [(v[0] - origin[0], v[1] - origin[1], v[2] - origin[2]) for v in self.verts]
         mesh.from_pydata(verts, [], self.faces)
         for mat in self.slots:
             mesh.materials.append(mat)
-        layer = mesh.uv_layers.new(name="UVMap")
-        loop = 0
+        layer = mesh.uv_layers.new(name="UVMap") if with_uv else None
         for index, poly in enumerate(mesh.polygons):
             poly.material_index = self.face_slot[index]
             poly.use_smooth = self.smooth[index]
-            for k in range(poly.loop_total):
+            for k in range(poly.loop_total if layer is not None else 0):
                 layer.data[poly.loop_start + k].uv = self.uvs[index][k]
-                loop += 1
         mesh.validate()
         if armature is None:
             # Smooth surfaces share corners; the exporter splits them again only where normals or UVs differ.

@@ -1,4 +1,6 @@
-#include "camera/CameraFollow.h"
+#include "game/CameraFollow.h"
+
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -55,23 +57,57 @@ void CameraFollow::Update()
             Input::IsCovered()) {
             return;
         }
-        currentX += pad.rightStick.x * stickDegreesPerSecond * dt;
         currentY = Mathf::Clamp(currentY + pad.rightStick.y * stickDegreesPerSecond * dt, minYRotation, maxYRotation);
+        currentX = HeldYaw(currentX + pad.rightStick.x * stickDegreesPerSecond * dt);
         UpdateCameraPosition();
         return;
     }
     isRotating = true;
     const Vector2 drag = Input::GetTouch(0).deltaPosition;
-    currentX += drag.x * rotationSpeed * dt;
     currentY = Mathf::Clamp(currentY - drag.y * rotationSpeed * dt, minYRotation, maxYRotation);
+    currentX = HeldYaw(currentX + drag.x * rotationSpeed * dt);
     UpdateCameraPosition();
 }
 
 void CameraFollow::SetTargetToFollow(Transform* newTarget)
 {
     target = newTarget;
+    if (faceTargetOnFollow && target != nullptr) {
+        frontYaw = FrontYawOf(*target);
+        currentX = frontYaw;
+        currentY = Mathf::Clamp(homePitch, minYRotation, maxYRotation);
+    }
     gameObject().SetActive(true);
     UpdateCameraPosition();
+}
+
+float CameraFollow::FrontYawOf(const Transform& target)
+{
+    // The camera sits at yaw y on (-sin y, -cos y): in front of a forward f at atan2(-f.x, -f.z).
+    const Vector3 forward = target.forward();
+    return std::atan2(-forward.x, -forward.z) * Mathf::Rad2Deg;
+}
+
+float CameraFollow::HeldYaw(float yaw) const
+{
+    if (yawRange <= 0.0f) {
+        return yaw;
+    }
+    // Measured from the front the short way round, so a yaw that has wrapped still holds.
+    float fromFront = std::fmod(yaw - frontYaw, 360.0f);
+    if (fromFront > 180.0f) {
+        fromFront -= 360.0f;
+    } else if (fromFront < -180.0f) {
+        fromFront += 360.0f;
+    }
+    // Looking down from high enough, the view passes over the chair's back: the range
+    // opens towards the whole round as the pitch climbs from yawOpensFromPitch to yawOpenAtPitch.
+    float range = yawRange;
+    if (yawOpenAtPitch > yawOpensFromPitch) {
+        const float t = Mathf::Clamp01((currentY - yawOpensFromPitch) / (yawOpenAtPitch - yawOpensFromPitch));
+        range = yawRange + (180.0f - yawRange) * t * t * (3.0f - 2.0f * t);
+    }
+    return frontYaw + Mathf::Clamp(fromFront, -range, range);
 }
 
 void CameraFollow::UpdateCameraPosition()

@@ -1,9 +1,9 @@
-#include "frontend/FrontendCalls.h"
+#include "services/ServiceCalls.h"
 
 #include "services/AdsManager.h"
 #include "services/SoundManager.h"
 
-namespace bd::frontend {
+namespace bd::services {
 
 void PlayButtonClick()
 {
@@ -21,4 +21,4 @@ void PlayEffect(const AudioClip* clip)
 
 AdsManager* Ads() { return AdsManager::instance(); }
 
-} // namespace bd::frontend
+} // namespace bd::services

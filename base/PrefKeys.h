@@ -26,6 +26,12 @@ struct PrefKeys {
     static constexpr std::string_view BackgroundMusic = "Volume";
     // int: 1 = haptic feedback on.
     static constexpr std::string_view Vibration = "Vibration";
+    // float: the mouse look's speed, a factor on drags (0.25 to 4); never written (0) means 1.
+    static constexpr std::string_view MouseSensitivity = "MouseSensitivity";
+    // int: 1 = dragging the mouse up looks down.
+    static constexpr std::string_view InvertMouseY = "InvertMouseY";
+    // int: 1 = the shop has shown a desktop player its keys once.
+    static constexpr std::string_view KeysHintShown = "KeysHintShown";
     // int: 100 = the player accepted the privacy-policy consent panel (never shown again); 0 = not yet.
     static constexpr std::string_view PolicyConsent = "PolicyOff";
     // int: set to 1 each time the consent panel starts; nothing reads it.

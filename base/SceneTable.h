@@ -33,11 +33,14 @@ struct SceneTable {
     static constexpr GameScene ShopGroomMask{"shop-groom-mask", -1, "the working view part-way through a face mask"};
     static constexpr GameScene ShopGroomColour{"shop-groom-colour", -1, "the working view part-way through a hair colour"};
     static constexpr GameScene ShopGroomReference{"shop-groom-reference", -1, "the reference view of the look a customer wants"};
+    static constexpr GameScene ShopGroomShave{"shop-groom-shave", -1, "the working view part-way through a clean shave"};
+    static constexpr GameScene ShopGroomBuzz{"shop-groom-buzz", -1, "the working view part-way through a buzz cut"};
+    static constexpr GameScene ShopGroomRinse{"shop-groom-rinse", -1, "the working view part-way through a face rinse"};
 
-    static constexpr std::array<GameScene, 16> all{
+    static constexpr std::array<GameScene, 19> all{
         Splash,     MainMenu,         Shop,             StartingLoading, Loading,       AdsTest,
         Demo,       ShopDayEnd,       ShopRoomTour,     ShopRegisterCash, ShopRegisterCard, ShopCrowd,
-        ShopGroomTrim, ShopGroomMask, ShopGroomColour, ShopGroomReference};
+        ShopGroomTrim, ShopGroomMask, ShopGroomColour, ShopGroomReference, ShopGroomShave, ShopGroomBuzz, ShopGroomRinse};
 };
 
 } // namespace bd

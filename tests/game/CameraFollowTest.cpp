@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "camera/CameraFollow.h"
+#include "base/UiNames.h"
+#include "game/CameraFollow.h"
+#include "platform/math/Mathf.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -104,8 +106,8 @@ TEST_F(Orbit, TwoFingersAHeldToolOrAUiSelectionLeaveItStill)
     follow->stopWorking = false;
 
     Canvas::SetScreenSize(1280, 720);
-    Canvas& canvas = ui::MakeCanvas(engine.activeScene(), "SeatCanvas", 0);
-    ui::MakeButton(canvas, "CompleteBtn", "COMPLETE", ui::RectPlacement::Center({300, 100}), Color::white());
+    Canvas& canvas = ui::MakeCanvas(engine.activeScene(), UiNames::SeatCanvas, 0);
+    ui::MakeButton(canvas, UiNames::CompleteBtn, "COMPLETE", ui::RectPlacement::Center({300, 100}), Color::white());
     engine.Step(kFrame);
     Drag({100.0f, 0.0f}, {640.0f, 360.0f});
     EXPECT_FLOAT_EQ(follow->currentX, 0.0f) << "a press on a button selects it";
@@ -127,6 +129,40 @@ TEST_F(Orbit, TheControllersRightStickOrbitsWhenNoFingerIsDown)
     const float yaw = follow->currentX;
     engine.Step(kFrame);
     EXPECT_FLOAT_EQ(follow->currentX, yaw);
+}
+
+// The close-up's way: each new target is met from the front, whatever the last one
+// left, and neither a finger nor the stick takes the yaw further round than the range.
+TEST_F(Orbit, ANewTargetIsFacedAndTheYawStaysWithinItsRangeOfTheFront)
+{
+    follow->faceTargetOnFollow = true;
+    follow->homePitch = 12.0f;
+    follow->yawRange = 100.0f;
+    GameObject& customer = Object("Customer");
+    customer.transform().setPosition({-2.0f, 1.0f, 0.0f});
+    customer.transform().setRotation(Quaternion::Euler(0.0f, 90.0f, 0.0f)); // facing +x
+    follow->currentX = 37.0f;
+    follow->currentY = -40.0f;
+    follow->SetTargetToFollow(&customer.transform());
+    const Vector3 out = (camera.transform().position() - customer.transform().position()).normalized();
+    EXPECT_GT(Vector3::Dot(out, customer.transform().forward()), 0.97f) << "in front of the face";
+    EXPECT_FLOAT_EQ(follow->currentY, 12.0f);
+
+    Drag({5000.0f, 0.0f});
+    EXPECT_NEAR(Mathf::DeltaAngle(follow->frontYaw, follow->currentX), 100.0f, 1e-3f);
+    Drag({-20000.0f, 0.0f});
+    EXPECT_NEAR(Mathf::DeltaAngle(follow->frontYaw, follow->currentX), -100.0f, 1e-3f);
+    const Vector3 side = (camera.transform().position() - customer.transform().position()).normalized();
+    EXPECT_GT(Vector3::Dot(side, customer.transform().forward()), -0.2f) << "never round behind the back";
+
+    GamepadState pad;
+    pad.connected = true;
+    pad.rightStick = {-1.0f, 0.0f};
+    Gamepad::Report(pad);
+    for (int frame = 0; frame < 100; ++frame) {
+        engine.Step(kFrame);
+    }
+    EXPECT_NEAR(Mathf::DeltaAngle(follow->frontYaw, follow->currentX), -100.0f, 1e-3f) << "the stick stops there too";
 }
 
 TEST_F(Orbit, EnablingWithoutATargetLogsAndLeavesTheCameraWhereItIs)

@@ -1,0 +1,17 @@
+#include "game/DayEvents.h"
+
+#include "game/DayReports.h"
+
+namespace bd {
+
+DayEvents& DayEvents::Get()
+{
+    static DayEvents* const events = [] {
+        auto* made = new DayEvents;
+        ListenForDayReports(*made);
+        return made;
+    }();
+    return *events;
+}
+
+} // namespace bd
