@@ -1,7 +1,5 @@
 #include "game/DragObjectWithMouse.h"
 
-#include <limits>
-
 #include "game/CameraFollow.h"
 #include "game/DragSoundScript.h"
 #include "platform/anim/Animator.h"
@@ -53,16 +51,11 @@ void DragObjectWithMouse::Update()
     const Touch& touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && mainCamera != nullptr) {
         RaycastHit hit;
-        const Ray ray = mainCamera->ScreenPointToRay({touch.position.x, touch.position.y, 0.0f});
-        if (Physics::Raycast(ray, hit)) {
+        if (Physics::Raycast(mainCamera->ScreenPointToRay({touch.position.x, touch.position.y, 0.0f}), hit)) {
             if (dialogueOpen && dialogueOpen()) {
                 return;
             }
-            // The tool is taken where it shows, even through the small invisible triggers
-            // of the hair and beard pieces that the ray may pass first.
-            RaycastHit onTool;
-            if (Physics::Raycast(ray, onTool, std::numeric_limits<float>::infinity(), 1u << gameObject().layer()) &&
-                &onTool.collider->gameObject() == &gameObject()) {
+            if (&hit.collider->gameObject() == &gameObject()) {
                 Grab(touch.position, false);
             } else if (RaycastHit face; OnFace(touch.position, &face)) {
                 // The finger went down on the head: the tool jumps to it and works there,
