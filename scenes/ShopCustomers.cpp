@@ -29,6 +29,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Model.h"
@@ -125,6 +126,11 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     auto& rigidbody = *root.AddComponent<Rigidbody>();
     rigidbody.mass = 70.0f;
     rigidbody.constraints = kFreezeRotation;
+    // Customers' bodies pass through one another; their agents keep them apart. Two bodies
+    // pushing on a narrow way (one picked for a chair, one walking to the sofa) held each
+    // other there for good, and the picked customer never sat.
+    root.setLayer(PhysicsLayers::Customer);
+    Physics::IgnoreLayerCollision(PhysicsLayers::Customer, PhysicsLayers::Customer);
     auto& capsule = *root.AddComponent<CapsuleCollider>();
     capsule.radius = 0.28f;
     capsule.height = 1.75f;

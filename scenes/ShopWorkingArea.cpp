@@ -539,7 +539,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Button& no = look::AddButton(skip.body, UiNames::SkipNoBtn, "BACK", ui::RectPlacement::At(TextAnchor::LowerLeft, {200, 90}, {40, 4}),
                                  Palette::red, 34);
     no.onClick.AddListener([&area] { area.CloseSkipPopup(); });
-    Button& letGo = look::AddButton(skip.body, "LetGoBtn", "LET GO", ui::RectPlacement::At(TextAnchor::LowerCenter, {200, 84}, {0, 100}),
+    Button& letGo = look::AddButton(skip.body, UiNames::LetGoBtn, "LET GO", ui::RectPlacement::At(TextAnchor::LowerCenter, {200, 84}, {0, 100}),
                                     Palette::red, 30);
     letGo.onClick.AddListener([&area] { area.LetCustomerGo(); });
     letGo.gameObject().SetActive(false);
