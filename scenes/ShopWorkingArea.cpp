@@ -1,6 +1,7 @@
 #include "scenes/ShopWorkingArea.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/GroomingColors.h"
 #include "game/RemoveBeard.h"
 #include "game/SeatHandling.h"
+#include "game/ControlGates.h"
 #include "game/SeatZoneContact.h"
 #include "game/SelectedTool.h"
 #include "game/StyleHandler.h"
@@ -575,8 +577,12 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     area.PlayerMain = &player.gameObject();
     player.gameObject().AddComponent<SeatZoneContact>();
+    auto& gates = *player.gameObject().AddComponent<ControlGates>();
+    gates.player = &player;
+    gates.stick = scene.Find("Joystick");
     if (GameObject* hud = scene.Find("ShopCanvas")) {
         area.CanvasMain = &ui::AddCanvasGroup(*hud);
+        gates.lookArea = hud;
     }
 
     // The seat places' trigger volumes enclose the chairs and so the close-up camera's
@@ -671,15 +677,31 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     const Vector3 rest{0.14f, -0.125f, 0.34f};
     auto steel = Material::Create(ShaderKind::Lit, Color::Hex(0xB9C2CC));
     ToolParts razor = AddTool(scene, seatCamera.transform(), view, "Razor", "Razor", loop("RazorLoop"), rest);
-    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Cube, {0, -0.02f, 0}, {0.025f, 0.12f, 0.015f}, steel);
-    Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.045f, 0.012f, 0.01f}, steel);
+    // A straight razor: the scale (its first part, which wears the skin), the pin the blade
+    // turns on, and the blade whose edge meets the skin, with its thicker spine.
+    auto dark = Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E));
+    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Capsule, {0, -0.02f, 0}, {0.02f, 0.065f, 0.011f}, steel);
+    Part(scene, razor.body->transform(), "RazorPin", PrimitiveType::Cylinder, {0, 0.04f, 0}, {0.008f, 0.008f, 0.008f}, dark)
+        .transform().setLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    Part(scene, razor.body->transform(), "RazorTang", PrimitiveType::Cube, {0, 0.055f, 0.006f}, {0.012f, 0.035f, 0.003f}, steel);
+    Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.058f, 0.016f, 0.0025f}, steel);
+    Part(scene, razor.contact->transform(), "RazorSpine", PrimitiveType::Cube, {0, 0.008f, 0}, {0.058f, 0.004f, 0.005f}, dark);
     area.Razor = razor.root;
     area.RazorObject = &razor.body->transform().GetChild(0).gameObject();
 
     ToolParts trimmer = AddTool(scene, seatCamera.transform(), view, "Trimmer", "Machine", loop("TrimmerLoop"), rest);
     auto trimmerBody = Material::Create(ShaderKind::Lit, variants.trimmer[0].color);
+    // A clipper: the body (wearing the skin), its switch, and the blade with a comb of teeth.
     Part(scene, trimmer.body->transform(), "TrimmerBodyMesh", PrimitiveType::Capsule, {}, {0.04f, 0.06f, 0.035f}, trimmerBody);
-    Part(scene, trimmer.contact->transform(), "TrimmerHead", PrimitiveType::Cube, {}, {0.04f, 0.01f, 0.012f}, steel);
+    Part(scene, trimmer.body->transform(), "TrimmerSwitch", PrimitiveType::Cube, {0, 0.015f, 0.018f}, {0.012f, 0.02f, 0.006f},
+         Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E)));
+    Part(scene, trimmer.body->transform(), "TrimmerNeck", PrimitiveType::Cube, {0, 0.065f, 0.008f}, {0.036f, 0.02f, 0.02f},
+         Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E)));
+    Part(scene, trimmer.contact->transform(), "TrimmerHead", PrimitiveType::Cube, {}, {0.042f, 0.006f, 0.012f}, steel);
+    for (int tooth = 0; tooth < 7; ++tooth) {
+        Part(scene, trimmer.contact->transform(), "TrimmerTooth", PrimitiveType::Cube,
+             {-0.018f + 0.006f * static_cast<float>(tooth), 0.0045f, 0.0f}, {0.0028f, 0.006f, 0.01f}, steel);
+    }
     area.Trimmer = trimmer.root;
     area.TrimmerObject = &trimmer.body->transform().GetChild(0).gameObject();
 
@@ -692,8 +714,10 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     ToolParts maskBrush = AddTool(scene, seatCamera.transform(), view, "FaceMaskBrush", "Untagged", loop("BrushLoop"), rest);
     auto wood = Material::Create(ShaderKind::Lit, Palette::caramel);
+    // A mask brush: a wooden handle, a steel ferrule and a wide flat tuft of bristles.
     Part(scene, maskBrush.body->transform(), "BrushHandle", PrimitiveType::Cylinder, {}, {0.018f, 0.06f, 0.018f}, wood);
-    Part(scene, maskBrush.contact->transform(), "BrushTip", PrimitiveType::Sphere, {}, {0.035f, 0.035f, 0.035f},
+    Part(scene, maskBrush.body->transform(), "BrushFerrule", PrimitiveType::Cube, {0, 0.07f, 0}, {0.03f, 0.02f, 0.012f}, steel);
+    Part(scene, maskBrush.contact->transform(), "BrushTip", PrimitiveType::Sphere, {}, {0.04f, 0.03f, 0.014f},
          Material::Create(ShaderKind::Lit, Palette::cream));
     auto& painter = *maskBrush.contact->AddComponent<SpherePainter>();
     painter.radius = kMaskBrushRadius;
@@ -703,7 +727,16 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     ToolParts shower = AddTool(scene, seatCamera.transform(), view, "FaceShower", "Machine", loop("ShowerLoop"), rest);
     Part(scene, shower.body->transform(), "ShowerHandle", PrimitiveType::Cylinder, {}, {0.02f, 0.06f, 0.02f},
          Material::Create(ShaderKind::Lit, Palette::blue));
-    Part(scene, shower.contact->transform(), "ShowerHead", PrimitiveType::Cylinder, {}, {0.045f, 0.006f, 0.045f}, steel);
+    // A shower head: the rose, its darker face and a ring of nozzles round it.
+    Part(scene, shower.body->transform(), "ShowerNeck", PrimitiveType::Cylinder, {0, 0.07f, 0}, {0.012f, 0.015f, 0.012f}, steel);
+    Part(scene, shower.contact->transform(), "ShowerHead", PrimitiveType::Cylinder, {}, {0.05f, 0.008f, 0.05f}, steel);
+    auto nozzle = Material::Create(ShaderKind::Lit, Color::Hex(0x4A5560));
+    Part(scene, shower.contact->transform(), "ShowerFace", PrimitiveType::Cylinder, {0, 0.0085f, 0}, {0.04f, 0.001f, 0.04f}, nozzle);
+    for (int hole = 0; hole < 8; ++hole) {
+        const float angle = static_cast<float>(hole) * 0.785398f;
+        Part(scene, shower.contact->transform(), "ShowerNozzle", PrimitiveType::Sphere,
+             {0.012f * std::cos(angle), 0.01f, 0.012f * std::sin(angle)}, {0.004f, 0.003f, 0.004f}, steel);
+    }
     area.ShowerMask = shower.root;
     GameObject& spray = scene.CreateGameObject("ShowerSpray", &shower.contact->transform());
     auto& drops = *spray.AddComponent<ParticleSystem>();
@@ -717,9 +750,13 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     spray.SetActive(false);
 
     ToolParts paintBrush = AddTool(scene, seatCamera.transform(), view, "HairPaintBrush", "ColorBrush", loop("BrushLoop"), rest);
-    Part(scene, paintBrush.body->transform(), "PaintHandle", PrimitiveType::Cylinder, {}, {0.018f, 0.06f, 0.018f}, wood);
-    MeshRenderer& tip = Part(scene, paintBrush.contact->transform(), "PaintTip", PrimitiveType::Sphere, {}, {0.035f, 0.035f, 0.035f},
+    // A paint brush: a slim handle, a steel ferrule, and a pointed tip wet with the paint.
+    Part(scene, paintBrush.body->transform(), "PaintHandle", PrimitiveType::Cylinder, {}, {0.014f, 0.065f, 0.014f},
+         Material::Create(ShaderKind::Lit, Palette::blue));
+    Part(scene, paintBrush.body->transform(), "PaintFerrule", PrimitiveType::Cylinder, {0, 0.075f, 0}, {0.017f, 0.012f, 0.017f}, steel);
+    MeshRenderer& tip = Part(scene, paintBrush.contact->transform(), "PaintTip", PrimitiveType::Capsule, {}, {0.022f, 0.02f, 0.022f},
                              Material::Create(ShaderKind::Lit, GroomingColors::kPaint[0]));
+    tip.material()->SetFloat("_Glossiness", 0.85f); // wet paint shines
     area.HairColor = paintBrush.root;
     area.BrushColor = &tip;
 

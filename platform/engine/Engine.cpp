@@ -743,7 +743,9 @@ void Engine::ResumeRoutines(bool endOfFrame)
             continue;
         }
         p.wait = WaitKind::Running;
-        const ProbeScope timed(probe_, "routine", probe_ != nullptr ? &typeid(*routines_[i].owner) : nullptr);
+        // typeid of a plain reference: clang warns that a dereference inside typeid is evaluated.
+        const Component& owner = *routines_[i].owner;
+        const ProbeScope timed(probe_, "routine", probe_ != nullptr ? &typeid(owner) : nullptr);
         handle.resume();
         RetireIfDone(i);
     }

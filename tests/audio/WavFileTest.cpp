@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+#include <unistd.h>
 
 namespace bd {
 namespace {
@@ -28,7 +29,7 @@ std::string Tag(const std::vector<unsigned char>& b, std::size_t at) { return st
 
 class WavFileTest : public ::testing::Test {
 protected:
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() / "bd_wavfile_test.wav";
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() / ("bd_wavfile_test-" + std::to_string(::getpid()) + ".wav");
     void TearDown() override { std::filesystem::remove(path_); }
 };
 

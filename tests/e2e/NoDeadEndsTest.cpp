@@ -16,6 +16,8 @@
 #include "platform/ads/Ads.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "tests/support/BotRoad.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -293,6 +295,31 @@ TEST_F(NoDeadEnds, PayingWhileALineIsOpenMovesTheDialogueOnToThePaymentsLine)
             EXPECT_TRUE(Dialogue().isActive);
         });
     EXPECT_EQ(prefs.GetInt("Tutorial"), 1);
+}
+
+// On the desktop W walked the player through the door during the first line, while the
+// on-screen stick was faded out; the door's lines were skipped and every later line came
+// a step late. Keys obey the stick's gate.
+TEST_F(NoDeadEnds, KeysDoNotWalkWhileTheOnScreenStickIsHidden)
+{
+    FreshStore();
+    Load(SceneTable::Shop.name);
+    Step(30);
+    ASSERT_TRUE(LineOpen(0)) << "the first line is open, the stick faded out";
+    FirstPersonController* player = Player();
+    ASSERT_NE(player, nullptr);
+    const auto walkedWithW = [&] {
+        const Vector3 from = player->transform().position();
+        Input::feed().PressKey(KeyCode::W);
+        Run(1.0);
+        Input::feed().ReleaseKey(KeyCode::W);
+        Step(2);
+        return Vector3::Distance(from, player->transform().position());
+    };
+    EXPECT_LT(walkedWithW(), 0.05f) << "W walked with the stick hidden";
+    Press("SkipButton");
+    Step(2);
+    EXPECT_GT(walkedWithW(), 0.5f) << "with the stick back, W walks";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 #include "platform/content/ContentError.h"
 #include "platform/engine/Engine.h"
@@ -300,7 +301,7 @@ TEST(ModelTest, DamagedFilesFailInsteadOfReadingOutOfBounds)
         {"a skin's skeleton that is no node", R"("skeleton":3)", R"("skeleton":40)"},
         {"a buffer shorter than the image's view", R"("byteLength":688)", R"("byteLength":646)"},
     };
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bd-model-test";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bd-model-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     for (const Damage& damage : cases) {
         std::string bytes = original.substr(0, damage.keep);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "platform/content/ContentError.h"
 #include "platform/engine/Engine.h"
@@ -129,7 +130,7 @@ TEST_F(ShopRoomTest, RoomsShareTheirMeshesAndModelFaultsNameTheFile)
               second.barberChairs[0]->GetComponent<MeshRenderer>()->sharedMesh());
 
     // A folder without the room, then one whose room is some other model.
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bd-shop-room-test";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("bd-shop-room-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "models");
     setenv("BD_CONTENT_DIR", folder.c_str(), 1);
