@@ -791,6 +791,12 @@ struct BotStepActs {
             return;
         }
         const bool fingerDown = bot.hands_.toolFingerDown();
+        if (fingerDown && !tool->isDragging) {
+            // The touch missed the head (it moved under the finger, or the piece stood
+            // just off its edge): lift the finger and put it down again.
+            bot.hands_.LiftToolFinger();
+            return;
+        }
         const Vector2 finger = fingerDown ? bot.hands_.toolFingerAt() : bot.lastToolAt_;
         const Camera* lens = tool->mainCamera;
         std::optional<Vector2> goal;

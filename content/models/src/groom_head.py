@@ -134,8 +134,9 @@ print("groom_head pieces:", counts)
 
 # A tool working one group must not take the next: hair, beard and foam keep apart.
 centres = {"hair": [head.tuft_centre(p) for kind, p, r, f in grown if kind in ("hair", "side")],
-           "beard": [head.tuft_centre(p) for kind, p, r, f in grown if kind == "beard"], "foam": foam_centres}
-for a, b in (("hair", "beard"), ("hair", "foam"), ("beard", "foam")):
+           "beard": [head.tuft_centre(p) for kind, p, r, f in grown if kind == "beard"], "foam": foam_centres,
+           "moustache": [head.tuft_centre(p) for kind, p, r, f in grown if kind == "moustache"]}
+for a, b in (("hair", "beard"), ("hair", "foam"), ("beard", "foam"), ("beard", "moustache")):
     gap, near = min((math.dist(p, q), (p, q)) for p in centres[a] for q in centres[b])
     print("groom_head gap %s-%s: %.3f m" % (a, b, gap), near)
     if gap < 0.036:

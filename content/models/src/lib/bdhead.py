@@ -396,9 +396,9 @@ def hair_region(h, u):
     if c > 0.3:  # the face: the forehead's hairline, the moustache, the beard below the mouth
         if y > 0.076 - 0.03 * (1 - c):
             return "hair"
-        if -0.046 > y > -0.056 and x < 0.028:
+        if -0.046 > y > -0.056 and x < 0.024:
             return "moustache"
-        if -0.113 < y < -0.074 or (-0.113 < y < -0.058 and x > 0.045):
+        if -0.113 < y < -0.088 or (-0.113 < y < -0.062 and x > 0.064):
             return "beard"
         return None
     if c > -0.15:  # the sides: hair above the ear, the sideburn in front of it, the jaw
@@ -419,7 +419,7 @@ def comb(p, kind):
         back = 0.9 * smooth(0.02, 0.09, p[1])
         return (0.25 * math.copysign(1.0, p[0]) * smooth(0.05, 0.1, p[1]), -1.0 + 0.6 * smooth(0.06, 0.12, p[1]), -back)
     if kind == "moustache":
-        return (0.9 * math.copysign(1.0, p[0]), -0.7, 0.0)
+        return (0.5 * math.copysign(1.0, p[0]), -1.0, 0.0)
     return (0.0, -1.0, 0.12)
 
 
