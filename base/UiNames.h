@@ -89,6 +89,7 @@ struct UiNames {
     static constexpr const char* LowerBarMain = "LowerBarMain";
     static constexpr const char* CompleteBtn = "CompleteBtn";
     static constexpr const char* ReferenceCloseBtn = "ReferenceCloseBtn";
+    static constexpr const char* ReferenceInset = "ReferenceInset"; // the small wanted look beside the head
     static constexpr const char* ReferenceText = "ReferenceText";
     // The working view's SKIP (a customer), not the tutorial's SkipButton.
     static constexpr const char* SkipBtn = "SkipBtn";

@@ -50,6 +50,7 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
 #include "scenes/grooming/GroomHead.h"
+#include "scenes/grooming/ReferenceInset.h"
 #include "scenes/grooming/PercentBar.h"
 #include "scenes/grooming/ShownTogether.h"
 #include "scenes/customers/StyleTable.h"
@@ -460,6 +461,12 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Button& again = look::AddButton(items, "ReferenceBtn", "LOOK", ui::RectPlacement::At(TextAnchor::UpperLeft, {170, 84}, {182, -24}),
                                     Palette::blue, 30);
     again.onClick.AddListener([&area] { area.ShowReferenceScene(true); });
+    // The wanted look, filmed small beside the head (ReferenceInset draws into this frame);
+    // an empty rect so the view shows through, with its caption on the top edge.
+    RectTransform& inset = ui::MakeRect(items, UiNames::ReferenceInset, ui::RectPlacement::At(TextAnchor::UpperLeft, {190, 220}, {182, -128}));
+    Image& wanted = ui::MakePanel(inset, "WantedCaption", ui::RectPlacement::At(TextAnchor::UpperCenter, {150, 36}, {0, 18}), kBar, 18);
+    wanted.raycastTarget = false;
+    LiveLabel(wanted, "WantedText", "WANTED", ui::RectPlacement::Fill(), 24, Palette::cream);
 
     // The tool bar down the left side: razor, trimmer, mask, paint, and the shower's mark.
     Image& bar = ui::MakePanel(items, "ToolBar", ui::RectPlacement::At(TextAnchor::MiddleLeft, {150, 560}, {16, 10}), kBar, 24);
@@ -636,6 +643,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         follow.transform().setLocalPosition({0.0f, 0.035f, 0.0f});
         area.SeatFollowPoint.push_back(&follow.transform());
     }
+    ReferenceInset* referenceInset = nullptr;
     if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
         area.ReferenceCharacterSeat = reference;
         GroomHead head = AddGroomHead(scene, *reference, HeadUse::Reference);
@@ -670,6 +678,22 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         orbit.setEnabled(false);
         referenceCamera.SetActive(false);
         area.ReferenceCamera = &referenceCamera;
+
+        GameObject& insetCamera = scene.CreateGameObject("ReferenceInsetCamera");
+        auto& insetLens = *insetCamera.AddComponent<Camera>();
+        insetLens.depth = 5.0f; // over the close-up, into its frame only
+        insetLens.nearClipPlane = 0.05f;
+        insetLens.farClipPlane = 3.0f;
+        insetLens.fieldOfView = 40.0f;
+        insetLens.clearFlags = CameraClearFlags::SolidColor;
+        insetLens.backgroundColor = Palette::backdropLight;
+        insetLens.setEnabled(false);
+        auto& insetView = *insetCamera.AddComponent<ReferenceInset>();
+        insetView.camera = &insetLens;
+        insetView.aim = &head.root->transform(); // the head itself, framed close: the frame is small
+        insetView.yaw = kFacingYaw;
+        insetView.distance = 0.6f;
+        referenceInset = &insetView;
     }
 
 
@@ -779,6 +803,18 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     area.HairEffect = &hairs;
 
     AddWorkingView(scene, area, variants);
+    for (Transform* frame : area.SeatCanvasItems->transform().children()) {
+        if (frame->gameObject().name() != UiNames::ReferenceInset) {
+            continue;
+        }
+        if (referenceInset != nullptr) {
+            referenceInset->frame = frame->gameObject().GetComponent<RectTransform>();
+            referenceInset->controls = area.SeatCanvasItems;
+            referenceInset->closeUp = &seatCamera;
+        } else {
+            frame->gameObject().SetActive(false); // no reference model to film
+        }
+    }
     seatCamera.SetActive(false);
 }
 
