@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "base/PrefKeys.h"
+#include "base/UiNames.h"
+#include "game/RemoveBeard.h"
+#include "game/StyleHandler.h"
+#include "game/SeatPlaceHandler.h"
+#include "game/WorkingAreaController.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "tests/support/FrontendFixture.h"
+
+namespace bd::test {
+namespace {
+
+// The real shop with a customer of one style seated at chair 0 and the player at work
+// there; a piece is touched with the style's own tool contact, as a drag's contact does.
+class GroomingEffectsTest : public FrontendTest {
+protected:
+    void SeatAndWork(int style)
+    {
+        Screen::SetSize(1280, 720);
+        prefs.SetInt(PrefKeys::Tutorial, 1);
+        prefs.SetInt(PrefKeys::Day, 2);
+        Load(SceneTable::Shop.name);
+        Step();
+        area = WorkingAreaController::instance;
+        ASSERT_NE(area, nullptr);
+        GameObject& walker = engine->activeScene().CreateGameObject("Walker");
+        auto* wants = walker.AddComponent<StyleHandler>();
+        wants->selectedStyle = style;
+        wants->SetPaintMaterialStarting(area->otherBeforepaintColor[0]);
+        wants->SetPaintMaterialRequired(area->otherAfterpaintColor[3]);
+        walker.SetActive(false);
+        area->SeatPoint[0]->gameObject().GetComponent<SeatPlaceHandler>()->isAllowed = true;
+        area->setCharacterOnSeat(&walker, 0, 0, 0);
+        Transform& player = area->PlayerMain->transform();
+        player.setPosition(area->SeatPoint[0]->position() + Vector3{0.0f, 0.0f, 3.0f});
+        Step(3);
+        player.setPosition(area->SeatPoint[0]->position());
+        Step(3);
+        ASSERT_TRUE(area->isWorking);
+        Press(UiNames::ReferenceCloseBtn);
+        Step();
+    }
+
+    Collider& ContactOf(GameObject* tool) { return *tool->transform().GetChild(1).gameObject().GetComponent<Collider>(); }
+
+    WorkingAreaController* area = nullptr;
+};
+
+TEST_F(GroomingEffectsTest, ACutPieceShedsBitsInItsOwnColourThatSettleBelowTheHead)
+{
+    SeatAndWork(1); // a clean shave
+    RemoveBeard& piece = *area->SeatedStyle()->selected().Removeable.front();
+    const Color colour = piece.GetComponent<Renderer>()->material()->color();
+    const Vector3 at = piece.transform().position();
+    ParticleSystem& bits = *area->HairEffect;
+    bits.Clear();
+
+    piece.OnTriggerEnter(ContactOf(area->Razor));
+    ASSERT_TRUE(piece.isChecked);
+    ASSERT_GT(bits.particleCount(), 0) << "the cut piece sheds bits";
+    for (int i = 0; i < bits.particleCount(); ++i) {
+        const Particle& p = bits.particles()[i];
+        EXPECT_LT(Vector3::Distance(p.position, at), 0.001f) << "from where the piece stood";
+        EXPECT_FLOAT_EQ(p.tint.r, colour.r);
+        EXPECT_FLOAT_EQ(p.tint.g, colour.g);
+        EXPECT_FLOAT_EQ(p.tint.b, colour.b);
+    }
+
+    Run(2.0);
+    ASSERT_GT(bits.particleCount(), 0) << "they lie a while";
+    for (int i = 0; i < bits.particleCount(); ++i) {
+        const Particle& p = bits.particles()[i];
+        EXPECT_NEAR(p.position.y, bits.floorY, 0.002f) << "settled on the cape";
+        EXPECT_LT(p.position.y, at.y - 0.1f);
+        EXPECT_LT(p.velocity.magnitude(), 0.2f);
+    }
+    Run(5.0);
+    EXPECT_EQ(bits.particleCount(), 0) << "and fade away";
+}
+
+TEST_F(GroomingEffectsTest, FreshPaintShinesThenDriesWhileThePieceWearsThePaintItself)
+{
+    SeatAndWork(5); // a colouring, wanting paint 3
+    area->changeHairColor(3);
+    const std::shared_ptr<Material> paint = area->otherAfterpaintColor[3];
+    const float dry = paint->GetFloat("_Glossiness");
+    RemoveBeard& piece = *area->SeatedStyle()->selected().Removeable.front();
+    Renderer& look = *piece.GetComponent<Renderer>();
+
+    piece.OnTriggerEnter(ContactOf(area->HairColor));
+    ASSERT_TRUE(piece.isChecked) << "the wanted paint counts";
+    EXPECT_EQ(look.sharedMaterial(), paint) << "the piece wears the paint itself";
+    EXPECT_GT(paint->GetFloat("_Glossiness"), dry + 0.5f) << "and the fresh paint shines";
+    EXPECT_FLOAT_EQ(area->otherAfterpaintColor[2]->GetFloat("_Glossiness"), dry) << "another paint stays as it was";
+
+    Run(1.5);
+    EXPECT_GT(paint->GetFloat("_Glossiness"), dry + 0.5f) << "still wet";
+    Run(3.0);
+    EXPECT_FLOAT_EQ(paint->GetFloat("_Glossiness"), dry) << "dry again";
+}
+
+} // namespace
+} // namespace bd::test
