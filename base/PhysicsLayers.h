@@ -21,6 +21,9 @@ struct PhysicsLayers {
     static constexpr int Head = 9;
     // The hair and beard pieces on the groom head, kept apart from the shell's ray.
     static constexpr int HeadPiece = 10;
+    // The walking customers' bodies: they pass through one another (their agents keep them
+    // apart) and meet everything else.
+    static constexpr int Customer = 11;
 };
 
 } // namespace bd

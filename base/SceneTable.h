@@ -36,11 +36,18 @@ struct SceneTable {
     static constexpr GameScene ShopGroomShave{"shop-groom-shave", -1, "the working view part-way through a clean shave"};
     static constexpr GameScene ShopGroomBuzz{"shop-groom-buzz", -1, "the working view part-way through a buzz cut"};
     static constexpr GameScene ShopGroomRinse{"shop-groom-rinse", -1, "the working view part-way through a face rinse"};
+    static constexpr GameScene ShopVisitTrim{"shop-visit-trim", -1, "a beard trim customer's visit, from the sofa to the register"};
+    static constexpr GameScene ShopVisitShave{"shop-visit-shave", -1, "a clean shave customer's visit, from the sofa to the register"};
+    static constexpr GameScene ShopVisitBuzz{"shop-visit-buzz", -1, "a buzz cut customer's visit, from the sofa to the register"};
+    static constexpr GameScene ShopVisitMask{"shop-visit-mask", -1, "a face mask customer's visit, from the sofa to the register"};
+    static constexpr GameScene ShopVisitRinse{"shop-visit-rinse", -1, "a face rinse customer's visit, from the sofa to the register"};
+    static constexpr GameScene ShopVisitColour{"shop-visit-colour", -1, "a hair colour customer's visit, from the sofa to the register"};
 
-    static constexpr std::array<GameScene, 19> all{
+    static constexpr std::array<GameScene, 25> all{
         Splash,     MainMenu,         Shop,             StartingLoading, Loading,       AdsTest,
         Demo,       ShopDayEnd,       ShopRoomTour,     ShopRegisterCash, ShopRegisterCard, ShopCrowd,
-        ShopGroomTrim, ShopGroomMask, ShopGroomColour, ShopGroomReference, ShopGroomShave, ShopGroomBuzz, ShopGroomRinse};
+        ShopGroomTrim, ShopGroomMask, ShopGroomColour, ShopGroomReference, ShopGroomShave, ShopGroomBuzz, ShopGroomRinse,
+        ShopVisitTrim, ShopVisitShave, ShopVisitBuzz, ShopVisitMask, ShopVisitRinse, ShopVisitColour};
 };
 
 } // namespace bd

@@ -95,6 +95,7 @@ struct UiNames {
     static constexpr const char* SkipCustomerPopup = "SkipCustomerPopup";
     static constexpr const char* SkipYesBtn = "SkipYesBtn";
     static constexpr const char* SkipNoBtn = "SkipNoBtn";
+    static constexpr const char* LetGoBtn = "LetGoBtn";
     // A tool choice's button, followed by its index (Choice0, Choice1...).
     static constexpr const char* ChoicePrefix = "Choice";
     // A locked choice's unlock button, followed by the variant's name.

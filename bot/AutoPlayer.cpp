@@ -1054,13 +1054,15 @@ using Acts = BotStepActs;
 constexpr auto kSteps = std::to_array<BotStep>({
     {"wait for the ad to close", "the game behind the full-screen ad", "", "", Acts::AdOnScreen, Acts::CloseTheAd},
     {"wait out the closing-up screen", "the end of the day behind it", "", UiNames::LoadingPopup, Acts::ObjectShown, Acts::Wait},
+    // The settings popup covers the rest of the screen: it is closed before anything under it.
+    {"close the settings", "the settings' X button", "", UiNames::SettingCloseButton, Acts::ButtonShown, Acts::Tap},
     {"accept the ads consent", "the ACCEPT button", SceneTable::MainMenu.name, UiNames::PolicyButton, Acts::ButtonShown,
      Acts::Tap},
     {"stay in the game", "the exit question's NO button", SceneTable::MainMenu.name, UiNames::NoBtn, Acts::ButtonShown, Acts::Tap},
     {"close the privacy policy", "the policy's OK button", SceneTable::MainMenu.name, UiNames::PolicyOkBtn, Acts::ButtonShown,
      Acts::Tap},
     {"leave the menu", "the PLAY button", SceneTable::MainMenu.name, UiNames::PlayBtn, Acts::ButtonShown, Acts::Tap},
-    {"let the customer go", "the skip's LET GO button", "", "LetGoBtn", Acts::NoWayButLettingGo, Acts::Tap},
+    {"let the customer go", "the skip's LET GO button", "", UiNames::LetGoBtn, Acts::NoWayButLettingGo, Acts::Tap},
     {"go back to the grooming", "the skip's BACK button", "", UiNames::SkipNoBtn, Acts::SkipCameToNothing, Acts::BackToGrooming},
     {"close the no-internet message", "the OK button", "", UiNames::NoInternetCloseBtn, Acts::ButtonShown, Acts::Tap},
     {"close the no-video message", "the OK button", "", UiNames::AdNotAvailableCloseBtn, Acts::ButtonShown, Acts::Tap},
@@ -1070,7 +1072,6 @@ constexpr auto kSteps = std::to_array<BotStep>({
     {"read the guide's words", "the dialogue's NEXT button", "", UiNames::NextButton, Acts::ButtonShown, Acts::Tap},
     {"listen to the guide", "the guide's line typed out", "", UiNames::DialogueHolder, Acts::ObjectShown, Acts::Wait},
     {"close today's goal", "the LET'S GO! button", "", UiNames::ObjectiveCloseBtn, Acts::ButtonShown, Acts::Tap},
-    {"close the settings", "the settings' X button", "", UiNames::SettingCloseButton, Acts::ButtonShown, Acts::Tap},
     {"close the unlock message", "the GREAT button", "", UiNames::CongratulationCloseBtn, Acts::ButtonShown, Acts::Tap},
     {"close the cash message", "the OK button", "", UiNames::NotEnoughCloseBtn, Acts::ButtonShown, Acts::Tap},
     {"count out the change", "the change on the register's screen", "", UiNames::CashOk, Acts::ButtonShown,
@@ -1311,6 +1312,15 @@ void AutoPlayer::WatchProgress()
     std::snprintf(since, sizeof since, "%g s of game time (at %.1f s)", options_.patience, now);
     stuckReport_ = "stuck in scene '" + scene_ + "' at step '" + std::string(step_->name) + "', looking for " +
                    std::string(step_->lookingFor) + "; nothing moved on for " + since;
+    // What a player would see to tap, for whoever reads the report.
+    std::string shown;
+    for (const auto& object : Engine::current().activeScene().objects()) {
+        if (const auto* button = object->activeInHierarchy() ? object->GetComponent<Button>() : nullptr;
+            button != nullptr && button->IsInteractable()) {
+            shown += (shown.empty() ? "" : ", ") + object->name();
+        }
+    }
+    stuckReport_ += "; buttons on screen: " + (shown.empty() ? std::string("none") : shown);
     hands_.LetGo();
 }
 

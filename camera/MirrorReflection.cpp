@@ -119,15 +119,16 @@ Vector4 MirrorReflection::CameraSpacePlane(const Camera& camera, Vector3 positio
     return {facing.x, facing.y, facing.z, -Vector3::Dot(point, facing)};
 }
 
-void MirrorReflection::OnWillRenderObject(Camera& /*camera*/)
+void MirrorReflection::OnWillRenderObject(Camera& camera)
 {
     Renderer* glass = GetComponent<Renderer>();
     if (!enabled() || glass == nullptr || glass->material() == nullptr || !glass->enabled()) {
         return;
     }
-    // Mirrors follow the main camera, whichever camera is drawing the glass now.
-    Camera* viewer = Camera::main();
-    if (viewer == nullptr || s_InsideRendering) {
+    // The reflection is made for the camera drawing the glass now: made for the main camera,
+    // another camera (the register's) showed the main view's reflection, torn into streaks.
+    Camera* viewer = &camera;
+    if (s_InsideRendering) {
         return;
     }
     const ReflectionPassScope pass(s_InsideRendering, m_DisablePixelLights);

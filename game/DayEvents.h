@@ -4,6 +4,8 @@
 
 namespace bd {
 
+struct Style;
+
 // The moments of a shop day that more than one part of the game cares about. The part
 // where a moment happens raises it (the customer, the working area, the register, the
 // door, the day controller); the tutorial, the HUD, the sounds and the analytics listen,
@@ -19,12 +21,14 @@ struct DayEvents {
     GameEvent<bool> customerTargeted;
     // The player picked a waiting customer, with or without a free seat.
     GameEvent<> customerSelected;
-    // The player sat down at a taken chair and the grooming began.
-    GameEvent<> workStarted;
+    // The player sat down at a taken chair and the grooming began, on the seated
+    // customer's style (null when the chair's model has none).
+    GameEvent<const Style*> workStarted;
     // The style's reference view was closed.
     GameEvent<> referenceClosed;
-    // The groomed customer left the chair: completed (true) or skipped by an ad (false).
-    GameEvent<bool> workDone;
+    // The groomed customer left the chair: completed (true) or skipped by an ad (false),
+    // with the style as workStarted had it.
+    GameEvent<bool, const Style*> workDone;
     // The player stepped up to the register.
     GameEvent<> registerEntered;
     // The front customer's card or cash was tapped.

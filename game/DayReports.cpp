@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/DayEvents.h"
+#include "game/Style.h"
 #include "services/G_Analytics.h"
 #include "services/SoundManager.h"
 
@@ -26,6 +27,19 @@ void ListenForDayReports(DayEvents& events)
 {
     // Held for the program's life, as the events are.
     static auto* const listening = new std::vector<Subscription>;
+    listening->push_back(events.workStarted.Listen([](const Style* style) {
+        if (style != nullptr) {
+            G_Analytics::LogStyleStartEvent(style->styleName);
+        }
+    }));
+    listening->push_back(events.workDone.Listen([](bool completed, const Style* style) {
+        if (!completed) {
+            G_Analytics::rewardGivenToUser(SkipAdReport::scene, SkipAdReport::placement);
+        }
+        if (style != nullptr) {
+            G_Analytics::LogStyleEndEvent(style->styleName);
+        }
+    }));
     listening->push_back(events.registerEntered.Listen([] { G_Analytics::LogEvent(kCategory, "CashRegister_Enter"); }));
     listening->push_back(events.customerPaid.Listen([] {
         Play(&SoundManager::TapOnOk);

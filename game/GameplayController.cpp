@@ -172,7 +172,7 @@ void GameplayController::updateCashValue(float value)
         customerCount += 1;
         cashCount += CentsOf(value);
     }
-    SetText(CashText, FormatCents(Wallet::AddDollars(value)));
+    Wallet::AddDollars(value);
 }
 
 void GameplayController::AddCents(Cents amount)
@@ -181,7 +181,7 @@ void GameplayController::AddCents(Cents amount)
         customerCount += 1;
         cashCount += amount;
     }
-    SetText(CashText, FormatCents(Wallet::Add(amount)));
+    Wallet::Add(amount);
 }
 
 void GameplayController::CheckEndDay()

@@ -46,6 +46,7 @@ public:
     std::vector<SofaSittingHandler*> sofaArea;
     // Where customers walk when they leave the shop.
     Transform* outsidePoint = nullptr;
+    // The HUD's cash label; its CashLabel shows the wallet on it.
     Text* CashText = nullptr;
     Text* ObjectiveText = nullptr;
     Text* DayText = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Signal.h"
+#include "game/GameEvent.h"
 
 namespace bd {
 
@@ -33,9 +33,9 @@ public:
     int totalCountUnRemoveable = 0;
 
     // The whole percentage, each time it changes (and once when a job begins).
-    Signal<float> percentageChanged;
+    GameEvent<float> percentageChanged;
     // The percentage reached rules.completeAt: raised once per job.
-    Signal<> becameCompletable;
+    GameEvent<> becameCompletable;
 
     // Starts counting `style` afresh, its pieces from its lists. Null ends counting.
     void Begin(const Style* style);

@@ -38,9 +38,9 @@ void TutorialController::Awake()
     listening_.push_back(day.doorReached.Listen([this] { CharacterOnDoor(); }));
     listening_.push_back(day.customerTargeted.Listen([this](bool looked) { setInteractableButton(looked); }));
     listening_.push_back(day.customerSelected.Listen([this] { AfterSelectingCharacter(); }));
-    listening_.push_back(day.workStarted.Listen([this] { AfterSettingSeat(); }));
+    listening_.push_back(day.workStarted.Listen([this](const Style*) { AfterSettingSeat(); }));
     listening_.push_back(day.referenceClosed.Listen([this] { AfterReference(); }));
-    listening_.push_back(day.workDone.Listen([this](bool) { AfterCharacterDone(); }));
+    listening_.push_back(day.workDone.Listen([this](bool, const Style*) { AfterCharacterDone(); }));
     listening_.push_back(day.registerEntered.Listen([this] { EnteredCashRegister(); }));
     listening_.push_back(day.paymentTapped.Listen([this] { afterCashTapped(); }));
     listening_.push_back(day.customerPaid.Listen([this] { CharacterDoneCashRegister(); }));

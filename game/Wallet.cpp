@@ -106,9 +106,16 @@ Cents Wallet::AddDollars(float amount)
     return Add(CentsOf(amount));
 }
 
+GameEvent<Cents>& Wallet::Changed()
+{
+    static auto* const changed = new GameEvent<Cents>;
+    return *changed;
+}
+
 Cents Wallet::Save(Cents total)
 {
     PlayerPrefs::SetFloat(PrefKeys::Cash, StoredForm(total));
+    Changed().Raise(total);
     return total;
 }
 

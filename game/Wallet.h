@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/GameEvent.h"
+
 namespace bd {
 
 // An amount of the game's currency in whole cents. 64 bits hold any total a player can
@@ -18,7 +20,7 @@ Cents CentsOf(float dollars);
 // of the stored "Cash" key, which keeps its format (a float of dollars and cents, rounded
 // to cents) so stores written by earlier builds load unchanged. It keeps no copy: the store
 // is read at each call, as every persistent value is. The shop day, the main menu and the
-// tool-variant purchases call it.
+// tool-variant purchases call it; the HUD's CashLabel hears each new total.
 class Wallet {
 public:
     // The stored total, in whole cents.
@@ -30,6 +32,10 @@ public:
     // sum, so a store holding a fraction of a cent rounds once, not twice.
     static Cents AddDollars(float amount);
     static bool CanAfford(Cents price) { return Balance() >= price; }
+
+    // Raised with the new total each time one is stored, 0 added included. Never
+    // destroyed, so a subscription may end at any time, even at exit.
+    static GameEvent<Cents>& Changed();
 
     // The float the store holds for a total: the nearest float to the cents in dollars.
     static float StoredForm(Cents total);

@@ -50,6 +50,9 @@ public:
     GameObject* ReferenceText = nullptr;
     // The customer being groomed; the percentage label and the Complete button show it.
     GroomingJob grooming;
+    // What listens to `grooming` (this controller and the scene's views of it); after it,
+    // so the listening ends before the job goes.
+    std::vector<Subscription> groomingListeners;
     Text* PercentageText = nullptr;
     // The unseen mask meter: its coverage driver measures the paint on the seated face.
     Image* faceMaskFill = nullptr;

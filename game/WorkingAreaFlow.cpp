@@ -13,6 +13,7 @@
 #include "game/SeatPlaceHandler.h"
 #include "game/StyleHandler.h"
 #include "game/DayEvents.h"
+#include "game/DayReports.h"
 #include "game/WorkingAreaController.h"
 #include "platform/device/Device.h"
 #include "platform/engine/GameObject.h"
@@ -35,8 +36,8 @@
 namespace bd {
 namespace {
 
-constexpr const char* kSkipScene = "GamePlay";
-constexpr const char* kSkipAd = "SkipCharacter";
+constexpr const char* kSkipScene = SkipAdReport::scene;
+constexpr const char* kSkipAd = SkipAdReport::placement;
 
 bool FlagOn(std::string_view key) { return PlayerPrefs::GetInt(key) == PrefKeys::kFlagOn; }
 
@@ -119,8 +120,8 @@ float WorkingAreaController::MaskCoverage() const
 void WorkingAreaController::Awake()
 {
     RegisterInstance(instance);
-    grooming.percentageChanged.Listen([this](float percentage) { ShowPercentage(percentage); });
-    grooming.becameCompletable.Listen([this] { OfferComplete(); });
+    groomingListeners.push_back(grooming.percentageChanged.Listen([this](float percentage) { ShowPercentage(percentage); }));
+    groomingListeners.push_back(grooming.becameCompletable.Listen([this] { OfferComplete(); }));
 }
 
 void WorkingAreaController::Update()
@@ -137,7 +138,9 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
                         "; give each seat place's SeatIndex its entry in CharacterOnSeat");
         return;
     }
-    DayEvents::Get().workStarted.Raise();
+    GameObject* chair = CharacterOnSeat[static_cast<std::size_t>(selected)];
+    const StyleHandler* onChair = chair != nullptr ? chair->GetComponent<StyleHandler>() : nullptr;
+    DayEvents::Get().workStarted.Raise(onChair != nullptr ? &onChair->selected() : nullptr);
     SetActive(PlayerMain, false);
     SetAlpha(CanvasMain, 0.0f);
     if (faceMaskFill != nullptr) {
@@ -178,9 +181,6 @@ void WorkingAreaController::StartingWorkingOnCharacter(int selected)
         }
     }
     isWorking = true;
-    if (seated != nullptr) {
-        G_Analytics::LogStyleStartEvent(seated->selected().styleName);
-    }
     Offer(CompleteBtn, false);
     Offer(SkipBtn, true);
     grooming.Begin(seated != nullptr ? &seated->selected() : nullptr);
@@ -279,8 +279,10 @@ void WorkingAreaController::LeaveChair(ChairExit exit)
     Offer(CompleteBtn, false);
     Offer(SkipBtn, false);
     StyleHandler* seated = SeatedStyle();
-    if (seated != nullptr) {
-        G_Analytics::LogStyleEndEvent(seated->selected().styleName);
+    const Style* style = seated != nullptr ? &seated->selected() : nullptr;
+    if (style != nullptr && exit == ChairExit::LetGo) {
+        // A customer let go leaves no work done behind, so its end is reported here.
+        G_Analytics::LogStyleEndEvent(style->styleName);
     }
     if (SeatHandling* seat = SeatedSeat(); seat != nullptr && seat->selectCharacter != nullptr) {
         if (auto* customer = seat->selectCharacter->GetComponent<AICharacterControl>()) {
@@ -303,7 +305,7 @@ void WorkingAreaController::LeaveChair(ChairExit exit)
     SetActive(SeatCanvas, false);
     SetActive(ReferenceCamera, false);
     if (exit != ChairExit::LetGo) {
-        DayEvents::Get().workDone.Raise(exit == ChairExit::Completed);
+        DayEvents::Get().workDone.Raise(exit == ChairExit::Completed, style);
     }
     if (exit == ChairExit::Completed && GameplayController::instance != nullptr) {
         GameplayController::instance->CallAdComing();
@@ -354,7 +356,6 @@ Routine WorkingAreaController::GrantSkip()
 {
     co_await WaitForEndOfFrame{};
     co_await WaitForSecondsRealtime{0.1f};
-    G_Analytics::rewardGivenToUser(kSkipScene, kSkipAd);
     Offer(SkipBtn, false);
     SetActive(SkipCustomerPopup, false);
     CharacterDone(false);

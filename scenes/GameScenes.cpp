@@ -12,6 +12,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/GroomingPreview.h"
 #include "scenes/RegisterPreview.h"
+#include "scenes/VisitPreview.h"
 #include "scenes/ShopWorkingArea.h"
 #include "scenes/ShopCrowd.h"
 #include "scenes/ShopRoom.h"
@@ -52,6 +53,12 @@ constexpr std::array<SceneBuild, SceneTable::all.size()> kBuilders{{
     {SceneTable::ShopGroomShave, BuildShopGroomShaveScene},
     {SceneTable::ShopGroomBuzz, BuildShopGroomBuzzScene},
     {SceneTable::ShopGroomRinse, BuildShopGroomRinseScene},
+    {SceneTable::ShopVisitTrim, [](Scene& scene) { BuildShopVisitScene(scene, 0); }},
+    {SceneTable::ShopVisitShave, [](Scene& scene) { BuildShopVisitScene(scene, 1); }},
+    {SceneTable::ShopVisitBuzz, [](Scene& scene) { BuildShopVisitScene(scene, 2); }},
+    {SceneTable::ShopVisitMask, [](Scene& scene) { BuildShopVisitScene(scene, 3); }},
+    {SceneTable::ShopVisitRinse, [](Scene& scene) { BuildShopVisitScene(scene, 4); }},
+    {SceneTable::ShopVisitColour, [](Scene& scene) { BuildShopVisitScene(scene, 5); }},
 }};
 
 } // namespace

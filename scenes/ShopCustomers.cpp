@@ -29,13 +29,17 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/BlinkingEyes.h"
 #include "scenes/CustomerModel.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/TargetGlow.h"
+#include "scenes/TargetLabel.h"
 #include "scenes/GroomHead.h"
 #include "scenes/ShopRegister.h"
 #include "scenes/ShopSeats.h"
@@ -122,6 +126,11 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     auto& rigidbody = *root.AddComponent<Rigidbody>();
     rigidbody.mass = 70.0f;
     rigidbody.constraints = kFreezeRotation;
+    // Customers' bodies pass through one another; their agents keep them apart. Two bodies
+    // pushing on a narrow way (one picked for a chair, one walking to the sofa) held each
+    // other there for good, and the picked customer never sat.
+    root.setLayer(PhysicsLayers::Customer);
+    Physics::IgnoreLayerCollision(PhysicsLayers::Customer, PhysicsLayers::Customer);
     auto& capsule = *root.AddComponent<CapsuleCollider>();
     capsule.radius = 0.28f;
     capsule.height = 1.75f;
@@ -223,14 +232,36 @@ void AddShopInteraction(Scene& scene, FirstPersonController& player, Transform& 
                                                     ui::RectPlacement::At(TextAnchor::LowerRight, {170, 170}, {-70, 150}),
                                                     Palette::gold, {40, Palette::ink, TextAnchor::MiddleCenter, true});
     button.gameObject().SetActive(false);
-    Text& text = look::AddLiveShadowedText(canvas, UiNames::InteractText, "", ui::RectPlacement::Center({760, 60}, {0, -90}),
-                                           {34, Palette::cream, TextAnchor::MiddleCenter, true});
+    // The target's request sits in a bubble over that customer's head (TargetLabel moves it).
+    Image& bubble = ui::MakePanel(canvas, "RequestBubble", ui::RectPlacement::At(TextAnchor::LowerLeft, {600, 64}, {0, 0}),
+                                  Palette::backdrop.withAlpha(0.78f), 22);
+    bubble.raycastTarget = false;
+    bubble.rectTransform()->pivot = {0.5f, 0.0f};
+    Text& text = look::AddLiveShadowedText(bubble, UiNames::InteractText, "", ui::RectPlacement::Insets(12, 4, 12, 4),
+                                           {32, Palette::cream, TextAnchor::MiddleCenter, true});
+    ui::AddCanvasGroup(bubble, 0.0f);
+
+    // A small crosshair: the view's centre, which picks the target.
+    RectTransform& crosshair = ui::MakeRect(canvas, "Crosshair", ui::RectPlacement::Center({30, 30}));
+    for (const Vector2 size : {Vector2{26, 6}, Vector2{6, 26}}) {
+        Image& shade = ui::MakePanel(crosshair, "Shade", ui::RectPlacement::Center(size + Vector2{4, 4}), Color(0, 0, 0, 0.45f), 3);
+        shade.raycastTarget = false;
+        Image& line = ui::MakePanel(shade, "Line", ui::RectPlacement::Center(size), Palette::cream.withAlpha(0.95f), 2);
+        line.raycastTarget = false;
+    }
 
     auto& manager = *player.gameObject().AddComponent<InteractionManager>();
     manager.view = &view;
     manager.interactionText = &text;
     manager.interactButton = &button.gameObject();
     ConnectShopInteraction(manager);
+
+    auto& label = *canvas.gameObject().AddComponent<TargetLabel>();
+    label.manager = &manager;
+    label.camera = view.gameObject().GetComponent<Camera>();
+    label.label = bubble.rectTransform();
+    label.crosshair = &ui::AddCanvasGroup(crosshair);
+    canvas.gameObject().AddComponent<TargetGlow>()->manager = &manager;
 }
 
 void AddRegisterQueue(Scene& scene, const ShopRoomLayout& room)

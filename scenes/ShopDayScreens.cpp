@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/UiNames.h"
+#include "game/CashLabel.h"
 #include "game/GameplayController.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/FrontendLook.h"
@@ -66,6 +67,7 @@ void AddHud(Canvas& canvas, GameplayController& day)
     look::AddCoin(cashPill, ui::RectPlacement::At(TextAnchor::MiddleLeft, {60, 60}, {8, 0}));
     day.CashText = &look::AddLiveShadowedText(cashPill, UiNames::CashText, "0", ui::RectPlacement::Insets(80, 0, 22, 0),
                                           {40, Palette::cream, TextAnchor::MiddleLeft, true});
+    day.CashText->gameObject().AddComponent<CashLabel>()->text = day.CashText;
     Button& watchAd = look::AddButton(canvas, UiNames::WatchAdCashBtn, "+100 $",
                                       ui::RectPlacement::At(TextAnchor::UpperRight, {250, 84}, {-28, -122}), Palette::green, 38);
     look::AddAdBadge(watchAd);

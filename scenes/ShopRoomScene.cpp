@@ -29,6 +29,7 @@
 #include "scenes/DayTuningTable.h"
 #include "scenes/FrontendLook.h"
 #include "scenes/PersistentServices.h"
+#include "scenes/PriceBoard.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/ShopCustomers.h"
 #include "scenes/ShopDayScreens.h"
@@ -38,6 +39,7 @@
 #include "scenes/ShopRoom.h"
 #include "scenes/ShopTutorial.h"
 #include "scenes/ShopWorkingArea.h"
+#include "scenes/StyleTable.h"
 #include "services/SoundSetup.h"
 #include "services/clips/GameSounds.h"
 
@@ -184,6 +186,7 @@ GameplayController& BuildShop(Scene& scene)
     AddSoundManager(scene, true);
 
     const ShopRoomLayout room = BuildShopRoom(scene);
+    DressPriceBoard(*room.root, LoadStyles()); // the board lists the style table's own prices
     AddShopMirror(room);
     AddRoomColliders(room);
     AddDoor(room);

@@ -9,6 +9,8 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "scenes/ShopMirror.h"
 #include "scenes/ShopRoom.h"
+#include "scenes/PriceBoard.h"
+#include "scenes/StyleTable.h"
 
 namespace bd {
 namespace {
@@ -154,6 +156,7 @@ void AddCustomers(Scene& scene, const ShopRoomLayout& room)
 void BuildShopRoomTourScene(Scene& scene)
 {
     const ShopRoomLayout room = BuildShopRoom(scene);
+    DressPriceBoard(*room.root, LoadStyles());
     AddShopMirror(room);
     AddCustomers(scene, room);
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");

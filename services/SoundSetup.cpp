@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "services/BgSoundController.h"
@@ -12,6 +13,13 @@
 namespace bd {
 
 namespace {
+
+// The game's mix at the mobile loudness recommendation (-18 LUFS integrated, true peak
+// at most -1 dBTP, measured by scripts/loudness): the clips' own levels lifted as one,
+// and the output limiter's ceiling 2.2 dB under full scale, which leaves room for the
+// peaks between samples.
+constexpr float kMixGainDb = 10.0f;
+constexpr float kMixCeiling = 0.776f;
 // Components added together wake together, after their fields are set, whether or
 // not a scene load is under way.
 class AwakeTogether {
@@ -56,6 +64,7 @@ AudioSource& AddSource(Scene& scene, Transform* parent, std::string name, const 
 
 SoundManager& AddSoundManager(Scene& scene, bool insideShop)
 {
+    AudioMixer::Shared().SetOutputStage(kMixGainDb, kMixCeiling);
     // Looked up before anything is created, so a missing clip leaves the scene untouched.
     const SoundBank& bank = GameSounds::Bank();
     const AudioClip* clips[std::size(kEffectClips)];

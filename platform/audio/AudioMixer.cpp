@@ -38,10 +38,16 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate)
         return;
     }
     float master = 0.0f;
+    float outputGain = 1.0f;
+    float ceiling = 1.0f;
+    float release = 0.12f;
     {
         std::lock_guard lock(mutex_);
         mixCopy_ = voices_;
         master = muted_ ? 0.0f : masterGain_;
+        outputGain = outputGain_;
+        ceiling = ceiling_;
+        release = releaseSeconds_;
     }
     for (Voice& voice : mixCopy_) {
         if (voice.active && !voice.paused) {
@@ -63,9 +69,41 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate)
             }
         }
     }
-    for (float* sample = out; sample != out + static_cast<std::size_t>(frames) * kOutputChannels; ++sample) {
-        *sample = std::clamp(*sample, -1.0f, 1.0f);
+    // The limiter: a frame louder than the ceiling takes the gain down at once (both
+    // channels alike, so the image holds), and the gain recovers exponentially.
+    const float recovery = release > 0.0f ? 1.0f - std::exp(-1.0f / (release * static_cast<float>(sampleRate))) : 1.0f;
+    float gain = limiterGain_;
+    for (int frame = 0; frame < frames; ++frame) {
+        float* pair = out + static_cast<std::size_t>(frame) * kOutputChannels;
+        float peak = 0.0f;
+        for (int c = 0; c < kOutputChannels; ++c) {
+            pair[c] *= outputGain;
+            peak = std::max(peak, std::fabs(pair[c]));
+        }
+        gain += (1.0f - gain) * recovery;
+        if (peak * gain > ceiling) {
+            gain = ceiling / peak;
+        }
+        for (int c = 0; c < kOutputChannels; ++c) {
+            pair[c] = std::clamp(pair[c] * gain, -ceiling, ceiling); // NaN-safe bound
+        }
     }
+    limiterGain_ = std::isfinite(gain) ? gain : 1.0f;
+}
+
+void AudioMixer::SetOutputStage(float gainDb, float ceiling, float releaseSeconds)
+{
+    std::lock_guard lock(mutex_);
+    outputGainDb_ = std::isfinite(gainDb) ? std::clamp(gainDb, -60.0f, 24.0f) : 0.0f;
+    outputGain_ = std::pow(10.0f, outputGainDb_ / 20.0f);
+    ceiling_ = std::isfinite(ceiling) ? std::clamp(ceiling, 0.1f, 1.0f) : 1.0f;
+    releaseSeconds_ = std::isfinite(releaseSeconds) ? std::clamp(releaseSeconds, 0.0f, 5.0f) : 0.12f;
+}
+
+float AudioMixer::outputGainDb() const
+{
+    std::lock_guard lock(mutex_);
+    return outputGainDb_;
 }
 
 void AudioMixer::Render(Voice& voice, float* out, int frames, int sampleRate, float gain)

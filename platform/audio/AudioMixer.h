@@ -46,6 +46,12 @@ public:
 
     void SetMasterGain(float gain);
     float masterGain() const;
+    // The mix's output stage: `gainDb` lifts the whole mix to the game's loudness, and a
+    // peak limiter (instant attack, `releaseSeconds` back) keeps every sample within
+    // `ceiling`, below full scale, so the device never clips and true peaks stay under
+    // the ceiling's headroom. The default (0 dB, ceiling 1) is the plain clamp.
+    void SetOutputStage(float gainDb, float ceiling, float releaseSeconds = 0.12f);
+    float outputGainDb() const;
     // Silences the output (voices keep running), e.g. while a full-screen ad covers the game.
     void SetMuted(bool muted);
     bool muted() const;
@@ -114,6 +120,10 @@ private:
     mutable std::mutex mutex_;
     VoiceTable voices_{};
     float masterGain_ = 1.0f;
+    float outputGain_ = 1.0f;
+    float outputGainDb_ = 0.0f;
+    float ceiling_ = 1.0f;
+    float releaseSeconds_ = 0.12f;
     bool muted_ = false;
     bool deviceDriven_ = false;
     AudioSourceId nextSourceId_ = 1;
@@ -122,6 +132,7 @@ private:
 
     // The output side's copy; touched only inside Mix.
     VoiceTable mixCopy_{};
+    float limiterGain_ = 1.0f; // the limiter's gain, carried from one Mix to the next
 };
 
 } // namespace bd

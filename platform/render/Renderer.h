@@ -30,6 +30,9 @@ public:
 
     // Drawn into the light's shadow map; ceilings and far scenery turn it off.
     bool castShadows = true;
+    // 0..1: how strongly the surface glows in its own colours over its lighting, for
+    // whatever the player's view is on. Per renderer, as customers share materials.
+    float highlight = 0.0f;
 
     void OnEnable() override;
     void OnDisable() override;

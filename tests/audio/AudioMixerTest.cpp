@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -44,6 +45,44 @@ TEST(AudioMixerTest, OverlappingOneShotsMixToTheirSum)
     EXPECT_FLOAT_EQ(alone[0][0], 0.01f * 0.4f);
     EXPECT_EQ(alone[1][250], 0.0f); // b had ended
     EXPECT_FALSE(mixer.IsSourcePlaying(source));
+}
+
+// The output stage lifts the mix to the game's loudness and limits its peaks: a quiet
+// clip comes out louder by the gain, a loud one never past the ceiling, and the gain
+// comes back after the loud part.
+TEST(AudioMixerTest, TheOutputStageLiftsTheMixAndLimitsItsPeaks)
+{
+    struct Case {
+        float level;    // the clip's constant sample
+        float expected; // what the device gets once settled
+    };
+    const float lift = std::pow(10.0f, 10.0f / 20.0f);
+    const Case cases[] = {{0.05f, 0.05f * lift}, {0.2f, 0.5f}, {0.9f, 0.5f}, {-0.9f, -0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        AudioMixer mixer;
+        mixer.SetOutputStage(10.0f, 0.5f, 0.05f);
+        const AudioClip clip = ConstantClip("c", c.level, kRate);
+        mixer.PlayMain(mixer.NewSourceId(), clip, 1.0f, true);
+        const std::vector<float> left = MixLeft(mixer, 2000);
+        float loudest = 0.0f;
+        for (float sample : left) {
+            loudest = std::max(loudest, std::fabs(sample));
+        }
+        EXPECT_LE(loudest, 0.5f + 1e-6f) << "never past the ceiling";
+        EXPECT_NEAR(left.back(), c.expected, 1e-3f);
+    }
+
+    // After a loud stretch the limiter lets go within its release.
+    AudioMixer mixer;
+    mixer.SetOutputStage(0.0f, 0.5f, 0.01f);
+    const AudioClip loud = ConstantClip("loud", 0.9f, 100);
+    const AudioClip quiet = ConstantClip("quiet", 0.1f, kRate);
+    mixer.PlayOneShot(mixer.NewSourceId(), loud, 1.0f, 1.0f);
+    MixLeft(mixer, 100);
+    mixer.PlayMain(mixer.NewSourceId(), quiet, 1.0f, true);
+    const std::vector<float> after = MixLeft(mixer, kRate / 5);
+    EXPECT_NEAR(after.back(), 0.1f, 1e-3f) << "back to full gain";
 }
 
 TEST(AudioMixerTest, LoopWrapsWithoutAGapOrStopping)

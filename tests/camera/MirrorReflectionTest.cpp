@@ -282,15 +282,18 @@ TEST_F(MirrorReflectionTest, LayerFourIsNeverReflected)
     EXPECT_TRUE(recorder.draws().back().Draws(*puddle)) << "the main view still shows it";
 }
 
-TEST_F(MirrorReflectionTest, WithoutAMainCameraNothingIsRenderedAndTheFlagStaysClear)
+// The register's camera is not the main one: the glass it sees reflects its own view (the
+// main camera's reflection shown from there was torn into streaks).
+TEST_F(MirrorReflectionTest, ACameraThatIsNotTheMainOneSeesItsOwnReflection)
 {
     mainCamera->gameObject().setTag("Untagged");
     auto* probe = glass->gameObject().AddComponent<InsideRenderingProbe>();
     recorder.RenderFrame();
-    ASSERT_EQ(recorder.draws().size(), 1u) << "only the camera itself draws";
-    EXPECT_EQ(recorder.draws()[0].camera, mainCamera);
-    EXPECT_EQ(mirror->reflectionTexture(), nullptr);
-    EXPECT_TRUE(mirror->reflectionCameras().empty());
+    ASSERT_EQ(recorder.draws().size(), 2u) << "the reflection, then the camera itself";
+    EXPECT_EQ(recorder.draws()[1].camera, mainCamera);
+    EXPECT_NE(mirror->reflectionTexture(), nullptr);
+    ASSERT_EQ(mirror->reflectionCameras().size(), 1u);
+    EXPECT_EQ(mirror->reflectionCameras().begin()->first, mainCamera) << "made for the camera that drew the glass";
     EXPECT_FALSE(MirrorReflection::insideRendering());
     EXPECT_EQ(probe->callsInsideReflection, 0);
 }

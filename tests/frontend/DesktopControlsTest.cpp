@@ -18,6 +18,7 @@
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/kits/sdl/SdlGamepad.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/window/sdl/SdlInputEvents.h"
 #include "platform/window/sdl/SdlWindow.h"
@@ -266,8 +267,12 @@ TEST_F(DesktopControlsTest, TheInteractKeyStepsIntoTheRegister)
         Step();
     }
     WalkIntoRegisterZone();
+    const CanvasGroup* crosshair = Find("Crosshair")->GetComponent<CanvasGroup>();
+    ASSERT_NE(crosshair, nullptr);
+    EXPECT_EQ(crosshair->alpha, 1.0f) << "walking: the crosshair marks what the view picks";
     Tap(SDL_SCANCODE_E);
     EXPECT_TRUE(reg->inCashRegister) << "E works the REGISTER prompt";
+    EXPECT_EQ(crosshair->alpha, 0.0f) << "not at the register";
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(reg->inCashRegister) << "Escape goes back out";
 }

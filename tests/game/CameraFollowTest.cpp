@@ -165,6 +165,24 @@ TEST_F(Orbit, ANewTargetIsFacedAndTheYawStaysWithinItsRangeOfTheFront)
     EXPECT_NEAR(Mathf::DeltaAngle(follow->frontYaw, follow->currentX), -100.0f, 1e-3f) << "the stick stops there too";
 }
 
+// From high above the range opens, so the back of the head is reached over the top;
+// coming down again the view swings back to the side it may be on.
+TEST_F(Orbit, TheYawRangeOpensAsTheViewRisesOverTheHead)
+{
+    follow->faceTargetOnFollow = true;
+    follow->yawRange = 100.0f;
+    follow->yawOpensFromPitch = 35.0f;
+    follow->yawOpenAtPitch = 60.0f;
+    follow->maxYRotation = 70.0f;
+    follow->SetTargetToFollow(&head.transform());
+    Drag({0.0f, -5000.0f}); // up to the highest pitch
+    ASSERT_FLOAT_EQ(follow->currentY, 70.0f);
+    Drag({1700.0f, 0.0f}); // 170 degrees round
+    EXPECT_NEAR(Mathf::DeltaAngle(follow->frontYaw, follow->currentX), 170.0f, 1e-3f) << "over the top, all the way round";
+    Drag({0.0f, 5000.0f}); // down to eye height and below
+    EXPECT_NEAR(Mathf::DeltaAngle(follow->frontYaw, follow->currentX), 100.0f, 1e-3f) << "back to the side at eye height";
+}
+
 TEST_F(Orbit, EnablingWithoutATargetLogsAndLeavesTheCameraWhereItIs)
 {
     GameObject& reference = Object("ReferenceCamera");

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "base/PrefKeys.h"
+#include "game/CashLabel.h"
+#include "game/Wallet.h"
+#include "platform/engine/GameObject.h"
 #include "tests/support/DayTestSupport.h"
 
 namespace bd::test {
@@ -68,6 +71,26 @@ TEST_F(CashCounterTest, APurchaseDoesNotEndTheDayAndOnlyAPaymentChecksTheQuota)
     Pay(10.0f);
     EXPECT_TRUE(day->dayEnded());
     EXPECT_EQ(day->DayEndTotalCash->text, "420$");
+}
+
+// The HUD's cash is a view of the wallet: any stored total shows, whoever stored it, and a
+// label that goes stops listening, so later payments touch nothing that is gone.
+TEST_F(CashCounterTest, TheCashLabelFollowsTheWalletUntilItGoes)
+{
+    OpenRegularDay(1, 5.0f);
+    EXPECT_EQ(day->CashText->text, "5");
+    Wallet::Add(250);
+    EXPECT_EQ(day->CashText->text, "7.5") << "a total stored past the day controller shows too";
+    day->AddCents(-750);
+    EXPECT_EQ(day->CashText->text, "0");
+
+    const int listening = Wallet::Changed().listenerCount();
+    Destroy(&day->CashText->gameObject());
+    day->CashText = nullptr;
+    Step();
+    EXPECT_EQ(Wallet::Changed().listenerCount(), listening - 1) << "the gone label still listens";
+    day->updateCashValue(1.25f);
+    EXPECT_EQ(prefs.GetFloat(PrefKeys::Cash), 1.25f);
 }
 
 } // namespace

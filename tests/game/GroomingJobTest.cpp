@@ -134,8 +134,8 @@ TEST_F(Pieces, ChangesAreRaisedOnceEachAndCompletableOnceAtTheLine)
     const RemoveBeard* stranger = Make(1)[0];
     std::vector<float> heard;
     int completable = 0;
-    job.percentageChanged.Listen([&heard](float p) { heard.push_back(p); });
-    job.becameCompletable.Listen([&completable] { ++completable; });
+    Subscription hearing = job.percentageChanged.Listen([&heard](float p) { heard.push_back(p); });
+    Subscription counting = job.becameCompletable.Listen([&completable] { ++completable; });
     job.Begin(&style);
     for (int i = 0; i < 10; ++i) {
         job.CountPiece(style.Removeable[static_cast<std::size_t>(i)]);

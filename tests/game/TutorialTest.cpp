@@ -50,9 +50,9 @@ TEST_F(TutorialTest, EachStepSwapsItsMarkersAndOpensItsLines)
     const std::vector<StepCase> steps = {
         {"door", [](TutorialController&) { DayEvents::Get().doorReached.Raise(); }, {"doorToSofa"}, {"startToDoor"}, 2},
         {"picked", [](TutorialController&) { DayEvents::Get().customerSelected.Raise(); }, {"sofaToChair"}, {"doorToSofa"}, 1},
-        {"seated", [](TutorialController&) { DayEvents::Get().workStarted.Raise(); }, {UiNames::ReferenceCloseBtn}, {"sofaToChair"}, 2},
+        {"seated", [](TutorialController&) { DayEvents::Get().workStarted.Raise(nullptr); }, {UiNames::ReferenceCloseBtn}, {"sofaToChair"}, 2},
         {"reference", [](TutorialController&) { DayEvents::Get().referenceClosed.Raise(); }, {}, {}, 1},
-        {"groomed", [](TutorialController&) { DayEvents::Get().workDone.Raise(true); }, {"ChairToCashRegister"}, {}, 1},
+        {"groomed", [](TutorialController&) { DayEvents::Get().workDone.Raise(true, nullptr); }, {"ChairToCashRegister"}, {}, 1},
         {"register", [](TutorialController&) { DayEvents::Get().registerEntered.Raise(); }, {"arrowPointing"}, {"ChairToCashRegister"}, 1},
         {"tapped", [](TutorialController&) { DayEvents::Get().paymentTapped.Raise(); }, {}, {"arrowPointing"}, 1},
     };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "base/PrefKeys.h"
 #include "game/SeatZoneContact.h"
 #include "game/UnlockItem.h"
@@ -239,6 +242,41 @@ TEST_F(WorkFlow, CompleteShowsOnceAt90AndStaysThenEndsTheCustomerWithTheAdCountd
     EXPECT_TRUE(Active(day->AdComingPopup)) << "a completed customer leads to an interstitial";
     EXPECT_TRUE(LogHas("progression Complete GamePlay Style_Ended_Style0"));
     EXPECT_TRUE(walker.activeSelf()) << "the customer walks on";
+}
+
+// Whichever way the customer leaves the chair, the style's start and end are each
+// reported once, the end after the start; a skip reports the video's reward before it.
+TEST_F(WorkFlow, EachWayOffTheChairReportsTheStylesStartAndEndOnce)
+{
+    struct Exit {
+        const char* name;
+        void (*leave)(WorkingAreaController&);
+        bool rewarded;
+    };
+    const Exit exits[] = {
+        {"completed", [](WorkingAreaController& a) { a.CharacterDone(true); }, false},
+        {"skipped", [](WorkingAreaController& a) { a.CharacterDone(false); }, true},
+        {"let go", [](WorkingAreaController& a) { a.LetCustomerGo(); }, false},
+    };
+    constexpr std::string_view kReward = "ad RewardReceived RewardedVideo GamePlay SkipCharacter";
+    OpenWorkingArea();
+    for (const Exit& exit : exits) {
+        analytics.Clear();
+        SeatCustomer(0, 2);
+        area->StartingWorkingOnCharacter(0);
+        exit.leave(*area);
+        EXPECT_FALSE(area->isWorking) << exit.name;
+        EXPECT_EQ(LogCount("progression Start GamePlay Style_Started_Style2"), 1) << exit.name;
+        EXPECT_EQ(LogCount("progression Complete GamePlay Style_Ended_Style2"), 1) << exit.name;
+        EXPECT_EQ(LogCount(kReward), exit.rewarded ? 1 : 0) << exit.name;
+        const auto& log = analytics.log();
+        const auto ended = std::find(log.begin(), log.end(), "progression Complete GamePlay Style_Ended_Style2");
+        EXPECT_LT(std::find(log.begin(), log.end(), "progression Start GamePlay Style_Started_Style2"), ended) << exit.name;
+        if (exit.rewarded) {
+            EXPECT_LT(std::find(log.begin(), log.end(), kReward), ended) << exit.name;
+        }
+        Step();
+    }
 }
 
 TEST_F(WorkFlow, SkippingNeedsTheNetworkAndARewardedAd)

@@ -22,6 +22,11 @@
 #include "platform/kits/firstperson/InteractionManager.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/render/Camera.h"
 #include "services/SoundManager.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -201,6 +206,72 @@ TEST_F(ShopCustomersTest, ACustomerSentBetweenTwoSeatedOnesSitsDown)
     // The next customer the day sends is given the middle point again.
     ASSERT_GE(RunUntil([&] { return sofa.availablePoint[1]; }, 60.0), 0.0);
     EXPECT_GE(RunUntil([&] { return seatedOn(1) != nullptr; }, 40.0), 0.0);
+}
+
+// A player standing in front of a full sofa, at its middle, picks each of the three
+// seated customers by turning the view onto them; the request over the head is theirs.
+TEST_F(ShopCustomersTest, FromInFrontOfTheSofaEverySeatedCustomerCanBePicked)
+{
+    OpenShop();
+    interaction->transform().setPosition({1.0f, 0.0f, -2.4f}); // out of the way meanwhile
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE("sofa " + std::to_string(s));
+        SofaSittingHandler& sofa = *day->sofaArea[static_cast<std::size_t>(s)];
+        const auto seatedOn = [&](int point) -> AICharacterControl* {
+            for (const auto& object : engine->activeScene().objects()) {
+                auto* customer = object->activeInHierarchy() ? object->GetComponent<AICharacterControl>() : nullptr;
+                if (customer != nullptr && customer->sofa == &sofa && customer->sittingPoint == point &&
+                    customer->stage == VisitStage::OnSofa) {
+                    return customer;
+                }
+            }
+            return nullptr;
+        };
+        if (RunUntil([&] { return seatedOn(0) && seatedOn(1) && seatedOn(2); }, 300.0) < 0.0) {
+            return;
+        }
+        // 1.4 m out from the middle customer, where a player walks up to the sofa.
+        const AICharacterControl& middle = *seatedOn(1);
+        auto& player = *interaction->gameObject().GetComponent<FirstPersonController>();
+        const Vector3 stand = middle.transform().position() + middle.transform().forward() * 1.4f;
+        player.transform().setPosition({stand.x, 0.0f, stand.z});
+        Step();
+        for (int point = 0; point < 3; ++point) {
+            SCOPED_TRACE("seat " + std::to_string(point));
+            const AICharacterControl& customer = *seatedOn(point);
+            const Vector3 eye = player.head->position();
+            const Vector3 look = customer.transform().position() + Vector3{0.0f, 1.0f, 0.0f} - eye;
+            player.SetLook(std::atan2(look.x, look.z) * 57.29578f,
+                           -std::atan2(look.y, std::sqrt(look.x * look.x + look.z * look.z)) * 57.29578f);
+            Step(2);
+            ASSERT_NE(interaction->target(), nullptr) << "nothing targeted";
+            EXPECT_EQ(&interaction->target()->gameObject(), &customer.gameObject()) << "another customer targeted";
+            // The request sits over that customer's head, plainly theirs.
+            GameObject* bubble = Find("RequestBubble");
+            ASSERT_NE(bubble, nullptr);
+            EXPECT_EQ(bubble->GetComponent<CanvasGroup>()->alpha, 1.0f);
+            const Camera& view = *interaction->view->gameObject().GetComponent<Camera>();
+            const Vector3 head = view.WorldToScreenPoint(customer.transform().position() + Vector3{0.0f, 1.2f, 0.0f});
+            const RectTransform::Frame frame = bubble->GetComponent<RectTransform>()->ComputeFrame();
+            const Rect shown = frame.screenRect();
+            EXPECT_NEAR(shown.center().x, head.x, 2.0f) << "centred over the head";
+            EXPECT_GT(shown.yMin(), head.y) << "above it";
+            EXPECT_EQ(Find(UiNames::InteractText)->GetComponent<Text>()->text, customer.GetComponent<Activatable>()->interactionText);
+            // The targeted customer is lit up, and only that one.
+            for (int other = 0; other < 3; ++other) {
+                const auto glows = [](const AICharacterControl& who) {
+                    for (const Renderer* renderer : who.gameObject().GetComponentsInChildren<Renderer>()) {
+                        if (renderer->highlight <= 0.0f) {
+                            return false;
+                        }
+                    }
+                    return true;
+                };
+                EXPECT_EQ(glows(*seatedOn(other)), other == point) << "seat " << other;
+            }
+        }
+        player.transform().setPosition({1.0f, 0.0f, -2.4f});
+    }
 }
 
 TEST_F(ShopCustomersTest, EveryPressOfInteractTapsUnlessThePlayerIsAtAChair)

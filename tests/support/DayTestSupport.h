@@ -13,6 +13,7 @@
 #include "frontend/GameManager.h"
 #include "frontend/ShopExits.h"
 #include "game/AICharacterControl.h"
+#include "game/CashLabel.h"
 #include "game/GameplayController.h"
 #include "game/SofaSittingHandler.h"
 #include "game/StyleHandler.h"
@@ -205,6 +206,7 @@ private:
         day->sofaArea = {sofas[0], sofas[1]};
         day->outsidePoint = outside;
         day->CashText = Label(scene, UiNames::CashText);
+        day->CashText->gameObject().AddComponent<CashLabel>()->text = day->CashText;
         day->ObjectiveText = Label(scene, UiNames::ObjectiveText);
         day->DayText = Label(scene, UiNames::DayText);
         day->ObjectivePopup = &Popup(scene, UiNames::ObjectivePopup);

@@ -480,7 +480,7 @@ void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const Vi
             }
         }
         if (!runs_.empty()) {
-            DrawWithMaterial(*materials[slot], vao, runs_, model);
+            DrawWithMaterial(*materials[slot], vao, runs_, model, renderer.highlight);
         }
     }
 }
@@ -500,7 +500,7 @@ void GlRenderDevice::AddRun(SubMesh run, std::uint32_t meshEnd)
 }
 
 void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std::span<const SubMesh> runs,
-                                      const Matrix4x4& model)
+                                      const Matrix4x4& model, float highlight)
 {
     float normal[9];
     NormalMatrix(model, normal);
@@ -521,7 +521,11 @@ void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std:
         glUniformMatrix4fv(mesh_.projMatrix, 1, GL_FALSE, material.GetMatrix("_ProjMatrix").data());
         glActiveTexture(GL_TEXTURE0);
     }
-    const Color emission = material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : Color::black();
+    Color emission = material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : Color::black();
+    // A highlighted surface glows in its own colour, so it reads lit rather than washed white.
+    constexpr float kHighlightGlow = 0.45f;
+    const float glow = kHighlightGlow * std::clamp(highlight, 0.0f, 1.0f);
+    emission = Color(emission.r + color.r * glow, emission.g + color.g * glow, emission.b + color.b * glow, 1.0f);
     glUniform3f(mesh_.emission, emission.r, emission.g, emission.b);
     const bool doubleSided = material.GetFloat("_DoubleSided") != 0.0f;
     if (doubleSided) {

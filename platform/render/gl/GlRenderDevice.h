@@ -76,7 +76,8 @@ private:
     // when they meet.
     void AddRun(SubMesh run, std::uint32_t meshEnd);
     // Sets the material's and the object's uniforms once, then draws each index run.
-    void DrawWithMaterial(const Material& material, GLuint vao, std::span<const SubMesh> runs, const Matrix4x4& model);
+    void DrawWithMaterial(const Material& material, GLuint vao, std::span<const SubMesh> runs, const Matrix4x4& model,
+                          float highlight);
     void DrawParticles(ParticleSystem& particles, const Matrix4x4& view, const Matrix4x4& viewProjection);
     void BindTexture(GLenum unit, const class Texture* texture);
 
