@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameEvent.h"
 #include "game/GroomingJob.h"
 #include "game/SelectedTool.h"
 #include "services/AdsManager.h"
@@ -101,8 +102,8 @@ public:
 
     ParticleSystem* HairEffect = nullptr; // the cut bits, emitted where each piece was
     // A tool took a piece off the seated head; the brush painted one. The effects listen.
-    Signal<const RemoveBeard&> pieceCut;
-    Signal<const RemoveBeard&> piecePainted;
+    GameEvent<const RemoveBeard&> pieceCut;
+    GameEvent<const RemoveBeard&> piecePainted;
     // The player is at a barber chair: the first-person interaction rests meanwhile.
     bool isWorking = false;
     bool inTutorial = false;

@@ -24,7 +24,7 @@ const Transform& HeadOf(const Transform& piece)
 
 void CutHairFall::Listen(WorkingAreaController& area)
 {
-    area.pieceCut.Listen([this](const RemoveBeard& piece) { Shed(piece); });
+    listening_ = area.pieceCut.Listen([this](const RemoveBeard& piece) { Shed(piece); });
 }
 
 void CutHairFall::Shed(const RemoveBeard& piece)

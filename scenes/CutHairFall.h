@@ -1,4 +1,5 @@
 #pragma once
+#include "game/GameEvent.h"
 #include "platform/engine/Component.h"
 
 namespace bd {
@@ -18,6 +19,9 @@ public:
     void Listen(WorkingAreaController& area);
     // Sheds `piece`'s bits where it stood.
     void Shed(const RemoveBeard& piece);
+
+private:
+    Subscription listening_;
 };
 
 } // namespace bd

@@ -22,7 +22,7 @@ void WetPaint::Listen(WorkingAreaController& area)
         material->SetFloat(kGlossiness, dry); // the slot exists before the first stroke
         paints_.push_back({material, dry, 0.0f});
     }
-    area.piecePainted.Listen([this](const RemoveBeard& piece) { Wet(piece); });
+    listening_ = area.piecePainted.Listen([this](const RemoveBeard& piece) { Wet(piece); });
 }
 
 void WetPaint::Wet(const RemoveBeard& piece)

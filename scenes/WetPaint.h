@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/GameEvent.h"
 #include "platform/engine/Component.h"
 
 namespace bd {
@@ -31,6 +32,7 @@ private:
     };
 
     std::vector<Paint> paints_;
+    Subscription listening_;
 };
 
 } // namespace bd
