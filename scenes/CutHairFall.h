@@ -14,7 +14,7 @@ class WorkingAreaController;
 class CutHairFall final : public Component {
 public:
     int bitsPerPiece = 4;
-    float capeBelowHead = 0.3f; // metres from the head's centre down to the cape
+    float capeBelowHead = 0.2f; // metres from the head's centre down to the cape
 
     void Listen(WorkingAreaController& area);
     // Sheds `piece`'s bits where it stood.

@@ -52,6 +52,7 @@
 #include "scenes/FrontendLook.h"
 #include "scenes/GroomHead.h"
 #include "scenes/PercentBar.h"
+#include "scenes/ShowerSplash.h"
 #include "scenes/ShownTogether.h"
 #include "scenes/StyleTable.h"
 #include "scenes/WetPaint.h"
@@ -750,7 +751,8 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     drops.burstCount = 0;
     drops.gravityModifier = 0.2f;
     // Where the water meets the face it splashes: fine drops thrown wide, falling fast.
-    auto& splash = *scene.CreateGameObject("ShowerSplash", &spray.transform()).AddComponent<ParticleSystem>();
+    GameObject& splashing = scene.CreateGameObject("ShowerSplash", &spray.transform());
+    auto& splash = *splashing.AddComponent<ParticleSystem>();
     splash.startColor = Color::Hex(0xE6F4FF, 0.9f);
     splash.endColor = Color::Hex(0xBFE3FF, 0.0f);
     splash.maxParticles = 120;
@@ -762,6 +764,10 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     splash.gravityModifier = 1.0f;
     splash.rateOverTime = 150.0f;
     splash.burstCount = 0;
+    splash.playOnAwake = false;
+    auto& splashes = *splashing.AddComponent<ShowerSplash>();
+    splashes.shower = shower.drag;
+    splashes.camera = &seatCamera.transform();
     area.Removeable = &spray;
     spray.SetActive(false);
 

@@ -2,11 +2,14 @@
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
+#include "game/DragObjectWithMouse.h"
 #include "game/RemoveBeard.h"
 #include "game/StyleHandler.h"
 #include "game/SeatPlaceHandler.h"
 #include "game/WorkingAreaController.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -103,6 +106,47 @@ TEST_F(GroomingEffectsTest, FreshPaintShinesThenDriesWhileThePieceWearsThePaintI
     EXPECT_GT(paint->GetFloat("_Glossiness"), dry + 0.5f) << "still wet";
     Run(3.0);
     EXPECT_FLOAT_EQ(paint->GetFloat("_Glossiness"), dry) << "dry again";
+}
+
+// The splash shows only while the player holds the shower on the face, from where the
+// water meets it, and the drops fly back out of the face.
+TEST_F(GroomingEffectsTest, TheShowerSplashesWhereItMeetsTheFaceOnlyWhileHeld)
+{
+    SeatAndWork(4); // a face rinse
+    const Camera& view = *area->SeatCamera->GetComponent<Camera>();
+    const auto screen = [&](Vector3 world) {
+        const Vector3 s = view.WorldToScreenPoint(world);
+        return Vector2{s.x, s.y};
+    };
+    Transform& body = area->ShowerMask->transform().GetChild(0);
+    ParticleSystem& splash = *area->Removeable->transform().Find("ShowerSplash")->gameObject().GetComponent<ParticleSystem>();
+    Step(30);
+    EXPECT_EQ(splash.particleCount(), 0) << "the shower at rest splashes nothing";
+
+    const RemoveBeard& foam = *area->SeatedStyle()->selected().Removeable.front();
+    Input::feed().Touch(1, TouchPhase::Began, screen(body.position()));
+    Step();
+    ASSERT_TRUE(body.gameObject().GetComponent<DragObjectWithMouse>()->isDragging);
+    Input::feed().Touch(1, TouchPhase::Moved, screen(foam.transform().position()));
+    Step(12);
+    ASSERT_GT(splash.particleCount(), 0) << "held on the face, it splashes";
+    const Vector3 towardsCamera = (view.transform().position() - splash.transform().position()).normalized();
+    int outwards = 0;
+    int young = 0;
+    for (int i = 0; i < splash.particleCount(); ++i) {
+        const Particle& p = splash.particles()[i];
+        if (p.age < 0.025f) {
+            ++young;
+            EXPECT_LT(Vector3::Distance(p.position, splash.transform().position()), 0.03f) << "a new drop starts at the contact";
+        }
+        outwards += Vector3::Dot(p.position - splash.transform().position(), towardsCamera) > 0.0f ? 1 : 0;
+    }
+    EXPECT_GT(young, 0);
+    EXPECT_GT(outwards * 4, splash.particleCount() * 3) << "most drops come back off the face";
+
+    Input::feed().Touch(1, TouchPhase::Ended, screen(foam.transform().position()));
+    Step(60);
+    EXPECT_EQ(splash.particleCount(), 0) << "let go, the splash stops";
 }
 
 } // namespace
