@@ -15,8 +15,8 @@
 
 #include "base/SceneTable.h"
 #include "bench/BenchGameWorld.h"
-#include "game/AICharacterControl.h"
-#include "game/GameplayController.h"
+#include "game/customers/AICharacterControl.h"
+#include "game/day/GameplayController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"

@@ -14,14 +14,14 @@
 
 #include "base/SceneTable.h"
 #include "bench/BenchGameWorld.h"
-#include "game/AICharacterControl.h"
+#include "game/customers/AICharacterControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "base/SceneTable.h"
-#include "scenes/ShopCrowd.h"
+#include "scenes/day/ShopCrowd.h"
 #include "tests/support/CountingAllocator.h"
 
 namespace bd {

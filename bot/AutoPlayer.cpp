@@ -12,14 +12,14 @@
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/MaskPainting.h"
-#include "game/AICharacterControl.h"
-#include "game/CashRegisterHandler.h"
-#include "game/DragObjectWithMouse.h"
-#include "game/RemoveBeard.h"
-#include "game/SeatHandling.h"
-#include "game/Style.h"
-#include "game/StyleHandler.h"
-#include "game/WorkingAreaController.h"
+#include "game/customers/AICharacterControl.h"
+#include "game/register/CashRegisterHandler.h"
+#include "game/grooming/DragObjectWithMouse.h"
+#include "game/grooming/RemoveBeard.h"
+#include "game/grooming/SeatHandling.h"
+#include "game/customers/Style.h"
+#include "game/customers/StyleHandler.h"
+#include "game/grooming/WorkingAreaController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -93,7 +93,7 @@ constexpr float kMostPixelsPerFrame = 40.0f;
 constexpr float kWalkPitch = 8.0f; // degrees down: the floor ahead and the room in view
 constexpr float kLookedEnough = 0.75f;
 
-// The room's markers (see scenes/ShopRoom.h) the bot walks by.
+// The room's markers (see scenes/room/ShopRoom.h) the bot walks by.
 constexpr std::string_view kDoorMarker = "Door";
 constexpr std::string_view kRegisterZone = "Trigger_RegisterZone";
 // Just inside the door, within its trigger: where the shop's door notices the player.

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/AICharacterControl.h"
-#include "game/CashRegisterHandler.h"
-#include "game/DragObjectWithMouse.h"
-#include "game/WorkingAreaController.h"
+#include "game/customers/AICharacterControl.h"
+#include "game/register/CashRegisterHandler.h"
+#include "game/grooming/DragObjectWithMouse.h"
+#include "game/grooming/WorkingAreaController.h"
 #include "platform/ads/AdCloseButton.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdNetwork.h"

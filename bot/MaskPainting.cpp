@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "game/DragObjectWithMouse.h"
+#include "game/grooming/DragObjectWithMouse.h"
 #include "platform/engine/Transform.h"
 #include "platform/kits/paint/PaintableSurface.h"
 #include "platform/kits/paint/PaintableTexture.h"

@@ -2,7 +2,7 @@
 
 #include "frontend/Loading.h"
 #include "frontend/LoadingInGame.h"
-#include "game/GameplayController.h"
+#include "game/day/GameplayController.h"
 
 namespace bd {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
-#include "scenes/TextEcho.h"
+#include "scenes/day/TextEcho.h"
 
 namespace bd::look {
 namespace {

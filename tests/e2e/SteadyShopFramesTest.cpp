@@ -6,7 +6,7 @@
 
 #include "base/PrefKeys.h"
 #include "bot/AutoPlayer.h"
-#include "game/WorkingAreaController.h"
+#include "game/grooming/WorkingAreaController.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePreferenceStore.h"

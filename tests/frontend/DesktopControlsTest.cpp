@@ -6,10 +6,10 @@
 #include <string>
 
 #include "frontend/SettingPopup.h"
-#include "game/AICharacterControl.h"
-#include "game/BookReadingScript.h"
-#include "game/CashRegisterHandler.h"
-#include "game/GameplayController.h"
+#include "game/customers/AICharacterControl.h"
+#include "game/tutorial/BookReadingScript.h"
+#include "game/register/CashRegisterHandler.h"
+#include "game/day/GameplayController.h"
 #include "platform/engine/Prefab.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"

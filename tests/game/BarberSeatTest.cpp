@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/SeatHandling.h"
-#include "game/SeatPlaceHandler.h"
-#include "game/StyleHandler.h"
-#include "game/WorkingAreaController.h"
+#include "game/grooming/SeatHandling.h"
+#include "game/customers/SeatPlaceHandler.h"
+#include "game/customers/StyleHandler.h"
+#include "game/grooming/WorkingAreaController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"

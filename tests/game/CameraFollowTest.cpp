@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/UiNames.h"
-#include "game/CameraFollow.h"
+#include "game/grooming/CameraFollow.h"
 #include "platform/math/Mathf.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/PrefKeys.h"
-#include "game/CashLabel.h"
+#include "game/day/CashLabel.h"
 #include "game/Wallet.h"
 #include "platform/engine/GameObject.h"
 #include "tests/support/DayTestSupport.h"

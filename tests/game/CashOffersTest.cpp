@@ -2,7 +2,7 @@
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
-#include "game/WorkingAreaController.h"
+#include "game/grooming/WorkingAreaController.h"
 #include "tests/support/DayTestSupport.h"
 
 namespace bd::test {

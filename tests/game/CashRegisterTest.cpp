@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/PrefKeys.h"
-#include "game/RegisterAmounts.h"
+#include "game/register/RegisterAmounts.h"
 #include "tests/support/CheckoutTestSupport.h"
 
 namespace bd::test {

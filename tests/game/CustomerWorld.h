@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/AICharacterControl.h"
-#include "game/CashRegisterHandler.h"
-#include "game/SeatHandling.h"
-#include "game/SeatPlaceHandler.h"
-#include "game/SofaSittingHandler.h"
-#include "game/StyleHandler.h"
-#include "game/WorkingAreaController.h"
+#include "game/customers/AICharacterControl.h"
+#include "game/register/CashRegisterHandler.h"
+#include "game/grooming/SeatHandling.h"
+#include "game/customers/SeatPlaceHandler.h"
+#include "game/customers/SofaSittingHandler.h"
+#include "game/customers/StyleHandler.h"
+#include "game/grooming/WorkingAreaController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -22,7 +22,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
-#include "scenes/ShopCustomers.h"
+#include "scenes/customers/ShopCustomers.h"
 #include "tests/support/FrameTime.h"
 
 namespace bd::test {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/PhysicsLayers.h"
-#include "game/CameraFollow.h"
-#include "game/DragObjectWithMouse.h"
+#include "game/grooming/CameraFollow.h"
+#include "game/grooming/DragObjectWithMouse.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/PrefKeys.h"
-#include "game/DragSoundScript.h"
+#include "game/grooming/DragSoundScript.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"

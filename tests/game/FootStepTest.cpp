@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/FootStep.h"
+#include "game/customers/FootStep.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"

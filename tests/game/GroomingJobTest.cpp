@@ -1,4 +1,4 @@
-#include "game/GroomingJob.h"
+#include "game/grooming/GroomingJob.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "game/RemoveBeard.h"
-#include "game/Style.h"
+#include "game/grooming/RemoveBeard.h"
+#include "game/customers/Style.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/RegisterAmounts.h"
+#include "game/register/RegisterAmounts.h"
 
 namespace bd::test {
 namespace {

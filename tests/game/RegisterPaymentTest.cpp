@@ -1,4 +1,4 @@
-#include "game/RegisterPayment.h"
+#include "game/register/RegisterPayment.h"
 
 #include <gtest/gtest.h>
 

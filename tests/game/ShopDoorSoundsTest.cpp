@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/ShopDoorSounds.h"
+#include "game/day/ShopDoorSounds.h"
 #include "tests/support/DayTestSupport.h"
 
 namespace bd::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/SofaSittingHandler.h"
+#include "game/customers/SofaSittingHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/RemoveBeard.h"
-#include "game/StyleHandler.h"
+#include "game/grooming/RemoveBeard.h"
+#include "game/customers/StyleHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"

@@ -4,7 +4,7 @@
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
-#include "game/DayEvents.h"
+#include "game/day/DayEvents.h"
 #include "tests/support/CheckoutTestSupport.h"
 
 namespace bd::test {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "base/PrefKeys.h"
-#include "game/SeatZoneContact.h"
-#include "game/UnlockItem.h"
+#include "game/customers/SeatZoneContact.h"
+#include "game/grooming/UnlockItem.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Renderer.h"
 #include "tests/support/GroomingTestSupport.h"

@@ -7,9 +7,9 @@
 
 #include "base/PrefKeys.h"
 #include "frontend/SettingPopup.h"
-#include "game/AICharacterControl.h"
-#include "game/CashRegisterHandler.h"
-#include "game/SofaSittingHandler.h"
+#include "game/customers/AICharacterControl.h"
+#include "game/register/CashRegisterHandler.h"
+#include "game/customers/SofaSittingHandler.h"
 #include "monkey/GameInvariants.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

@@ -9,7 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Model.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/ShopRoom.h"
+#include "scenes/room/ShopRoom.h"
 
 // The committed shop room (content/models/shop_room.glb) as the game reads it.
 

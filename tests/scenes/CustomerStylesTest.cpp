@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "base/PrefKeys.h"
-#include "game/GameplayController.h"
-#include "game/SelectedTool.h"
-#include "game/StyleHandler.h"
+#include "game/day/GameplayController.h"
+#include "game/grooming/SelectedTool.h"
+#include "game/customers/StyleHandler.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentPaths.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
-#include "scenes/ShopCustomers.h"
+#include "scenes/customers/ShopCustomers.h"
 #include "tests/support/FrontendFixture.h"
 #include "tests/support/GatewayTestSupport.h"
 

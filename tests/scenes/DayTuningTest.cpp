@@ -8,11 +8,11 @@
 #include <string>
 
 #include "base/SceneTable.h"
-#include "game/CashRegisterHandler.h"
-#include "game/GameplayController.h"
-#include "game/WorkingAreaController.h"
+#include "game/register/CashRegisterHandler.h"
+#include "game/day/GameplayController.h"
+#include "game/grooming/WorkingAreaController.h"
 #include "platform/content/ContentPaths.h"
-#include "scenes/DayTuningTable.h"
+#include "scenes/day/DayTuningTable.h"
 #include "scenes/GameScenes.h"
 #include "tests/support/FrontendFixture.h"
 #include "tests/support/GatewayTestSupport.h"

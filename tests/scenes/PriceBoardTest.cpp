@@ -6,8 +6,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
-#include "scenes/PriceBoard.h"
-#include "scenes/StyleTable.h"
+#include "scenes/room/PriceBoard.h"
+#include "scenes/customers/StyleTable.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {

@@ -7,8 +7,8 @@
 
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
-#include "game/CameraFollow.h"
-#include "game/WorkingAreaController.h"
+#include "game/grooming/CameraFollow.h"
+#include "game/grooming/WorkingAreaController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
 #include "scenes/FrontendLook.h"
-#include "scenes/PercentBar.h"
+#include "scenes/grooming/PercentBar.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {

@@ -7,7 +7,7 @@
 #include "base/PrefKeys.h"
 #include "camera/BlinkEffect.h"
 #include "camera/MirrorReflection.h"
-#include "game/GameplayController.h"
+#include "game/day/GameplayController.h"
 #include "platform/engine/Prefab.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/render/MeshRenderer.h"

@@ -13,8 +13,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFont.h"
-#include "scenes/ShopTutorial.h"
-#include "scenes/StyleTable.h"
+#include "scenes/tutorial/ShopTutorial.h"
+#include "scenes/customers/StyleTable.h"
 #include "tests/support/FrontendFixture.h"
 
 #pragma GCC diagnostic push

@@ -4,7 +4,7 @@ Game coordinates (metres): x right, y up, z into the shop. The shop's inside run
 x -5..5, z -4..4, with the floor at y 0 and the ceiling at 3.2. The front wall (z -4)
 holds the shop window and the sliding door; the street lies at z < -4.
 
-Node names the game reads (scenes/ShopRoom.cpp):
+Node names the game reads (scenes/room/ShopRoom.cpp):
   markers   PlayerStart, SofaA_Point0..2, SofaB_Point0..2, SeatPlace0..1, Door,
             OutsidePoint, QueuePoint0..2, FootstepStart, Footstep0..N, MirrorPlane
   meshes    DoorPanelL, DoorPanelR (slid by the door), MirrorSurface (filled by the
