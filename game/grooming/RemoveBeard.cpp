@@ -45,7 +45,7 @@ void RemoveBeard::Remove()
     Buzz();
     WorkingAreaController* area = WorkingAreaController::instance;
     if (area != nullptr) {
-        area->PlayParticles();
+        area->pieceCut.Raise(*this);
     }
     if (auto* renderer = GetComponent<Renderer>()) {
         renderer->setEnabled(false);
@@ -65,6 +65,7 @@ void RemoveBeard::Paint()
     Buzz();
     if (auto* renderer = GetComponent<Renderer>()) {
         renderer->setMaterial(area->paintColor);
+        area->piecePainted.Raise(*this);
     }
     // Only the very material the customer wants counts, not one that looks the same.
     if (area->paintColor != nullptr && area->paintColor == seated->returnAfterPaintMaterial()) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameEvent.h"
 #include "game/grooming/GroomingJob.h"
 #include "game/grooming/SelectedTool.h"
 #include "services/AdsManager.h"
@@ -99,7 +100,10 @@ public:
     std::vector<std::shared_ptr<Material>> otherBeforepaintColor;
     std::vector<std::shared_ptr<Material>> otherAfterpaintColor;
 
-    ParticleSystem* HairEffect = nullptr;
+    ParticleSystem* HairEffect = nullptr; // the cut bits, emitted where each piece was
+    // A tool took a piece off the seated head; the brush painted one. The effects listen.
+    GameEvent<const RemoveBeard&> pieceCut;
+    GameEvent<const RemoveBeard&> piecePainted;
     // The player is at a barber chair: the first-person interaction rests meanwhile.
     bool isWorking = false;
     bool inTutorial = false;
@@ -133,7 +137,6 @@ public:
     void ShowPercentage(float percentage);
     // A tool counted piece `rb` on the seated head.
     void CallBackForPercentage(RemoveBeard* rb);
-    void PlayParticles();
     void CharacterDone(bool complete);
     void SkipBtnPress();
     void SkipYesRewarded();

@@ -275,20 +275,6 @@ void WorkingAreaController::OfferComplete()
 
 void WorkingAreaController::CallBackForPercentage(RemoveBeard* rb) { grooming.CountPiece(rb); }
 
-void WorkingAreaController::PlayParticles()
-{
-    if (HairEffect == nullptr) {
-        return;
-    }
-    GameObject* tool = myCurrentTool == SelectedTool::RazorTool    ? Razor
-                       : myCurrentTool == SelectedTool::TimmerTool ? Trimmer
-                                                                   : nullptr;
-    if (DragObjectWithMouse* drag = DragOf(tool); drag != nullptr && drag->toMoveOnFace != nullptr) {
-        HairEffect->transform().setPosition(drag->toMoveOnFace->transform().position());
-    }
-    HairEffect->Play();
-}
-
 void WorkingAreaController::CharacterDone(bool complete) { LeaveChair(complete ? ChairExit::Completed : ChairExit::Skipped); }
 
 void WorkingAreaController::LetCustomerGo()

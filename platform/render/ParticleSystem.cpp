@@ -72,6 +72,7 @@ void ParticleSystem::Emit(int count)
         p.age = 0.0f;
         p.lifetime = startLifetime * (0.7f + 0.6f * NextUnit());
         p.size = startSize * (0.8f + 0.4f * NextUnit());
+        p.tint = emitTint;
     }
 }
 
@@ -91,6 +92,10 @@ void ParticleSystem::Simulate(float dt)
         }
         p.velocity += gravity;
         p.position += p.velocity * dt;
+        if (hasFloor && p.position.y < floorY && p.velocity.y < 0.0f) {
+            p.position.y = floorY;
+            p.velocity = {p.velocity.x * floorBounce, -p.velocity.y * floorBounce, p.velocity.z * floorBounce};
+        }
         ++i;
     }
     if (!playing_) {

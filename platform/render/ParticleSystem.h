@@ -15,6 +15,7 @@ struct Particle {
     float age = 0.0f;
     float lifetime = 1.0f;
     float size = 0.1f;
+    Color tint = Color::white(); // times the colour over its lifetime
 };
 
 // Emits small camera-facing quads from its object's position, in a cone around its +z:
@@ -41,6 +42,12 @@ public:
     bool looping = true;           // false: one burst (and rateOverTime for one interval)
     bool playOnAwake = true;
     bool additive = false;         // glowing sparks instead of alpha-blended puffs
+    Color emitTint = Color::white(); // given to each particle emitted from now on
+    // A level plane particles land on (cut hair on a cape, drops on a face): falling
+    // through floorY they bounce back with floorBounce of their speed, sideways slowed.
+    bool hasFloor = false;
+    float floorY = 0.0f;
+    float floorBounce = 0.0f;
 
     void Play();
     // Stops emitting; live particles finish their lives.

@@ -49,10 +49,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/grooming/CutHairFall.h"
 #include "scenes/grooming/GroomHead.h"
 #include "scenes/grooming/ReferenceInset.h"
 #include "scenes/grooming/PercentBar.h"
+#include "scenes/grooming/ShowerSplash.h"
 #include "scenes/grooming/ShownTogether.h"
+#include "scenes/grooming/WetPaint.h"
 #include "scenes/customers/StyleTable.h"
 #include "services/clips/GameSounds.h"
 
@@ -771,6 +774,24 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     drops.rateOverTime = 60.0f;
     drops.burstCount = 0;
     drops.gravityModifier = 0.2f;
+    // Where the water meets the face it splashes: fine drops thrown wide, falling fast.
+    GameObject& splashing = scene.CreateGameObject("ShowerSplash", &spray.transform());
+    auto& splash = *splashing.AddComponent<ParticleSystem>();
+    splash.startColor = Color::Hex(0xE6F4FF, 0.9f);
+    splash.endColor = Color::Hex(0xBFE3FF, 0.0f);
+    splash.maxParticles = 120;
+    splash.startLifetime = 0.45f;
+    splash.startSize = 0.006f;
+    splash.sizeOverLifetime = 0.6f;
+    splash.startSpeed = 0.55f;
+    splash.coneAngle = 85.0f;
+    splash.gravityModifier = 1.0f;
+    splash.rateOverTime = 150.0f;
+    splash.burstCount = 0;
+    splash.playOnAwake = false;
+    auto& splashes = *splashing.AddComponent<ShowerSplash>();
+    splashes.shower = shower.drag;
+    splashes.camera = &seatCamera.transform();
     area.Removeable = &spray;
     spray.SetActive(false);
 
@@ -791,16 +812,24 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     GameObject& hairEffect = scene.CreateGameObject("HairEffect");
     auto& hairs = *hairEffect.AddComponent<ParticleSystem>();
-    hairs.startColor = Color::Hex(0x4A2E1E);
-    hairs.endColor = Color::Hex(0x4A2E1E, 0.0f);
-    hairs.startSize = 0.012f;
-    hairs.startSpeed = 0.35f;
-    hairs.gravityModifier = 0.6f;
-    hairs.coneAngle = 70.0f;
-    hairs.burstCount = 10;
+    // Bits of cut hair, tinted per piece, tossed up a little to fall and settle on the cape.
+    hairs.startColor = Color::white();
+    hairs.endColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
+    hairs.maxParticles = 800;
+    hairs.startLifetime = 5.0f;
+    hairs.startSize = 0.005f;
+    hairs.sizeOverLifetime = 1.0f;
+    hairs.startSpeed = 0.25f;
+    hairs.gravityModifier = 0.35f;
+    hairs.coneAngle = 65.0f;
+    hairs.burstCount = 0;
+    hairs.floorBounce = 0.15f;
     hairs.looping = false;
     hairs.playOnAwake = false;
+    hairEffect.transform().setRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f)); // the cone's +z points up
     area.HairEffect = &hairs;
+    hairEffect.AddComponent<CutHairFall>()->Listen(area);
+    scene.CreateGameObject("WetPaint").AddComponent<WetPaint>()->Listen(area);
 
     AddWorkingView(scene, area, variants);
     for (Transform* frame : area.SeatCanvasItems->transform().children()) {

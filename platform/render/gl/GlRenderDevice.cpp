@@ -583,7 +583,7 @@ void GlRenderDevice::DrawParticles(ParticleSystem& system, const Matrix4x4& view
     for (int i = 0; i < count; ++i) {
         const Particle& p = system.particles()[i];
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-        const Color c = Color::Lerp(system.startColor, system.endColor, t);
+        const Color c = Color::Lerp(system.startColor, system.endColor, t) * p.tint;
         const float size = p.size * (1.0f + (system.sizeOverLifetime - 1.0f) * t);
         for (const auto& corner : corners) {
             const Vector3 at = p.position + right * (corner[0] * size) + up * (corner[1] * size);
