@@ -24,9 +24,9 @@ namespace {
 constexpr std::array<std::string_view, 6> kUnlockKeys = {"UnlockRazorGold",   "UnlockRazorCarbon", "UnlockTrimmerRuby",
                                                         "UnlockTrimmerChrome", "UnlockMaskGreen",   "UnlockPaintPurple"};
 // Game time the bot has for the two days after the stretch: a day's goal is two customers
-// a day number, and the bot serves one in about 30 s; its own watchdog (120 s without
-// progress) usually speaks first.
-constexpr double kSecondsPerCustomer = 60.0;
+// a day number, and the bot serves one in 30 to 65 s; its own watchdog (120 s without
+// progress) speaks first when play stops.
+constexpr double kSecondsPerCustomer = 120.0;
 constexpr double kSecondsPerDay = 300.0;
 constexpr double kLongestStretch = 60.0;
 constexpr const char* kDefaultFolder = "explore-dead-ends";
