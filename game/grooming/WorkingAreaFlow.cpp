@@ -351,12 +351,19 @@ void WorkingAreaController::SkipYesRewarded()
     SkipVideoCannotShow();
 }
 
-// A customer whose style cannot be finished (a colour beyond the cash) would hold the
-// chair for good without the video; the tutorial's customer never needs one.
+// A customer whose style cannot be finished (a colour beyond the cash, or so many pieces
+// that had to stay lost that 90 % is out of reach) would hold the chair for good without
+// the video. On a regular day the player may let them go unpaid; the tutorial's one
+// customer is skipped as the video would have, so the guide and the register still follow.
 void WorkingAreaController::SkipVideoCannotShow()
 {
-    if (FlagOn(PrefKeys::Tutorial) && isWorking) {
+    if (!isWorking) {
+        return;
+    }
+    if (FlagOn(PrefKeys::Tutorial)) {
         SetActive(LetGoBtn, true);
+    } else {
+        successSkip();
     }
 }
 

@@ -7,6 +7,9 @@
 #include "base/UiNames.h"
 #include "bot/AutoPlayer.h"
 #include "game/customers/AICharacterControl.h"
+#include "game/customers/Style.h"
+#include "game/customers/StyleHandler.h"
+#include "game/grooming/RemoveBeard.h"
 #include "game/tutorial/BookReadingScript.h"
 #include "game/register/CashRegisterHandler.h"
 #include "game/day/GameplayController.h"
@@ -18,6 +21,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/physics/Collider.h"
 #include "tests/support/BotRoad.h"
 #include "tests/support/FrontendFixture.h"
 
@@ -183,6 +187,79 @@ TEST_F(NoDeadEnds, WhenTheSkipsVideoCannotShowTheCustomerCanBeLetGoUnpaid)
         PlayUntil(after, [&] { return after.done(); }, 600.0);
         EXPECT_FALSE(after.stuck()) << after.stuckReport() << Road();
         EXPECT_EQ(after.daysFinished(), 1) << Road();
+        after.Detach();
+    }
+}
+
+// On the tutorial day a trim that lost the pieces it had to keep can no longer reach 90 %,
+// and with no video for the skip (offline, or none to show) the close-up held its one
+// customer for good: LET GO is for regular days. The skip goes through without the video,
+// and the guide and the register carry the day to its end.
+TEST_F(NoDeadEnds, OnTheTutorialDayASkipWithNoVideoStillSkipsTheCustomer)
+{
+    struct Case {
+        const char* name;
+        bool offline;
+        const char* message; // the message's OK button
+    };
+    for (const Case& c : {Case{"offline", true, UiNames::NoInternetCloseBtn}, Case{"no fill", false, UiNames::AdNotAvailableCloseBtn}}) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        FreshStore();
+        steps.clear();
+        Device::SetSimulatedOffline(c.offline);
+        Ads::simulatedNetwork().setDefaultFillRate(c.offline ? 1.0f : 0.0f);
+        AutoPlayer::Options options;
+        options.days = 1;
+        options.chances.skip = 0.0;
+        options.chances.buy = 0.0;
+        AutoPlayer bot(options);
+        bot.Attach(*engine);
+        Load(SceneTable::Shop.name);
+        PlayUntil(bot, [&] { return bot.stepName() == "groom with the tool"; }, 300.0);
+        ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
+        bot.Detach();
+        WorkingAreaController* area = WorkingAreaController::instance;
+        ASSERT_NE(area, nullptr);
+        ASSERT_EQ(prefs.GetInt(PrefKeys::Tutorial), 0) << "still the tutorial day";
+
+        // The trimmer runs over every piece, the ones that had to stay as well.
+        const StyleHandler* seated = area->SeatedStyle();
+        ASSERT_NE(seated, nullptr);
+        Collider* trimmer = nullptr;
+        for (const auto& object : engine->activeScene().objects()) {
+            if (object->CompareTag("Machine") && object->GetComponent<Collider>() != nullptr) {
+                trimmer = object->GetComponent<Collider>();
+                break;
+            }
+        }
+        ASSERT_NE(trimmer, nullptr);
+        ASSERT_FALSE(seated->selected().UnRemoveable.empty()) << "the tutorial's trim has pieces to keep";
+        for (const auto* pieces : {&seated->selected().UnRemoveable, &seated->selected().Removeable}) {
+            for (RemoveBeard* piece : *pieces) {
+                piece->OnTriggerEnter(*trimmer);
+            }
+        }
+        Step();
+        ASSERT_FALSE(area->grooming.completable()) << "90 % is out of reach";
+
+        Press(UiNames::SkipBtn);
+        Step();
+        Press(UiNames::SkipYesBtn);
+        RunUntil([&] { return Shown(c.message); }, 10.0);
+        ASSERT_TRUE(Shown(c.message));
+        RunUntil([&] { return !area->isWorking; }, 2.0);
+        EXPECT_FALSE(area->isWorking) << "the close-up let its customer go on";
+        EXPECT_FALSE(Shown(UiNames::SkipCustomerPopup));
+        Press(c.message);
+        Step();
+
+        AutoPlayer after(options);
+        after.Attach(*engine);
+        PlayUntil(after, [&] { return after.done(); }, 600.0);
+        EXPECT_FALSE(after.stuck()) << after.stuckReport() << Road();
+        EXPECT_EQ(after.daysFinished(), 1) << Road();
+        EXPECT_EQ(prefs.GetInt(PrefKeys::Tutorial), 1) << "the tutorial came to its end";
         after.Detach();
     }
 }
