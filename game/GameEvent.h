@@ -10,11 +10,15 @@ namespace bd {
 
 class Subscription;
 
-// What a Subscription needs of the event it belongs to.
+// What a Subscription needs of the event it belongs to: to leave it, and to tell it where
+// the subscription now lives after a move, so an event that goes first (one owned by a
+// component torn down before its listeners) can end every subscription it still has.
 class EventSource {
 protected:
     friend class Subscription;
     virtual void Remove(unsigned id) = 0;
+    virtual void Moved(unsigned id, Subscription* to) = 0;
+    static void Detach(Subscription& subscription);
     ~EventSource() = default;
 };
 
@@ -23,7 +27,12 @@ protected:
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(EventSource* event, unsigned id) : event_(event), id_(id) {}
+    Subscription(EventSource* event, unsigned id) : event_(event), id_(id)
+    {
+        if (event_ != nullptr) {
+            event_->Moved(id_, this);
+        }
+    }
     Subscription(Subscription&& other) noexcept { *this = std::move(other); }
     Subscription& operator=(Subscription&& other) noexcept
     {
@@ -31,6 +40,9 @@ public:
             reset();
             event_ = std::exchange(other.event_, nullptr);
             id_ = std::exchange(other.id_, 0u);
+            if (event_ != nullptr) {
+                event_->Moved(id_, this);
+            }
         }
         return *this;
     }
@@ -48,9 +60,12 @@ public:
     bool active() const { return event_ != nullptr; }
 
 private:
+    friend class EventSource;
     EventSource* event_ = nullptr;
     unsigned id_ = 0;
 };
+
+inline void EventSource::Detach(Subscription& subscription) { subscription.event_ = nullptr; }
 
 // One kind of moment the game announces (a customer paid, the day ended). Listeners are
 // called in the order they were added; each is held by a Subscription that its listener
@@ -61,17 +76,27 @@ class GameEvent final : public EventSource {
     struct Entry {
         unsigned id;
         std::function<void(Args...)> run;
+        Subscription* owner = nullptr; // where the subscription holding this entry lives
     };
 
 public:
     GameEvent() = default;
     GameEvent(const GameEvent&) = delete;
     GameEvent& operator=(const GameEvent&) = delete;
+    // Subscriptions that outlive their event end here, so their own end later touches nothing.
+    ~GameEvent()
+    {
+        for (Entry& entry : entries_) {
+            if (entry.id != 0 && entry.owner != nullptr) {
+                Detach(*entry.owner);
+            }
+        }
+    }
 
     [[nodiscard]] Subscription Listen(std::function<void(Args...)> listener)
     {
         const unsigned id = nextId_++;
-        entries_.push_back({id, std::move(listener)});
+        entries_.push_back({id, std::move(listener), nullptr});
         return {this, id};
     }
 
@@ -100,6 +125,14 @@ public:
     }
 
 private:
+    void Moved(unsigned id, Subscription* to) override
+    {
+        auto entry = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
+        if (entry != entries_.end()) {
+            entry->owner = to;
+        }
+    }
+
     void Remove(unsigned id) override
     {
         auto entry = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });

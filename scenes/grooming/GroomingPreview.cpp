@@ -45,10 +45,15 @@ Routine GroomingPreview::Groom()
     GameObject& standIn = gameObject().scene().CreateGameObject("StandInCustomer");
     auto& wants = *standIn.AddComponent<StyleHandler>();
     wants.selectedStyle = style;
-    wants.SetPaintMaterialStarting(area->otherBeforepaintColor.empty() ? nullptr : area->otherBeforepaintColor[0]);
-    wants.SetPaintMaterialRequired(static_cast<int>(area->otherAfterpaintColor.size()) > kWantedPaint
+    // As a real customer: the wanted paint only on a colouring, else the own hair stays.
+    const auto* chair = area->CharacterOnSeat[0]->GetComponent<StyleHandler>();
+    const bool colouring = chair != nullptr && style >= 0 && style < StyleHandler::kStyleCount &&
+                           chair->AllStyles[static_cast<std::size_t>(style)].isColoringHair;
+    std::shared_ptr<Material> ownHair = area->otherBeforepaintColor.empty() ? nullptr : area->otherBeforepaintColor[0];
+    wants.SetPaintMaterialStarting(ownHair);
+    wants.SetPaintMaterialRequired(colouring && static_cast<int>(area->otherAfterpaintColor.size()) > kWantedPaint
                                        ? area->otherAfterpaintColor[kWantedPaint]
-                                       : nullptr);
+                                       : ownHair);
     wants.setMaskValue(kWantedMask);
     standIn.SetActive(false);
     area->SeatPoint[0]->gameObject().GetComponent<SeatPlaceHandler>()->isAllowed = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,29 @@ TEST(GameEvent, AListenerMayEndSubscriptionsAndAddListenersWhileItIsRaised)
     ended.Raise();
     EXPECT_EQ(heard, (std::vector<char>{'l'}));
     EXPECT_EQ(ended.listenerCount(), 1);
+}
+
+// An event owned by a component can go before its listeners do (a scene torn down in
+// any order): the subscriptions it leaves, moved about in their holders' vectors or
+// not, end quietly afterwards. Under the address sanitizer this read freed memory.
+TEST(GameEvent, SubscriptionsThatOutliveTheirEventEndQuietly)
+{
+    std::vector<Subscription> kept;
+    Subscription single;
+    {
+        auto cut = std::make_unique<GameEvent<int>>();
+        single = cut->Listen([](int) {});
+        for (int i = 0; i < 20; ++i) {
+            kept.push_back(cut->Listen([](int) {})); // the vector moves them as it grows
+        }
+        EXPECT_EQ(cut->listenerCount(), 21);
+    }
+    EXPECT_FALSE(single.active());
+    for (const Subscription& subscription : kept) {
+        EXPECT_FALSE(subscription.active());
+    }
+    single.reset();
+    kept.clear();
 }
 
 } // namespace

@@ -144,6 +144,28 @@ protected:
     }
 
     // Grabs the active tool, rests the finger over each point for `hold` frames, lets go.
+    // Brushes the whole mask row by row, as a finger paints: only where the face is under
+    // the brush (the head is round; beside it the brush would leave the face).
+    void BrushTheMask(GameObject& tool, Transform& mask)
+    {
+        FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
+        const DragObjectWithMouse& brush = *tool.transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
+        std::vector<Vector3> stroke;
+        for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
+            for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
+                const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
+                const Vector3 point = mask.TransformPoint({across, y, 0.117f});
+                const Vector2 at = ScreenOf(point);
+                RaycastHit hit;
+                if (Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
+                                     brush.LayerMaskForMachine)) {
+                    stroke.push_back(point);
+                }
+            }
+        }
+        DragOver(tool, stroke, 3);
+    }
+
     void DragOver(GameObject& tool, const std::vector<Vector3>& points, int hold)
     {
         GameObject& body = tool.transform().GetChild(0).gameObject();
@@ -234,24 +256,7 @@ protected:
         GameObject& tool = ActiveTool();
         if (wanted.isFaceMask) {
             EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press());
-            Transform& mask = wanted.FaceMask->transform();
-            FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
-            // Row by row over the face, only where the face is under the brush.
-            const DragObjectWithMouse& brush = *tool.transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
-            std::vector<Vector3> stroke;
-            for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
-                for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
-                    const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
-                    const Vector3 point = mask.TransformPoint({across, y, 0.117f});
-                    const Vector2 on = ScreenOf(point);
-                    RaycastHit hit;
-                    if (Physics::Raycast(view->ScreenPointToRay({on.x, on.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
-                                         brush.LayerMaskForMachine)) {
-                        stroke.push_back(point);
-                    }
-                }
-            }
-            DragOver(tool, stroke, 3);
+            BrushTheMask(tool, wanted.FaceMask->transform());
             return;
         }
         if (wanted.isColoringHair) {
@@ -344,25 +349,7 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
 
         if (wanted.isFaceMask) {
             EXPECT_TRUE(ChoiceOf(area->FaceMaskSelected, 1).Press()); // yellow, as wanted
-            Transform& mask = wanted.FaceMask->transform();
-            FacePoint(mask.TransformPoint({0.0f, -0.02f, 0.3f}));
-            // Row by row over the face, as a finger paints: only where the face is under it
-            // (the head is round; beside it the brush would leave the face).
-            const DragObjectWithMouse& brush = *tool.transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
-            std::vector<Vector3> stroke;
-            for (float y = -0.11f; y <= 0.065f; y += 0.02f) {
-                for (float x = -0.095f; x <= 0.096f; x += 0.019f) {
-                    const float across = static_cast<int>((y + 0.11f) / 0.02f) % 2 == 0 ? x : -x;
-                    const Vector3 point = mask.TransformPoint({across, y, 0.117f});
-                    const Vector2 at = ScreenOf(point);
-                    RaycastHit hit;
-                    if (Physics::Raycast(view->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
-                                         brush.LayerMaskForMachine)) {
-                        stroke.push_back(point);
-                    }
-                }
-            }
-            DragOver(tool, stroke, 3);
+            BrushTheMask(tool, wanted.FaceMask->transform());
 
 
         } else {
