@@ -208,6 +208,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
     std::vector<ParkedObject> parked;
+    bool staticsBack = false; // a still object came back on or moved since the movers last looked for pairs
     int staleSlots = 0;
     std::uint32_t nextSerial = 1;
     int bodies = 0;
@@ -310,6 +311,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
                 Ready(slots[i], static_cast<int>(i));
             }
         }
+        PairMoversIfNeeded();
     }
 
     void Ready(ColliderSlot& slot, int index)
@@ -417,7 +419,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         if (moved) {
             object.setWorldTransform(pose);
             object.setInterpolationWorldTransform(pose);
-            world.updateSingleAabb(&object);
+            if (slot.kind == SlotKind::Static) {
+                MoveStill(object);
+            } else {
+                world.updateSingleAabb(&object);
+            }
         }
         if (IsBody(slot.kind)) {
             auto& body = static_cast<btRigidBody&>(object);
@@ -426,8 +432,49 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             body.setAngularVelocity(ToBt(slot.body->pendingAngularVelocity_));
             ApplyBodySettings(slot);
         }
-        FindPairs(object);
+        if (slot.kind == SlotKind::Static) {
+            staticsBack = true;
+        } else {
+            FindPairs(object);
+        }
         return true;
+    }
+
+    // A still object that came back on pairs with nothing but things that move, so the
+    // few movers look for it rather than each of the hundreds back at once (a head's
+    // pieces, packed close) walking the trees through all its neighbours.
+    void PairMovers()
+    {
+        for (ColliderSlot& slot : slots) {
+            if (slot.collider != nullptr && slot.object && Moves(slot)) {
+                FindPairs(*slot.object);
+            }
+        }
+    }
+
+    // A still object placed by code pairs with movers only: its box moves in the
+    // broadphase without Bullet's search through its neighbours (a head's pieces, packed
+    // close, would each walk all the others), and the movers look for it once the step's
+    // objects are placed.
+    void MoveStill(btCollisionObject& object)
+    {
+        const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        const bool wasFixed = proxy != nullptr && proxy->stage == btDbvtBroadphase::STAGECOUNT;
+        const unsigned updates = broadphase.m_updates_done;
+        broadphase.m_deferedcollide = true;
+        world.updateSingleAabb(&object);
+        broadphase.m_deferedcollide = false;
+        if (wasFixed || broadphase.m_updates_done != updates) {
+            staticsBack = true; // Bullet would have searched: its box left the room it had
+        }
+    }
+
+    void PairMoversIfNeeded()
+    {
+        if (staticsBack) {
+            staticsBack = false;
+            PairMovers();
+        }
     }
 
     // Adds the broadphase pairs of an object that came back on or changed kind.
@@ -503,6 +550,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         }
         BuildShape(slot);
         BuildObject(slot, -1);
+        // Bullet boxes a new object without the contact margin its step adds: boxed now
+        // as the step will, the first step does not search each parked piece's neighbours.
+        broadphase.m_deferedcollide = true;
+        world.updateSingleAabb(slot.object.get());
+        broadphase.m_deferedcollide = false;
         c.worldId_ = id;
         Park(slot);
     }
@@ -851,7 +903,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         case SlotKind::Character:
             if (moved) {
                 slot.object->setWorldTransform(PoseOf(slot, position, rotation));
-                world.updateSingleAabb(slot.object.get());
+                if (slot.kind == SlotKind::Static) {
+                    MoveStill(*slot.object);
+                } else {
+                    world.updateSingleAabb(slot.object.get());
+                }
                 slot.lastPosition = position;
                 slot.lastRotation = rotation;
             }
@@ -1291,6 +1347,7 @@ void PhysicsWorld::SyncTransforms()
             impl_->SyncSlot(impl_->slots[i], static_cast<int>(i));
         }
     }
+    impl_->PairMoversIfNeeded();
 }
 
 void PhysicsWorld::Step(float seconds)

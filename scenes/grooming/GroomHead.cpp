@@ -12,6 +12,7 @@
 #include "platform/kits/paint/PaintableSurface.h"
 #include "platform/kits/paint/PaintableTexture.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -122,6 +123,11 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, HeadUse use)
         maskRenderer->setMaterial(Material::Create(ShaderKind::Lit, Color::black()));
     }
     head.mask->SetActive(false);
+    if (touchable) {
+        // The pieces' triggers and the shell's collider are made with the shop, not on the
+        // frame the head is first shown.
+        Physics::Prewarm(root);
+    }
     return head;
 }
 
