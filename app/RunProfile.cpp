@@ -23,6 +23,10 @@ const RunProfile::Clock::time_point g_processStart = RunProfile::Clock::now();
 
 constexpr double kSettledSeconds = 1.0;
 
+// The run's clock sums frame times (and a frame keeps it as a float), so the frame that
+// ends the first second can read a hair past it; it still belongs to the first second.
+bool AfterTheFirstSecond(double runSeconds) { return runSeconds > kSettledSeconds + 1e-4; }
+
 double Milliseconds(double seconds) { return seconds * 1000.0; }
 
 struct Spread {
@@ -42,7 +46,7 @@ Spread SpreadOf(const RunProfile::FrameList& frames)
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const RunProfile::Frame& frame = frames[i];
         times.push_back(frame.seconds);
-        if (frame.runSeconds > kSettledSeconds) {
+        if (AfterTheFirstSecond(frame.runSeconds)) {
             spread.settledWorst = std::max(spread.settledWorst, static_cast<double>(frame.seconds));
             spread.settled = true;
         }
@@ -140,7 +144,7 @@ void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
     }
     frames_.Add({static_cast<float>(cpuSeconds), static_cast<float>(runSeconds)});
     if (watched_ != nullptr) {
-        if (runSeconds > kSettledSeconds) {
+        if (AfterTheFirstSecond(runSeconds)) {
             const bool switched = std::any_of(probe_.begin(), probe_.end(), [](const FrameProbe::Entry& e) {
                 return e.type == nullptr && e.what != nullptr && std::string_view(e.what) == "scene load";
             });
@@ -157,7 +161,7 @@ void RunProfile::AddFrame(double cpuSeconds, double runSeconds)
 
 void RunProfile::KeepIfSlow(double cpuSeconds, double runSeconds)
 {
-    if (runSeconds <= kSettledSeconds) {
+    if (!AfterTheFirstSecond(runSeconds)) {
         return;
     }
     std::size_t at = slowCount_;
