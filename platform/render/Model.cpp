@@ -711,6 +711,14 @@ std::uint32_t ReadU32(const std::vector<unsigned char>& bytes, size_t at)
 // tinygltf copies an image's bytes out of its buffer view without checking that the view
 // lies inside its buffer, so a damaged file would make it read past the buffer. Every
 // view is checked against the bytes the binary chunk really holds first. Empty when sound.
+// A field's number, or `fallback` where it is missing or not a number (a damaged file
+// may hold anything there; tinygltf names the wrong type itself).
+double NumberOr(const nlohmann::json& object, const char* key, double fallback)
+{
+    const auto field = object.find(key);
+    return field != object.end() && field->is_number() ? field->get<double>() : fallback;
+}
+
 std::string BufferViewProblem(const std::vector<unsigned char>& bytes)
 {
     if (bytes.size() < 20) {
@@ -731,7 +739,7 @@ std::string BufferViewProblem(const std::vector<unsigned char>& bytes)
     if (const auto buffers = json.find("buffers"); buffers != json.end() && buffers->is_array()) {
         for (const auto& buffer : *buffers) {
             const bool embedded = buffer.is_object() && !buffer.contains("uri");
-            const double stated = buffer.is_object() ? buffer.value("byteLength", 0.0) : 0.0;
+            const double stated = buffer.is_object() ? NumberOr(buffer, "byteLength", 0.0) : 0.0;
             bufferLengths.push_back(embedded ? std::min(stated, static_cast<double>(binLength)) : stated);
         }
     }
@@ -741,8 +749,8 @@ std::string BufferViewProblem(const std::vector<unsigned char>& bytes)
             if (!view.is_object()) {
                 continue;
             }
-            const double buffer = view.value("buffer", -1.0);
-            const double end = view.value("byteOffset", 0.0) + view.value("byteLength", 0.0);
+            const double buffer = NumberOr(view, "buffer", -1.0);
+            const double end = NumberOr(view, "byteOffset", 0.0) + NumberOr(view, "byteLength", 0.0);
             if (buffer >= 0 && buffer < static_cast<double>(bufferLengths.size()) &&
                 end > bufferLengths[static_cast<size_t>(buffer)]) {
                 return "buffer view " + std::to_string(v) + " runs past the end of its buffer";
