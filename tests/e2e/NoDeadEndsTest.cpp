@@ -63,6 +63,31 @@ protected:
         return nullptr;
     }
 
+    // A bot for one day that neither skips nor buys of its own accord.
+    static AutoPlayer::Options BotWithoutSkipsOrBuys()
+    {
+        AutoPlayer::Options options;
+        options.days = 1;
+        options.chances.skip = 0.0;
+        options.chances.buy = 0.0;
+        return options;
+    }
+
+    // With no video to be had (offline, or online with no fill), the bot plays the shop
+    // from its start to the grooming at the first chair, then lets go of the controls.
+    void PlayToTheGroomingWithNoVideo(bool offline, const AutoPlayer::Options& options, double budget)
+    {
+        steps.clear();
+        Device::SetSimulatedOffline(offline);
+        Ads::simulatedNetwork().setDefaultFillRate(offline ? 1.0f : 0.0f);
+        AutoPlayer bot(options);
+        bot.Attach(*engine);
+        Load(SceneTable::Shop.name);
+        PlayUntil(bot, [&] { return bot.stepName() == "groom with the tool"; }, budget);
+        ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
+        bot.Detach();
+    }
+
     // The customer the player picked, on the way to a chair.
     AICharacterControl* Picked() const
     {
@@ -142,19 +167,11 @@ TEST_F(NoDeadEnds, WhenTheSkipsVideoCannotShowTheCustomerCanBeLetGoUnpaid)
         SCOPED_TRACE(c.name);
         Restart();
         StoreOnDay(1);
-        steps.clear();
-        Device::SetSimulatedOffline(c.offline);
-        Ads::simulatedNetwork().setDefaultFillRate(c.offline ? 1.0f : 0.0f);
-        AutoPlayer::Options options;
-        options.days = 1;
-        options.chances.skip = 0.0;
-        options.chances.buy = 0.0;
-        AutoPlayer bot(options);
-        bot.Attach(*engine);
-        Load(SceneTable::Shop.name);
-        PlayUntil(bot, [&] { return bot.stepName() == "groom with the tool"; }, 200.0);
-        ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
-        bot.Detach();
+        const AutoPlayer::Options options = BotWithoutSkipsOrBuys();
+        PlayToTheGroomingWithNoVideo(c.offline, options, 200.0);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_NE(GameplayController::instance, nullptr);
         EXPECT_FALSE(Shown("LetGoBtn")) << "no video has failed yet";
 
@@ -206,19 +223,11 @@ TEST_F(NoDeadEnds, OnTheTutorialDayASkipWithNoVideoStillSkipsTheCustomer)
         SCOPED_TRACE(c.name);
         Restart();
         FreshStore();
-        steps.clear();
-        Device::SetSimulatedOffline(c.offline);
-        Ads::simulatedNetwork().setDefaultFillRate(c.offline ? 1.0f : 0.0f);
-        AutoPlayer::Options options;
-        options.days = 1;
-        options.chances.skip = 0.0;
-        options.chances.buy = 0.0;
-        AutoPlayer bot(options);
-        bot.Attach(*engine);
-        Load(SceneTable::Shop.name);
-        PlayUntil(bot, [&] { return bot.stepName() == "groom with the tool"; }, 300.0);
-        ASSERT_FALSE(bot.stuck()) << bot.stuckReport() << Road();
-        bot.Detach();
+        const AutoPlayer::Options options = BotWithoutSkipsOrBuys();
+        PlayToTheGroomingWithNoVideo(c.offline, options, 300.0);
+        if (HasFatalFailure()) {
+            return;
+        }
         WorkingAreaController* area = WorkingAreaController::instance;
         ASSERT_NE(area, nullptr);
         ASSERT_EQ(prefs.GetInt(PrefKeys::Tutorial), 0) << "still the tutorial day";
