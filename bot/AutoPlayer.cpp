@@ -143,10 +143,6 @@ constexpr double kGiveUpGrooming = 20.0;
 // A number read off the screen, in cents.
 int ShownCents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
-bool Shown(std::string_view objectName) { return BotEyes::Find(objectName) != nullptr; }
-
-// A regular day: the HUD shows the day's number (the tutorial day hides it).
-bool RegularDay() { return Shown(UiNames::DayPopup); }
 
 // The variant buttons of the tool bar are "Choice0", "Choice1", ...
 bool IsChoice(std::string_view name, int index)
@@ -237,8 +233,8 @@ bool Waiting(const AICharacterControl& customer) { return customer.stage == Visi
 struct BotStepActs {
     static bool Always(AutoPlayer&, const BotStep&) { return true; }
     static bool AdOnScreen(AutoPlayer&, const BotStep&) { return BotEyes::Covered(); }
-    static bool ButtonShown(AutoPlayer&, const BotStep& step) { return BotEyes::ShownButton(step.button) != nullptr; }
-    static bool ObjectShown(AutoPlayer&, const BotStep& step) { return Shown(step.button); }
+    static bool ButtonShown(AutoPlayer& bot, const BotStep& step) { return bot.screen_.Tappable(step.button) != nullptr; }
+    static bool ObjectShown(AutoPlayer& bot, const BotStep& step) { return bot.screen_.UiShows(step.button); }
     static bool NotInsideYet(AutoPlayer& bot, const BotStep&) { return !bot.enteredShop_ && BotEyes::Player(); }
     static bool PlayerShown(AutoPlayer&, const BotStep&) { return BotEyes::Player() != nullptr; }
     static bool Working(AutoPlayer&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
@@ -253,12 +249,12 @@ struct BotStepActs {
     // a while (counted again from a skip that no video came for).
     static bool GroomingStalls(AutoPlayer& bot, const BotStep& step)
     {
-        if (BotEyes::WorkingView() == nullptr || BotEyes::ShownButton(step.button) == nullptr) {
+        if (BotEyes::WorkingView() == nullptr || bot.screen_.Tappable(step.button) == nullptr) {
             return false;
         }
         if (!bot.skipDecided_) {
             bot.skipDecided_ = true;
-            bot.skipThisOne_ = RegularDay() && bot.Decide(AutoPlayer::Choice::Skip);
+            bot.skipThisOne_ = bot.regularDay_ && bot.Decide(AutoPlayer::Choice::Skip);
         }
         return bot.skipThisOne_ || bot.now_ - std::max(bot.lastPercentAt_, bot.skipCameToNothingAt_) > kGiveUpGrooming;
     }
@@ -266,13 +262,13 @@ struct BotStepActs {
     // popup is still up.
     static bool SkipCameToNothing(AutoPlayer& bot, const BotStep& step)
     {
-        return bot.skipVideoAsked_ && BotEyes::ShownButton(step.button) != nullptr;
+        return bot.skipVideoAsked_ && bot.screen_.Tappable(step.button) != nullptr;
     }
     // The skip's video did not play and the bot skipped because it could not finish (not
     // by a whim of the seed): the customer is let go, unpaid.
     static bool NoWayButLettingGo(AutoPlayer& bot, const BotStep& step)
     {
-        return bot.skipVideoAsked_ && !bot.skipThisOne_ && BotEyes::ShownButton(step.button) != nullptr;
+        return bot.skipVideoAsked_ && !bot.skipThisOne_ && bot.screen_.Tappable(step.button) != nullptr;
     }
     // Once a customer sits, the bot may (as the seed has it) buy one locked variant on the
     // tool's bar that its cash pays for; then it takes the variant it uncovered.
@@ -305,15 +301,15 @@ struct BotStepActs {
     {
         return BotEyes::RegisterView() != nullptr && BotEyes::Tagged(CashRegisterHandler::kPaymentTag) != nullptr;
     }
-    static bool RegisterEmpty(AutoPlayer&, const BotStep&)
+    static bool RegisterEmpty(AutoPlayer& bot, const BotStep&)
     {
         const CashRegisterHandler* counter = BotEyes::RegisterView();
-        return counter != nullptr && counter->CharactersInRegister.empty() && BotEyes::ShownButton(UiNames::ExitCashRegister);
+        return counter != nullptr && counter->CharactersInRegister.empty() && bot.screen_.Tappable(UiNames::ExitCashRegister);
     }
-    static bool RegisterButtonShown(AutoPlayer&, const BotStep&)
+    static bool RegisterButtonShown(AutoPlayer& bot, const BotStep&)
     {
         const CashRegisterHandler* counter = BotEyes::Register();
-        return BotEyes::Player() && Shown(UiNames::EnterCashRegister) && counter && !counter->CharactersInRegister.empty();
+        return BotEyes::Player() && bot.screen_.UiShows(UiNames::EnterCashRegister) && counter && !counter->CharactersInRegister.empty();
     }
     static bool SomeoneQueues(AutoPlayer&, const BotStep&)
     {
@@ -385,7 +381,7 @@ struct BotStepActs {
     static void WaitForCustomers(AutoPlayer& bot, const BotStep&)
     {
         bot.hands_.LetGo();
-        if (bot.settingsDecided_ && (bot.cashOfferDecided_ || !RegularDay())) {
+        if (bot.settingsDecided_ && (bot.cashOfferDecided_ || !bot.regularDay_)) {
             return;
         }
         if (!bot.ReadyToTap(kRetapAfter)) {
@@ -431,7 +427,7 @@ struct BotStepActs {
         using Doubling = AutoPlayer::Doubling;
         switch (bot.doubling_) {
         case Doubling::Undecided:
-            bot.doubling_ = BotEyes::ShownButton(UiNames::DoubleCashBtn) != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
+            bot.doubling_ = bot.screen_.Tappable(UiNames::DoubleCashBtn) != nullptr && bot.Decide(AutoPlayer::Choice::DoubleCash)
                                 ? Doubling::Wanted
                                 : Doubling::Settled;
             return false;
@@ -444,7 +440,7 @@ struct BotStepActs {
             }
             return false;
         case Doubling::Asked:
-            if (BotEyes::ShownButton(UiNames::DoubleCashBtn) != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
+            if (bot.screen_.Tappable(UiNames::DoubleCashBtn) != nullptr && bot.now_ - bot.doublingAskedAt_ < kAdAnswerSeconds) {
                 return false;
             }
             bot.doubling_ = Doubling::Settled;
@@ -506,7 +502,7 @@ struct BotStepActs {
             return;
         }
         const bool facing = bot.FaceTowards(seated.position() + Vector3{0.0f, kSeatedChest, 0.0f}, true);
-        if (facing && Shown(UiNames::InteractButton) && bot.ReadyToTap(kRetapAfter)) {
+        if (facing && bot.screen_.UiShows(UiNames::InteractButton) && bot.ReadyToTap(kRetapAfter)) {
             bot.hands_.PressButton("Interact");
         }
     }
@@ -752,7 +748,7 @@ struct BotStepActs {
             bot.hands_.LetGo();
             return;
         }
-        if (const std::string* percent = BotEyes::LabelText(UiNames::PercentagePill, UiNames::PercentageText);
+        if (const std::string* percent = bot.screen_.Label(UiNames::PercentagePill, UiNames::PercentageText);
             percent != nullptr && *percent != bot.lastPercentage_) {
             bot.lastPercentage_ = *percent;
             bot.lastPercentAt_ = bot.now_;
@@ -979,8 +975,8 @@ struct BotStepActs {
     // OK once the counted amount matches, UNDO when it went over.
     static void CountTheChange(AutoPlayer& bot, const BotStep&)
     {
-        const auto change = BotEyes::LabelNumber(UiNames::CashScreen, UiNames::CashReturn);
-        const auto counted = BotEyes::LabelNumber(UiNames::CashScreen, UiNames::CashGiving);
+        const auto change = bot.screen_.Number(UiNames::CashScreen, UiNames::CashReturn);
+        const auto counted = bot.screen_.Number(UiNames::CashScreen, UiNames::CashGiving);
         if (!change || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
@@ -1008,7 +1004,7 @@ struct BotStepActs {
     // Reads the amount due on the terminal and types it; OK once the display shows it.
     static void TypeTheAmount(AutoPlayer& bot, const BotStep&)
     {
-        const auto due = BotEyes::LabelNumber(UiNames::CardScreen, UiNames::CardScreenText);
+        const auto due = bot.screen_.Number(UiNames::CardScreen, UiNames::CardScreenText);
         if (!due || !bot.ReadyToTap(kNextKeyAfter)) {
             return;
         }
@@ -1023,7 +1019,7 @@ struct BotStepActs {
             wanted.remove_suffix(1);
         }
         // The display shows what was keyed followed by " $" ("0$" before the first key).
-        const std::string* display = BotEyes::LabelText(UiNames::CardScreen, UiNames::CardText);
+        const std::string* display = bot.screen_.Label(UiNames::CardScreen, UiNames::CardText);
         std::string_view typed = display != nullptr ? std::string_view(*display) : std::string_view{};
         while (!typed.empty() && (typed.back() == '$' || typed.back() == ' ')) {
             typed.remove_suffix(1);
@@ -1222,6 +1218,7 @@ void AutoPlayer::Tick()
     struct LookEnds {
         ~LookEnds() { BotEyes::Forget(); }
     } lookEnds;
+    screen_.Build();
     if (BotEyes::SceneName() != scene_) {
         scene_ = BotEyes::SceneName();
         enteredShop_ = false;
@@ -1236,6 +1233,11 @@ void AutoPlayer::Tick()
         ForgetTheCustomer();
         MarkProgress();
     }
+    // What the HUD showed last, while it showed: the close-up and the register hide it.
+    if (const std::optional<double> cash = screen_.Number(UiNames::CashPanel, UiNames::CashText)) {
+        cashSeen_ = *cash;
+        regularDay_ = screen_.UiShows(UiNames::DayPopup);
+    }
     // A customer in the chair: the grooming starts from nothing.
     const bool working = BotEyes::WorkingView() != nullptr;
     if (working && !wasWorking_) {
@@ -1247,7 +1249,7 @@ void AutoPlayer::Tick()
         turningHead_ = false;
         ForgetTheCustomer();
         // The HUD's cash, as the player last saw it: the working view hides the HUD.
-        cashAtChair_ = BotEyes::LabelNumber(UiNames::CashPanel, UiNames::CashText).value_or(0.0);
+        cashAtChair_ = cashSeen_;
     }
     wasWorking_ = working;
     // A picked customer queuing at the register or on the way out is no longer the bot's
@@ -1291,7 +1293,7 @@ void AutoPlayer::WatchScreen()
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kWatched{{
         {UiNames::CashPanel, UiNames::CashText}, {UiNames::DialogueHolder, UiNames::DialogueTask}, {UiNames::CashScreen, UiNames::CashGiving}, {UiNames::CardScreen, UiNames::CardText}}};
     for (std::size_t i = 0; i < kWatched.size(); ++i) {
-        const std::string* shown = BotEyes::LabelText(kWatched[i].first, kWatched[i].second);
+        const std::string* shown = screen_.Label(kWatched[i].first, kWatched[i].second);
         const std::string_view text = shown != nullptr ? std::string_view(*shown) : std::string_view{};
         if (text != watchedLabels_[i]) {
             watchedLabels_[i] = text; // reuses the string's room unless the label grew
@@ -1356,8 +1358,8 @@ bool AutoPlayer::Unanswered(const BotStep& step) const { return &step == unanswe
 
 void AutoPlayer::TapButton(std::string_view name)
 {
-    if (Button* button = BotEyes::ShownButton(name)) {
-        hands_.Tap(BotEyes::ScreenPlace(*button));
+    if (const ScreenView::ShownButton* button = screen_.Tappable(name)) {
+        hands_.Tap(button->centre());
     }
 }
 
@@ -1517,8 +1519,8 @@ void AutoPlayer::WalkToChair(bool stepUp)
 void AutoPlayer::ReadDayEnd()
 {
     ++daysFinished_;
-    customersServed_ += static_cast<int>(BotEyes::LabelNumber(UiNames::CustomersRow, UiNames::ResultAmount).value_or(0.0));
-    cashEarned_ += BotEyes::LabelNumber(UiNames::EarnedRow, UiNames::ResultAmount).value_or(0.0);
+    customersServed_ += static_cast<int>(screen_.Number(UiNames::CustomersRow, UiNames::ResultAmount).value_or(0.0));
+    cashEarned_ += screen_.Number(UiNames::EarnedRow, UiNames::ResultAmount).value_or(0.0);
     MarkProgress();
 }
 

@@ -10,6 +10,7 @@
 #include "bot/BotHands.h"
 #include "bot/HeadTurn.h"
 #include "bot/MaskPainting.h"
+#include "bot/ScreenView.h"
 #include "platform/math/Vector3.h"
 #include "platform/nav/NavMeshPath.h"
 
@@ -116,6 +117,9 @@ private:
     void ForgetTheCustomer();
 
     Options options_;
+    ScreenView screen_; // this frame's screen
+    double cashSeen_ = 0.0;   // the HUD's cash, as last shown
+    bool regularDay_ = false; // the HUD shows the day's number (the tutorial day hides it)
     std::mt19937_64 choices_;  // reaction times and which customer to pick
     std::array<std::mt19937_64, kChoiceKinds> decisions_;
     BotHands hands_;
