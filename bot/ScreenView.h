@@ -52,7 +52,7 @@ public:
         const Renderer* renderer = nullptr;
         const GameObject* object = nullptr;
         std::string_view name;
-        Vector3 world;
+        Vector3 world;        // the middle of what it draws
         bool inView = false;  // in front of the full-screen view's camera and in its frame
         Vector2 at;           // where the full-screen view shows it (screen pixels)
         bool inInset = false; // inside the inset's frame on screen
@@ -80,8 +80,9 @@ public:
 
     // Gathered on the first ask in a frame: most frames need no renderer at all.
     const std::vector<Drawn>& drawn() const;
-    // The first drawn object of that name, or null.
-    const Drawn* DrawnNamed(std::string_view name) const;
+    // The first drawn object of that name that the full-screen view shows; looks at the
+    // renderers directly, without gathering them all.
+    std::optional<Drawn> DrawnInView(std::string_view name) const;
     // The colour of a drawn object's first material, as it is drawn.
     static std::optional<Color> ColourOf(const Drawn& drawn);
 
@@ -129,6 +130,7 @@ private:
     void SeeUi();
     void SeeCameras();
     void SeeRenderers() const;
+    Drawn See(const Renderer& renderer) const;
 
     std::uint64_t gatheredAt_ = 0;
     std::vector<UiNode> nodes_;
