@@ -60,6 +60,8 @@ ScreenView::ScreenView()
     buttonNodes_.reserve(256);
     texts_.reserve(512);
     textNodes_.reserve(512);
+    graphicNodes_.reserve(2048);
+    graphicColours_.reserve(2048);
     drawn_.reserve(4096);
 }
 
@@ -149,6 +151,8 @@ void ScreenView::SeeUi()
     buttonNodes_.clear();
     texts_.clear();
     textNodes_.clear();
+    graphicNodes_.clear();
+    graphicColours_.clear();
     for (const UiRoot& root : roots_) {
         if (!root.canvas->isActiveAndEnabled()) {
             continue;
@@ -185,6 +189,9 @@ void ScreenView::SeeUi()
                 const float alpha = node.graphic->color.a * seen.alpha;
                 if (alpha > 0.0f) {
                     drawnNodes_[static_cast<std::size_t>(i)] = 1;
+                    graphicNodes_.push_back(i);
+                    graphicColours_.push_back(node.graphic->color);
+                    graphicColours_.back().a = alpha;
                     if (node.text != nullptr) {
                         texts_.push_back({node.text, node.object->name(), rect, node.graphic->color});
                         texts_.back().colour.a = alpha;
@@ -337,6 +344,21 @@ std::optional<double> ScreenView::Number(std::string_view holder, std::string_vi
     char* end = nullptr;
     const double value = std::strtod(text->c_str(), &end);
     return end != text->c_str() ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<Color> ScreenView::Colour(std::string_view holder, std::string_view name) const
+{
+    for (std::size_t g = 0; g < graphicNodes_.size(); ++g) {
+        if (nodes_[static_cast<std::size_t>(graphicNodes_[g])].object->name() != name) {
+            continue;
+        }
+        for (int n = graphicNodes_[g]; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
+            if (nodes_[static_cast<std::size_t>(n)].object->name() == holder) {
+                return graphicColours_[g];
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 bool ScreenView::UiShows(std::string_view name) const

@@ -74,6 +74,9 @@ public:
     // The number at the start of that label ("12.5 $", "3"), if it starts with one.
     std::optional<double> Number(std::string_view holder, std::string_view label) const;
     const std::vector<ShownText>& texts() const { return texts_; }
+    // The colour, as drawn, of the first graphic named `name` drawn under an object named
+    // `holder` (a swatch, a chip), or nothing.
+    std::optional<Color> Colour(std::string_view holder, std::string_view name) const;
     // Whether anything drawn on the UI (a panel, an image, a text) carries this name or
     // lies under an object of this name.
     bool UiShows(std::string_view name) const;
@@ -140,6 +143,8 @@ private:
     std::vector<HitArea> hits_;
     std::vector<char> listed_;     // per node: its button is in buttons_ this frame
     std::vector<char> drawnNodes_; // per node: its graphic is drawn this frame
+    std::vector<int> graphicNodes_; // the nodes drawn this frame, in draw order
+    std::vector<Color> graphicColours_;
     std::vector<ShownButton> buttons_;
     std::vector<int> buttonNodes_;
     std::vector<ShownText> texts_;
