@@ -24,7 +24,7 @@ public:
     Text* count = nullptr;
     RectTransform* marker = nullptr;   // anchored at its canvas's lower left
     CanvasGroup* markerFade = nullptr;
-    float headHeight = 2.05f;          // metres above a standing customer's feet: over the head
+    float headHeight = 1.9f;           // metres above a standing customer's feet: just over the head
 
     void LateUpdate() override;
 
