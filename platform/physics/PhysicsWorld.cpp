@@ -196,6 +196,57 @@ public:
     }
 };
 
+// Bullet works out every object's box afresh on each step, and most of a shop's stand
+// still. A still object's box changes only where the sync places it (MoveStill works it
+// out then), and a parked one (user index -1) pairs with nothing: the step works out the
+// movers' boxes alone and only tells the broadphase the others are still there.
+class MoversWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override
+    {
+        auto& broadphase = static_cast<btDbvtBroadphase&>(*m_broadphasePairCache);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isStaticObject() && object->getUserIndex() >= 0) {
+                updateSingleAabb(object);
+            } else if (auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle())) {
+                KeepInTheCurrentStage(broadphase, *proxy);
+            }
+        }
+    }
+
+private:
+    // What the broadphase's setAabb does for a box that did not change: the proxy joins the
+    // current stage. A proxy left out of it for two steps moves to the broadphase's tree of
+    // fixed things, and that move (and the one back once it moves) makes tree nodes.
+    static void KeepInTheCurrentStage(btDbvtBroadphase& broadphase, btDbvtProxy& proxy)
+    {
+        const int current = broadphase.m_stageCurrent;
+        if (proxy.stage == current || proxy.stage == btDbvtBroadphase::STAGECOUNT) {
+            return;
+        }
+        btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
+        if (proxy.links[0] != nullptr) {
+            proxy.links[0]->links[1] = proxy.links[1];
+        } else {
+            from = proxy.links[1];
+        }
+        if (proxy.links[1] != nullptr) {
+            proxy.links[1]->links[0] = proxy.links[0];
+        }
+        btDbvtProxy*& to = broadphase.m_stageRoots[current];
+        proxy.links[0] = nullptr;
+        proxy.links[1] = to;
+        if (to != nullptr) {
+            to->links[0] = &proxy;
+        }
+        to = &proxy;
+        proxy.stage = current;
+    }
+};
+
 struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Engine* engine = nullptr;
     std::uint64_t id = 0;
@@ -203,7 +254,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     SlotDispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     ReservedSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    MoversWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
