@@ -51,7 +51,9 @@
 #include "scenes/FrontendLook.h"
 #include "scenes/grooming/CutHairFall.h"
 #include "scenes/grooming/GroomHead.h"
+#include "scenes/grooming/RazorWipe.h"
 #include "scenes/grooming/ReferenceInset.h"
+#include "scenes/grooming/ShavingFoam.h"
 #include "scenes/grooming/PercentBar.h"
 #include "scenes/grooming/ShowerSplash.h"
 #include "scenes/grooming/ShownTogether.h"
@@ -163,8 +165,9 @@ void SetLayerDeep(Transform& root, int layer)
     }
 }
 
-// A chair model's styles: the pieces each must remove and keep, shown before and after.
-void FillChairStyles(StyleHandler& styles, const GroomHead& head, const std::vector<StyleEntry>& table)
+// A chair model's styles: the pieces each must remove and keep, shown before and after;
+// a shave starts under the lather.
+void FillChairStyles(StyleHandler& styles, const GroomHead& head, const std::vector<StyleEntry>& table, GameObject& lather)
 {
     for (std::size_t s = 0; s < table.size(); ++s) {
         const StyleEntry& entry = table[s];
@@ -175,6 +178,9 @@ void FillChairStyles(StyleHandler& styles, const GroomHead& head, const std::vec
         style.RequiredHairToColor.clear();
         style.ObjectsToActive = GroupsOf(head, entry.before);
         style.ObjectsToActiveAfter = GroupsOf(head, entry.after);
+        if (entry.tool == static_cast<int>(SelectedTool::RazorTool)) {
+            style.ObjectsToActive.push_back(&lather);
+        }
         style.Removeable = PiecesOf(head, entry.remove);
         style.UnRemoveable = PiecesOf(head, entry.keep);
     }
@@ -639,7 +645,9 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         seat.ThickCharacterHead = head.collider;
         seat.FatFaceMask = head.mask;
         seat.groomedHead = head.root->GetComponent<GroomedHead>();
-        FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles);
+        ShavingFoam& lather = AddShavingFoam(scene, head);
+        lather.Listen(area);
+        FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles, lather.gameObject());
         // Aimed a little over the head's centre, so the head sits in the free band under
         // the percentage at the top, clear of the banner at the bottom.
         GameObject& follow = scene.CreateGameObject("SeatFollowPoint", &head.root->transform());
@@ -714,6 +722,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     Part(scene, razor.body->transform(), "RazorTang", PrimitiveType::Cube, {0, 0.055f, 0.006f}, {0.012f, 0.035f, 0.003f}, steel);
     Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.058f, 0.016f, 0.0025f}, steel);
     Part(scene, razor.contact->transform(), "RazorSpine", PrimitiveType::Cube, {0, 0.008f, 0}, {0.058f, 0.004f, 0.005f}, dark);
+    razor.contact->AddComponent<RazorWipe>();
     area.Razor = razor.root;
     area.RazorObject = &razor.body->transform().GetChild(0).gameObject();
 

@@ -42,6 +42,7 @@
 #include "platform/ui/Text.h"
 #include "base/PhysicsLayers.h"
 #include "scenes/grooming/GroomHead.h"
+#include "scenes/grooming/ShavingFoam.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -370,6 +371,84 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
         Run(7.0);
         RunUntil([] { return !Input::IsCovered(); }, 60.0);
     }
+}
+
+// A shave starts under lather over the whole beard; a razor drag across the chin wipes
+// it along the stroke, with the beard under it, and leaves it wherever the razor did not
+// go; the next shave customer is lathered afresh, and the lather goes with the work.
+TEST_F(ShopGroomingTest, ARazorStrokeWipesTheLatherAlongItAndNowhereElse)
+{
+    OpenShop();
+    auto* foam = area->CharacterOnSeat[0]->GetComponentInChildren<ShavingFoam>(true);
+    ASSERT_NE(foam, nullptr) << "the chair's head carries lather";
+    SeatCustomer(0); // Beard Trim
+    Step();
+    EXPECT_FALSE(foam->gameObject().activeInHierarchy()) << "a beard trim shows the beard, not lather";
+    area->deActiveCharacterFromSeat(0);
+    SeatCustomer(1); // Clean Shave
+    WalkIntoTheSeat();
+    ASSERT_TRUE(area->isWorking);
+    Press(UiNames::ReferenceCloseBtn);
+    Step();
+    ASSERT_TRUE(foam->gameObject().activeInHierarchy()) << "a shave shows its lather";
+    const Style& wanted = area->SeatedStyle()->selected();
+    EXPECT_GT(foam->Left(), 0.99f);
+    for (const RemoveBeard* piece : wanted.Removeable) {
+        EXPECT_GT(foam->CoverNear(piece->transform().position(), 0.006f), 0.9f) << piece->gameObject().name() << " shows through";
+    }
+
+    // A stroke across the chin, on the skin, from the customer's right to left.
+    const Transform& skin = area->SeatedSeat()->ThickCharacterHead->transform();
+    std::vector<Vector3> stroke;
+    for (float x = -0.035f; x <= 0.0351f; x += 0.005f) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray{skin.TransformPoint({x, -0.1f, 0.3f}), skin.TransformDirection({0, 0, -1})}, hit, 1.0f,
+                                     1u << PhysicsLayers::Head));
+        stroke.push_back(skin.InverseTransformPoint(hit.point));
+    }
+    auto world = [&](Vector3 local) { return skin.TransformPoint(local); };
+    FacePoint(world(stroke[stroke.size() / 2]));
+    std::vector<Vector3> path;
+    for (const Vector3& local : stroke) {
+        path.push_back(world(local));
+    }
+    DragOnHead(path, 6);
+
+    auto fromStroke = [&](Vector3 at) {
+        float nearest = 1e9f;
+        for (const Vector3& local : stroke) {
+            nearest = std::min(nearest, Vector3::Distance(world(local), at));
+        }
+        return nearest;
+    };
+    // The middle of the stroke, where the razor passed on its way and did not only lag.
+    for (std::size_t i = 2; i + 2 < stroke.size(); ++i) {
+        EXPECT_LT(foam->CoverNear(world(stroke[i]), 0.006f), 0.05f) << "lather left on the stroke at point " << i;
+    }
+    int wipedAway = 0, keptAway = 0;
+    for (const RemoveBeard* piece : wanted.Removeable) {
+        const Vector3 at = piece->transform().position();
+        if (fromStroke(at) > 0.045f) {
+            ++keptAway;
+            EXPECT_GT(foam->CoverNear(at, 0.006f), 0.9f) << piece->gameObject().name() << " lost its lather far from the stroke";
+            EXPECT_FALSE(piece->isChecked);
+        } else if (piece->isChecked) {
+            ++wipedAway;
+            EXPECT_LT(foam->CoverNear(at, 0.004f), 0.05f) << piece->gameObject().name() << " was cut under its lather";
+        }
+    }
+    EXPECT_GT(keptAway, 10);
+    EXPECT_GT(wipedAway, 3) << "the stroke cut the chin's beard";
+    EXPECT_LT(foam->Left(), 0.95f);
+
+    // Done: the lather goes; the next shave customer wears it whole.
+    area->CharacterDone(true);
+    Step();
+    EXPECT_FALSE(foam->gameObject().activeInHierarchy());
+    SeatCustomer(1);
+    Step();
+    EXPECT_TRUE(foam->gameObject().activeInHierarchy());
+    EXPECT_GT(foam->Left(), 0.99f);
 }
 
 // Customers made as the day makes them, seated in the chair: a colouring customer wants
