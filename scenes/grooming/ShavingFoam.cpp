@@ -56,50 +56,32 @@ struct SkinHit {
     Vector3 normal;
 };
 
-// Where the ray from outside the head towards its centre first meets the shell.
-SkinHit CastInward(const Mesh& shell, const std::vector<std::uint32_t>& candidates, Vector3 centre, Vector3 direction)
+// Where the ray from outside the head towards its centre meets triangle t of the shell:
+// how far along the ray, 0 for a miss.
+float Meet(const Mesh& shell, std::uint32_t t, Vector3 origin, Vector3 ray, float& u, float& w)
 {
-    const Vector3 origin = centre + direction * 0.4f;
-    const Vector3 ray = -direction;
     const auto& v = shell.vertices();
-    const auto& n = shell.normals();
     const auto& tris = shell.triangles();
-    SkinHit best;
-    float nearest = 1e9f;
-    for (std::uint32_t t : candidates) {
-        const std::uint32_t i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
-        const Vector3 e1 = v[i1] - v[i0];
-        const Vector3 e2 = v[i2] - v[i0];
-        const Vector3 p = Vector3::Cross(ray, e2);
-        const float det = Vector3::Dot(e1, p);
-        if (std::fabs(det) < 1e-12f) {
-            continue;
-        }
-        const float inv = 1.0f / det;
-        const Vector3 s = origin - v[i0];
-        const float u = Vector3::Dot(s, p) * inv;
-        if (u < 0.0f || u > 1.0f) {
-            continue;
-        }
-        const Vector3 q = Vector3::Cross(s, e1);
-        const float w = Vector3::Dot(ray, q) * inv;
-        if (w < 0.0f || u + w > 1.0f) {
-            continue;
-        }
-        const float along = Vector3::Dot(e2, q) * inv;
-        if (along <= 0.0f || along >= nearest) {
-            continue;
-        }
-        nearest = along;
-        best.hit = true;
-        best.point = origin + ray * along;
-        Vector3 normal = n.size() == v.size() ? n[i0] * (1.0f - u - w) + n[i1] * u + n[i2] * w : Vector3::Cross(e1, e2);
-        if (Vector3::Dot(normal, direction) < 0.0f) {
-            normal = -normal;
-        }
-        best.normal = normal.normalized();
+    const Vector3 a = v[tris[t]];
+    const Vector3 e1 = v[tris[t + 1]] - a;
+    const Vector3 e2 = v[tris[t + 2]] - a;
+    const Vector3 p = Vector3::Cross(ray, e2);
+    const float det = Vector3::Dot(e1, p);
+    if (std::fabs(det) < 1e-12f) {
+        return 0.0f;
     }
-    return best;
+    const float inv = 1.0f / det;
+    const Vector3 s = origin - a;
+    u = Vector3::Dot(s, p) * inv;
+    if (u < 0.0f || u > 1.0f) {
+        return 0.0f;
+    }
+    const Vector3 q = Vector3::Cross(s, e1);
+    w = Vector3::Dot(ray, q) * inv;
+    if (w < 0.0f || u + w > 1.0f) {
+        return 0.0f;
+    }
+    return std::max(Vector3::Dot(e2, q) * inv, 0.0f);
 }
 
 Vector3 Direction(float around, float up)
@@ -256,27 +238,55 @@ ShavingFoam& AddShavingFoam(Scene& scene, const GroomHead& head)
         up0 = std::min(up0, Up(d)), up1 = std::max(up1, Up(d));
     }
     around0 -= kMarginAngle, around1 += kMarginAngle, up0 -= kMarginAngle, up1 += kMarginAngle;
-    std::vector<std::uint32_t> candidates;
-    const auto& tris = skin.triangles();
-    for (std::uint32_t t = 0; t + 2 < tris.size(); t += 3) {
-        const Vector3 d = (skin.vertices()[tris[t]] + skin.vertices()[tris[t + 1]] + skin.vertices()[tris[t + 2]]) / 3.0f - centre;
-        const float a = Around(d), u = Up(d);
-        if (a > around0 - kMarginAngle && a < around1 + kMarginAngle && u > up0 - kMarginAngle && u < up1 + kMarginAngle) {
-            candidates.push_back(t);
-        }
-    }
-
     constexpr int kStride = kColumns + 1;
     std::vector<SkinHit> grid(static_cast<std::size_t>(kStride * (kRows + 1)));
-    std::vector<float> weights(grid.size(), 0.0f);
-    for (int r = 0; r <= kRows; ++r) {
-        for (int c = 0; c <= kColumns; ++c) {
-            const float a = around0 + (around1 - around0) * static_cast<float>(c) / kColumns;
-            const float u = up0 + (up1 - up0) * static_cast<float>(r) / kRows;
-            const std::size_t at = static_cast<std::size_t>(r * kStride + c);
-            grid[at] = CastInward(skin, candidates, centre, Direction(a, u));
-            weights[at] = grid[at].hit ? weight(grid[at].point) : 0.0f;
+    std::vector<float> nearest(grid.size(), 1e9f);
+    const float perColumn = (around1 - around0) / kColumns;
+    const float perRow = (up1 - up0) / kRows;
+    auto directionAt = [&](int r, int c) { return Direction(around0 + perColumn * static_cast<float>(c), up0 + perRow * static_cast<float>(r)); };
+    // Each triangle is tested only against the rays whose angles it spans: the cost of a
+    // load follows the shell's triangles, not their product with the grid.
+    const auto& v = skin.vertices();
+    const auto& n = skin.normals();
+    const auto& tris = skin.triangles();
+    for (std::uint32_t t = 0; t + 2 < tris.size(); t += 3) {
+        float a0 = 1e9f, a1 = -1e9f, u0 = 1e9f, u1 = -1e9f;
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 d = v[tris[t + k]] - centre;
+            a0 = std::min(a0, Around(d)), a1 = std::max(a1, Around(d));
+            u0 = std::min(u0, Up(d)), u1 = std::max(u1, Up(d));
         }
+        if (a1 - a0 > Mathf::PI || a1 < around0 || a0 > around1 || u1 < up0 || u0 > up1) {
+            continue; // behind the head, where the angle wraps, or off the lather's span
+        }
+        const int c0 = std::max(0, static_cast<int>(std::floor((a0 - around0) / perColumn)));
+        const int c1 = std::min(kColumns, static_cast<int>(std::ceil((a1 - around0) / perColumn)));
+        const int r0 = std::max(0, static_cast<int>(std::floor((u0 - up0) / perRow)));
+        const int r1 = std::min(kRows, static_cast<int>(std::ceil((u1 - up0) / perRow)));
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const Vector3 direction = directionAt(r, c);
+                const Vector3 origin = centre + direction * 0.4f;
+                float u = 0.0f, w = 0.0f;
+                const float along = Meet(skin, t, origin, -direction, u, w);
+                const std::size_t at = static_cast<std::size_t>(r * kStride + c);
+                if (along <= 0.0f || along >= nearest[at]) {
+                    continue;
+                }
+                nearest[at] = along;
+                SkinHit& hit = grid[at];
+                hit.hit = true;
+                hit.point = origin - direction * along;
+                const std::uint32_t i0 = tris[t], i1 = tris[t + 1], i2 = tris[t + 2];
+                Vector3 normal = n.size() == v.size() ? n[i0] * (1.0f - u - w) + n[i1] * u + n[i2] * w
+                                                      : Vector3::Cross(v[i1] - v[i0], v[i2] - v[i0]);
+                hit.normal = (Vector3::Dot(normal, direction) < 0.0f ? -normal : normal).normalized();
+            }
+        }
+    }
+    std::vector<float> weights(grid.size(), 0.0f);
+    for (std::size_t at = 0; at < grid.size(); ++at) {
+        weights[at] = grid[at].hit ? weight(grid[at].point) : 0.0f;
     }
 
     std::vector<Vector3> lather, onSkin;
