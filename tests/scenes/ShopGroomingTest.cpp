@@ -553,6 +553,70 @@ TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
     EXPECT_TRUE(Shown("UnlockCarbon"));
 }
 
+// Each razor and trimmer skin, chosen on the variant bar, looks its own way beyond its
+// colour: any two differ in at least two of body colour, body pattern, finish and trim,
+// and the trim parts follow the choice.
+TEST_F(ShopGroomingTest, EachToolSkinChosenOnTheBarHasALookOfItsOwn)
+{
+    for (const char* key : {"UnlockRazorGold", "UnlockRazorCarbon", "UnlockTrimmerRuby", "UnlockTrimmerChrome"}) {
+        prefs.SetInt(key, 1);
+    }
+    OpenShop();
+    struct ToolCase {
+        int style;
+        const char* tool;
+        std::vector<GameObject*> WorkingAreaController::*marks;
+        GameObject* WorkingAreaController::*body;
+        std::vector<Renderer*> WorkingAreaController::*trim;
+    };
+    const ToolCase cases[] = {
+        {1, "razor", &WorkingAreaController::RazorSelected, &WorkingAreaController::RazorObject, &WorkingAreaController::RazorTrimParts},
+        {0, "trimmer", &WorkingAreaController::TrimmerSelected, &WorkingAreaController::TrimmerObject,
+         &WorkingAreaController::TrimmerTrimParts},
+    };
+    for (const ToolCase& c : cases) {
+        SCOPED_TRACE(c.tool);
+        SeatCustomer(c.style);
+        WalkIntoTheSeat();
+        ASSERT_TRUE(area->isWorking);
+        Press(UiNames::ReferenceCloseBtn);
+        Step();
+        struct Look {
+            Color color;
+            std::vector<std::uint8_t> pattern;
+            float gloss;
+            Color trim;
+        };
+        std::vector<Look> looks;
+        for (std::size_t i = 0; i < (area->*c.marks).size(); ++i) {
+            ASSERT_TRUE(ChoiceOf(area->*c.marks, static_cast<int>(i)).Press());
+            Step();
+            const Material& body = *(area->*c.body)->GetComponent<Renderer>()->sharedMaterial();
+            const auto* texture = dynamic_cast<const Texture2D*>(body.mainTexture());
+            ASSERT_FALSE((area->*c.trim).empty());
+            const Color trim = (area->*c.trim)[0]->sharedMaterial()->color();
+            for (const Renderer* part : area->*c.trim) {
+                EXPECT_EQ(part->sharedMaterial()->color(), trim) << "every trim part wears the skin's trim";
+            }
+            looks.push_back({body.color(), texture != nullptr ? texture->pixels() : std::vector<std::uint8_t>{},
+                             body.GetFloat("_Glossiness"), trim});
+        }
+        ASSERT_EQ(looks.size(), 3u);
+        for (std::size_t a = 0; a < looks.size(); ++a) {
+            for (std::size_t b = a + 1; b < looks.size(); ++b) {
+                const Look& x = looks[a];
+                const Look& y = looks[b];
+                const int differences = (x.color != y.color) + (x.pattern != y.pattern) + (x.gloss != y.gloss) + (x.trim != y.trim);
+                EXPECT_GE(differences, 2) << "skins " << a << " and " << b << " are a recolour of each other";
+            }
+        }
+        area->CharacterDone(true);
+        Step();
+    }
+    WorkingAreaController::selectedRazorValue = 0;
+    WorkingAreaController::selectedTrimmerValue = 0;
+}
+
 // Brushing the whole mask: for each texel the close-up camera turns (within its pitch
 // limits) to look at the head where that texel lies, and the brush goes where the view
 // meets the head, as a drag puts it. Nothing of the mask may be out of the brush's reach.
