@@ -77,6 +77,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, HeadUse use)
     // The shell is the customer's own head in shape: the tools glide over it while the
     // customer's skin, eyes and lips are what shows.
     Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
+    head.shell = &shell;
     shell.gameObject().GetComponent<MeshRenderer>()->setEnabled(false);
     if (touchable) {
         shell.gameObject().setLayer(PhysicsLayers::Head);
