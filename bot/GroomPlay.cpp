@@ -439,7 +439,7 @@ struct GroomSteps {
             BrushTheMask(bot, *tool, *view);
             return;
         }
-        bot.groom.pieces_.Cut(bot, *tool, *view, seated);
+        bot.groom.pieces_.Cut(bot, *tool, *view);
     }
 };
 
