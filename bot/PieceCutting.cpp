@@ -47,6 +47,7 @@ constexpr double kScrubSeconds = 1.5;
 // "BeardPieces"...).
 constexpr std::string_view kHeadName = "GroomHead";
 constexpr std::string_view kPieceGroupSuffix = "Pieces";
+constexpr std::string_view kMaskName = "FaceMask";
 // The chair's head is the one nearest the close-up's camera, and within this of it.
 constexpr float kNearestHead = 1.5f;
 // Colours this near are drawn alike.
@@ -63,18 +64,20 @@ Color ColourOf(const Renderer& piece)
     return material != nullptr ? material->color() : Color::white();
 }
 
-void PiecesUnder(const Transform& node, std::vector<const Renderer*>& pieces)
+void PiecesUnder(const Transform& node, std::vector<const Renderer*>& pieces, const GameObject*& mask)
 {
     for (const Transform* child : node.children()) {
         const GameObject& object = child->gameObject();
-        if (object.name().ends_with(kPieceGroupSuffix)) {
+        if (object.name() == kMaskName) {
+            mask = &object;
+        } else if (object.name().ends_with(kPieceGroupSuffix)) {
             for (const Transform* piece : child->children()) {
                 if (const Renderer* renderer = piece->gameObject().GetComponent<Renderer>()) {
                     pieces.push_back(renderer);
                 }
             }
         } else {
-            PiecesUnder(*child, pieces);
+            PiecesUnder(*child, pieces, mask);
         }
     }
 }
@@ -101,7 +104,8 @@ void PieceCutting::GatherHeads()
         Head& head = heads_[headCount_++];
         head.root = &object.transform();
         head.pieces.clear();
-        PiecesUnder(object.transform(), head.pieces);
+        head.mask = nullptr;
+        PiecesUnder(object.transform(), head.pieces, head.mask);
     });
 }
 
@@ -153,6 +157,14 @@ bool PieceCutting::LookAtTheReference(const BotMind& bot, const Head*& chair)
     }
     comparedFor_ = chair->root;
     return true;
+}
+
+const GameObject* PieceCutting::MaskOfTheChairsHead(const BotMind& bot)
+{
+    GatherHeads();
+    const Camera* view = bot.screen.viewCamera();
+    const Head* chair = view != nullptr ? NearestHead(view->transform().position(), kNearestHead) : nullptr;
+    return chair != nullptr ? chair->mask : nullptr;
 }
 
 bool PieceCutting::Done(const Renderer& piece, std::size_t index) const

@@ -33,6 +33,8 @@ public:
     // The head may show the pieces given up in a new light (another paint colour).
     void LookAgain() { givenUp_.clear(); }
     void Cut(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view);
+    // The face mask of the head the close-up shows, or null.
+    const GameObject* MaskOfTheChairsHead(const BotMind& bot);
 
 private:
     // A groomable head the shop draws (in a chair, on the reference model, on a walking
@@ -40,6 +42,7 @@ private:
     // objects change.
     struct Head {
         const Transform* root = nullptr;
+        const GameObject* mask = nullptr; // its "FaceMask"
         std::vector<const Renderer*> pieces;
     };
     void GatherHeads();
