@@ -10,7 +10,6 @@
 #include "bot/BotEyes.h"
 #include "bot/BotMind.h"
 #include "game/grooming/DragObjectWithMouse.h"
-#include "game/grooming/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/kits/paint/PaintableSurface.h"
@@ -400,6 +399,7 @@ struct GroomSteps {
         look.camera = tool.mainCamera;
         look.head = tool.faceMeshCollider;
         look.headLayers = tool.LayerMaskForMachine;
+        look.reach = DragObjectWithMouse::kFaceReach;
         look.fingerShift = {tool.offsetForShave.x, tool.offsetForShave.y};
         look.brushAim = bot.hands.toolFingerDown() && !bot.groom.turningHead_ ? bot.hands.toolFingerAt() + look.fingerShift
                                                                           : Canvas::screenSize() * 0.5f;
