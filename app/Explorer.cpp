@@ -172,6 +172,8 @@ int RunExplorations(const RunOptions& options)
         const ExplorationStart start = ExplorationStart::FromSeed(options.seed + static_cast<std::uint64_t>(i));
         std::string stretch;
         std::string deadEnd;
+        double gameSeconds = 0.0;
+        const double startedAt = seconds();
         {
             Runtime runtime(RunFor(options, start));
             WriteStore(IntoPlayerPrefs(), start);
@@ -183,11 +185,14 @@ int RunExplorations(const RunOptions& options)
                 runtime.Frame(options.fixedDeltaTime);
             }
             deadEnd = runtime.deadEnd();
+            gameSeconds = Time::unscaledTimeAsDouble();
             if (!deadEnd.empty()) {
                 deadEnd += " (scene '" + runtime.engine().activeScene().name() + "', " +
                            std::to_string(static_cast<int>(Time::unscaledTimeAsDouble())) + " s of game time)";
             }
         }
+        std::printf("explore: seed %llu: %s; %.0f s of game time in %.1f s\n", static_cast<unsigned long long>(start.seed),
+                    start.Describe().c_str(), gameSeconds, seconds() - startedAt);
         if (!deadEnd.empty()) {
             ++deadEnds;
             const std::string replay = KeepDeadEnd(folder, start, stretch);

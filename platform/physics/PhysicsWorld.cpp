@@ -18,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/ConvexRay.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -196,6 +197,57 @@ public:
     }
 };
 
+// Bullet works out every object's box afresh on each step, and most of a shop's stand
+// still. A still object's box changes only where the sync places it (MoveStill works it
+// out then), and a parked one (user index -1) pairs with nothing: the step works out the
+// movers' boxes alone and only tells the broadphase the others are still there.
+class MoversWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override
+    {
+        auto& broadphase = static_cast<btDbvtBroadphase&>(*m_broadphasePairCache);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isStaticObject() && object->getUserIndex() >= 0) {
+                updateSingleAabb(object);
+            } else if (auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle())) {
+                KeepInTheCurrentStage(broadphase, *proxy);
+            }
+        }
+    }
+
+private:
+    // What the broadphase's setAabb does for a box that did not change: the proxy joins the
+    // current stage. A proxy left out of it for two steps moves to the broadphase's tree of
+    // fixed things, and that move (and the one back once it moves) makes tree nodes.
+    static void KeepInTheCurrentStage(btDbvtBroadphase& broadphase, btDbvtProxy& proxy)
+    {
+        const int current = broadphase.m_stageCurrent;
+        if (proxy.stage == current || proxy.stage == btDbvtBroadphase::STAGECOUNT) {
+            return;
+        }
+        btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
+        if (proxy.links[0] != nullptr) {
+            proxy.links[0]->links[1] = proxy.links[1];
+        } else {
+            from = proxy.links[1];
+        }
+        if (proxy.links[1] != nullptr) {
+            proxy.links[1]->links[0] = proxy.links[0];
+        }
+        btDbvtProxy*& to = broadphase.m_stageRoots[current];
+        proxy.links[0] = nullptr;
+        proxy.links[1] = to;
+        if (to != nullptr) {
+            to->links[0] = &proxy;
+        }
+        to = &proxy;
+        proxy.stage = current;
+    }
+};
+
 struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Engine* engine = nullptr;
     std::uint64_t id = 0;
@@ -203,7 +255,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     SlotDispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     ReservedSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    MoversWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
@@ -1557,27 +1609,90 @@ std::uint32_t PhysicsWorld::MoveCharacter(CharacterController& character, Vector
 
 namespace {
 
-struct RayResult : btCollisionWorld::ClosestRayResultCallback {
-    RayResult(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), impl(impl), mask(mask), triggers(triggers)
+// The nearest hit along one ray, gathered from the broadphase's boxes the ray crosses:
+// spheres, capsules and boxes answered in closed form, meshes by Bullet's own tree.
+struct NearestRayHit : btBroadphaseRayCallback {
+    NearestRayHit(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& direction, float length,
+                  std::uint32_t mask, bool triggers)
+        : impl(impl), from(from), to(from + direction * length), direction(direction), best(length), mask(mask),
+          triggers(triggers)
     {
+        // As Bullet's own ray test primes the broadphase walk.
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f ? 1u : 0u;
+        }
+        m_lambda_max = length;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override;
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const ColliderSlot* slot = impl.SlotOf(object);
+        if (slot == nullptr || (slot->collider->isTrigger && !triggers) ||
+            !((mask >> LayerOf(slot->collider->gameObject())) & 1u)) {
+            return true;
+        }
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        // The transposed basis turns the ray into the shape's frame.
+        const Vector3 localFrom = FromBt((from - pose.getOrigin()) * basis);
+        const Vector3 localDirection = FromBt(direction * basis);
+        ConvexRayHit entry;
+        bool entered = false;
+        switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            entered = RayEntersSphere(localFrom, localDirection, best,
+                                      static_cast<const btSphereShape*>(shape)->getRadius(), entry);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            entered = RayEntersCapsule(localFrom, localDirection, best, capsule->getRadius(), capsule->getHalfHeight(),
+                                       entry);
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE:
+            entered = RayEntersBox(localFrom, localDirection, best,
+                                   FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), entry);
+            break;
+        default: {
+            const float length = (to - from).length();
+            btCollisionWorld::ClosestRayResultCallback nearest(from, to);
+            nearest.m_closestHitFraction = best / length;
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), object, shape, pose, nearest);
+            if (nearest.hasHit()) {
+                Take(*slot, nearest.m_closestHitFraction * length, nearest.m_hitNormalWorld);
+            }
+            return true;
+        }
+        }
+        if (entered && entry.distance < best) {
+            Take(*slot, entry.distance, basis * ToBt(entry.normal));
+        }
+        return true;
+    }
+
+    void Take(const ColliderSlot& slot, float distance, const btVector3& normal)
+    {
+        best = distance;
+        hitSlot = &slot;
+        hitNormal = normal;
+    }
+
     PhysicsWorld::Impl& impl;
+    btVector3 from;
+    btVector3 to;
+    btVector3 direction;
+    float best; // the nearest hit's distance so far, or the ray's length
     std::uint32_t mask;
     bool triggers;
+    const ColliderSlot* hitSlot = nullptr;
+    btVector3 hitNormal{0, 0, 0};
 };
 
 } // namespace
-
-bool RayResult::needsCollision(btBroadphaseProxy* proxy) const
-{
-    const ColliderSlot* slot = impl.SlotOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (slot == nullptr || (slot->collider->isTrigger && !triggers)) {
-        return false;
-    }
-    return (mask >> LayerOf(slot->collider->gameObject())) & 1u;
-}
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggerInteraction triggers)
@@ -1588,22 +1703,17 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     }
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * length);
     impl_->BuildStale();
-    RayResult result(*impl_, from, to, layerMask, triggers == QueryTriggerInteraction::Collide);
-    impl_->world.rayTest(from, to, result);
-    if (!result.hasHit()) {
+    NearestRayHit nearest(*impl_, from, ToBt(dir), length, layerMask, triggers == QueryTriggerInteraction::Collide);
+    impl_->broadphase.rayTest(from, nearest.to, nearest);
+    if (nearest.hitSlot == nullptr) {
         return false;
     }
-    const ColliderSlot* slot = impl_->SlotOf(result.m_collisionObject);
-    if (slot == nullptr) {
-        return false;
-    }
-    hit.collider = slot->collider;
-    hit.rigidbody = slot->attached;
-    hit.point = FromBt(result.m_hitPointWorld);
-    hit.normal = FromBt(result.m_hitNormalWorld).normalized();
-    hit.distance = result.m_closestHitFraction * length;
+    hit.collider = nearest.hitSlot->collider;
+    hit.rigidbody = nearest.hitSlot->attached;
+    hit.point = origin + dir * nearest.best;
+    hit.normal = FromBt(nearest.hitNormal).normalized();
+    hit.distance = nearest.best;
     return true;
 }
 

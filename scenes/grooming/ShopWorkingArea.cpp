@@ -18,6 +18,7 @@
 #include "game/grooming/RemoveBeard.h"
 #include "game/grooming/SeatHandling.h"
 #include "game/day/ControlGates.h"
+#include "game/customers/PersonLook.h"
 #include "game/customers/SeatZoneContact.h"
 #include "game/grooming/SelectedTool.h"
 #include "game/customers/StyleHandler.h"
@@ -49,6 +50,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/customers/PersonParts.h"
 #include "scenes/grooming/CutHairFall.h"
 #include "scenes/grooming/GroomHead.h"
 #include "scenes/grooming/RazorWipe.h"
@@ -691,6 +693,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     for (GameObject* chair : area.CharacterOnSeat) {
         GroomHead head = AddGroomHead(scene, *chair, HeadUse::Chair);
+        FitPersonLook(*chair->AddComponent<PersonLook>(), *chair, head, LookWearer::Seated);
         auto& seat = *chair->GetComponent<SeatHandling>();
         seat.ThickCharacterHead = head.collider;
         seat.FatFaceMask = head.mask;
@@ -708,6 +711,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
         area.ReferenceCharacterSeat = reference;
         GroomHead head = AddGroomHead(scene, *reference, HeadUse::Reference);
+        FitPersonLook(*reference->AddComponent<PersonLook>(), *reference, head, LookWearer::Seated);
         reference->GetComponent<SeatHandling>()->ThickCharacterHead = head.collider;
         reference->GetComponent<SeatHandling>()->FatFaceMask = head.mask;
         reference->GetComponent<SeatHandling>()->groomedHead = head.root->GetComponent<GroomedHead>();
