@@ -22,9 +22,9 @@ namespace {
 constexpr int kColumns = 72;
 constexpr int kRows = 40;
 constexpr float kMarginAngle = 0.3f; // radians, about 3 cm on the face
-// Full lather within this distance of a beard or moustache piece, none beyond the outer.
-constexpr float kReachIn = 0.011f;
-constexpr float kReachOut = 0.021f;
+// Full lather within this distance of a beard or moustache tuft, none beyond the outer.
+constexpr float kReachIn = 0.008f;
+constexpr float kReachOut = 0.018f;
 // How far the lather stands off the skin where it is thickest: over the beard's tufts.
 constexpr float kThickness = 0.012f;
 constexpr int kMaskWidth = 256;
@@ -216,17 +216,30 @@ ShavingFoam& AddShavingFoam(Scene& scene, const GroomHead& head)
     Transform& shell = *head.shell;
     const Mesh& skin = *shell.gameObject().GetComponent<MeshRenderer>()->mesh();
     const Matrix4x4 toShell = shell.worldToLocalMatrix();
+    // Each piece as the box round its tuft, in the shell's space: the lather covers a
+    // drooping moustache down to its tips, not only round the tuft's middle.
+    struct Tuft {
+        Vector3 centre, extents;
+    };
+    std::vector<Tuft> tufts;
     std::vector<Vector3> pieces;
     for (int g : {kBeard, kMoustache}) {
         for (const RemoveBeard* piece : head.pieces[static_cast<std::size_t>(g)]) {
-            pieces.push_back(toShell.MultiplyPoint3x4(piece->transform().position()));
+            const auto* mesh = piece->GetComponent<MeshRenderer>();
+            const Bounds box = mesh != nullptr && mesh->mesh() != nullptr ? mesh->mesh()->bounds() : Bounds{};
+            const Vector3 centre = toShell.MultiplyPoint3x4(piece->transform().TransformPoint(box.center));
+            tufts.push_back({centre, box.extents});
+            pieces.push_back(centre);
         }
     }
     const Vector3 centre = skin.bounds().center;
-    auto weight = [&pieces](Vector3 p) {
+    auto weight = [&tufts](Vector3 p) {
         float nearest = 1e9f;
-        for (const Vector3& piece : pieces) {
-            nearest = std::min(nearest, (piece - p).sqrMagnitude());
+        for (const Tuft& tuft : tufts) {
+            const Vector3 d = p - tuft.centre;
+            const Vector3 out{std::max(std::fabs(d.x) - tuft.extents.x, 0.0f), std::max(std::fabs(d.y) - tuft.extents.y, 0.0f),
+                              std::max(std::fabs(d.z) - tuft.extents.z, 0.0f)};
+            nearest = std::min(nearest, out.sqrMagnitude());
         }
         return 1.0f - SmoothStep(kReachIn, kReachOut, std::sqrt(nearest));
     };
