@@ -97,7 +97,7 @@ float Up(Vector3 d) { return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)); 
 ShavingFoam::~ShavingFoam() { OnDisable(); }
 
 void ShavingFoam::Setup(std::shared_ptr<Mesh> skin, std::shared_ptr<PaintableTexture> mask,
-                        const std::function<Rgba8(Vector3)>& latherAt)
+                        const std::function<Rgba8(Vector3, Vector2)>& latherAt)
 {
     skin_ = std::move(skin);
     mask_ = std::move(mask);
@@ -111,7 +111,9 @@ void ShavingFoam::Setup(std::shared_ptr<Mesh> skin, std::shared_ptr<PaintableTex
     freshTexels_ = 0;
     for (int i = 0; i < map_.texelCount(); ++i) {
         const TexelCoord at = map_.texelAt(i);
-        const Rgba8 lather = latherAt(map_.pointAt(i));
+        const Vector2 uv{(static_cast<float>(at.x) + 0.5f) / static_cast<float>(mask_->width()),
+                         (static_cast<float>(at.y) + 0.5f) / static_cast<float>(mask_->height())};
+        const Rgba8 lather = latherAt(map_.pointAt(i), uv);
         std::memcpy(&fresh_[(static_cast<std::size_t>(at.y) * static_cast<std::size_t>(mask_->width()) + at.x) * 4], &lather, 4);
     }
     for (std::size_t i = 3; i < fresh_.size(); i += 4) {
@@ -381,9 +383,19 @@ ShavingFoam& AddShavingFoam(Scene& scene, const GroomHead& head)
     auto& renderer = *object.AddComponent<MeshRenderer>(latherMesh, material);
     renderer.castShadows = false;
     auto& foam = *object.AddComponent<ShavingFoam>();
-    foam.Setup(skinMesh, mask, [&weight, middle](Vector3 local) {
-        const Vector3 p = local + middle; // in the shell's space, as the pieces are
-        const float w = weight(p);
+    // A texel's weight is the grid's, read between its four nearest vertices: weighing
+    // every texel against every tuft took most of the shop's load.
+    auto weightAt = [&weights](Vector2 uv) {
+        const float gc = Mathf::Clamp(uv.x * kColumns, 0.0f, kColumns - 1e-3f);
+        const float gr = Mathf::Clamp(uv.y * kRows, 0.0f, kRows - 1e-3f);
+        const int c = static_cast<int>(gc), r = static_cast<int>(gr);
+        const float fc = gc - static_cast<float>(c), fr = gr - static_cast<float>(r);
+        auto w = [&](int rr, int cc) { return weights[static_cast<std::size_t>(rr * kStride + cc)]; };
+        return (w(r, c) * (1.0f - fc) + w(r, c + 1) * fc) * (1.0f - fr) + (w(r + 1, c) * (1.0f - fc) + w(r + 1, c + 1) * fc) * fr;
+    };
+    foam.Setup(skinMesh, mask, [&weightAt, middle](Vector3 local, Vector2 uv) {
+        const Vector3 p = local + middle; // in the shell's space
+        const float w = weightAt(uv);
         const float bubbles = Ripple(p, 1400.0f);
         const float light = 0.86f + 0.14f * bubbles;
         const auto shade = [light](float c) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(c * light) * 255.0f)); };
