@@ -107,6 +107,7 @@ void ShavingFoam::Setup(std::shared_ptr<Mesh> skin, std::shared_ptr<PaintableTex
     for (std::size_t i = 0; i < fresh_.size(); i += 4) {
         std::memcpy(&fresh_[i], &kWiped, 4);
     }
+    shown_.reserve(shown_.size() + 1); // a customer sitting down later adds no allocation
     freshTexels_ = 0;
     for (int i = 0; i < map_.texelCount(); ++i) {
         const TexelCoord at = map_.texelAt(i);
@@ -333,6 +334,17 @@ ShavingFoam& AddShavingFoam(Scene& scene, const GroomHead& head)
         }
     }
 
+    // The lather's object stands at the lather's middle, so blended surfaces sorted by
+    // their distance to the camera draw it over the stubble shading under it.
+    Vector3 middle{};
+    for (const Vector3& p : lather) {
+        middle += p;
+    }
+    middle = lather.empty() ? middle : middle / static_cast<float>(lather.size());
+    for (std::size_t i = 0; i < lather.size(); ++i) {
+        lather[i] -= middle;
+        onSkin[i] -= middle;
+    }
     auto latherMesh = std::make_shared<Mesh>("ShavingFoam");
     latherMesh->SetVertices(lather);
     latherMesh->SetUVs(uv);
@@ -347,6 +359,7 @@ ShavingFoam& AddShavingFoam(Scene& scene, const GroomHead& head)
     skinMesh->RecalculateBounds();
 
     GameObject& object = scene.CreateGameObject("ShavingFoam", &shell);
+    object.transform().setLocalPosition(middle);
     auto mask = std::make_shared<PaintableTexture>(kMaskWidth, kMaskHeight, Color::clear());
     auto material = Material::Create(ShaderKind::Transparent, Color::white(), mask->texture());
     material->SetFloat("_Glossiness", 0.15f); // soft, not wet
@@ -355,7 +368,8 @@ ShavingFoam& AddShavingFoam(Scene& scene, const GroomHead& head)
     auto& renderer = *object.AddComponent<MeshRenderer>(latherMesh, material);
     renderer.castShadows = false;
     auto& foam = *object.AddComponent<ShavingFoam>();
-    foam.Setup(skinMesh, mask, [&weight](Vector3 p) {
+    foam.Setup(skinMesh, mask, [&weight, middle](Vector3 local) {
+        const Vector3 p = local + middle; // in the shell's space, as the pieces are
         const float w = weight(p);
         const float bubbles = Ripple(p, 1400.0f);
         const float light = 0.86f + 0.14f * bubbles;
