@@ -202,27 +202,18 @@ void GlRenderDevice::BindTarget(Camera& camera)
     glEnable(GL_SCISSOR_TEST);
 }
 
-void GlRenderDevice::Clear(const Camera& camera, const Matrix4x4& viewProjection)
+void GlRenderDevice::Clear(const Camera& camera)
 {
     glDepthMask(GL_TRUE);
+    skyPending_ = false;
     const Color bg = camera.backgroundColor;
     switch (camera.clearFlags) {
-    case CameraClearFlags::Skybox: {
+    case CameraClearFlags::Skybox:
+        // The sky is drawn after the opaque surfaces, where none stands: every pixel is
+        // either, so the colour needs no clear.
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        skyProgram_.Use();
-        glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE, viewProjection.inverse().data());
-        glUniform3f(skyZenith_, 0.30f, 0.52f, 0.85f);
-        glUniform3f(skyHorizon_, 0.80f, 0.87f, 0.95f);
-        glUniform3f(skyGround_, 0.30f, 0.29f, 0.28f);
-        glBindVertexArray(emptyVertexArray_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
-        ++triangles_;
+        skyPending_ = true;
         break;
-    }
     case CameraClearFlags::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, bg.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -241,6 +232,26 @@ int GlRenderDevice::VariantIndex(ShaderKind kind, bool textured, bool shadowed)
     case ShaderKind::Transparent: break;
     }
     return (textured ? 1 : 0) + (shadowed ? 2 : 0);
+}
+
+void GlRenderDevice::DrawSky(const Matrix4x4& viewProjection)
+{
+    // At the far plane, behind the depth test: only pixels no surface covered pay for it.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    skyProgram_.Use();
+    currentVariant_ = nullptr;
+    ++stateChanges_;
+    glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE, viewProjection.inverse().data());
+    glUniform3f(skyZenith_, 0.30f, 0.52f, 0.85f);
+    glUniform3f(skyHorizon_, 0.80f, 0.87f, 0.95f);
+    glUniform3f(skyGround_, 0.30f, 0.29f, 0.28f);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    ++triangles_;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderDevice::SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition, bool shadows)
@@ -423,7 +434,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const ViewCulling culling(camera);
     const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
-    Clear(camera, viewProjection);
+    Clear(camera);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -461,6 +472,9 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
         DrawSurface(*renderer, false, culling);
     }
     FlushBatch();
+    if (skyPending_) {
+        DrawSky(viewProjection);
+    }
 
     // std::sort does not allocate; far to near so blending composes.
     std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });

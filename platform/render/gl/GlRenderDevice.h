@@ -78,7 +78,8 @@ private:
     };
 
     void BindTarget(Camera& camera);
-    void Clear(const Camera& camera, const Matrix4x4& viewProjection);
+    void Clear(const Camera& camera);
+    void DrawSky(const Matrix4x4& viewProjection);
     void SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition, bool shadows);
     // Draws the renderer's opaque material slots, or with `blendedSlots` its transparent ones.
     void DrawSurface(Renderer& renderer, bool blendedSlots, const ViewCulling& view);
@@ -103,6 +104,7 @@ private:
     std::array<MeshVariant, kMeshVariants> meshVariants_;
     MeshVariant* currentVariant_ = nullptr; // in use since the frame uniforms were set
     bool passShadows_ = false;               // this pass samples the shadow map
+    bool skyPending_ = false;                // this pass clears to the sky
     GlMeshBatch batch_;
     GlSkinning shadowSkinning_;
     GlProgram particleProgram_;
