@@ -51,69 +51,78 @@ constexpr float kMostPixelsPerFrame = 40.0f;
 int ShownCents(double amount) { return static_cast<int>(std::lround(amount * 100.0)); }
 
 
-// The variant buttons of the tool bar are "Choice0", "Choice1", ...
-bool IsChoice(std::string_view name, int index)
-{
-    return name.size() == 7 && name.starts_with(UiNames::ChoicePrefix) && name[6] == static_cast<char>('0' + index);
-}
+// The variant choices of the tool's bar, as the screen shows them, and the ring that
+// shows around the one chosen.
+constexpr std::array<std::string_view, 4> kChoices{{"Choice0", "Choice1", "Choice2", "Choice3"}};
+constexpr std::array<std::string_view, 4> kChosen{{"Choice0Selected", "Choice1Selected", "Choice2Selected", "Choice3Selected"}};
+// The variant panel of colours for hair (the mask's is "MaskColours").
+constexpr std::string_view kPaintColours = "PaintColours";
 
-// The buy button lying over a variant choice while the variant is locked, or null.
-const Button* LockOn(const Button& choice)
+// A variant choice on screen: its button and, while it is locked, the buy button over it
+// and the price that shows on it.
+struct ShownChoice {
+    const ScreenView::ShownButton* choice = nullptr;
+    const ScreenView::ShownButton* lock = nullptr;
+    std::optional<double> price;
+};
+
+// The buy button lying over a choice on the screen, or null.
+const ScreenView::ShownButton* LockOver(const ScreenView& screen, const ScreenView::ShownButton& choice)
 {
-    for (const Transform* child : choice.transform().children()) {
-        const GameObject& object = child->gameObject();
-        if (object.activeInHierarchy() && object.name().starts_with(UiNames::UnlockPrefix)) {
-            return object.GetComponent<Button>();
+    for (const ScreenView::ShownButton& button : screen.buttons()) {
+        if (button.name.starts_with(UiNames::UnlockPrefix) && choice.rect.Contains(button.centre())) {
+            return &button;
         }
     }
     return nullptr;
 }
 
-// The price a buy button shows ("40 $").
-std::optional<double> PriceOn(const Button& lock)
+// Choice `index` of the variant panel on show, when it takes a tap (a locked one takes it
+// on the buy button over it).
+ShownChoice ChoiceShown(const ScreenView& screen, int index)
 {
-    for (const Transform* child : lock.transform().children()) {
-        const Text* label = child->gameObject().GetComponent<Text>();
-        if (label != nullptr && child->gameObject().name() == UiNames::UnlockPrice) {
-            char* end = nullptr;
-            const double price = std::strtod(label->text.c_str(), &end);
-            return end != label->text.c_str() ? std::optional<double>(price) : std::nullopt;
+    ShownChoice shown;
+    const ScreenView::ShownButton* choice = screen.Shown(kChoices[static_cast<std::size_t>(index)]);
+    if (choice == nullptr || !choice->button->IsInteractable()) {
+        return shown;
+    }
+    shown.choice = choice;
+    shown.lock = LockOver(screen, *choice);
+    shown.price = shown.lock != nullptr ? screen.Number(shown.lock->name, UiNames::UnlockPrice) : std::nullopt;
+    return shown;
+}
+
+bool Affordable(const ShownChoice& shown, double cash) { return shown.price && ShownCents(*shown.price) <= ShownCents(cash); }
+
+bool Chosen(const ScreenView& screen, int index) { return screen.UiShows(kChosen[static_cast<std::size_t>(index)]); }
+
+// The choice whose swatch has the colour the WANTED chip shows, or -1.
+int WantedChoice(const ScreenView& screen)
+{
+    const std::optional<Color> wanted = screen.Colour(UiNames::ReferenceInset, UiNames::WantedSwatch);
+    if (!wanted) {
+        return -1;
+    }
+    int best = -1;
+    float nearest = 0.01f; // the same colour, drawn alike
+    for (int i = 0; i < static_cast<int>(kChoices.size()); ++i) {
+        if (const std::optional<Color> chip = screen.Colour(kChoices[static_cast<std::size_t>(i)], "Swatch")) {
+            const float apart = std::fabs(chip->r - wanted->r) + std::fabs(chip->g - wanted->g) + std::fabs(chip->b - wanted->b);
+            if (apart < nearest) {
+                nearest = apart;
+                best = i;
+            }
         }
     }
-    return std::nullopt;
+    return best;
 }
 
-// Whether `cash` pays for what a buy button asks.
-bool Affordable(const Button& lock, double cash)
+// A button of the screen by what it is, or null when it no longer shows.
+const ScreenView::ShownButton* ShownAs(const ScreenView& screen, const Button* button)
 {
-    const std::optional<double> price = PriceOn(lock);
-    return price && ShownCents(*price) <= ShownCents(cash);
-}
-
-// The variant panel of the tool's bar on show in the working view, or null.
-const GameObject* ShownVariants(const WorkingAreaController& area)
-{
-    for (const GameObject* bar : area.LowerBar) {
-        if (bar != nullptr && bar->activeInHierarchy()) {
-            return bar;
-        }
-    }
-    return nullptr;
-}
-
-// The variant choice `index` of the shown panel, when it takes a tap (a locked one takes
-// it on the buy button over it).
-const Button* VariantChoice(const WorkingAreaController& area, int index)
-{
-    const GameObject* bar = ShownVariants(area);
-    if (bar == nullptr) {
-        return nullptr;
-    }
-    for (const Transform* child : bar->transform().children()) {
-        const Button* choice = child->gameObject().GetComponent<Button>();
-        if (choice != nullptr && child->gameObject().activeInHierarchy() && IsChoice(child->gameObject().name(), index) &&
-            choice->IsInteractable()) {
-            return choice;
+    for (const ScreenView::ShownButton& shown : screen.buttons()) {
+        if (shown.button == button) {
+            return &shown;
         }
     }
     return nullptr;
@@ -188,24 +197,21 @@ struct GroomSteps {
     // tool's bar that its cash pays for; then it takes the variant it uncovered.
     static bool WantsToBuy(BotMind& bot, const BotStep&)
     {
-        const WorkingAreaController* area = BotEyes::WorkingView();
-        if (area == nullptr) {
+        if (BotEyes::WorkingView() == nullptr) {
             return false;
         }
-        const GameObject* bar = ShownVariants(*area);
-        if (!bot.groom.buyDecided_ && bar != nullptr) {
+        if (!bot.groom.buyDecided_ && bot.screen.Shown(kChoices[0]) != nullptr) {
             bot.groom.buyDecided_ = true;
-            std::array<const Button*, 8> forSale{};
+            std::array<const Button*, kChoices.size()> forSale{};
             std::size_t count = 0;
-            for (const Transform* child : bar->transform().children()) {
-                const Button* choice = child->gameObject().GetComponent<Button>();
-                const Button* lock = choice != nullptr && child->gameObject().activeInHierarchy() ? LockOn(*choice) : nullptr;
-                if (lock != nullptr && lock->IsInteractable() && Affordable(*lock, bot.groom.cashAtChair_) && count < forSale.size()) {
-                    forSale[count++] = lock;
+            for (int i = 0; i < static_cast<int>(kChoices.size()); ++i) {
+                const ShownChoice shown = ChoiceShown(bot.screen, i);
+                if (shown.lock != nullptr && shown.lock->button->IsInteractable() && Affordable(shown, bot.groom.cashAtChair_)) {
+                    forSale[count++] = shown.lock->button;
                 }
             }
             if (count > 0 && bot.Decide(BotChoice::Buy)) {
-                bot.groom.toBuy_ = forSale[bot.Pick(BotChoice::Buy, static_cast<int>(count))];
+                bot.groom.toBuy_ = forSale[static_cast<std::size_t>(bot.Pick(BotChoice::Buy, static_cast<int>(count)))];
             }
         }
         return bot.groom.toBuy_ != nullptr || bot.groom.bought_ != nullptr;
@@ -219,16 +225,23 @@ struct GroomSteps {
         if (!bot.ReadyToTap(kRetapAfter)) {
             return;
         }
-        if (const Button* lock = bot.groom.toBuy_) {
-            bot.hands.Tap(BotEyes::ScreenPlace(*lock));
-            bot.groom.cashAtChair_ -= PriceOn(*lock).value_or(0.0);
-            const Transform* under = lock->transform().parent();
-            bot.groom.bought_ = under != nullptr ? under->gameObject().GetComponent<Button>() : nullptr;
+        if (const ScreenView::ShownButton* lock = ShownAs(bot.screen, bot.groom.toBuy_)) {
+            bot.hands.Tap(lock->centre());
+            bot.groom.cashAtChair_ -= bot.screen.Number(lock->name, UiNames::UnlockPrice).value_or(0.0);
+            bot.groom.bought_ = nullptr;
+            for (const std::string_view name : kChoices) {
+                const ScreenView::ShownButton* choice = bot.screen.Shown(name);
+                if (choice != nullptr && choice->rect.Contains(lock->centre())) {
+                    bot.groom.bought_ = choice->button;
+                }
+            }
             bot.groom.toBuy_ = nullptr;
             return;
         }
-        if (bot.groom.bought_ != nullptr && LockOn(*bot.groom.bought_) == nullptr) {
-            bot.hands.Tap(BotEyes::ScreenPlace(*bot.groom.bought_));
+        bot.groom.toBuy_ = nullptr;
+        if (const ScreenView::ShownButton* choice = ShownAs(bot.screen, bot.groom.bought_);
+            choice != nullptr && LockOver(bot.screen, *choice) == nullptr) {
+            bot.hands.Tap(choice->centre());
         }
         bot.groom.bought_ = nullptr;
     }
@@ -256,31 +269,22 @@ struct GroomSteps {
     // leaves only a skip. True while it picks.
     static bool ChooseWhatTheReferenceShows(BotMind& bot)
     {
-        const WorkingAreaController* area = BotEyes::WorkingView();
-        const StyleHandler* seated = area != nullptr ? area->SeatedStyle() : nullptr;
-        if (seated == nullptr) {
+        if (BotEyes::WorkingView() == nullptr) {
             return false;
         }
-        int wanted = -1;
-        bool chosen = true;
-        if (seated->selected().isFaceMask) {
-            wanted = seated->returnMaskValue();
-            chosen = area->selectedFaceMask == wanted;
-        } else if (seated->selected().isColoringHair) {
-            const auto& colours = area->otherAfterpaintColor;
-            const auto at = std::find(colours.begin(), colours.end(), seated->returnAfterPaintMaterial());
-            if (at == colours.end()) {
-                return false;
-            }
-            wanted = static_cast<int>(at - colours.begin());
+        int wanted = WantedChoice(bot.screen);
+        if (wanted < 0) {
+            return false;
+        }
+        if (bot.screen.UiShows(kPaintColours)) {
             if (!bot.groom.paintDecided_) {
                 bot.groom.paintDecided_ = true;
                 if (bot.Decide(BotChoice::WrongPaint)) {
-                    bot.groom.wrongPaint_ = AnotherFreeColour(bot, *area, wanted, static_cast<int>(colours.size()));
+                    bot.groom.wrongPaint_ = AnotherFreeColour(bot, wanted);
                 }
             }
             if (bot.groom.wrongPaint_ >= 0) {
-                if (bot.groom.wrongPaintSince_ < 0.0 && area->paintColor == colours[static_cast<std::size_t>(bot.groom.wrongPaint_)]) {
+                if (bot.groom.wrongPaintSince_ < 0.0 && Chosen(bot.screen, bot.groom.wrongPaint_)) {
                     bot.groom.wrongPaintSince_ = bot.now;
                 }
                 if (bot.groom.wrongPaintSince_ < 0.0 || bot.now - bot.groom.wrongPaintSince_ < kWrongPaintSeconds) {
@@ -292,16 +296,15 @@ struct GroomSteps {
                     bot.groom.pieces_.LookAgain();
                 }
             }
-            chosen = area->paintColor == colours[static_cast<std::size_t>(wanted)];
         }
-        if (wanted < 0 || chosen) {
+        if (Chosen(bot.screen, wanted)) {
             return false;
         }
-        const Button* choice = VariantChoice(*area, wanted);
-        if (choice == nullptr) {
+        const ShownChoice shown = ChoiceShown(bot.screen, wanted);
+        if (shown.choice == nullptr) {
             return false;
         }
-        if (const Button* lock = LockOn(*choice); lock != nullptr && !Affordable(*lock, bot.groom.cashAtChair_)) {
+        if (shown.lock != nullptr && !Affordable(shown, bot.groom.cashAtChair_)) {
             bot.groom.wantedForSale_ = true;
             if (!bot.groom.skipRefused_) {
                 bot.groom.skipThisOne_ = true;
@@ -310,20 +313,20 @@ struct GroomSteps {
         }
         bot.hands.LiftToolFinger();
         if (bot.ReadyToTap(kRetapAfter)) {
-            bot.hands.Tap(BotEyes::ScreenPlace(*choice));
+            bot.hands.Tap(shown.choice->centre());
         }
         return true;
     }
 
     // A paint colour other than `wanted` that is free to choose (not for sale), drawn by
     // the seed; -1 when there is none.
-    static int AnotherFreeColour(BotMind& bot, const WorkingAreaController& area, int wanted, int colours)
+    static int AnotherFreeColour(BotMind& bot, int wanted)
     {
-        std::array<int, 8> free{};
+        std::array<int, kChoices.size()> free{};
         int count = 0;
-        for (int i = 0; i < colours && count < static_cast<int>(free.size()); ++i) {
-            const Button* choice = i != wanted ? VariantChoice(area, i) : nullptr;
-            if (choice != nullptr && LockOn(*choice) == nullptr) {
+        for (int i = 0; i < static_cast<int>(kChoices.size()); ++i) {
+            const ShownChoice shown = i != wanted ? ChoiceShown(bot.screen, i) : ShownChoice{};
+            if (shown.choice != nullptr && shown.lock == nullptr) {
                 free[static_cast<std::size_t>(count++)] = i;
             }
         }

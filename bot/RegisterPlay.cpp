@@ -4,15 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "base/Denominations.h"
 #include "base/UiNames.h"
-#include "bot/BotEyes.h"
 #include "bot/BotMind.h"
-#include "game/register/CashRegisterHandler.h"
-#include "platform/engine/GameObject.h"
-#include "platform/physics/Collider.h"
 
 namespace bd {
 namespace {
@@ -24,28 +21,26 @@ int ShownCents(double amount) { return static_cast<int>(std::lround(amount * 100
 
 // The register's steps: what its screens show and what the bot does about it.
 struct RegisterSteps {
-    static bool AtRegister(BotMind&, const BotStep&) { return BotEyes::RegisterView() != nullptr; }
-    static bool PaymentHeldOut(BotMind&, const BotStep&)
+    // The register's view is on: its BACK button shows (a keypad may lie over it).
+    static bool AtRegister(BotMind& bot, const BotStep&) { return bot.screen.Shown(UiNames::ExitCashRegister) != nullptr; }
+    // The card or the note the next customer holds out, where the view shows it.
+    static std::optional<ScreenView::Drawn> Payment(const BotMind& bot)
     {
-        return BotEyes::RegisterView() != nullptr && BotEyes::Tagged(CashRegisterHandler::kPaymentTag) != nullptr;
+        std::optional<ScreenView::Drawn> held = bot.screen.DrawnInView(UiNames::HeldCard);
+        return held ? held : bot.screen.DrawnInView(UiNames::HeldCash);
     }
+    static bool PaymentHeldOut(BotMind& bot, const BotStep& step) { return AtRegister(bot, step) && Payment(bot); }
+    // Nobody is left to pay: the count of those waiting is gone from the screen.
     static bool RegisterEmpty(BotMind& bot, const BotStep&)
     {
-        const CashRegisterHandler* counter = BotEyes::RegisterView();
-        return counter != nullptr && counter->CharactersInRegister.empty() && bot.screen.Tappable(UiNames::ExitCashRegister);
+        return bot.screen.Number(UiNames::QueuePanel, UiNames::QueueCount).value_or(0.0) < 1.0 &&
+               bot.screen.Tappable(UiNames::ExitCashRegister) != nullptr;
     }
 
-    // Taps the card or the cash the front customer holds out, where it shows.
     static void TapThePayment(BotMind& bot, const BotStep&)
     {
-        const CashRegisterHandler* counter = BotEyes::RegisterView();
-        const GameObject* payment = BotEyes::Tagged(CashRegisterHandler::kPaymentTag);
-        // Where the card or note shows: the middle of what can be touched of it.
-        const Collider* body = payment->GetComponent<Collider>();
-        const Vector3 middle = payment->transform().TransformPoint(body != nullptr ? body->center : Vector3{});
-        if (const auto at = BotEyes::OnScreen(counter->CashCamera, middle);
-            at && bot.ReadyToTap(kRetapAfter)) {
-            bot.hands.Tap(*at);
+        if (const std::optional<ScreenView::Drawn> held = Payment(bot); held && bot.ReadyToTap(kRetapAfter)) {
+            bot.hands.Tap(held->at);
         }
     }
 

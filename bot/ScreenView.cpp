@@ -9,6 +9,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
@@ -57,6 +60,8 @@ ScreenView::ScreenView()
     buttonNodes_.reserve(256);
     texts_.reserve(512);
     textNodes_.reserve(512);
+    graphicNodes_.reserve(2048);
+    graphicColours_.reserve(2048);
     drawn_.reserve(4096);
 }
 
@@ -146,6 +151,8 @@ void ScreenView::SeeUi()
     buttonNodes_.clear();
     texts_.clear();
     textNodes_.clear();
+    graphicNodes_.clear();
+    graphicColours_.clear();
     for (const UiRoot& root : roots_) {
         if (!root.canvas->isActiveAndEnabled()) {
             continue;
@@ -182,6 +189,9 @@ void ScreenView::SeeUi()
                 const float alpha = node.graphic->color.a * seen.alpha;
                 if (alpha > 0.0f) {
                     drawnNodes_[static_cast<std::size_t>(i)] = 1;
+                    graphicNodes_.push_back(i);
+                    graphicColours_.push_back(node.graphic->color);
+                    graphicColours_.back().a = alpha;
                     if (node.text != nullptr) {
                         texts_.push_back({node.text, node.object->name(), rect, node.graphic->color});
                         texts_.back().colour.a = alpha;
@@ -249,33 +259,44 @@ const std::vector<ScreenView::Drawn>& ScreenView::drawn() const
     return drawn_;
 }
 
+ScreenView::Drawn ScreenView::See(const Renderer& renderer) const
+{
+    const GameObject& object = renderer.gameObject();
+    const std::uint32_t layer = 1u << (static_cast<unsigned>(object.layer()) & 31u);
+    Drawn drawn;
+    drawn.renderer = &renderer;
+    drawn.object = &object;
+    drawn.name = object.name();
+    const Mesh* mesh = nullptr;
+    if (renderer.kind() == RendererKind::Mesh) {
+        mesh = static_cast<const MeshRenderer&>(renderer).mesh();
+    } else if (renderer.kind() == RendererKind::SkinnedMesh) {
+        mesh = static_cast<const SkinnedMeshRenderer&>(renderer).sharedMesh();
+    }
+    drawn.world = mesh != nullptr ? object.transform().localToWorldMatrix().MultiplyPoint3x4(mesh->bounds().center)
+                                  : object.transform().position();
+    if (view_ != nullptr && (view_->cullingMask & layer) != 0) {
+        if (const auto at = Project(viewMatrix_, drawn.world, {0.0f, 0.0f, screen_.x, screen_.y})) {
+            drawn.inView = true;
+            drawn.at = *at;
+        }
+    }
+    if (inset_ != nullptr && (inset_->cullingMask & layer) != 0) {
+        if (const auto at = Project(insetMatrix_, drawn.world, insetRect_)) {
+            drawn.inInset = true;
+            drawn.insetAt = *at;
+        }
+    }
+    return drawn;
+}
+
 void ScreenView::SeeRenderers() const
 {
     drawn_.clear();
     for (const Renderer* renderer : RenderRegistry::renderers()) {
-        if (!renderer->isActiveAndEnabled()) {
-            continue;
+        if (renderer->isActiveAndEnabled()) {
+            drawn_.push_back(See(*renderer));
         }
-        const GameObject& object = renderer->gameObject();
-        const std::uint32_t layer = 1u << (static_cast<unsigned>(object.layer()) & 31u);
-        Drawn drawn;
-        drawn.renderer = renderer;
-        drawn.object = &object;
-        drawn.name = object.name();
-        drawn.world = object.transform().position();
-        if (view_ != nullptr && (view_->cullingMask & layer) != 0) {
-            if (const auto at = Project(viewMatrix_, drawn.world, {0.0f, 0.0f, screen_.x, screen_.y})) {
-                drawn.inView = true;
-                drawn.at = *at;
-            }
-        }
-        if (inset_ != nullptr && (inset_->cullingMask & layer) != 0) {
-            if (const auto at = Project(insetMatrix_, drawn.world, insetRect_)) {
-                drawn.inInset = true;
-                drawn.insetAt = *at;
-            }
-        }
-        drawn_.push_back(drawn);
     }
 }
 
@@ -325,6 +346,21 @@ std::optional<double> ScreenView::Number(std::string_view holder, std::string_vi
     return end != text->c_str() ? std::optional<double>(value) : std::nullopt;
 }
 
+std::optional<Color> ScreenView::Colour(std::string_view holder, std::string_view name) const
+{
+    for (std::size_t g = 0; g < graphicNodes_.size(); ++g) {
+        if (nodes_[static_cast<std::size_t>(graphicNodes_[g])].object->name() != name) {
+            continue;
+        }
+        for (int n = graphicNodes_[g]; n >= 0; n = nodes_[static_cast<std::size_t>(n)].parent) {
+            if (nodes_[static_cast<std::size_t>(n)].object->name() == holder) {
+                return graphicColours_[g];
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool ScreenView::UiShows(std::string_view name) const
 {
     for (const UiNode& node : nodes_) {
@@ -341,14 +377,16 @@ bool ScreenView::UiShows(std::string_view name) const
     return false;
 }
 
-const ScreenView::Drawn* ScreenView::DrawnNamed(std::string_view name) const
+std::optional<ScreenView::Drawn> ScreenView::DrawnInView(std::string_view name) const
 {
-    for (const Drawn& drawn : drawn()) {
-        if (drawn.name == name) {
-            return &drawn;
+    for (const Renderer* renderer : RenderRegistry::renderers()) {
+        if (renderer->isActiveAndEnabled() && renderer->gameObject().name() == name) {
+            if (const Drawn drawn = See(*renderer); drawn.inView) {
+                return drawn;
+            }
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::optional<Color> ScreenView::ColourOf(const Drawn& drawn)

@@ -52,7 +52,7 @@ public:
         const Renderer* renderer = nullptr;
         const GameObject* object = nullptr;
         std::string_view name;
-        Vector3 world;
+        Vector3 world;        // the middle of what it draws
         bool inView = false;  // in front of the full-screen view's camera and in its frame
         Vector2 at;           // where the full-screen view shows it (screen pixels)
         bool inInset = false; // inside the inset's frame on screen
@@ -74,14 +74,18 @@ public:
     // The number at the start of that label ("12.5 $", "3"), if it starts with one.
     std::optional<double> Number(std::string_view holder, std::string_view label) const;
     const std::vector<ShownText>& texts() const { return texts_; }
+    // The colour, as drawn, of the first graphic named `name` drawn under an object named
+    // `holder` (a swatch, a chip), or nothing.
+    std::optional<Color> Colour(std::string_view holder, std::string_view name) const;
     // Whether anything drawn on the UI (a panel, an image, a text) carries this name or
     // lies under an object of this name.
     bool UiShows(std::string_view name) const;
 
     // Gathered on the first ask in a frame: most frames need no renderer at all.
     const std::vector<Drawn>& drawn() const;
-    // The first drawn object of that name, or null.
-    const Drawn* DrawnNamed(std::string_view name) const;
+    // The first drawn object of that name that the full-screen view shows; looks at the
+    // renderers directly, without gathering them all.
+    std::optional<Drawn> DrawnInView(std::string_view name) const;
     // The colour of a drawn object's first material, as it is drawn.
     static std::optional<Color> ColourOf(const Drawn& drawn);
 
@@ -129,6 +133,7 @@ private:
     void SeeUi();
     void SeeCameras();
     void SeeRenderers() const;
+    Drawn See(const Renderer& renderer) const;
 
     std::uint64_t gatheredAt_ = 0;
     std::vector<UiNode> nodes_;
@@ -138,6 +143,8 @@ private:
     std::vector<HitArea> hits_;
     std::vector<char> listed_;     // per node: its button is in buttons_ this frame
     std::vector<char> drawnNodes_; // per node: its graphic is drawn this frame
+    std::vector<int> graphicNodes_; // the nodes drawn this frame, in draw order
+    std::vector<Color> graphicColours_;
     std::vector<ShownButton> buttons_;
     std::vector<int> buttonNodes_;
     std::vector<ShownText> texts_;

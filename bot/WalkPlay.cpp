@@ -47,6 +47,8 @@ constexpr float kLookedEnough = 0.75f;
 // The room's markers (see scenes/room/ShopRoom.h) the bot walks by.
 constexpr std::string_view kDoorMarker = "Door";
 constexpr std::string_view kRegisterZone = "Trigger_RegisterZone";
+// The virtual button the REGISTER button presses.
+constexpr std::string_view kRegisterButton = "CashRegister";
 // Just inside the door, within its trigger: where the shop's door notices the player.
 constexpr float kInsideDoor = 0.9f;
 constexpr float kReach = 0.3f;
@@ -82,15 +84,14 @@ bool Waiting(const AICharacterControl& customer) { return customer.stage == Visi
 // The walking steps: when each fits and what the bot does on its feet.
 struct WalkSteps {
     static bool NotInsideYet(BotMind& bot, const BotStep&) { return !bot.walk.enteredShop && BotEyes::Player(); }
-    static bool RegisterButtonShown(BotMind& bot, const BotStep&)
+    // The HUD counts customers waiting to pay at the register.
+    static bool SomeoneQueues(BotMind& bot, const BotStep&)
     {
-        const CashRegisterHandler* counter = BotEyes::Register();
-        return BotEyes::Player() && bot.screen.UiShows(UiNames::EnterCashRegister) && counter && !counter->CharactersInRegister.empty();
+        return BotEyes::Player() && bot.screen.Number(UiNames::QueuePanel, UiNames::QueueCount).value_or(0.0) >= 1.0;
     }
-    static bool SomeoneQueues(BotMind&, const BotStep&)
+    static bool RegisterButtonShown(BotMind& bot, const BotStep& step)
     {
-        const CashRegisterHandler* counter = BotEyes::Register();
-        return BotEyes::Player() && counter != nullptr && !counter->CharactersInRegister.empty();
+        return bot.screen.UiShows(UiNames::EnterCashRegister) && SomeoneQueues(bot, step);
     }
     static bool PickedWalksToChair(BotMind& bot, const BotStep&)
     {
@@ -171,7 +172,7 @@ struct WalkSteps {
     {
         bot.hands.Stick({});
         if (bot.ReadyToTap(kRetapAfter)) {
-            bot.hands.PressButton(CashRegisterHandler::kEnterButtonName);
+            bot.hands.PressButton(kRegisterButton);
         }
     }
 

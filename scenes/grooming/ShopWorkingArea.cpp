@@ -60,6 +60,7 @@
 #include "scenes/grooming/ShowerSplash.h"
 #include "scenes/grooming/ShownTogether.h"
 #include "scenes/grooming/ToolSkin.h"
+#include "scenes/grooming/WantedSwatch.h"
 #include "scenes/grooming/WetPaint.h"
 #include "scenes/customers/StyleTable.h"
 #include "services/clips/GameSounds.h"
@@ -471,6 +472,26 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
     return row;
 }
 
+// Under the inset, the colour a colouring or a mask wants, striped like its choice.
+void AddWantedSwatch(RectTransform& inset, WorkingAreaController& area)
+{
+    Image& frame = ui::MakePanel(inset, "WantedColour", ui::RectPlacement::At(TextAnchor::LowerCenter, {150, 52}, {0, -60}), kBar, 14);
+    frame.raycastTarget = false;
+    Image& chip = ui::MakePanel(frame, UiNames::WantedSwatch, ui::RectPlacement::Insets(8, 8, 8, 8), Palette::cream, 8);
+    chip.raycastTarget = false;
+    auto& swatch = *frame.gameObject().AddComponent<WantedSwatch>();
+    swatch.area = &area;
+    swatch.chip = &chip;
+    swatch.fade = &ui::AddCanvasGroup(frame, 0.0f);
+    for (int stripe = 0; stripe < WantedSwatch::kMostStripes; ++stripe) {
+        Image& line = ui::MakePanel(chip, "Stripe", ui::RectPlacement::At(TextAnchor::MiddleLeft, {6, 36},
+                                                                         {10.0f + 14.0f * static_cast<float>(stripe), 0}),
+                                    Palette::cream.withAlpha(0.8f));
+        line.raycastTarget = false;
+        swatch.stripes[stripe] = &line.gameObject();
+    }
+}
+
 std::vector<Color> ColorsOf(const std::vector<Variant>& variants)
 {
     std::vector<Color> colors;
@@ -528,6 +549,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Image& wanted = ui::MakePanel(inset, "WantedCaption", ui::RectPlacement::At(TextAnchor::UpperCenter, {150, 36}, {0, 18}), kBar, 18);
     wanted.raycastTarget = false;
     LiveLabel(wanted, "WantedText", "WANTED", ui::RectPlacement::Fill(), 24, Palette::cream);
+    AddWantedSwatch(inset, area);
 
     // The tool bar down the left side: razor, trimmer, mask, paint, and the shower's mark.
     Image& bar = ui::MakePanel(items, "ToolBar", ui::RectPlacement::At(TextAnchor::MiddleLeft, {150, 560}, {16, 10}), kBar, 24);
