@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -173,7 +174,7 @@ int RunExplorations(const RunOptions& options)
         std::string stretch;
         std::string deadEnd;
         double gameSeconds = 0.0;
-        const double startedAt = seconds();
+        const std::clock_t cpuAt = std::clock();
         {
             Runtime runtime(RunFor(options, start));
             WriteStore(IntoPlayerPrefs(), start);
@@ -191,8 +192,10 @@ int RunExplorations(const RunOptions& options)
                            std::to_string(static_cast<int>(Time::unscaledTimeAsDouble())) + " s of game time)";
             }
         }
-        std::printf("explore: seed %llu: %s; %.0f s of game time in %.1f s\n", static_cast<unsigned long long>(start.seed),
-                    start.Describe().c_str(), gameSeconds, seconds() - startedAt);
+        // CPU time rather than wall time: explorations side by side on a busy machine wait
+        // for a core, and only the CPU time tells what one costs.
+        std::printf("explore: seed %llu: %s; %.0f s of game time in %.1f s of CPU\n", static_cast<unsigned long long>(start.seed),
+                    start.Describe().c_str(), gameSeconds, static_cast<double>(std::clock() - cpuAt) / CLOCKS_PER_SEC);
         if (!deadEnd.empty()) {
             ++deadEnds;
             const std::string replay = KeepDeadEnd(folder, start, stretch);

@@ -28,7 +28,14 @@ Quaternion Transform::rotation() const
 
 Vector3 Transform::lossyScale() const
 {
-    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (parent_ == nullptr) {
+        return localScale_;
+    }
+    if (lossyScaleAt_ != changes_) {
+        lossyScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+        lossyScaleAt_ = changes_;
+    }
+    return lossyScale_;
 }
 
 void Transform::setPosition(Vector3 worldPosition)

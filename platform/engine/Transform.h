@@ -115,8 +115,10 @@ private:
     std::uint64_t changedAt_ = 1; // changes_ at this transform's last change of its own
     mutable std::uint64_t worldMatrixAt_ = 0;
     mutable std::uint64_t rotationAt_ = 0;
+    mutable std::uint64_t lossyScaleAt_ = 0;
     mutable Matrix4x4 worldMatrix_;
     mutable Quaternion rotation_;
+    mutable Vector3 lossyScale_;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;

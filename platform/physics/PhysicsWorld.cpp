@@ -197,54 +197,54 @@ public:
     }
 };
 
-// Bullet works out every object's box afresh on each step, and most of a shop's stand
-// still. A still object's box changes only where the sync places it (MoveStill works it
-// out then), and a parked one (user index -1) pairs with nothing: the step works out the
-// movers' boxes alone and only tells the broadphase the others are still there.
-class MoversWorld : public btDiscreteDynamicsWorld {
+// Bullet re-boxes every object it holds at each step, hundreds of still ones (a head's
+// pieces, the room) among them. A still object is boxed where it is placed (added, moved
+// by code, taken back from the parked ones), so a step re-boxes only what can move on
+// its own or follows a body: bodies, characters and colliders carried by a body.
+// Re-boxing also kept every object in the broadphase's tree of moving things; one left
+// alone for two steps would move to the tree of fixed things, and back when next moved,
+// making and freeing tree nodes each time, so all are kept where they were.
+class MovingBoxesWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
     void updateAabbs() override
     {
-        auto& broadphase = static_cast<btDbvtBroadphase&>(*m_broadphasePairCache);
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* object = m_collisionObjects[i];
-            if (!object->isStaticObject() && object->getUserIndex() >= 0) {
+            if (!object->isStaticObject() && object->isActive()) {
                 updateSingleAabb(object);
-            } else if (auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle())) {
-                KeepInTheCurrentStage(broadphase, *proxy);
             }
         }
+        KeepAllInTheMovingTree(*static_cast<btDbvtBroadphase*>(getBroadphase()));
     }
 
 private:
-    // What the broadphase's setAabb does for a box that did not change: the proxy joins the
-    // current stage. A proxy left out of it for two steps moves to the broadphase's tree of
-    // fixed things, and that move (and the one back once it moves) makes tree nodes.
-    static void KeepInTheCurrentStage(btDbvtBroadphase& broadphase, btDbvtProxy& proxy)
+    // The broadphase moves the proxies of the stage after the current one to the fixed
+    // tree at its next pass; they join the current stage instead, as re-boxing every
+    // object (Bullet's default, parked ones too) would have done.
+    static void KeepAllInTheMovingTree(btDbvtBroadphase& broadphase)
     {
         const int current = broadphase.m_stageCurrent;
-        if (proxy.stage == current || proxy.stage == btDbvtBroadphase::STAGECOUNT) {
+        const int leaving = (current + 1) % btDbvtBroadphase::STAGECOUNT;
+        btDbvtProxy* proxy = broadphase.m_stageRoots[leaving];
+        if (proxy == nullptr) {
             return;
         }
-        btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
-        if (proxy.links[0] != nullptr) {
-            proxy.links[0]->links[1] = proxy.links[1];
-        } else {
-            from = proxy.links[1];
+        btDbvtProxy* last = proxy;
+        for (;;) {
+            last->stage = current;
+            if (last->links[1] == nullptr) {
+                break;
+            }
+            last = last->links[1];
         }
-        if (proxy.links[1] != nullptr) {
-            proxy.links[1]->links[0] = proxy.links[0];
+        // The whole leaving list goes in front of the current one's.
+        last->links[1] = broadphase.m_stageRoots[current];
+        if (last->links[1] != nullptr) {
+            last->links[1]->links[0] = last;
         }
-        btDbvtProxy*& to = broadphase.m_stageRoots[current];
-        proxy.links[0] = nullptr;
-        proxy.links[1] = to;
-        if (to != nullptr) {
-            to->links[0] = &proxy;
-        }
-        to = &proxy;
-        proxy.stage = current;
+        broadphase.m_stageRoots[current] = proxy;
+        broadphase.m_stageRoots[leaving] = nullptr;
     }
 };
 
@@ -255,7 +255,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     SlotDispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     ReservedSolver solver;
-    MoversWorld world{&dispatcher, &broadphase, &solver, &config};
+    MovingBoxesWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
@@ -268,9 +268,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<TriggerPair> inside;  // sorted, after the last step
     std::vector<TriggerPair> scratch;
     std::vector<TriggerEvent> events;
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack; // a ray's walk through the broadphase trees
 
     Impl()
     {
+        rayStack.reserve(256);
         slots.reserve(kReservedColliders);
         parked.reserve(kReservedColliders);
         inside.reserve(kReservedPairs);
@@ -1609,29 +1611,88 @@ std::uint32_t PhysicsWorld::MoveCharacter(CharacterController& character, Vector
 
 namespace {
 
-// The nearest hit along one ray, gathered from the broadphase's boxes the ray crosses:
-// spheres, capsules and boxes answered in closed form, meshes by Bullet's own tree.
-struct NearestRayHit : btBroadphaseRayCallback {
+// The nearest hit along one ray. It walks the broadphase's trees nearer boxes first and
+// skips every box that begins beyond the nearest hit so far (a ray into a head meets its
+// shell or a front piece and looks no deeper); spheres, capsules and boxes are answered
+// in closed form, meshes by Bullet's own tree.
+struct NearestRayHit {
     NearestRayHit(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& direction, float length,
                   std::uint32_t mask, bool triggers)
         : impl(impl), from(from), to(from + direction * length), direction(direction), best(length), mask(mask),
           triggers(triggers)
     {
-        // As Bullet's own ray test primes the broadphase walk.
         for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] = direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
-            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f ? 1u : 0u;
+            inverse[axis] = direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
         }
-        m_lambda_max = length;
     }
 
-    bool process(const btBroadphaseProxy* proxy) override
+    // Where the ray enters `box` if it does before the nearest hit so far (0 from inside).
+    bool Enters(const btDbvtVolume& box, float& entry) const
+    {
+        float enter = 0.0f;
+        float leave = best;
+        for (int axis = 0; axis < 3; ++axis) {
+            float a = (box.Mins()[axis] - from[axis]) * inverse[axis];
+            float b = (box.Maxs()[axis] - from[axis]) * inverse[axis];
+            if (a > b) {
+                std::swap(a, b);
+            }
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+            if (enter > leave) {
+                return false;
+            }
+        }
+        entry = enter;
+        return true;
+    }
+
+    void Walk(std::vector<std::pair<const btDbvtNode*, float>>& stack, const btDbvtNode* root)
+    {
+        float entry = 0.0f;
+        if (root == nullptr || !Enters(root->volume, entry)) {
+            return;
+        }
+        stack.clear();
+        stack.emplace_back(root, entry);
+        while (!stack.empty()) {
+            const auto [node, enter] = stack.back();
+            stack.pop_back();
+            if (enter > best) {
+                continue; // a nearer hit came since it was pushed
+            }
+            if (node->isleaf()) {
+                Consider(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            float near = 0.0f;
+            float far = 0.0f;
+            const bool hitsFirst = Enters(node->childs[0]->volume, near);
+            const bool hitsSecond = Enters(node->childs[1]->volume, far);
+            const btDbvtNode* first = node->childs[0];
+            const btDbvtNode* second = node->childs[1];
+            if (hitsFirst && hitsSecond) {
+                if (far < near) {
+                    std::swap(first, second);
+                    std::swap(near, far);
+                }
+                stack.emplace_back(second, far); // the nearer child is walked first
+                stack.emplace_back(first, near);
+            } else if (hitsFirst) {
+                stack.emplace_back(first, near);
+            } else if (hitsSecond) {
+                stack.emplace_back(second, far);
+            }
+        }
+    }
+
+    void Consider(const btBroadphaseProxy* proxy)
     {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         const ColliderSlot* slot = impl.SlotOf(object);
         if (slot == nullptr || (slot->collider->isTrigger && !triggers) ||
             !((mask >> LayerOf(slot->collider->gameObject())) & 1u)) {
-            return true;
+            return;
         }
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
@@ -1665,13 +1726,12 @@ struct NearestRayHit : btBroadphaseRayCallback {
             if (nearest.hasHit()) {
                 Take(*slot, nearest.m_closestHitFraction * length, nearest.m_hitNormalWorld);
             }
-            return true;
+            return;
         }
         }
         if (entered && entry.distance < best) {
             Take(*slot, entry.distance, basis * ToBt(entry.normal));
         }
-        return true;
     }
 
     void Take(const ColliderSlot& slot, float distance, const btVector3& normal)
@@ -1685,6 +1745,7 @@ struct NearestRayHit : btBroadphaseRayCallback {
     btVector3 from;
     btVector3 to;
     btVector3 direction;
+    btVector3 inverse; // of the direction, large where it is 0
     float best; // the nearest hit's distance so far, or the ray's length
     std::uint32_t mask;
     bool triggers;
@@ -1705,7 +1766,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     const btVector3 from = ToBt(origin);
     impl_->BuildStale();
     NearestRayHit nearest(*impl_, from, ToBt(dir), length, layerMask, triggers == QueryTriggerInteraction::Collide);
-    impl_->broadphase.rayTest(from, nearest.to, nearest);
+    for (const btDbvt& set : impl_->broadphase.m_sets) {
+        nearest.Walk(impl_->rayStack, set.m_root);
+    }
     if (nearest.hitSlot == nullptr) {
         return false;
     }

@@ -111,6 +111,9 @@ Routine GroomingPreview::Groom()
                 drag->transform().setLocalPosition(contact->transform().localPosition() - drag->ShavingStartingPosition +
                                                    drag->StartingPosition);
                 co_await NextFrame{};
+                if (x + 0.014f > last && y < -0.08f) {
+                    co_return; // the last stroke stops on the cheek, the razor in hand
+                }
             }
         }
         co_return;

@@ -63,9 +63,8 @@ float PatternAt(ToolSkin::Pattern pattern, float u, float v)
     switch (pattern) {
     case ToolSkin::Pattern::Plain: return 0.0f;
     case ToolSkin::Pattern::Stripes: {
-        // Two racing stripes down the front, as on a sports car.
-        const float d = std::fabs(Mathf::Repeat(u + 0.04f, 0.5f) - 0.25f);
-        return d > 0.07f && d < 0.11f ? 1.0f : 0.0f;
+        // Two racing stripes down the side the player sees (u = 0.5 faces the close-up camera).
+        return std::fabs(std::fabs(u - 0.5f) - 0.06f) < 0.02f ? 1.0f : 0.0f;
     }
     case ToolSkin::Pattern::Weave: {
         // A twill: tows of fibre crossing over two and under two, each shaded along its run.

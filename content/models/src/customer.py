@@ -5,13 +5,14 @@ skinned mesh the game shows or hides:
   Body0, Body1     two body types (CharacterValue): slot 0 skin, slot 1 clothing
   Legs0, Legs1     two leg models (LegValue): trousers and shoes
   Hair, Beard#Beard, ShortBeard#ShortBeard   on the head; grooming removes or recolours them
-  Eyes             whites, pupils and lids; blend shape 0 "Blink" closes the lids
+  Eyes             the face: eyes, lids, brows, lips, nose and ears; blend shape 0 "Blink"
+                   closes the lids, the next ones are the face shapes customers mix
   Card#CardCashLayer, Cash#CardCashLayer      the payment in the right hand
   AimSource0, AimSource1                      empties at the neck and the head for the head aim
   ClothingSwatches one tiny face per spare clothing and hair material, so they all ship
-Clips: Idle, Walk, TurnLeft, TurnRight, SitDown, SeatedIdle, StandUp, HandOverPayment.
-Seated clips put the pelvis 0.45 m up, thighs forward: the root stands on the floor at
-the seat's front half.
+Clips: Idle, Walk, TurnLeft, TurnRight, SitDown, SeatedIdle, ChairIdle, StandUp,
+HandOverPayment. The seated clips put the thighs on the sofa's cushion (SeatedIdle) or the
+barber chair's seat (ChairIdle): the root stands on the floor at the seat's front half.
 """
 import math
 import os
