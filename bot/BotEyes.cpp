@@ -250,6 +250,9 @@ void BotEyes::Customers(std::vector<AICharacterControl*>& shown)
     if (gatheredAt != Scene::structureChanges()) {
         gatheredAt = Scene::structureChanges();
         everyone.clear();
+        // A scene can change below its top level (a frame the steady-frame count keeps), so
+        // the list must not grow there: room for every customer a shop holds.
+        everyone.reserve(256);
         Engine::current().activeScene().VisitAll([](GameObject& object) {
             if (AICharacterControl* customer = object.GetComponent<AICharacterControl>()) {
                 everyone.push_back(customer);
