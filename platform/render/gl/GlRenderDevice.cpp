@@ -70,6 +70,19 @@ void GrowWorldBounds(const Mesh& mesh, const Matrix4x4& model, Vector3& lo, Vect
     }
 }
 
+// Where an opaque surface goes in the near-to-far order: the squared distance from the eye
+// to its box's centre; a box the eye stands in (the room around it) goes after all others,
+// since it lies behind whatever else is seen.
+float NearToFarKey(Renderer& renderer, const Mesh& mesh, Vector3 eye)
+{
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    GrowWorldBounds(mesh, renderer.transform().localToWorldMatrix(), lo, hi);
+    if (eye.x >= lo.x && eye.x <= hi.x && eye.y >= lo.y && eye.y <= hi.y && eye.z >= lo.z && eye.z <= hi.z) {
+        return 1e30f;
+    }
+    return (((lo + hi) * 0.5f) - eye).sqrMagnitude();
+}
+
 } // namespace
 
 bool GlRenderDevice::Init()
@@ -165,6 +178,7 @@ bool GlRenderDevice::Init()
     glGenBuffers(1, &particleVbo_);
     glGenBuffers(1, &particleEbo_);
     blended_.reserve(256);
+    opaque_.reserve(256);
     casters_.reserve(256);
     staticCasters_.reserve(256);
     movingCasters_.reserve(256);
@@ -452,26 +466,37 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     glActiveTexture(GL_TEXTURE0);
     blended_.clear();
     blended_.reserve(visible.size());
+    opaque_.clear();
+    opaque_.reserve(visible.size());
     for (Renderer* renderer : visible) {
+        bool skinned = false;
+        const Mesh* mesh = MeshOf(*renderer, skinned);
         if (IsBlended(*renderer)) {
             const float distance = (renderer->transform().position() - eye).sqrMagnitude();
-            blended_.push_back({renderer, distance});
+            blended_.push_back({renderer, distance, static_cast<int>(blended_.size())});
             if (renderer->kind() == RendererKind::Particles) {
                 continue;
             }
-        } else if (bool skinned = false; const Mesh* mesh = MeshOf(*renderer, skinned)) {
-            if (!skinned && GlMeshBatch::Accepts(*renderer, *mesh)) {
-                if (batch_.MustFlushBefore(*renderer, *mesh)) {
-                    FlushBatch();
-                }
-                batch_.Add(*renderer, *mesh);
-                continue;
+        } else if (mesh != nullptr && !skinned && GlMeshBatch::Accepts(*renderer, *mesh)) {
+            if (batch_.MustFlushBefore(*renderer, *mesh)) {
+                FlushBatch();
             }
+            batch_.Add(*renderer, *mesh);
+            continue;
         }
-        FlushBatch();
-        DrawSurface(*renderer, false, culling);
+        if (mesh != nullptr) {
+            opaque_.push_back({renderer, NearToFarKey(*renderer, *mesh, eye), static_cast<int>(opaque_.size())});
+        }
     }
     FlushBatch();
+    // Near to far, so the depth test turns away what a nearer surface already covers before
+    // it is shaded: software OpenGL pays for every pixel shaded, hidden or not.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Blended& a, const Blended& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    for (const Blended& item : opaque_) {
+        DrawSurface(*item.renderer, false, culling);
+    }
     if (skyPending_) {
         DrawSky(viewProjection);
     }

@@ -72,9 +72,11 @@ private:
     // lit (x textured, x shadowed), unlit (x textured), projector.
     static constexpr int kMeshVariants = 7;
     static int VariantIndex(ShaderKind kind, bool textured, bool shadowed);
+    // A surface in a drawing order: by distance, then as listed.
     struct Blended {
         Renderer* renderer;
         float distance;
+        int order;
     };
 
     void BindTarget(Camera& camera);
@@ -134,6 +136,7 @@ private:
     size_t particleQuadCapacity_ = 0;
     std::vector<float> particleVertices_;
     std::vector<Blended> blended_;
+    std::vector<Blended> opaque_; // this pass's opaque surfaces, near to far
     std::vector<SubMesh> runs_; // the index runs of the part being drawn
     Texture2D white_{1, 1, Color::white()};
     int backbufferWidth_ = Screen::kReferenceWidth;
