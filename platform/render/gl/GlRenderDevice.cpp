@@ -191,6 +191,7 @@ bool GlRenderDevice::Init()
 
 void GlRenderDevice::BindTarget(Camera& camera)
 {
+    ++stateChanges_;
     int width = backbufferWidth_, height = backbufferHeight_;
     if (camera.targetTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, GlResources::RenderTargetFramebuffer(*camera.targetTexture));
@@ -416,6 +417,7 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
                           GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    stateChanges_ += 2; // the shadow program and target
     if (!moving.empty()) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(moving.x0, moving.y0, moving.x1 - moving.x0, moving.y1 - moving.y0);
@@ -592,8 +594,15 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
 
 void GlRenderDevice::BindTexture(GLenum unit, const Texture* texture)
 {
+    const GLuint name = GlResources::TextureName(texture != nullptr ? *texture : white_);
     glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_2D, GlResources::TextureName(texture != nullptr ? *texture : white_));
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Counted, not skipped: uploads bind textures of their own between draws.
+    GLuint& last = boundTextures_[unit == GL_TEXTURE0 ? 0 : 1];
+    if (last != name) {
+        last = name;
+        ++stateChanges_;
+    }
 }
 
 void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const ViewCulling& view)
@@ -703,6 +712,7 @@ void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std:
     const bool doubleSided = material.GetFloat("_DoubleSided") != 0.0f;
     if (doubleSided) {
         glDisable(GL_CULL_FACE);
+        stateChanges_ += 2; // and back
     }
     glBindVertexArray(vao);
     for (const SubMesh& run : runs) {

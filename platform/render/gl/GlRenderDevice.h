@@ -155,6 +155,7 @@ private:
     int drawCalls_ = 0;
     long triangles_ = 0;
     int stateChanges_ = 0;
+    GLuint boundTextures_[2] = {0, 0}; // last bound on units 0 and 1, for the count
     std::string error_;
 };
 
