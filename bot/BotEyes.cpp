@@ -243,13 +243,28 @@ GameObject* BotEyes::Tagged(std::string_view tag) { return Engine::current().act
 
 void BotEyes::Customers(std::vector<AICharacterControl*>& shown)
 {
+    // Every customer of the scene, in its search order, gathered again only when its
+    // objects change: a look each frame then costs a pass over a few dozen of them.
+    static std::uint64_t gatheredAt = 0;
+    static std::vector<AICharacterControl*> everyone;
+    if (gatheredAt != Scene::structureChanges()) {
+        gatheredAt = Scene::structureChanges();
+        everyone.clear();
+        // A scene can change below its top level (a frame the steady-frame count keeps), so
+        // the list must not grow there: room for every customer a shop holds.
+        everyone.reserve(256);
+        Engine::current().activeScene().VisitAll([](GameObject& object) {
+            if (AICharacterControl* customer = object.GetComponent<AICharacterControl>()) {
+                everyone.push_back(customer);
+            }
+        });
+    }
     shown.clear();
-    Engine::current().activeScene().VisitActive([&shown](GameObject& object) {
-        if (AICharacterControl* customer = object.GetComponent<AICharacterControl>(); customer && customer->enabled()) {
+    for (AICharacterControl* customer : everyone) {
+        if (Shown(customer->gameObject()) && !customer->isDestroyed() && customer->enabled()) {
             shown.push_back(customer);
         }
-        return false;
-    });
+    }
 }
 
 WorkingAreaController* BotEyes::WorkingView()

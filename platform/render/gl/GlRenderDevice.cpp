@@ -74,9 +74,38 @@ void GrowWorldBounds(const Mesh& mesh, const Matrix4x4& model, Vector3& lo, Vect
 
 bool GlRenderDevice::Init()
 {
-    if (!meshProgram_.Build("mesh", GlSkinning::WithSkinning(glsl::kMeshVertex).c_str(), glsl::kMeshFragment)) {
-        error_ = meshProgram_.error();
-        return false;
+    for (int kind : {0, 1, 3}) {
+        for (int textured = 0; textured < 2; ++textured) {
+            for (int shadowed = 0; shadowed < (kind == 0 ? 2 : 1); ++shadowed) {
+                if (kind == 3 && textured == 0) {
+                    continue;
+                }
+                const ShaderKind shader = kind == 0 ? ShaderKind::Lit : kind == 1 ? ShaderKind::Unlit : ShaderKind::Projector;
+                MeshVariant& variant = meshVariants_[static_cast<size_t>(VariantIndex(shader, textured != 0, shadowed != 0))];
+                const std::string defines = "#define BD_KIND " + std::to_string(kind) + "\n#define BD_TEXTURED " +
+                                            std::to_string(textured) + "\n#define BD_SHADOWED " + std::to_string(shadowed) + "\n";
+                const std::string vertex = defines + GlSkinning::WithSkinning(glsl::kMeshVertex);
+                const std::string fragment = defines + glsl::kMeshFragment;
+                if (!variant.program.Build("mesh", vertex.c_str(), fragment.c_str())) {
+                    error_ = variant.program.error();
+                    return false;
+                }
+                const GlProgram& m = variant.program;
+                variant.uniforms = {m.Uniform("u_model"),     m.Uniform("u_normalMatrix"), m.Uniform("u_viewProjection"),
+                                    m.Uniform("u_uvScaleOffset"), m.Uniform("u_projMatrix"), m.Uniform("u_color"),
+                                    m.Uniform("u_mainTex"),   m.Uniform("u_projTex"),      m.Uniform("u_lightDir"),
+                                    m.Uniform("u_lightColor"), m.Uniform("u_ambient"),     m.Uniform("u_cameraPos"),
+                                    m.Uniform("u_glossiness"), m.Uniform("u_specular"),    m.Uniform("u_emission"),
+                                    m.Uniform("u_shadowMatrix"), m.Uniform("u_shadowMap"), m.Uniform("u_shadowStrength"),
+                                    m.Uniform("u_shadowTexel")};
+                variant.skinning.Locate(m.id());
+                m.Use();
+                glUniform1i(variant.uniforms.mainTex, 0);
+                glUniform1i(variant.uniforms.projTex, 1);
+                glUniform1i(variant.uniforms.shadowMap, 2);
+                glUniform1f(variant.uniforms.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+            }
+        }
     }
     if (!particleProgram_.Build("particle", glsl::kParticleVertex, glsl::kParticleFragment)) {
         error_ = particleProgram_.error();
@@ -92,7 +121,6 @@ bool GlRenderDevice::Init()
     }
     shadowModel_ = shadowProgram_.Uniform("u_model");
     shadowSkinning_.Locate(shadowProgram_.id());
-    meshSkinning_.Locate(meshProgram_.id());
     shadowLightViewProjection_ = shadowProgram_.Uniform("u_lightViewProjection");
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -125,25 +153,13 @@ bool GlRenderDevice::Init()
         error_ = "the driver refused the shadow map's framebuffer";
         return false;
     }
-    const GlProgram& m = meshProgram_;
-    mesh_ = {m.Uniform("u_model"),     m.Uniform("u_normalMatrix"), m.Uniform("u_viewProjection"),
-             m.Uniform("u_uvScaleOffset"), m.Uniform("u_projMatrix"), m.Uniform("u_kind"),
-             m.Uniform("u_color"),     m.Uniform("u_mainTex"),      m.Uniform("u_projTex"),
-             m.Uniform("u_lightDir"),  m.Uniform("u_lightColor"),   m.Uniform("u_ambient"),
-             m.Uniform("u_cameraPos"), m.Uniform("u_glossiness"),   m.Uniform("u_specular"),
-             m.Uniform("u_emission"),  m.Uniform("u_shadowMatrix"), m.Uniform("u_shadowMap"),
-             m.Uniform("u_shadowStrength"), m.Uniform("u_shadowTexel")};
-    meshProgram_.Use();
-    glUniform1i(mesh_.mainTex, 0);
-    glUniform1i(mesh_.projTex, 1);
-    glUniform1i(mesh_.shadowMap, 2);
-    glUniform1f(mesh_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
     particleViewProjection_ = particleProgram_.Uniform("u_viewProjection");
     skyInverseViewProjection_ = skyProgram_.Uniform("u_inverseViewProjection");
     skyZenith_ = skyProgram_.Uniform("u_zenith");
     skyHorizon_ = skyProgram_.Uniform("u_horizon");
     skyGround_ = skyProgram_.Uniform("u_ground");
 
+    batch_.Init();
     glGenVertexArrays(1, &emptyVertexArray_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -186,27 +202,18 @@ void GlRenderDevice::BindTarget(Camera& camera)
     glEnable(GL_SCISSOR_TEST);
 }
 
-void GlRenderDevice::Clear(const Camera& camera, const Matrix4x4& viewProjection)
+void GlRenderDevice::Clear(const Camera& camera)
 {
     glDepthMask(GL_TRUE);
+    skyPending_ = false;
     const Color bg = camera.backgroundColor;
     switch (camera.clearFlags) {
-    case CameraClearFlags::Skybox: {
+    case CameraClearFlags::Skybox:
+        // The sky is drawn after the opaque surfaces, where none stands: every pixel is
+        // either, so the colour needs no clear.
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        skyProgram_.Use();
-        glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE, viewProjection.inverse().data());
-        glUniform3f(skyZenith_, 0.30f, 0.52f, 0.85f);
-        glUniform3f(skyHorizon_, 0.80f, 0.87f, 0.95f);
-        glUniform3f(skyGround_, 0.30f, 0.29f, 0.28f);
-        glBindVertexArray(emptyVertexArray_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
-        ++triangles_;
+        skyPending_ = true;
         break;
-    }
     case CameraClearFlags::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, bg.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -216,19 +223,66 @@ void GlRenderDevice::Clear(const Camera& camera, const Matrix4x4& viewProjection
     }
 }
 
-void GlRenderDevice::SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition)
+int GlRenderDevice::VariantIndex(ShaderKind kind, bool textured, bool shadowed)
 {
-    meshProgram_.Use();
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, viewProjection.data());
+    switch (kind) {
+    case ShaderKind::Unlit: return 4 + (textured ? 1 : 0);
+    case ShaderKind::Projector: return 6;
+    case ShaderKind::Lit:
+    case ShaderKind::Transparent: break;
+    }
+    return (textured ? 1 : 0) + (shadowed ? 2 : 0);
+}
+
+void GlRenderDevice::DrawSky(const Matrix4x4& viewProjection)
+{
+    // At the far plane, behind the depth test: only pixels no surface covered pay for it.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    skyProgram_.Use();
+    currentVariant_ = nullptr;
+    ++stateChanges_;
+    glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE, viewProjection.inverse().data());
+    glUniform3f(skyZenith_, 0.30f, 0.52f, 0.85f);
+    glUniform3f(skyHorizon_, 0.80f, 0.87f, 0.95f);
+    glUniform3f(skyGround_, 0.30f, 0.29f, 0.28f);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    ++triangles_;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderDevice::SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition, bool shadows)
+{
     const Light* light = Light::main();
     const Vector3 direction = light != nullptr ? light->transform().forward() : Vector3::down();
     const Color lightColor = light != nullptr ? light->color * light->intensity : Color::black();
-    glUniform3f(mesh_.lightDir, direction.x, direction.y, direction.z);
-    glUniform3f(mesh_.lightColor, lightColor.r, lightColor.g, lightColor.b);
     const Color ambient = RenderSettings::ambientLight;
-    glUniform3f(mesh_.ambient, ambient.r, ambient.g, ambient.b);
-    glUniform3f(mesh_.cameraPos, cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    glUniform1f(mesh_.specular, RenderSettings::pixelLightCount > 0 ? 1.0f : 0.0f);
+    for (MeshVariant& variant : meshVariants_) {
+        const MeshUniforms& u = variant.uniforms;
+        variant.program.Use();
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.data());
+        glUniform3f(u.lightDir, direction.x, direction.y, direction.z);
+        glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
+        glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform3f(u.cameraPos, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        glUniform1f(u.specular, RenderSettings::pixelLightCount > 0 ? 1.0f : 0.0f);
+        glUniform1f(u.shadowStrength, shadows ? RenderSettings::shadowStrength : 0.0f);
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
+    }
+    passShadows_ = shadows;
+    currentVariant_ = &meshVariants_.back();
+}
+
+void GlRenderDevice::UseVariant(MeshVariant& variant)
+{
+    if (currentVariant_ != &variant) {
+        variant.program.Use();
+        currentVariant_ = &variant;
+        ++stateChanges_;
+    }
 }
 
 bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
@@ -380,7 +434,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     const Matrix4x4 view = camera.worldToCameraMatrix();
     const ViewCulling culling(camera);
     const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
-    Clear(camera, viewProjection);
+    Clear(camera);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -392,9 +446,7 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     glDepthMask(GL_TRUE);
 
     const Vector3 eye = camera.cameraToWorldMatrix().MultiplyPoint3x4(Vector3::zero());
-    SetFrameUniforms(viewProjection, eye);
-    glUniform1f(mesh_.shadowStrength, shadows ? RenderSettings::shadowStrength : 0.0f);
-    glUniformMatrix4fv(mesh_.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
+    SetFrameUniforms(viewProjection, eye, shadows);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -407,8 +459,21 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
             if (renderer->kind() == RendererKind::Particles) {
                 continue;
             }
+        } else if (bool skinned = false; const Mesh* mesh = MeshOf(*renderer, skinned)) {
+            if (!skinned && GlMeshBatch::Accepts(*renderer, *mesh)) {
+                if (batch_.MustFlushBefore(*renderer, *mesh)) {
+                    FlushBatch();
+                }
+                batch_.Add(*renderer, *mesh);
+                continue;
+            }
         }
+        FlushBatch();
         DrawSurface(*renderer, false, culling);
+    }
+    FlushBatch();
+    if (skyPending_) {
+        DrawSky(viewProjection);
     }
 
     // std::sort does not allocate; far to near so blending composes.
@@ -420,7 +485,6 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
             DrawParticles(static_cast<ParticleSystem&>(*item.renderer), view, viewProjection);
         } else {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            meshProgram_.Use();
             DrawSurface(*item.renderer, true, culling);
         }
     }
@@ -448,11 +512,6 @@ void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const Vi
     }
     GLsizei indexCount = 0;
     const GLuint vao = GlResources::MeshVertexArray(*mesh, indexCount);
-    if (gpuSkinned) {
-        meshSkinning_.Bind(renderer, vao);
-    } else {
-        meshSkinning_.Unbind();
-    }
     const Matrix4x4 model = renderer.transform().localToWorldMatrix();
     const auto& materials = renderer.materials();
     // A mesh in parts draws part i with material slot i; a one-part mesh draws whole with each.
@@ -480,9 +539,22 @@ void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const Vi
             }
         }
         if (!runs_.empty()) {
-            DrawWithMaterial(*materials[slot], vao, runs_, model, renderer.highlight);
+            DrawWithMaterial(*materials[slot], vao, runs_, model, renderer.highlight, gpuSkinned ? &renderer : nullptr);
         }
     }
+}
+
+void GlRenderDevice::FlushBatch()
+{
+    if (batch_.empty()) {
+        return;
+    }
+    const Material& material = *batch_.material();
+    const float highlight = batch_.highlight();
+    GLsizei indexCount = 0;
+    const GLuint vao = batch_.Upload(indexCount);
+    const SubMesh all{0, static_cast<std::uint32_t>(indexCount)};
+    DrawWithMaterial(material, vao, std::span<const SubMesh>(&all, 1), Matrix4x4::identity(), highlight, nullptr);
 }
 
 void GlRenderDevice::AddRun(SubMesh run, std::uint32_t meshEnd)
@@ -500,25 +572,33 @@ void GlRenderDevice::AddRun(SubMesh run, std::uint32_t meshEnd)
 }
 
 void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std::span<const SubMesh> runs,
-                                      const Matrix4x4& model, float highlight)
+                                      const Matrix4x4& model, float highlight, Renderer* skinned)
 {
+    // A surface without a texture samples the white one: its program skips the lookup.
+    const bool textured = material.mainTexture() != nullptr || material.shader() == ShaderKind::Projector;
+    MeshVariant& variant = meshVariants_[static_cast<size_t>(VariantIndex(material.shader(), textured, passShadows_))];
+    UseVariant(variant);
+    if (skinned != nullptr) {
+        variant.skinning.Bind(*skinned, vao);
+    } else {
+        variant.skinning.Unbind();
+    }
+    const MeshUniforms& u = variant.uniforms;
     float normal[9];
     NormalMatrix(model, normal);
-    glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, model.data());
-    glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, normal);
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, model.data());
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normal);
     const Vector2 scale = material.mainTextureScale();
     const Vector2 offset = material.mainTextureOffset();
-    glUniform4f(mesh_.uvScaleOffset, scale.x, scale.y, offset.x, offset.y);
-    const int kind = static_cast<int>(material.shader());
-    glUniform1i(mesh_.kind, kind);
+    glUniform4f(u.uvScaleOffset, scale.x, scale.y, offset.x, offset.y);
     const Color color = material.color();
-    glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
-    glUniform1f(mesh_.glossiness, material.GetFloat("_Glossiness"));
+    glUniform4f(u.color, color.r, color.g, color.b, color.a);
+    glUniform1f(u.glossiness, material.GetFloat("_Glossiness"));
     BindTexture(GL_TEXTURE0, material.mainTexture());
     if (material.shader() == ShaderKind::Projector) {
         const Texture* projected = material.GetTexture("_ReflectionTex");
         BindTexture(GL_TEXTURE1, projected != nullptr ? projected : material.mainTexture());
-        glUniformMatrix4fv(mesh_.projMatrix, 1, GL_FALSE, material.GetMatrix("_ProjMatrix").data());
+        glUniformMatrix4fv(u.projMatrix, 1, GL_FALSE, material.GetMatrix("_ProjMatrix").data());
         glActiveTexture(GL_TEXTURE0);
     }
     Color emission = material.HasProperty("_EmissionColor") ? material.GetColor("_EmissionColor") : Color::black();
@@ -526,7 +606,7 @@ void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std:
     constexpr float kHighlightGlow = 0.45f;
     const float glow = kHighlightGlow * std::clamp(highlight, 0.0f, 1.0f);
     emission = Color(emission.r + color.r * glow, emission.g + color.g * glow, emission.b + color.b * glow, 1.0f);
-    glUniform3f(mesh_.emission, emission.r, emission.g, emission.b);
+    glUniform3f(u.emission, emission.r, emission.g, emission.b);
     const bool doubleSided = material.GetFloat("_DoubleSided") != 0.0f;
     if (doubleSided) {
         glDisable(GL_CULL_FACE);
@@ -608,7 +688,7 @@ void GlRenderDevice::DrawParticles(ParticleSystem& system, const Matrix4x4& view
     glEnable(GL_CULL_FACE);
     ++drawCalls_;
     triangles_ += count * 2;
-    meshProgram_.Use();
+    currentVariant_ = nullptr;
 }
 
 } // namespace bd

@@ -1,16 +1,19 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/math/Matrix4x4.h"
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/gl/GlMeshBatch.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlSkinning.h"
 
@@ -43,28 +46,41 @@ public:
     // Draws reported by the last frames, for the profile.
     int drawCalls() const { return drawCalls_; }
     long triangles() const { return triangles_; }
+    // Program, texture, target and raster-state switches between draws.
+    int stateChanges() const { return stateChanges_; }
     void ResetCounters()
     {
         drawCalls_ = 0;
         triangles_ = 0;
+        stateChanges_ = 0;
     }
     // How often the still casters' map has been drawn (a bench checks it stays rare).
     int staticShadowBakes() const { return staticShadowBakes_; }
 
 private:
     struct MeshUniforms {
-        GLint model, normalMatrix, viewProjection, uvScaleOffset, projMatrix, kind, color, mainTex, projTex, lightDir,
+        GLint model, normalMatrix, viewProjection, uvScaleOffset, projMatrix, color, mainTex, projTex, lightDir,
             lightColor, ambient, cameraPos, glossiness, specular, emission, shadowMatrix, shadowMap, shadowStrength,
-        shadowTexel;
+            shadowTexel;
     };
+    // One variant of the surface program (see MeshShader.h) with its uniforms and skinning.
+    struct MeshVariant {
+        GlProgram program;
+        GlSkinning skinning;
+        MeshUniforms uniforms{};
+    };
+    // lit (x textured, x shadowed), unlit (x textured), projector.
+    static constexpr int kMeshVariants = 7;
+    static int VariantIndex(ShaderKind kind, bool textured, bool shadowed);
     struct Blended {
         Renderer* renderer;
         float distance;
     };
 
     void BindTarget(Camera& camera);
-    void Clear(const Camera& camera, const Matrix4x4& viewProjection);
-    void SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition);
+    void Clear(const Camera& camera);
+    void DrawSky(const Matrix4x4& viewProjection);
+    void SetFrameUniforms(const Matrix4x4& viewProjection, Vector3 cameraPosition, bool shadows);
     // Draws the renderer's opaque material slots, or with `blendedSlots` its transparent ones.
     void DrawSurface(Renderer& renderer, bool blendedSlots, const ViewCulling& view);
     // Renders the casters' depth from the main light into the shadow map; false when
@@ -75,14 +91,21 @@ private:
     // Appends an index run (cut at the uploaded list's end) to runs_, joined to the last one
     // when they meet.
     void AddRun(SubMesh run, std::uint32_t meshEnd);
-    // Sets the material's and the object's uniforms once, then draws each index run.
+    // Picks the material's program, sets its and the object's uniforms once (and the bones
+    // of `skinned`, when the vertex shader poses it), then draws each index run.
     void DrawWithMaterial(const Material& material, GLuint vao, std::span<const SubMesh> runs, const Matrix4x4& model,
-                          float highlight);
+                          float highlight, Renderer* skinned);
+    void UseVariant(MeshVariant& variant);
+    // Draws the small meshes gathered so far as one.
+    void FlushBatch();
     void DrawParticles(ParticleSystem& particles, const Matrix4x4& view, const Matrix4x4& viewProjection);
     void BindTexture(GLenum unit, const class Texture* texture);
 
-    GlProgram meshProgram_;
-    GlSkinning meshSkinning_;
+    std::array<MeshVariant, kMeshVariants> meshVariants_;
+    MeshVariant* currentVariant_ = nullptr; // in use since the frame uniforms were set
+    bool passShadows_ = false;               // this pass samples the shadow map
+    bool skyPending_ = false;                // this pass clears to the sky
+    GlMeshBatch batch_;
     GlSkinning shadowSkinning_;
     GlProgram particleProgram_;
     GlProgram skyProgram_;
@@ -104,7 +127,6 @@ private:
     bool shadowMapReady_ = false;
     std::vector<Renderer*> casters_;
     static constexpr int kShadowMapSize = 2048;
-    MeshUniforms mesh_{};
     GLint particleViewProjection_ = -1;
     GLint skyInverseViewProjection_ = -1, skyZenith_ = -1, skyHorizon_ = -1, skyGround_ = -1;
     GLuint emptyVertexArray_ = 0;
@@ -118,6 +140,7 @@ private:
     int backbufferHeight_ = Screen::kReferenceHeight;
     int drawCalls_ = 0;
     long triangles_ = 0;
+    int stateChanges_ = 0;
     std::string error_;
 };
 
