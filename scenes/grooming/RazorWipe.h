@@ -10,7 +10,9 @@ namespace bd {
 // down on the face, or sent back to its rest) wipes only where it lands.
 class RazorWipe final : public Component {
 public:
-    float radius = 0.018f;     // the edge's reach on the skin round the contact
+    // The edge's reach on the skin round the contact: a little short of the reach at which
+    // it cuts a piece (0.024 m to the piece's middle), so no uncut tuft's root shows in the track.
+    float radius = 0.015f;
     float longestStep = 0.04f; // a move further than this in one frame is a jump
 
     void OnEnable() override;

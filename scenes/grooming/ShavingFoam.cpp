@@ -22,9 +22,9 @@ namespace {
 constexpr int kColumns = 72;
 constexpr int kRows = 40;
 constexpr float kMarginAngle = 0.3f; // radians, about 3 cm on the face
-// Full lather within this distance of a beard or moustache piece, none beyond the outer.
-constexpr float kReachIn = 0.011f;
-constexpr float kReachOut = 0.021f;
+// Full lather within this distance of a beard or moustache tuft, none beyond the outer.
+constexpr float kReachIn = 0.008f;
+constexpr float kReachOut = 0.018f;
 // How far the lather stands off the skin where it is thickest: over the beard's tufts.
 constexpr float kThickness = 0.012f;
 constexpr int kMaskWidth = 256;
@@ -97,7 +97,7 @@ float Up(Vector3 d) { return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)); 
 ShavingFoam::~ShavingFoam() { OnDisable(); }
 
 void ShavingFoam::Setup(std::shared_ptr<Mesh> skin, std::shared_ptr<PaintableTexture> mask,
-                        const std::function<Rgba8(Vector3)>& latherAt)
+                        const std::function<Rgba8(Vector3, Vector2)>& latherAt)
 {
     skin_ = std::move(skin);
     mask_ = std::move(mask);
@@ -111,7 +111,9 @@ void ShavingFoam::Setup(std::shared_ptr<Mesh> skin, std::shared_ptr<PaintableTex
     freshTexels_ = 0;
     for (int i = 0; i < map_.texelCount(); ++i) {
         const TexelCoord at = map_.texelAt(i);
-        const Rgba8 lather = latherAt(map_.pointAt(i));
+        const Vector2 uv{(static_cast<float>(at.x) + 0.5f) / static_cast<float>(mask_->width()),
+                         (static_cast<float>(at.y) + 0.5f) / static_cast<float>(mask_->height())};
+        const Rgba8 lather = latherAt(map_.pointAt(i), uv);
         std::memcpy(&fresh_[(static_cast<std::size_t>(at.y) * static_cast<std::size_t>(mask_->width()) + at.x) * 4], &lather, 4);
     }
     for (std::size_t i = 3; i < fresh_.size(); i += 4) {
@@ -216,17 +218,30 @@ ShavingFoam& AddShavingFoam(Scene& scene, const GroomHead& head)
     Transform& shell = *head.shell;
     const Mesh& skin = *shell.gameObject().GetComponent<MeshRenderer>()->mesh();
     const Matrix4x4 toShell = shell.worldToLocalMatrix();
+    // Each piece as the box round its tuft, in the shell's space: the lather covers a
+    // drooping moustache down to its tips, not only round the tuft's middle.
+    struct Tuft {
+        Vector3 centre, extents;
+    };
+    std::vector<Tuft> tufts;
     std::vector<Vector3> pieces;
     for (int g : {kBeard, kMoustache}) {
         for (const RemoveBeard* piece : head.pieces[static_cast<std::size_t>(g)]) {
-            pieces.push_back(toShell.MultiplyPoint3x4(piece->transform().position()));
+            const auto* mesh = piece->GetComponent<MeshRenderer>();
+            const Bounds box = mesh != nullptr && mesh->mesh() != nullptr ? mesh->mesh()->bounds() : Bounds{};
+            const Vector3 centre = toShell.MultiplyPoint3x4(piece->transform().TransformPoint(box.center));
+            tufts.push_back({centre, box.extents});
+            pieces.push_back(centre);
         }
     }
     const Vector3 centre = skin.bounds().center;
-    auto weight = [&pieces](Vector3 p) {
+    auto weight = [&tufts](Vector3 p) {
         float nearest = 1e9f;
-        for (const Vector3& piece : pieces) {
-            nearest = std::min(nearest, (piece - p).sqrMagnitude());
+        for (const Tuft& tuft : tufts) {
+            const Vector3 d = p - tuft.centre;
+            const Vector3 out{std::max(std::fabs(d.x) - tuft.extents.x, 0.0f), std::max(std::fabs(d.y) - tuft.extents.y, 0.0f),
+                              std::max(std::fabs(d.z) - tuft.extents.z, 0.0f)};
+            nearest = std::min(nearest, out.sqrMagnitude());
         }
         return 1.0f - SmoothStep(kReachIn, kReachOut, std::sqrt(nearest));
     };
@@ -368,9 +383,19 @@ ShavingFoam& AddShavingFoam(Scene& scene, const GroomHead& head)
     auto& renderer = *object.AddComponent<MeshRenderer>(latherMesh, material);
     renderer.castShadows = false;
     auto& foam = *object.AddComponent<ShavingFoam>();
-    foam.Setup(skinMesh, mask, [&weight, middle](Vector3 local) {
-        const Vector3 p = local + middle; // in the shell's space, as the pieces are
-        const float w = weight(p);
+    // A texel's weight is the grid's, read between its four nearest vertices: weighing
+    // every texel against every tuft took most of the shop's load.
+    auto weightAt = [&weights](Vector2 uv) {
+        const float gc = Mathf::Clamp(uv.x * kColumns, 0.0f, kColumns - 1e-3f);
+        const float gr = Mathf::Clamp(uv.y * kRows, 0.0f, kRows - 1e-3f);
+        const int c = static_cast<int>(gc), r = static_cast<int>(gr);
+        const float fc = gc - static_cast<float>(c), fr = gr - static_cast<float>(r);
+        auto w = [&](int rr, int cc) { return weights[static_cast<std::size_t>(rr * kStride + cc)]; };
+        return (w(r, c) * (1.0f - fc) + w(r, c + 1) * fc) * (1.0f - fr) + (w(r + 1, c) * (1.0f - fc) + w(r + 1, c + 1) * fc) * fr;
+    };
+    foam.Setup(skinMesh, mask, [&weightAt, middle](Vector3 local, Vector2 uv) {
+        const Vector3 p = local + middle; // in the shell's space
+        const float w = weightAt(uv);
         const float bubbles = Ripple(p, 1400.0f);
         const float light = 0.86f + 0.14f * bubbles;
         const auto shade = [light](float c) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(c * light) * 255.0f)); };

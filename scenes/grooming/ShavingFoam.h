@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/kits/paint/PaintableTexture.h"
 #include "platform/kits/paint/SurfaceTexelMap.h"
+#include "platform/math/Vector2.h"
 
 namespace bd {
 
@@ -41,8 +42,10 @@ public:
     static const std::vector<ShavingFoam*>& shown() { return shown_; }
 
     // Set up by AddShavingFoam: the skin-level copy of the lather's mesh the mask is mapped
-    // on (in this object's space), the mask, and the lather as laid on at each skin point.
-    void Setup(std::shared_ptr<Mesh> skin, std::shared_ptr<PaintableTexture> mask, const std::function<Rgba8(Vector3)>& latherAt);
+    // on (in this object's space), the mask, and the lather as laid on at each skin point
+    // (given with its place on the mask, 0..1).
+    void Setup(std::shared_ptr<Mesh> skin, std::shared_ptr<PaintableTexture> mask,
+               const std::function<Rgba8(Vector3, Vector2)>& latherAt);
 
     ~ShavingFoam() override;
     void OnEnable() override;
