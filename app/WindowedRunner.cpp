@@ -137,17 +137,20 @@ int RunWindowed(const RunOptions& given)
     // CPU time of the frame step (game, culling, GL submission), without the swap's wait.
     RunProfile profile(options.profile);
     profile.Watch(engine);
-    // What the frames drew, for the profile's last line: the art's cost in draws and triangles.
+    // What the frames drew, for the profile's last line: the art's cost in draws and
+    // triangles, and the renderer's in state changes between draws.
     struct DrawnTotals {
-        long frames = 0, draws = 0, triangles = 0, mostTriangles = 0;
-        int mostDraws = 0;
-        void Add(int frameDraws, long frameTriangles)
+        long frames = 0, draws = 0, triangles = 0, mostTriangles = 0, stateChanges = 0;
+        int mostDraws = 0, mostStateChanges = 0;
+        void Add(int frameDraws, long frameTriangles, int frameStateChanges)
         {
             ++frames;
             draws += frameDraws;
             triangles += frameTriangles;
+            stateChanges += frameStateChanges;
             mostDraws = frameDraws > mostDraws ? frameDraws : mostDraws;
             mostTriangles = frameTriangles > mostTriangles ? frameTriangles : mostTriangles;
+            mostStateChanges = frameStateChanges > mostStateChanges ? frameStateChanges : mostStateChanges;
         }
     } drawn;
     int status = 0;
@@ -191,7 +194,7 @@ int RunWindowed(const RunOptions& given)
         window.SetKeepAwake(Device::sleepTimeout() == SleepTimeout::NeverSleep);
         window.Swap();
         profile.AddFrame(frameSeconds, Time::unscaledTimeAsDouble());
-        drawn.Add(device.drawCalls(), device.triangles());
+        drawn.Add(device.drawCalls(), device.triangles(), device.stateChanges());
         device.ResetCounters();
         const Clock::time_point shown = Clock::now();
         if (shownBefore) {
@@ -214,9 +217,12 @@ int RunWindowed(const RunOptions& given)
     SceneRenderer::SetDevice(nullptr);
     profile.Print(stderr);
     if (options.profile && drawn.frames > 0) {
-        std::fprintf(stderr, "profile: draw calls per frame %.1f mean, %d most; triangles per frame %.0f mean, %ld most\n",
-                     static_cast<double>(drawn.draws) / static_cast<double>(drawn.frames), drawn.mostDraws,
-                     static_cast<double>(drawn.triangles) / static_cast<double>(drawn.frames), drawn.mostTriangles);
+        const auto frames = static_cast<double>(drawn.frames);
+        std::fprintf(stderr,
+                     "profile: draw calls per frame %.1f mean, %d most; triangles per frame %.0f mean, %ld most; "
+                     "state changes per frame %.1f mean, %d most\n",
+                     static_cast<double>(drawn.draws) / frames, drawn.mostDraws, static_cast<double>(drawn.triangles) / frames,
+                     drawn.mostTriangles, static_cast<double>(drawn.stateChanges) / frames, drawn.mostStateChanges);
     }
     runtime.ReportEnd();
     return status != 0 ? status : runtime.exitStatus();

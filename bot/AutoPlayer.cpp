@@ -44,41 +44,9 @@ constexpr BotStep kWaitForCustomers{"wait for a customer", "a customer seated on
 constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or the shop", "", "", CommonSteps::Always,
                                  CommonSteps::Wait};
 
-// The objects the bot looks up by name in a frame of play besides the steps' buttons:
-// the room's markers.
+// The room's markers the bot walks by, sorted, for its one look at the room a frame.
 constexpr std::array<std::string_view, 2> kWatchedObjects{{"Door", "Trigger_RegisterZone"}};
-
-// The steps' buttons and the objects above, sorted, for the bot's one look at the
-// screen a frame.
-struct WatchedNames {
-    std::array<std::string_view, BotEyes::kMostWatched> names{};
-    std::size_t count = 0;
-};
-
-const WatchedNames& Watched()
-{
-    static const WatchedNames watched = [] {
-        WatchedNames w;
-        const auto add = [&w](std::string_view name) {
-            if (!name.empty() && w.count < w.names.size()) {
-                w.names[w.count++] = name;
-            }
-        };
-        for (const BotActivity& activity : kActivities) {
-            for (const BotStep& step : activity.steps()) {
-                add(step.button);
-            }
-        }
-        for (std::string_view object : kWatchedObjects) {
-            add(object);
-        }
-        std::sort(w.names.begin(), w.names.begin() + static_cast<std::ptrdiff_t>(w.count));
-        w.count = static_cast<std::size_t>(std::unique(w.names.begin(), w.names.begin() + static_cast<std::ptrdiff_t>(w.count)) -
-                                           w.names.begin());
-        return w;
-    }();
-    return watched;
-}
+static_assert(kWatchedObjects.size() <= BotEyes::kMostWatched);
 
 std::string Plural(int count, const char* one, const char* many)
 {
@@ -163,7 +131,7 @@ void AutoPlayer::Tick()
         return;
     }
     bot.now = Time::unscaledTimeAsDouble();
-    BotEyes::Look(Watched().names.data(), Watched().count);
+    BotEyes::Look(kWatchedObjects.data(), kWatchedObjects.size());
     struct LookEnds {
         ~LookEnds() { BotEyes::Forget(); }
     } lookEnds;

@@ -9,15 +9,10 @@
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/BotMind.h"
-#include "game/customers/Style.h"
-#include "game/customers/StyleHandler.h"
 #include "game/grooming/DragObjectWithMouse.h"
-#include "game/grooming/SeatHandling.h"
-#include "game/grooming/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/kits/paint/PaintableSurface.h"
-#include "platform/kits/paint/SpherePainter.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
@@ -55,8 +50,9 @@ int ShownCents(double amount) { return static_cast<int>(std::lround(amount * 100
 // shows around the one chosen.
 constexpr std::array<std::string_view, 4> kChoices{{"Choice0", "Choice1", "Choice2", "Choice3"}};
 constexpr std::array<std::string_view, 4> kChosen{{"Choice0Selected", "Choice1Selected", "Choice2Selected", "Choice3Selected"}};
-// The variant panel of colours for hair (the mask's is "MaskColours").
+// The variant panels of colours for hair and for a face mask.
 constexpr std::string_view kPaintColours = "PaintColours";
+constexpr std::string_view kMaskColours = "MaskColours";
 
 // A variant choice on screen: its button and, while it is locked, the buy button over it
 // and the price that shows on it.
@@ -95,6 +91,17 @@ ShownChoice ChoiceShown(const ScreenView& screen, int index)
 bool Affordable(const ShownChoice& shown, double cash) { return shown.price && ShownCents(*shown.price) <= ShownCents(cash); }
 
 bool Chosen(const ScreenView& screen, int index) { return screen.UiShows(kChosen[static_cast<std::size_t>(index)]); }
+
+// The colour of the chosen choice's swatch, as drawn.
+std::optional<Color> ChosenColour(const ScreenView& screen)
+{
+    for (int i = 0; i < static_cast<int>(kChoices.size()); ++i) {
+        if (Chosen(screen, i)) {
+            return screen.Colour(kChoices[static_cast<std::size_t>(i)], "Swatch");
+        }
+    }
+    return std::nullopt;
+}
 
 // The choice whose swatch has the colour the WANTED chip shows, or -1.
 int WantedChoice(const ScreenView& screen)
@@ -383,16 +390,16 @@ struct GroomSteps {
     // nearest first, and the head is turned when what is left faces away.
     static void BrushTheMask(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
     {
-        const WorkingAreaController* area = BotEyes::WorkingView();
-        const SeatHandling* seat = area->SeatedSeat();
-        const GameObject* mask = seat != nullptr ? seat->FatFaceMask : nullptr;
-        const SpherePainter* brush = area->Paintable != nullptr ? area->Paintable->GetComponent<SpherePainter>() : nullptr;
+        // The mask on the chair's head, and the colour the brush paints: the chosen choice's.
+        const GameObject* mask = bot.groom.pieces_.MaskOfTheChairsHead(bot);
+        const std::optional<Color> brush = ChosenColour(bot.screen);
         MaskPainting::View look;
         look.mask = mask != nullptr ? mask->GetComponent<PaintableSurface>() : nullptr;
-        look.brush = brush != nullptr ? Rgba8::From(brush->color) : Rgba8{};
+        look.brush = brush ? Rgba8::From(Color(brush->r, brush->g, brush->b, 1.0f)) : Rgba8{};
         look.camera = tool.mainCamera;
         look.head = tool.faceMeshCollider;
         look.headLayers = tool.LayerMaskForMachine;
+        look.reach = DragObjectWithMouse::kFaceReach;
         look.fingerShift = {tool.offsetForShave.x, tool.offsetForShave.y};
         look.brushAim = bot.hands.toolFingerDown() && !bot.groom.turningHead_ ? bot.hands.toolFingerAt() + look.fingerShift
                                                                           : Canvas::screenSize() * 0.5f;
@@ -434,12 +441,11 @@ struct GroomSteps {
         if (ChooseWhatTheReferenceShows(bot)) {
             return;
         }
-        const StyleHandler* seated = BotEyes::WorkingView()->SeatedStyle();
-        if (seated != nullptr && seated->selected().isFaceMask) {
+        if (bot.screen.UiShows(kMaskColours)) {
             BrushTheMask(bot, *tool, *view);
             return;
         }
-        bot.groom.pieces_.Cut(bot, *tool, *view, seated);
+        bot.groom.pieces_.Cut(bot, *tool, *view);
     }
 };
 

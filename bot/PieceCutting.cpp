@@ -7,12 +7,14 @@
 #include <optional>
 
 #include "bot/BotEyes.h"
+#include "base/UiNames.h"
 #include "bot/BotMind.h"
-#include "game/customers/Style.h"
-#include "game/customers/StyleHandler.h"
 #include "game/grooming/DragObjectWithMouse.h"
-#include "game/grooming/RemoveBeard.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
@@ -41,18 +43,157 @@ constexpr float kScrubPixels = 10.0f;
 constexpr float kScrubTurnsPerSecond = 9.0f;
 constexpr double kScrubSeconds = 1.5;
 
+// A groomable head of the shop's models, and the groups its pieces hang in ("HairPieces",
+// "BeardPieces"...).
+constexpr std::string_view kHeadName = "GroomHead";
+constexpr std::string_view kPieceGroupSuffix = "Pieces";
+constexpr std::string_view kMaskName = "FaceMask";
+// The chair's head is the one nearest the close-up's camera, and within this of it.
+constexpr float kNearestHead = 1.5f;
+// Colours this near are drawn alike.
+constexpr float kSameColour = 0.004f;
+
+bool Alike(Color a, Color b)
+{
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < kSameColour;
+}
+
+Color ColourOf(const Renderer& piece)
+{
+    const Material* material = piece.material();
+    return material != nullptr ? material->color() : Color::white();
+}
+
+void PiecesUnder(const Transform& node, std::vector<const Renderer*>& pieces, const GameObject*& mask)
+{
+    for (const Transform* child : node.children()) {
+        const GameObject& object = child->gameObject();
+        if (object.name() == kMaskName) {
+            mask = &object;
+        } else if (object.name().ends_with(kPieceGroupSuffix)) {
+            for (const Transform* piece : child->children()) {
+                if (const Renderer* renderer = piece->gameObject().GetComponent<Renderer>()) {
+                    pieces.push_back(renderer);
+                }
+            }
+        } else {
+            PiecesUnder(*child, pieces, mask);
+        }
+    }
+}
+
 } // namespace
+
+void PieceCutting::GatherHeads()
+{
+    if (headsGatheredAt_ == Scene::structureChanges() || !Engine::exists()) {
+        return;
+    }
+    headsGatheredAt_ = Scene::structureChanges();
+    // The heads' lists are kept and refilled, so gathering again allocates nothing once
+    // the shop has shown its heads.
+    headCount_ = 0;
+    Engine::current().activeScene().VisitAll([this](GameObject& object) {
+        if (object.name() != kHeadName) {
+            return;
+        }
+        if (headCount_ == heads_.size()) {
+            heads_.emplace_back();
+            heads_.back().pieces.reserve(512);
+        }
+        Head& head = heads_[headCount_++];
+        head.root = &object.transform();
+        head.pieces.clear();
+        head.mask = nullptr;
+        PiecesUnder(object.transform(), head.pieces, head.mask);
+    });
+}
+
+const PieceCutting::Head* PieceCutting::NearestHead(Vector3 to, float within) const
+{
+    const Head* nearest = nullptr;
+    for (std::size_t i = 0; i < headCount_; ++i) {
+        const Head& head = heads_[i];
+        if (!head.root->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        const float apart = Vector3::Distance(head.root->position(), to);
+        if (apart < within) {
+            within = apart;
+            nearest = &head;
+        }
+    }
+    return nearest;
+}
+
+bool PieceCutting::LookAtTheReference(const BotMind& bot, const Head*& chair)
+{
+    GatherHeads();
+    const Camera* view = bot.screen.viewCamera();
+    chair = view != nullptr ? NearestHead(view->transform().position(), kNearestHead) : nullptr;
+    if (chair == nullptr) {
+        return false;
+    }
+    if (comparedFor_ == chair->root) {
+        return true;
+    }
+    const Camera* inset = bot.screen.insetCamera();
+    const Head* reference = inset != nullptr ? NearestHead(inset->transform().position(), kNearestHead * 2.0f) : nullptr;
+    if (reference == nullptr || reference == chair || reference->pieces.size() != chair->pieces.size()) {
+        return false; // the inset does not show the wanted look: nothing is known of it yet
+    }
+    // A colouring shows its colour on the chip under the inset: the pieces the reference
+    // draws in it are to be painted; the others it draws stay as they are.
+    const std::optional<Color> paint = bot.screen.Colour(UiNames::ReferenceInset, UiNames::WantedSwatch);
+    const std::size_t count = chair->pieces.size();
+    mustStay_.assign(count, 0);
+    wantedColour_.assign(count, 0);
+    referenceColour_.assign(count, Color{});
+    for (std::size_t i = 0; i < count; ++i) {
+        const Renderer& wanted = *reference->pieces[i];
+        referenceColour_[i] = ColourOf(wanted);
+        wantedColour_[i] = wanted.isActiveAndEnabled() && paint && Alike(referenceColour_[i], *paint) ? 1 : 0;
+        mustStay_[i] = wanted.isActiveAndEnabled() && wantedColour_[i] == 0 ? 1 : 0;
+    }
+    comparedFor_ = chair->root;
+    return true;
+}
+
+const GameObject* PieceCutting::MaskOfTheChairsHead(const BotMind& bot)
+{
+    GatherHeads();
+    const Camera* view = bot.screen.viewCamera();
+    const Head* chair = view != nullptr ? NearestHead(view->transform().position(), kNearestHead) : nullptr;
+    return chair != nullptr ? chair->mask : nullptr;
+}
+
+bool PieceCutting::Done(const Renderer& piece, std::size_t index) const
+{
+    if (!piece.isActiveAndEnabled()) {
+        return true; // cut away
+    }
+    return wantedColour_[index] != 0 && Alike(ColourOf(piece), referenceColour_[index]);
+}
 
 PieceCutting::PieceCutting()
 {
     // A head carries several hundred pieces; the per-frame lists never grow in play.
     givenUp_.reserve(1024);
+    mustStay_.reserve(1024);
+    wantedColour_.reserve(1024);
+    referenceColour_.reserve(1024);
+    // Room for every head a busy shop shows (chairs, the reference, walking customers).
+    heads_.resize(32);
+    for (Head& head : heads_) {
+        head.pieces.reserve(512);
+    }
     keepers_.reserve(1024);
     onScreen_.reserve(1024);
 }
 
 void PieceCutting::Reset()
 {
+    comparedFor_ = nullptr;
     givenUp_.clear();
     headTurn_.Stop();
 }
@@ -92,8 +233,12 @@ bool PieceCutting::PassesAKeeper(const DragObjectWithMouse& tool, const GameObje
 }
 
 
-void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view, const StyleHandler* seated)
+void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
 {
+    const Head* chair = nullptr;
+    if (!LookAtTheReference(bot, chair)) {
+        return;
+    }
     // What is left in sight is done, or out of sight: the head is turned to the
     // piece nearest to coming into view.
     const Transform* head = tool.faceMeshCollider != nullptr ? &tool.faceMeshCollider->transform() : nullptr;
@@ -126,18 +271,18 @@ void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const Game
     const Vector2 finger = fingerDown ? bot.hands.toolFingerAt() : lastToolAt_;
     const Camera* lens = tool.mainCamera;
     std::optional<Vector2> goal;
-    const RemoveBeard* aimedAt = nullptr;
+    const Renderer* aimedAt = nullptr;
     bool fineAim = false; // the goal is off the piece's middle, away from a keeper
     float nearest = std::numeric_limits<float>::infinity();
     // Of the pieces out of sight or given up, the one facing the view most.
-    const RemoveBeard* turnTo = nullptr;
+    const Renderer* turnTo = nullptr;
     float turnToFacing = -std::numeric_limits<float>::infinity();
     bool turnToGivenUp = false;
     std::size_t turnToOrder = 0;
     const Vector3 eye = lens->transform().position();
     // Among pieces facing the view alike (the two sides of a beard, seen straight on),
     // the first in the style's order.
-    const auto considerTurningTo = [&](const RemoveBeard* piece, Vector3 where, std::size_t order, bool givenUp) {
+    const auto considerTurningTo = [&](const Renderer* piece, Vector3 where, std::size_t order, bool givenUp) {
         const Vector3 out = head != nullptr ? where - head->position() : Vector3{};
         const Vector3 toEye = eye - where;
         const float facing = Vector3::Dot(out, toEye) / std::max(out.magnitude() * toEye.magnitude(), 1e-6f);
@@ -148,21 +293,21 @@ void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const Game
             turnToOrder = order;
         }
     };
-    static const std::vector<RemoveBeard*> kNoPieces;
     // Where the pieces that must stay are, once a frame rather than once a piece.
     keepers_.clear();
-    for (const RemoveBeard* keep : seated != nullptr ? seated->selected().UnRemoveable : kNoPieces) {
-        if (keep != nullptr && keep->gameObject().activeInHierarchy()) {
-            keepers_.push_back(keep->transform().position());
-        }
-    }
     onScreen_.clear();
-    std::size_t order = 0;
-    for (const RemoveBeard* piece : seated != nullptr ? seated->selected().Removeable : kNoPieces) {
-        ++order;
-        if (piece == nullptr || piece->isChecked || !piece->gameObject().activeInHierarchy()) {
+    for (std::size_t i = 0; i < chair->pieces.size(); ++i) {
+        const Renderer* piece = chair->pieces[i];
+        if (mustStay_[i] != 0) {
+            if (piece->isActiveAndEnabled()) {
+                keepers_.push_back(piece->transform().position());
+            }
             continue;
         }
+        if (Done(*piece, i)) {
+            continue;
+        }
+        const std::size_t order = i + 1;
         const Vector3 where = piece->transform().position();
         const bool givenUp = std::find(givenUp_.begin(), givenUp_.end(), piece) != givenUp_.end();
         const std::optional<Vector2> at = givenUp ? std::nullopt : BotEyes::OnScreen(&view, where);

@@ -39,6 +39,9 @@ void QueueMarker::LateUpdate()
     const std::size_t waiting = reg->CharactersInRegister.size();
     const bool shown = (atRegister || walking) && waiting > 0;
     SetAlpha(pill, shown ? 1.0f : 0.0f);
+    if (pillRect != nullptr) {
+        pillRect->anchoredPosition = atRegister ? registerAt : walkingAt;
+    }
     if (count != nullptr && waiting != shownCount_) {
         shownCount_ = waiting;
         count->text = std::to_string(waiting); // a few digits: no heap

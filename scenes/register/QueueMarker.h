@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "platform/engine/Component.h"
+#include "platform/math/Vector2.h"
 
 namespace bd {
 
@@ -21,6 +22,11 @@ public:
     CashRegisterHandler* reg = nullptr;
     GameObject* walkingHud = nullptr; // the walking view's HUD: faded out (close-up, register), the pill follows
     CanvasGroup* pill = nullptr;
+    RectTransform* pillRect = nullptr;
+    // Where the pill sits (anchored at the top middle): under the day's pill while
+    // walking; at the register, beside BACK, clear of the customer's head and its bubble.
+    Vector2 walkingAt{0.0f, -116.0f};
+    Vector2 registerAt{-267.0f, -28.0f};
     Text* count = nullptr;
     RectTransform* marker = nullptr;   // anchored at its canvas's lower left
     CanvasGroup* markerFade = nullptr;

@@ -174,7 +174,7 @@ void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
     reg.CardPopup = &popup.gameObject();
 }
 
-// Who waits to pay: a pill under the day's, and a NEXT bubble over the one to tap next,
+// Who waits to pay: a pill under the day's (beside BACK at the register), and a NEXT bubble over the one to tap next,
 // on a canvas of their own above the walking HUD and the register's view.
 void AddQueueMarker(Scene& scene, CashRegisterHandler& reg, GameObject& hud)
 {
@@ -196,6 +196,7 @@ void AddQueueMarker(Scene& scene, CashRegisterHandler& reg, GameObject& hud)
     marker.reg = &reg;
     marker.walkingHud = &hud;
     marker.pill = &ui::AddCanvasGroup(pill, 0.0f);
+    marker.pillRect = pill.rectTransform();
     marker.count = &count;
     marker.marker = bubble.rectTransform();
     marker.markerFade = &ui::AddCanvasGroup(bubble, 0.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -151,6 +152,57 @@ TEST_F(ScreenViewInShop, TheRegistersQueueAndWhoPaysNextShowOnScreen)
     EXPECT_GT(bubblesSeen, 0) << "the register's view marks who pays next";
     EXPECT_EQ(bubblesAway, 0) << "right over their head";
     bot.Detach();
+}
+
+} // namespace
+} // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+// The pieces the wanted look keeps, as the WANTED inset draws them, are left alone: over
+// six customers of a regular day the grooming counts hardly a kept piece lost (a bot that
+// took them for pieces to go would lose them all). A few still go where a wide tool (the
+// rinse's spray, the trimmer by the moustache) sweeps past a kept piece beside one to go.
+TEST_F(ScreenViewInShop, TheBotKeepsThePiecesTheWantedLookShows)
+{
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Restart();
+        AutoPlayer::Options options;
+        options.seed = seed;
+        AutoPlayer bot(options);
+        bot.Attach(*engine);
+        Load(SceneTable::Shop.name);
+        int customers = 0;
+        int lost = 0;
+        int kept = 0;
+        bool working = false;
+        int lostNow = 0;
+        int keptNow = 0;
+        RunUntil(
+            [&] {
+                const WorkingAreaController* area = WorkingAreaController::instance;
+                const bool now = area != nullptr && area->isWorking;
+                if (now) {
+                    lostNow = area->grooming.totalCountUnRemoveable;
+                    keptNow = static_cast<int>(area->grooming.CountUnRemoveable);
+                } else if (working) {
+                    ++customers;
+                    lost += lostNow;
+                    kept += keptNow;
+                }
+                working = now;
+                return customers >= 6 || bot.stuck();
+            },
+            600.0);
+        ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
+        EXPECT_GT(kept, 0) << "the styles played keep pieces";
+        std::fprintf(stderr, "seed %llu: %d of %d pieces to keep lost over %d customers\n",
+                     static_cast<unsigned long long>(seed), lost, kept, customers);
+        EXPECT_LE(lost * 50, kept) << lost << " of " << kept << " pieces to keep lost over " << customers << " customers";
+        bot.Detach();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -69,6 +70,21 @@ void GrowWorldBounds(const Mesh& mesh, const Matrix4x4& model, Vector3& lo, Vect
         hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
     }
 }
+
+// Where an opaque surface goes in the near-to-far order: the squared distance from the eye
+// to its box's centre; a box the eye stands in (the room around it) goes after all others,
+// since it lies behind whatever else is seen.
+float NearToFarKey(Renderer& renderer, const Mesh& mesh, Vector3 eye)
+{
+    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    GrowWorldBounds(mesh, renderer.transform().localToWorldMatrix(), lo, hi);
+    if (eye.x >= lo.x && eye.x <= hi.x && eye.y >= lo.y && eye.y <= hi.y && eye.z >= lo.z && eye.z <= hi.z) {
+        return 1e30f;
+    }
+    return (((lo + hi) * 0.5f) - eye).sqrMagnitude();
+}
+
+bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::equal(a.data(), a.data() + 16, b.data()); }
 
 } // namespace
 
@@ -165,7 +181,9 @@ bool GlRenderDevice::Init()
     glGenBuffers(1, &particleVbo_);
     glGenBuffers(1, &particleEbo_);
     blended_.reserve(256);
+    opaque_.reserve(256);
     casters_.reserve(256);
+    lastCasters_.reserve(256);
     staticCasters_.reserve(256);
     movingCasters_.reserve(256);
     return true;
@@ -173,6 +191,7 @@ bool GlRenderDevice::Init()
 
 void GlRenderDevice::BindTarget(Camera& camera)
 {
+    ++stateChanges_;
     int width = backbufferWidth_, height = backbufferHeight_;
     if (camera.targetTexture) {
         glBindFramebuffer(GL_FRAMEBUFFER, GlResources::RenderTargetFramebuffer(*camera.targetTexture));
@@ -323,6 +342,17 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
     toTexture.m[3][0] = toTexture.m[3][1] = toTexture.m[3][2] = 0.5f;
     shadowMatrix_ = toTexture * lightViewProjection;
 
+    // Another camera in the same frame with the same casters, nothing moved since: the map
+    // already holds them (the close-up's reference inset redrew it all for nothing).
+    const bool sameCasters = shadowMapReady_ && Transform::changeCount() == lastShadowChangeCount_ &&
+                             Time::frameCount() == lastShadowFrame_ && SameMatrix(lightViewProjection, staticLightViewProjection_) &&
+                             std::equal(visible.begin(), visible.end(), lastCasters_.begin(), lastCasters_.end());
+    if (sameCasters) {
+        return true;
+    }
+    lastShadowFrame_ = Time::frameCount();
+    lastCasters_.assign(visible.begin(), visible.end());
+
     // Still casters: plain meshes that have not moved since the last pass. The set, the
     // meshes' contents and their materials make its signature.
     staticCasters_.clear();
@@ -351,10 +381,7 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
         }
     }
     lastShadowChangeCount_ = Transform::changeCount();
-    bool sameView = staticShadowReady_;
-    for (int i = 0; i < 16 && sameView; ++i) {
-        sameView = staticLightViewProjection_.data()[i] == lightViewProjection.data()[i];
-    }
+    const bool sameView = staticShadowReady_ && SameMatrix(staticLightViewProjection_, lightViewProjection);
 
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -367,7 +394,8 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
     shadowProgram_.Use();
     glUniformMatrix4fv(shadowLightViewProjection_, 1, GL_FALSE, lightViewProjection.data());
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    if (!sameView || signature != staticSignature_) {
+    const bool rebake = !sameView || signature != staticSignature_;
+    if (rebake) {
         glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFramebuffer_);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(staticCasters_);
@@ -376,15 +404,71 @@ bool GlRenderDevice::RenderShadowMap(std::span<Renderer* const> visible)
         staticShadowReady_ = true;
         ++staticShadowBakes_;
     }
-    // The still casters' depth, then the moving ones over it.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
-    glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+    // The still casters' depth, then the moving ones over it. Only the texels the moving
+    // casters covered last time or cover now need the still map again (a 2048² copy costs
+    // software OpenGL milliseconds); the moving ones draw inside their own part, so the
+    // rest holds the still map alone.
+    const TexelRect moving = MovingCasterTexels(lightViewProjection);
+    const TexelRect restore = rebake ? TexelRect{0, 0, kShadowMapSize, kShadowMapSize} : Union(moving, lastMovingTexels_);
+    if (!restore.empty()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticShadowFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+        glBlitFramebuffer(restore.x0, restore.y0, restore.x1, restore.y1, restore.x0, restore.y0, restore.x1, restore.y1,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    DrawCasters(movingCasters_);
+    stateChanges_ += 2; // the shadow program and target
+    if (!moving.empty()) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(moving.x0, moving.y0, moving.x1 - moving.x0, moving.y1 - moving.y0);
+        DrawCasters(movingCasters_);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    lastMovingTexels_ = moving;
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
+}
+
+GlRenderDevice::TexelRect GlRenderDevice::MovingCasterTexels(const Matrix4x4& lightViewProjection) const
+{
+    float lowX = 1e30f, lowY = 1e30f, highX = -1e30f, highY = -1e30f;
+    for (Renderer* renderer : movingCasters_) {
+        bool gpuSkinned = false;
+        const Mesh* mesh = MeshOf(*renderer, gpuSkinned);
+        Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        GrowWorldBounds(*mesh, renderer->transform().localToWorldMatrix(), lo, hi);
+        // A posed body reaches past its rest box: a limb's shadow cut at the box would show.
+        const Vector3 pad = renderer->kind() == RendererKind::Mesh ? Vector3::zero() : (hi - lo) * 0.5f + Vector3::one() * 0.25f;
+        lo = lo - pad;
+        hi = hi + pad;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 w{(corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z};
+            const Vector3 clip = lightViewProjection.MultiplyPoint3x4(w); // orthographic: no divide
+            lowX = std::min(lowX, clip.x), lowY = std::min(lowY, clip.y);
+            highX = std::max(highX, clip.x), highY = std::max(highY, clip.y);
+        }
+    }
+    if (lowX > highX) {
+        return {};
+    }
+    // Clip space to texels, a texel more each way for the taps' reach and rounding.
+    const auto texel = [](float clip, int grow) {
+        const int t = static_cast<int>(std::floor((clip * 0.5f + 0.5f) * static_cast<float>(kShadowMapSize))) + grow;
+        return std::clamp(t, 0, kShadowMapSize);
+    };
+    TexelRect rect{texel(lowX, -2), texel(lowY, -2), texel(highX, 3), texel(highY, 3)};
+    return rect.empty() ? TexelRect{} : rect;
+}
+
+GlRenderDevice::TexelRect GlRenderDevice::Union(const TexelRect& a, const TexelRect& b)
+{
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 void GlRenderDevice::DrawCasters(std::span<Renderer* const> casters)
@@ -452,26 +536,37 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     glActiveTexture(GL_TEXTURE0);
     blended_.clear();
     blended_.reserve(visible.size());
+    opaque_.clear();
+    opaque_.reserve(visible.size());
     for (Renderer* renderer : visible) {
+        bool skinned = false;
+        const Mesh* mesh = MeshOf(*renderer, skinned);
         if (IsBlended(*renderer)) {
             const float distance = (renderer->transform().position() - eye).sqrMagnitude();
-            blended_.push_back({renderer, distance});
+            blended_.push_back({renderer, distance, static_cast<int>(blended_.size())});
             if (renderer->kind() == RendererKind::Particles) {
                 continue;
             }
-        } else if (bool skinned = false; const Mesh* mesh = MeshOf(*renderer, skinned)) {
-            if (!skinned && GlMeshBatch::Accepts(*renderer, *mesh)) {
-                if (batch_.MustFlushBefore(*renderer, *mesh)) {
-                    FlushBatch();
-                }
-                batch_.Add(*renderer, *mesh);
-                continue;
+        } else if (mesh != nullptr && !skinned && GlMeshBatch::Accepts(*renderer, *mesh)) {
+            if (batch_.MustFlushBefore(*renderer, *mesh)) {
+                FlushBatch();
             }
+            batch_.Add(*renderer, *mesh);
+            continue;
         }
-        FlushBatch();
-        DrawSurface(*renderer, false, culling);
+        if (mesh != nullptr) {
+            opaque_.push_back({renderer, NearToFarKey(*renderer, *mesh, eye), static_cast<int>(opaque_.size())});
+        }
     }
     FlushBatch();
+    // Near to far, so the depth test turns away what a nearer surface already covers before
+    // it is shaded: software OpenGL pays for every pixel shaded, hidden or not.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Blended& a, const Blended& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+    });
+    for (const Blended& item : opaque_) {
+        DrawSurface(*item.renderer, false, culling);
+    }
     if (skyPending_) {
         DrawSky(viewProjection);
     }
@@ -499,8 +594,15 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
 
 void GlRenderDevice::BindTexture(GLenum unit, const Texture* texture)
 {
+    const GLuint name = GlResources::TextureName(texture != nullptr ? *texture : white_);
     glActiveTexture(unit);
-    glBindTexture(GL_TEXTURE_2D, GlResources::TextureName(texture != nullptr ? *texture : white_));
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Counted, not skipped: uploads bind textures of their own between draws.
+    GLuint& last = boundTextures_[unit == GL_TEXTURE0 ? 0 : 1];
+    if (last != name) {
+        last = name;
+        ++stateChanges_;
+    }
 }
 
 void GlRenderDevice::DrawSurface(Renderer& renderer, bool blendedSlots, const ViewCulling& view)
@@ -610,6 +712,7 @@ void GlRenderDevice::DrawWithMaterial(const Material& material, GLuint vao, std:
     const bool doubleSided = material.GetFloat("_DoubleSided") != 0.0f;
     if (doubleSided) {
         glDisable(GL_CULL_FACE);
+        stateChanges_ += 2; // and back
     }
     glBindVertexArray(vao);
     for (const SubMesh& run : runs) {

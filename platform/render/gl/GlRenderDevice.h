@@ -72,9 +72,11 @@ private:
     // lit (x textured, x shadowed), unlit (x textured), projector.
     static constexpr int kMeshVariants = 7;
     static int VariantIndex(ShaderKind kind, bool textured, bool shadowed);
+    // A surface in a drawing order: by distance, then as listed.
     struct Blended {
         Renderer* renderer;
         float distance;
+        int order;
     };
 
     void BindTarget(Camera& camera);
@@ -86,6 +88,14 @@ private:
     // Renders the casters' depth from the main light into the shadow map; false when
     // there is no light or nothing casts.
     bool RenderShadowMap(std::span<Renderer* const> visible);
+    // A part of the shadow map in texels, [x0, x1) x [y0, y1).
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // The texels the moving casters can reach (bodies padded for their poses).
+    TexelRect MovingCasterTexels(const Matrix4x4& lightViewProjection) const;
+    static TexelRect Union(const TexelRect& a, const TexelRect& b);
     // Draws the casters' opaque parts into the bound depth target.
     void DrawCasters(std::span<Renderer* const> casters);
     // Appends an index run (cut at the uploaded list's end) to runs_, joined to the last one
@@ -124,6 +134,9 @@ private:
     bool staticShadowReady_ = false;
     int staticShadowBakes_ = 0;
     Matrix4x4 shadowMatrix_;
+    TexelRect lastMovingTexels_;      // where the moving casters were drawn into the map last
+    std::int64_t lastShadowFrame_ = -1;
+    std::vector<Renderer*> lastCasters_; // the casters of the last shadow pass
     bool shadowMapReady_ = false;
     std::vector<Renderer*> casters_;
     static constexpr int kShadowMapSize = 2048;
@@ -134,6 +147,7 @@ private:
     size_t particleQuadCapacity_ = 0;
     std::vector<float> particleVertices_;
     std::vector<Blended> blended_;
+    std::vector<Blended> opaque_; // this pass's opaque surfaces, near to far
     std::vector<SubMesh> runs_; // the index runs of the part being drawn
     Texture2D white_{1, 1, Color::white()};
     int backbufferWidth_ = Screen::kReferenceWidth;
@@ -141,6 +155,7 @@ private:
     int drawCalls_ = 0;
     long triangles_ = 0;
     int stateChanges_ = 0;
+    GLuint boundTextures_[2] = {0, 0}; // last bound on units 0 and 1, for the count
     std::string error_;
 };
 
