@@ -6,6 +6,7 @@
 #include "platform/content/ContentFile.h"
 #include "platform/render/Model.h"
 #include "scenes/frontend/AdsTestScene.h"
+#include "scenes/customers/CustomerModel.h"
 #include "scenes/customers/PeopleTable.h"
 #include "scenes/day/DayTuningTable.h"
 #include "scenes/demo/DemoScene.h"
@@ -98,7 +99,8 @@ std::string CheckGameContent()
         AdsSettings::Load();
         StudioLinks::Load();
         (void)LoadDayTuning();
-        (void)LoadPeople();
+        // Against the customer model, whose bodies the builds name.
+        (void)PeopleWardrobe(LoadPeople(), *ModelCache::Get(kCustomerModel));
         (void)GameSounds::Recipes();
         // Models are content too: a missing or damaged room stops the start the same way.
         ModelCache::Get(kShopRoomModel);

@@ -17,12 +17,13 @@ class Transform;
 enum FaceShape { kNoseLarge, kNoseSmall, kEarsLarge, kBrowsHeavy, kLipsFull, kFaceShapeCount };
 
 // What makes one customer look like one person for a whole visit: skin, face, hair and
-// beard colour, the length of the hair on the crown and round the sides, and height.
+// beard colour, the length of the hair on the crown and round the sides, height and build.
 struct Appearance {
     std::shared_ptr<Material> skin, hair, beard;
     std::array<float, kFaceShapeCount> face{};
     float hairTop = 1.0f, hairSides = 1.0f; // tuft length on the crown and round the sides and back
     float torsoStretch = 1.0f;              // the spine's height: taller or shorter, same legs and head
+    int body = 0;                           // the build: which of the model's Body<N> meshes it wears
 };
 
 // One customer model's way of wearing an Appearance: which material slots are skin and

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/content/ContentError.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/ContentTable.h"
 #include "platform/engine/Random.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kPeopleFile = "people.json";
 constexpr float kShortest = 1.6f, kTallest = 2.0f;
 constexpr float kMinLength = 0.4f, kMaxLength = 1.8f;
+constexpr int kMaxBodies = 8;
 
 Color HexField(const ContentTable& entry, const char* field)
 {
@@ -49,7 +51,7 @@ PeopleTable LoadPeople()
 {
     const ContentFile file = ContentFile::Load(kPeopleFile);
     const ContentTable& root = file.root();
-    root.RejectUnknownFields({"skinTones", "hairColours", "hairStyles", "faces", "heights"});
+    root.RejectUnknownFields({"skinTones", "hairColours", "hairStyles", "faces", "heights", "builds"});
     PeopleTable table;
     for (const ContentTable& entry : List(root, "skinTones")) {
         entry.RejectUnknownFields({"name", "color"});
@@ -85,6 +87,11 @@ PeopleTable LoadPeople()
         const float metres = entry.GetFloatIn("metres", kShortest, kTallest);
         table.torsoStretches.push_back(1.0f + (metres - kModelHeight) / kTorsoSpan);
     }
+    for (const ContentTable& entry : List(root, "builds")) {
+        entry.RejectUnknownFields({"name", "body"});
+        entry.GetNonEmptyString("name");
+        table.bodies.push_back(entry.GetIntIn("body", 0, kMaxBodies - 1));
+    }
     return table;
 }
 
@@ -93,6 +100,13 @@ PeopleWardrobe::PeopleWardrobe(const PeopleTable& table, const Model& model) : t
     const auto skin = MaterialNamed(model, "Skin");
     const auto hair = MaterialNamed(model, "HairBrown");
     const auto brow = MaterialNamed(model, "Brow");
+    for (std::size_t i = 0; i < table_.bodies.size(); ++i) {
+        const std::string body = "Body" + std::to_string(table_.bodies[i]);
+        if (model.FindNode(body) < 0) {
+            throw ContentError(std::string(kPeopleFile) + ": field \"builds[" + std::to_string(i) + "].body\" wears " + body +
+                               ", which the customer model does not have; make it in content/models/src/customer.py or pick another");
+        }
+    }
     for (std::size_t i = 0; i < table_.skinTones.size(); ++i) {
         skins_.push_back(Recoloured(skin, table_.skinTones[i], "Skin"));
     }
@@ -125,6 +139,7 @@ Appearance PeopleWardrobe::Pick()
     look.hairSides = style.sides;
     look.face = table_.faces[static_cast<std::size_t>(Draw(table_.faces.size()))];
     look.torsoStretch = table_.torsoStretches[static_cast<std::size_t>(Draw(table_.torsoStretches.size()))];
+    look.body = table_.bodies[static_cast<std::size_t>(Draw(table_.bodies.size()))];
     return look;
 }
 

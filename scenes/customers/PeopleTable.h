@@ -12,7 +12,7 @@ namespace bd {
 
 class Model;
 
-// content/people.json: the skin tones, hair colours, hair styles, faces and heights
+// content/people.json: the skin tones, hair colours, hair styles, faces, heights and builds
 // customers are made of, each a list the customer template picks from.
 struct PeopleTable {
     struct HairColour {
@@ -26,6 +26,7 @@ struct PeopleTable {
     std::vector<HairStyle> hairStyles;
     std::vector<std::array<float, kFaceShapeCount>> faces;
     std::vector<float> torsoStretches;
+    std::vector<int> bodies; // a build each: the customer model's Body<N> it wears
 };
 
 // The customer model's standing height, and the part of it the spine, neck and head span.
@@ -39,7 +40,8 @@ PeopleTable LoadPeople();
 // The table's looks as materials made once for the shop, so a customer's picks share them.
 class PeopleWardrobe {
 public:
-    // `model` lends its Skin, HairBrown and Brow materials' settings to the new ones.
+    // `model` lends its Skin, HairBrown and Brow materials' settings to the new ones; it must
+    // have a Body<N> for every build (ContentError naming the build if not).
     PeopleWardrobe(const PeopleTable& table, const Model& model);
 
     // One person, each part picked from a stream of its own that the game's seed starts

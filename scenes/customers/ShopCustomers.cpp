@@ -115,10 +115,17 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     AdoptModel(root, *model);
     AddBlinkEffects(root);
     Transform& armature = *root.transform().Find("Armature");
-    const int body = Random::Range(0, 2);
+    // Who this customer is: skin, face, hair colour and style, height and build.
+    const Appearance look = people.Pick();
+    const int body = look.body;
+    // The day's stream drew the body here before the people table picked it: the draw
+    // stays, so a seed's day brings the customers it always did.
+    (void)Random::Range(0, 2);
     const int legs = Random::Range(0, 2);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; armature.Find("Body" + std::to_string(i)) != nullptr; ++i) {
         SetActivePart(armature, "Body" + std::to_string(i), i == body);
+    }
+    for (int i = 0; i < 2; ++i) {
         SetActivePart(armature, "Legs" + std::to_string(i), i == legs);
     }
     for (const char* hidden : {"Card", "Cash", "ClothingSwatches"}) {
@@ -173,10 +180,9 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     for (GameObject* group : head.groups) {
         group->SetActive(false);
     }
-    // Who this customer is: skin, face, hair colour and style, height.
     auto& person = *root.AddComponent<PersonLook>();
     FitPersonLook(person, root, head, LookWearer::Walker);
-    person.Wear(people.Pick());
+    person.Wear(look);
 
     auto& use = *root.AddComponent<Activatable>();
     use.interactionRange = 0.0f;

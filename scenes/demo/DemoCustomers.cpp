@@ -45,7 +45,7 @@ GameObject& PlaceCustomer(Scene& scene, const std::shared_ptr<const Model>& mode
 {
     GameObject& customer = model->Instantiate(scene);
     Transform& armature = *customer.transform().Find("Armature");
-    for (const char* part : {"Body0", "Body1", "Legs0", "Legs1", "Beard", "ShortBeard", "Card", "Cash", "ClothingSwatches"}) {
+    for (const char* part : {"Body0", "Body1", "Body2", "Legs0", "Legs1", "Beard", "ShortBeard", "Card", "Cash", "ClothingSwatches"}) {
         if (Transform* node = armature.Find(part)) {
             node->gameObject().SetActive(false);
         }

@@ -58,7 +58,7 @@ GameObject& AddSeatedModel(Scene& scene, const std::shared_ptr<const Model>& sha
     AdoptModel(root, model);
     AddBlinkEffects(root);
     Transform& armature = *root.transform().Find("Armature");
-    for (const char* hidden : {"Body1", "Card", "Cash", "ClothingSwatches"}) {
+    for (const char* hidden : {"Body1", "Body2", "Card", "Cash", "ClothingSwatches"}) {
         if (Transform* part = armature.Find(hidden)) {
             part->gameObject().SetActive(false);
         }

@@ -95,7 +95,7 @@ void PlaceCustomer(Scene& scene, const Model& model, const CustomerLook& look)
     GameObject& customer = model.Instantiate(scene);
     customer.transform().SetPositionAndRotation(look.at, look.facing);
     Transform& root = *customer.transform().Find("Armature"); // the parts hang below the armature
-    for (const char* part : {"Body0", "Body1", "Legs0", "Legs1", "Beard", "ShortBeard", "Card", "Cash", "ClothingSwatches"}) {
+    for (const char* part : {"Body0", "Body1", "Body2", "Legs0", "Legs1", "Beard", "ShortBeard", "Card", "Cash", "ClothingSwatches"}) {
         if (Transform* node = root.Find(part)) {
             node->gameObject().SetActive(false);
         }

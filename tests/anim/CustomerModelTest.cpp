@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/customers/ThirdPersonCharacter.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -69,8 +72,8 @@ TEST(CustomerModel, AnimatesForwardAndTurnsTheRightWayInTheEnginesSpace)
         engine.Step(kFrame);
         turned += Mathf::DeltaAngle(0.0f, animator.deltaRotation().eulerAngles().y);
     }
-    // A quarter turn per cycle of the clip, half a second of it.
-    const float expected = 90.0f * 0.5f / model->FindClip("TurnRight")->length;
+    // 144 degrees per cycle of the clip (its feet step round twice), half a second of it.
+    const float expected = 144.0f * 0.5f / model->FindClip("TurnRight")->length;
     EXPECT_NEAR(turned, expected, 2.0f) << "turning right is a positive turn about up";
 
     auto* eyes = customer.transform().Find("Armature/Eyes")->gameObject().GetComponent<SkinnedMeshRenderer>();
@@ -83,6 +86,55 @@ TEST(CustomerModel, AnimatesForwardAndTurnsTheRightWayInTheEnginesSpace)
         lidDrop = std::min(lidDrop, closed[v].y - open[v].y);
     }
     EXPECT_LT(lidDrop, -0.025f) << "shape 0 brings the lids down on the posed, skinned eyes";
+}
+
+// Turning on the spot the customer's way, at full turn: the walker turns at its stationary
+// turn speed while the turn clip plays alone. Each foot steps round and, while it bears
+// the weight, stays where it came down. (Part turns blend the turn with the idle, whose
+// longer cycle slows the steps: their feet still slide some.)
+TEST(CustomerModel, TurningOnTheSpotKeepsEachPlantedFootWhereItStands)
+{
+    constexpr float kAnkle = 0.09f;
+    const float turnSpeed = ThirdPersonCharacter().m_StationaryTurnSpeed;
+    for (const float turn : {1.0f, -1.0f}) {
+        SCOPED_TRACE(turn);
+        Engine engine;
+        const auto model = Customer();
+        GameObject& customer = model->Instantiate(engine.activeScene());
+        auto& animator = *customer.AddComponent<Animator>();
+        animator.Setup(std::make_shared<const AnimatorController>(MakeCharacterController()),
+                       std::shared_ptr<const std::vector<AnimationClip>>(model, &model->clips()));
+        animator.poseWhenHeadless = true;
+        animator.SetFloat("Forward", 0.0f);
+        animator.SetFloat("Turn", turn);
+        const std::array<Transform*, 2> feet{customer.transform().Find("Armature/Hips/UpperLeg.L/LowerLeg.L/Foot.L"),
+                                             customer.transform().Find("Armature/Hips/UpperLeg.R/LowerLeg.R/Foot.R")};
+        ASSERT_TRUE(feet[0] != nullptr && feet[1] != nullptr);
+        std::array<Vector3, 2> plantedAt{};
+        std::array<bool, 2> planted{};
+        std::array<int, 2> steps{};
+        float slide = 0.0f, turned = 0.0f;
+        for (int i = 0; i < 150; ++i) {
+            engine.Step(kFrame);
+            customer.transform().Rotate({0.0f, turn * turnSpeed * kFrame, 0.0f});
+            turned += turn * turnSpeed * kFrame;
+            for (std::size_t f = 0; f < 2; ++f) {
+                const Vector3 ankle = feet[f]->position();
+                const bool down = ankle.y < kAnkle + 0.004f;
+                if (down && planted[f]) {
+                    slide = std::max(slide, Vector3::Distance({ankle.x, 0.0f, ankle.z}, {plantedAt[f].x, 0.0f, plantedAt[f].z}));
+                } else if (down) {
+                    plantedAt[f] = ankle;
+                    ++steps[f];
+                }
+                planted[f] = down;
+            }
+        }
+        EXPECT_GT(std::fabs(turned), 200.0f);
+        EXPECT_GE(steps[0], 3) << "the left foot stepped round";
+        EXPECT_GE(steps[1], 3) << "and the right";
+        EXPECT_LT(slide, 0.015f) << "a planted foot slid as the body turned over it";
+    }
 }
 
 } // namespace

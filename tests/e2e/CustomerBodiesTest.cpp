@@ -100,7 +100,7 @@ TEST_F(CustomerBodies, FeetStayOnTheFloorSeatsUnderTheHipsAndTheChairWearsTheCus
     int walkingFrames = 0, sofaFrames = 0, chairFrames = 0, chairsChecked = 0;
     float lowestFoot = 1.0f, highestLowFoot = -1.0f, slide = 0.0f;
     std::set<const Material*> skins, hairs;
-    std::set<int> heights;
+    std::set<int> heights, builds;
     std::set<const GameObject*> chairSitters;
     int paid = 0;
     std::string_view lastStep;
@@ -121,6 +121,11 @@ TEST_F(CustomerBodies, FeetStayOnTheFloorSeatsUnderTheHipsAndTheChairWearsTheCus
                 skins.insert(look->appearance.skin.get());
                 hairs.insert(look->appearance.hair.get());
                 heights.insert(static_cast<int>(std::lround(look->appearance.torsoStretch * 100.0f)));
+                builds.insert(look->appearance.body);
+                EXPECT_TRUE(customer->clothedBody != nullptr && customer->clothedBody->gameObject().activeSelf() &&
+                            customer->clothedBody->gameObject().name() == "Body" + std::to_string(look->appearance.body))
+                    << "wearing the build it was picked";
+                EXPECT_EQ(customer->CharacterValue, look->appearance.body) << "and the one the chair shows";
                 // Whatever its height, the head keeps its size.
                 const Vector3 headScale = walker->transform().Find(kHead)->lossyScale();
                 EXPECT_NEAR(headScale.y, 1.0f, 0.02f) << "stretch " << look->appearance.torsoStretch;
@@ -201,6 +206,8 @@ TEST_F(CustomerBodies, FeetStayOnTheFloorSeatsUnderTheHipsAndTheChairWearsTheCus
                 EXPECT_EQ(seat->ThickCharacter->GetComponent<Renderer>()->materials()[0], theirs->appearance.skin)
                     << "the chair's body in the customer's skin";
                 EXPECT_EQ(mine->appearance.face, theirs->appearance.face);
+                EXPECT_EQ(seat->ThickCharacter->name(), "Body" + std::to_string(theirs->appearance.body)) << "the customer's build";
+                EXPECT_TRUE(seat->ThickCharacter->activeSelf());
                 EXPECT_NEAR(seated->transform().Find("Armature/Hips/Spine")->localScale().y, theirs->appearance.torsoStretch, 1e-4f)
                     << "the chair's customer as tall as the one who sat down";
                 EXPECT_NEAR(seated->transform().Find(kHead)->lossyScale().y, 1.0f, 0.02f) << "and its head the groom head's size";
@@ -225,6 +232,7 @@ TEST_F(CustomerBodies, FeetStayOnTheFloorSeatsUnderTheHipsAndTheChairWearsTheCus
     EXPECT_GE(skins.size(), 3u) << "customers of several skin tones";
     EXPECT_GE(hairs.size(), 2u) << "and hair colours";
     EXPECT_GE(heights.size(), 2u) << "and heights";
+    EXPECT_GE(builds.size(), 2u) << "and builds (the feet and seats above held for each)";
 }
 
 } // namespace

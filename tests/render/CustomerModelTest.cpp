@@ -37,7 +37,7 @@ void HoldKey(GameObject& instance, const AnimationClip& clip, size_t key)
 TEST(CustomerModelTest, PartsSlotsAndShapesAreThere)
 {
     const auto model = Customer();
-    for (const char* part : {"Armature", "Hips", "Head", "Hand.R", "Body0", "Body1", "Legs0", "Legs1", "Hair", "Beard",
+    for (const char* part : {"Armature", "Hips", "Head", "Hand.R", "Body0", "Body1", "Body2", "Legs0", "Legs1", "Hair", "Beard",
                              "ShortBeard", "Eyes", "Card", "Cash", "AimSource0", "AimSource1"}) {
         EXPECT_GE(model->FindNode(part), 0) << part;
     }
@@ -47,7 +47,7 @@ TEST(CustomerModelTest, PartsSlotsAndShapesAreThere)
     EXPECT_EQ(tagOf("Card"), "CardCashLayer");
     EXPECT_EQ(tagOf("Cash"), "CardCashLayer");
 
-    for (const char* body : {"Body0", "Body1"}) {
+    for (const char* body : {"Body0", "Body1", "Body2"}) {
         const ModelNode& node = model->nodes()[static_cast<size_t>(model->FindNode(body))];
         const ModelMesh& mesh = model->meshes()[static_cast<size_t>(node.mesh)];
         ASSERT_EQ(mesh.materials.size(), 2u) << body;

@@ -32,6 +32,7 @@ TEST(PeopleTable, TheShippedTableMakesPeopleOfEveryKind)
     EXPECT_GE(people.hairStyles.size(), 3u);
     EXPECT_GE(people.faces.size(), 3u);
     EXPECT_GE(people.torsoStretches.size(), 3u);
+    EXPECT_GE(people.bodies.size(), 3u);
     // A face's nose is larger or smaller, never both; heights stay where the torso looks right.
     for (const auto& face : people.faces) {
         EXPECT_TRUE(face[kNoseLarge] == 0.0f || face[kNoseSmall] == 0.0f);
@@ -56,6 +57,7 @@ const PeopleEdit kEdits[] = {
     {"AGiant", "\"metres\": 1.88", "\"metres\": 2.6", "people.json: field \"heights[4].metres\" must be"},
     {"HairLongerThanItGrows", "\"top\": 1.45", "\"top\": 3", "people.json: field \"hairStyles[2].top\" must be"},
     {"UnknownField", "\"ears\": 0,", "\"eras\": 0,", "people.json: field \"faces[0].eras\" is not a known field"},
+    {"ABuildTheModelLacks", "\"body\": 2", "\"body\": 7", "people.json: field \"builds[2].body\" wears Body7, which the customer model"},
     {"AListOfItsOwn", "\"skinTones\": [", "\"skinTones\": [], \"eyeColours\": [", "people.json: field \"eyeColours\" is not a known field"},
 };
 

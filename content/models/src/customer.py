@@ -2,7 +2,7 @@
 
 One skeleton ("Armature", about 1.75 m, facing +z in the game) moves every part, each a
 skinned mesh the game shows or hides:
-  Body0, Body1     two body types (CharacterValue): slot 0 skin, slot 1 clothing
+  Body0..Body2     three builds: regular, heavier, slimmer (CharacterValue): slot 0 skin, slot 1 clothing
   Legs0, Legs1     two leg models (LegValue): trousers and shoes
   Hair, Beard#Beard, ShortBeard#ShortBeard   on the head; grooming removes or recolours them
   Eyes             the face: eyes, lids, brows, lips, nose and ears; blend shape 0 "Blink"
@@ -145,15 +145,23 @@ def add_torso(b, shirt, width, depth, belly):
     b.bone = "Hips"
     hem = ring_points(0.915, 0.165, 0.11 + 0.02 * belly * 0.2, 0.105, w, d, n=24, lift=0.004)
     hd._tube(b, shirt, hem + [hem[0]], [0.006] * 25, sides=5, flat=0.6, up=(0, 1, 0), closed_start=False)
-    for y in (1.0, 1.1, 1.2, 1.3, 1.4):
-        b.bone = "Hips" if y < 1.1 else "Spine" if y < 1.3 else "Chest"
-        _, hw, f, _ = min(rings, key=lambda r: abs(r[0] - y))
-        zf = f * d + 0.001
+    def front_z(y):
         for r in range(len(rings) - 1):
             y0, _, f0, _ = rings[r]
             y1, _, f1, _ = rings[r + 1]
             if y0 <= y <= y1:
-                zf = (f0 + (f1 - f0) * (y - y0) / (y1 - y0)) * d + 0.001
+                return (f0 + (f1 - f0) * (y - y0) / (y1 - y0)) * d + 0.001
+        return rings[0][2] * d + 0.001
+
+    # The placket: a flat band down the front, the buttons on it.
+    for bone, lo, hi in (("Hips", 0.925, 1.1), ("Spine", 1.1, 1.3), ("Chest", 1.3, 1.46)):
+        b.bone = bone
+        ys = [lo + (hi - lo) * k / 4 for k in range(5)]
+        hd._tube(b, shirt, [(0.0, y, front_z(y) - 0.001) for y in ys], [0.014] * 5, sides=6, flat=0.18,
+                 up=(0, 0, 1), closed_start=False)
+    for y in (1.0, 1.1, 1.2, 1.3, 1.4):
+        b.bone = "Hips" if y < 1.1 else "Spine" if y < 1.3 else "Chest"
+        zf = front_z(y) + 0.002
         hd._tube(b, shirt, [(0.0, y, zf - 0.002), (0.0, y, zf + 0.004)], [0.007, 0.0], sides=8,
                    flat=1.0, up=(0, 1, 0))
 
@@ -211,7 +219,8 @@ def body(name, width, depth, belly, shirt):
 
 
 body("Body0", 1.0, 1.0, 0.0, clothing[0])
-body("Body1", 1.12, 1.12, 1.0, clothing[1])
+body("Body1", 1.12, 1.12, 1.0, clothing[1])   # heavier: broader, a belly under the shirt
+body("Body2", 0.9, 0.9, -0.4, clothing[3])     # slimmer: narrow shoulders, a flat front
 
 
 def legs(name, trouser, cuff):
@@ -232,6 +241,13 @@ def legs(name, trouser, cuff):
         b.bone = "LowerLeg." + suffix
         hd._tube(b, trouser, [(x, 0.52, 0.005), (x, 0.3, -0.004), (x, 0.1, 0.0), (x, 0.075, 0.0)],
                    [0.058, 0.052, 0.05 + cuff, 0.05 + cuff], sides=12, closed_start=False)
+        # Pressed creases down the front of each leg.
+        b.bone = "UpperLeg." + suffix
+        hd._tube(b, trouser, [(x, 0.86, 0.005 + 0.074), (x, 0.72, 0.005 + 0.069), (x, 0.52, 0.005 + 0.057)],
+                 [0.006] * 3, sides=6, flat=0.35, up=(0, 0, 1), closed_start=False)
+        b.bone = "LowerLeg." + suffix
+        hd._tube(b, trouser, [(x, 0.5, 0.005 + 0.057), (x, 0.3, -0.004 + 0.051), (x, 0.1, 0.049 + cuff)],
+                 [0.006] * 3, sides=6, flat=0.35, up=(0, 0, 1), closed_start=False)
         b.bone = "Foot." + suffix
         # A shoe: a rounded last from heel to toe, its sole on the floor.
         shoe = [(x, 0.05, -0.06), (x, 0.045, -0.045), (x, 0.042, 0.02), (x, 0.036, 0.1), (x, 0.03, 0.155),
@@ -522,9 +538,56 @@ def walk(phase, travel=WALK_STRIDE):
 
 WALK_KEYS = 30  # a key each frame at 30 fps: linear between them, the feet stay put
 clip("Walk", [(k / WALK_KEYS, walk(k / WALK_KEYS)) for k in range(WALK_KEYS + 1)], 1.0)
-# Turning on the spot: the hips turn a quarter each cycle (root motion, like the walk's travel).
-clip("TurnLeft", [(k / 4, stride(k / 4, swing=12.0, turn=-90.0 * k / 4, spine_turn=0.0)) for k in range(5)], 0.8)
-clip("TurnRight", [(k / 4, stride(k / 4, swing=12.0, turn=90.0 * k / 4, spine_turn=0.0)) for k in range(5)], 0.8)
+# Turning on the spot: the hips turn a quarter each cycle (root motion, like the walk's
+# travel) while the feet step round them: each foot stands where it came down as the hips
+# turn over it, then lifts and swings a quarter round to stand again (left, then right).
+TURN = 144.0       # degrees the hips turn in one cycle: 180 a second, the walkers' stationary turn speed
+TURN_SWING = 0.4   # share of the cycle a foot is in the air
+TURN_LIFT = 0.05
+
+
+def turn_foot(phase):
+    """A foot whose swing starts at phase 0: its yaw about the body's centre relative to the
+    hips (the stance runs from +reach to -reach as the hips turn) and its lift."""
+    reach = math.radians(TURN) * (1.0 - TURN_SWING) * 0.5
+    phase %= 1.0
+    if phase < TURN_SWING:
+        u = phase / TURN_SWING
+        return -reach + 2 * reach * hd.smooth(0.0, 1.0, u), TURN_LIFT * math.sin(math.pi * u)
+    u = (phase - TURN_SWING) / (1.0 - TURN_SWING)
+    return reach - 2 * reach * u, 0.0
+
+
+def turn_pose(phase, direction):
+    hip = HIP_JOINT - 0.02
+    pose = {"Hips": ((0, direction * TURN * phase, 0), (0, hip - HIP_JOINT, 0.0)), "Spine": (2, 0, 0)}
+    for suffix, x, start in (("L", -0.1, 0.0), ("R", 0.1, 0.5)):
+        yaw, lift = turn_foot(phase - start)
+        yaw *= direction
+        # The ankle turned about the body's centre, from under its hip joint; the thigh
+        # takes the yaw, a roll for the little sideways, the knee and ankle the rest.
+        side = yaw  # game yaw: positive turns +z towards +x
+        ax, az = x * math.cos(side), -x * math.sin(side)
+        dx, dz = ax - x, az
+        ux = dx * math.cos(side) - dz * math.sin(side)   # into the yawed leg's frame
+        uz = dx * math.sin(side) + dz * math.cos(side)
+        dy = ANKLE + lift - hip
+        down = math.hypot(ux, dy)
+        roll = math.degrees(math.atan2(-ux, -dy))
+        thigh, knee, foot = leg_angles(hip, (uz, hip - down), 0.0)
+        pose["UpperLeg." + suffix] = (thigh, math.degrees(side), roll)
+        pose["LowerLeg." + suffix] = (knee, 0, 0)
+        pose["Foot." + suffix] = (foot, 0, 0)
+    swing = 6.0 * math.sin(2 * math.pi * phase)
+    pose["UpperArm.L"], pose["UpperArm.R"] = (swing, 0, 0), (-swing, 0, 0)
+    pose["LowerArm.L"] = pose["LowerArm.R"] = (15, 0, 0)
+    return pose
+
+
+TURN_KEYS = 24
+TURN_SECONDS = 0.8
+clip("TurnLeft", [(k / TURN_KEYS, turn_pose(k / TURN_KEYS, -1.0)) for k in range(TURN_KEYS + 1)], TURN_SECONDS)
+clip("TurnRight", [(k / TURN_KEYS, turn_pose(k / TURN_KEYS, 1.0)) for k in range(TURN_KEYS + 1)], TURN_SECONDS)
 
 # Seated: the thighs rest on the seat (their undersides a little into its cushion), the
 # feet flat on what is under them; the legs are solved for both. The shop's sofa cushions
@@ -586,24 +649,32 @@ scene.frame_set(1)
 
 # The walk keeps its feet: a planted heel or ball stays where it came down (no sliding)
 # and no part of a sole goes under the floor (no sinking).
-armature.animation_data.action = bpy.data.actions["Walk"]
 sole = {name: [Vector(bd.to_blender((x, y, z))) for z, y in (HEEL, BALL)]
         for name, x in (("Foot.L", -0.1), ("Foot.R", 0.1))}
-lowest, slide = 1.0, 0.0
-down = {}
-for frame in range(0, 31):
-    scene.frame_set(frame)
-    for name, points in sole.items():
-        bone = armature.pose.bones[name]
-        to_pose = bone.matrix @ armature_data.bones[name].matrix_local.inverted()
-        for i, rest_point in enumerate(points):
-            at = armature.matrix_world @ to_pose @ rest_point
-            lowest = min(lowest, at.z - rest_point.z)
-            if at.z - rest_point.z < 0.004:  # this point bears the weight: it must stay put
-                first = down.setdefault((name, i), at.copy())
-                slide = max(slide, math.hypot(at.x - first.x, at.y - first.y))
-            else:
-                down.pop((name, i), None)
+
+
+def feet_check(clip_name, frames):
+    """The lowest sole point under its rest height and the most a planted one moved."""
+    armature.animation_data.action = bpy.data.actions[clip_name]
+    lowest, slide = 1.0, 0.0
+    down = {}
+    for frame in range(0, frames + 1):
+        scene.frame_set(frame)
+        for name, points in sole.items():
+            bone = armature.pose.bones[name]
+            to_pose = bone.matrix @ armature_data.bones[name].matrix_local.inverted()
+            for i, rest_point in enumerate(points):
+                at = armature.matrix_world @ to_pose @ rest_point
+                lowest = min(lowest, at.z - rest_point.z)
+                if at.z - rest_point.z < 0.004:  # this point bears the weight: it must stay put
+                    first = down.setdefault((name, i), at.copy())
+                    slide = max(slide, math.hypot(at.x - first.x, at.y - first.y))
+                else:
+                    down.pop((name, i), None)
+    return lowest, slide
+
+
+feet = {name: feet_check(name, frames) for name, frames in (("Walk", 30), ("TurnLeft", 24), ("TurnRight", 24))}
 # Where the seated clips put the head's centre (the reference model, which does not follow
 # the pose, is placed by the chair's) and the hips.
 for clip_name in ("SeatedIdle", "ChairIdle"):
@@ -614,9 +685,11 @@ for clip_name in ("SeatedIdle", "ChairIdle"):
         Vector(bd.to_blender(HEAD))
     hips = armature.matrix_world @ armature.pose.bones["Hips"].head
     print("customer %s: head centre (%.3f, %.3f, %.3f), hips %.3f m up" % (clip_name, centre.x, centre.z, centre.y, hips.z))
-print("customer walk: lowest sole point %.4f m under its rest height, planted points slide %.4f m" % (-lowest, slide))
-if lowest < -0.004 or slide > 0.015:
-    raise SystemExit("customer.py: the walk's feet sink %.3f m or slide %.3f m" % (-lowest, slide))
+for clip_name, (lowest, slide) in feet.items():
+    print("customer %s: lowest sole point %.4f m under its rest height, planted points slide %.4f m" %
+          (clip_name, -lowest, slide))
+    if lowest < -0.004 or slide > 0.015:
+        raise SystemExit("customer.py: the %s clip's feet sink %.3f m or slide %.3f m" % (clip_name, -lowest, slide))
 armature.animation_data.action = None
 scene.frame_set(1)
 
