@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/customers/PersonLook.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/MultiAimConstraint.h"
 #include "platform/engine/Component.h"
@@ -10,6 +11,9 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Model.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "scenes/customers/PeopleTable.h"
+#include "scenes/customers/PersonParts.h"
+#include "scenes/grooming/GroomHead.h"
 
 namespace bd {
 namespace {
@@ -41,7 +45,9 @@ private:
     float clock_ = 0.0f;
 };
 
-GameObject& PlaceCustomer(Scene& scene, const std::shared_ptr<const Model>& model, int body, int legs, const char* shirt)
+// A customer of the people table: its build, skin, face, hair colour and height.
+GameObject& PlaceCustomer(Scene& scene, const std::shared_ptr<const Model>& model, const Appearance& look, int legs,
+                          const char* shirt)
 {
     GameObject& customer = model->Instantiate(scene);
     Transform& armature = *customer.transform().Find("Armature");
@@ -50,7 +56,7 @@ GameObject& PlaceCustomer(Scene& scene, const std::shared_ptr<const Model>& mode
             node->gameObject().SetActive(false);
         }
     }
-    const std::string bodyName = "Body" + std::to_string(body);
+    const std::string bodyName = "Body" + std::to_string(look.body);
     if (Transform* node = armature.Find(bodyName)) {
         node->gameObject().SetActive(true);
         auto* renderer = node->gameObject().GetComponent<SkinnedMeshRenderer>();
@@ -65,6 +71,12 @@ GameObject& PlaceCustomer(Scene& scene, const std::shared_ptr<const Model>& mode
     if (Transform* node = armature.Find("Legs" + std::to_string(legs))) {
         node->gameObject().SetActive(true);
     }
+    if (Transform* hair = armature.Find("Hair"); hair != nullptr && look.hair != nullptr) {
+        hair->gameObject().GetComponent<SkinnedMeshRenderer>()->setMaterial(look.hair);
+    }
+    auto& person = *customer.AddComponent<PersonLook>();
+    FitPersonLook(person, customer, GroomHead{}, LookWearer::Walker);
+    person.Wear(look);
     auto* animator = customer.AddComponent<Animator>();
     animator->Setup(std::make_shared<const AnimatorController>(MakeCharacterController()),
                     std::shared_ptr<const std::vector<AnimationClip>>(model, &model->clips()));
@@ -76,13 +88,14 @@ GameObject& PlaceCustomer(Scene& scene, const std::shared_ptr<const Model>& mode
 void AddDemoCustomers(Scene& scene, Transform& lookAt)
 {
     const std::shared_ptr<const Model> model = ModelCache::Get("models/customer.glb");
+    PeopleWardrobe people(LoadPeople(), *model);
 
-    GameObject& walker = PlaceCustomer(scene, model, 1, 1, "ShirtRed");
+    GameObject& walker = PlaceCustomer(scene, model, people.Pick(), 1, "ShirtRed");
     walker.transform().SetPositionAndRotation({1.6f, 0.0f, -3.45f}, Quaternion::Euler(0.0f, 245.0f, 0.0f));
     walker.GetComponent<Animator>()->applyRootMotion = true;
     walker.AddComponent<DemoWalker>();
 
-    GameObject& greeter = PlaceCustomer(scene, model, 0, 0, "ShirtTeal");
+    GameObject& greeter = PlaceCustomer(scene, model, people.Pick(), 0, "ShirtTeal");
     greeter.transform().SetPositionAndRotation({-0.9f, 0.0f, -2.6f}, Quaternion::Euler(0.0f, 160.0f, 0.0f));
     if (Transform* beard = greeter.transform().Find("Armature/Beard")) {
         beard->gameObject().SetActive(true);
