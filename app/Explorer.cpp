@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,8 @@ int RunExplorations(const RunOptions& options)
         const ExplorationStart start = ExplorationStart::FromSeed(options.seed + static_cast<std::uint64_t>(i));
         std::string stretch;
         std::string deadEnd;
+        double gameSeconds = 0.0;
+        const std::clock_t cpuAt = std::clock();
         {
             Runtime runtime(RunFor(options, start));
             WriteStore(IntoPlayerPrefs(), start);
@@ -183,11 +186,16 @@ int RunExplorations(const RunOptions& options)
                 runtime.Frame(options.fixedDeltaTime);
             }
             deadEnd = runtime.deadEnd();
+            gameSeconds = Time::unscaledTimeAsDouble();
             if (!deadEnd.empty()) {
                 deadEnd += " (scene '" + runtime.engine().activeScene().name() + "', " +
                            std::to_string(static_cast<int>(Time::unscaledTimeAsDouble())) + " s of game time)";
             }
         }
+        // CPU time rather than wall time: explorations side by side on a busy machine wait
+        // for a core, and only the CPU time tells what one costs.
+        std::printf("explore: seed %llu: %s; %.0f s of game time in %.1f s of CPU\n", static_cast<unsigned long long>(start.seed),
+                    start.Describe().c_str(), gameSeconds, static_cast<double>(std::clock() - cpuAt) / CLOCKS_PER_SEC);
         if (!deadEnd.empty()) {
             ++deadEnds;
             const std::string replay = KeepDeadEnd(folder, start, stretch);

@@ -132,6 +132,17 @@ struct UiNames {
     static constexpr const char* CardPopup = "CardPopup";
     static constexpr const char* CardText = "cardText";
     static constexpr const char* CardOk = "CardOk";
+    // The close-up's wanted colour: a chip in the colour a colouring or mask asks for,
+    // under the WANTED inset.
+    static constexpr const char* WantedSwatch = "WantedSwatch";
+    // Who waits at the register: the count of customers to take payment from (a HUD pill,
+    // shown in the register's view too), and the marker over the one whose payment is next.
+    static constexpr const char* QueuePanel = "QueuePanel";
+    static constexpr const char* QueueCount = "QueueCount";
+    static constexpr const char* NextToPay = "NextToPay";
+    // The payment a customer holds out at the counter (parts of the customer model).
+    static constexpr const char* HeldCard = "Card";
+    static constexpr const char* HeldCash = "Cash";
 };
 
 } // namespace bd

@@ -21,10 +21,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UIFactory.h"
 
 namespace bd {
 namespace {
@@ -35,7 +31,6 @@ struct Sight {
     const std::string_view* watched = nullptr;
     std::size_t count = 0;
     std::array<GameObject*, BotEyes::kMostWatched> objects{};
-    std::array<Button*, BotEyes::kMostWatched> buttons{};
     FirstPersonController* player = nullptr;
     DragObjectWithMouse* tool = nullptr;
 };
@@ -122,7 +117,6 @@ void BotEyes::Look(const std::string_view* watched, std::size_t count)
     sight.watched = watched;
     sight.count = std::min(count, kMostWatched);
     sight.objects.fill(nullptr);
-    sight.buttons.fill(nullptr);
     sight.player = nullptr;
     sight.tool = nullptr;
     if (!Engine::exists()) {
@@ -135,15 +129,6 @@ void BotEyes::Look(const std::string_view* watched, std::size_t count)
         }
         if (sight.objects[slot] == nullptr) {
             sight.objects[slot] = object; // the first of that name, as FindGameObject finds it
-        }
-        if (sight.buttons[slot] != nullptr) {
-            continue; // the first of that name on screen, as ui::FindButton finds it
-        }
-        for (const auto& component : object->components()) {
-            if (auto* button = dynamic_cast<Button*>(component.get()); button != nullptr && button->isActiveAndEnabled()) {
-                sight.buttons[slot] = button;
-                break;
-            }
         }
     }
     sight.player = FirstShown<FirstPersonController>(candidates.players);
@@ -167,64 +152,6 @@ std::optional<Vector2> BotEyes::AdCloseButtonShown()
     return AdCloseButton::For(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())).center();
 }
 
-Button* BotEyes::ShownButton(std::string_view objectName)
-{
-    const std::size_t slot = WatchedSlot(objectName);
-    Button* button = slot < kMostWatched ? sight.buttons[slot] : ui::FindButton(objectName);
-    if (button == nullptr || !button->IsInteractable()) {
-        return nullptr;
-    }
-    return button;
-}
-
-Vector2 BotEyes::ScreenPlace(const Button& button)
-{
-    const RectTransform* rect = button.GetComponent<RectTransform>();
-    return rect != nullptr ? rect->GetWorldRect().center() : Vector2{};
-}
-
-namespace {
-// Depth first through the shown objects under `object`, as a reader's eye goes.
-const Text* ShownLabelUnder(const GameObject& object, std::string_view labelName)
-{
-    if (!object.activeInHierarchy()) {
-        return nullptr;
-    }
-    if (object.name() == labelName) {
-        if (const Text* text = object.GetComponent<Text>()) {
-            return text;
-        }
-    }
-    for (const Transform* child : object.transform().children()) {
-        if (const Text* text = ShownLabelUnder(child->gameObject(), labelName)) {
-            return text;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
-const std::string* BotEyes::LabelText(std::string_view objectName, std::string_view labelName)
-{
-    const Transform* holder = Find(objectName);
-    const Text* label = holder != nullptr ? ShownLabelUnder(holder->gameObject(), labelName) : nullptr;
-    return label != nullptr ? &label->text : nullptr;
-}
-
-std::optional<double> BotEyes::LabelNumber(std::string_view objectName, std::string_view labelName)
-{
-    const std::string* text = LabelText(objectName, labelName);
-    if (!text || text->empty()) {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const double value = std::strtod(text->c_str(), &end);
-    if (end == text->c_str()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 Transform* BotEyes::Find(std::string_view objectName)
 {
     const std::size_t slot = WatchedSlot(objectName);
@@ -239,29 +166,36 @@ FirstPersonController* BotEyes::Player()
 
 DragObjectWithMouse* BotEyes::Tool() { return sight.fresh ? sight.tool : FindObjectOfType<DragObjectWithMouse>(); }
 
-GameObject* BotEyes::Tagged(std::string_view tag) { return Engine::current().activeScene().FindWithTag(tag); }
-
 void BotEyes::Customers(std::vector<AICharacterControl*>& shown)
 {
+    // Every customer of the scene, in its search order, gathered again only when its
+    // objects change: a look each frame then costs a pass over a few dozen of them.
+    static std::uint64_t gatheredAt = 0;
+    static std::vector<AICharacterControl*> everyone;
+    if (gatheredAt != Scene::structureChanges()) {
+        gatheredAt = Scene::structureChanges();
+        everyone.clear();
+        // A scene can change below its top level (a frame the steady-frame count keeps), so
+        // the list must not grow there: room for every customer a shop holds.
+        everyone.reserve(256);
+        Engine::current().activeScene().VisitAll([](GameObject& object) {
+            if (AICharacterControl* customer = object.GetComponent<AICharacterControl>()) {
+                everyone.push_back(customer);
+            }
+        });
+    }
     shown.clear();
-    Engine::current().activeScene().VisitActive([&shown](GameObject& object) {
-        if (AICharacterControl* customer = object.GetComponent<AICharacterControl>(); customer && customer->enabled()) {
+    for (AICharacterControl* customer : everyone) {
+        if (Shown(customer->gameObject()) && !customer->isDestroyed() && customer->enabled()) {
             shown.push_back(customer);
         }
-        return false;
-    });
+    }
 }
 
 WorkingAreaController* BotEyes::WorkingView()
 {
     WorkingAreaController* area = WorkingAreaController::instance;
     return area != nullptr && area->isWorking ? area : nullptr;
-}
-
-CashRegisterHandler* BotEyes::RegisterView()
-{
-    CashRegisterHandler* counter = CashRegisterHandler::instance;
-    return counter != nullptr && counter->inCashRegister ? counter : nullptr;
 }
 
 CashRegisterHandler* BotEyes::Register() { return CashRegisterHandler::instance; }

@@ -12,7 +12,6 @@
 namespace bd {
 
 class AICharacterControl;
-class Button;
 class CashRegisterHandler;
 class DragObjectWithMouse;
 class GameObject;
@@ -21,13 +20,15 @@ class WorkingAreaController;
 class FirstPersonController;
 class Transform;
 
-// What the autoplay bot sees, as a player sees the screen: which buttons are shown and
-// can be pressed, what a label says, where things stand in the room. It only reads the
-// active scene; it never calls game code or changes anything. Used by AutoPlayer.
+// What the autoplay bot knows of the room besides the screen (ScreenView): where the
+// room's markers and the player stand, the way over the floor, the close-up's tool, and
+// the customers, chairs and register it still finds by their game objects. It only
+// reads the active scene; it never calls game code or changes anything. Used by the
+// bot's activities.
 class BotEyes {
 public:
-    // A new look at the screen, once a frame before anything is read: the player, the
-    // grooming tool, and the objects and buttons named in `watched` (sorted, at most
+    // A new look at the room, once a frame before anything is read: the player, the
+    // grooming tool, and the objects named in `watched` (sorted, at most
     // kMostWatched, outliving the look) are found in one pass over the scene instead of
     // one pass per question. Nothing read between two looks may change what is on
     // screen (the bot's taps land later in the frame).
@@ -43,31 +44,18 @@ public:
     // Where to tap the full-screen ad's close button, once its countdown has run out and
     // the ad waits for the player to close it (windowed play); empty otherwise.
     static std::optional<Vector2> AdCloseButtonShown();
-    // The button with this object name when it is on screen and would take a press.
-    static Button* ShownButton(std::string_view objectName);
-    // The centre of a button on the screen, in screen pixels (origin bottom-left).
-    static Vector2 ScreenPlace(const Button& button);
-    // The text of the label `labelName` inside the shown object `objectName`, or null;
-    // it is the label's own, valid until the label changes.
-    static const std::string* LabelText(std::string_view objectName, std::string_view labelName);
-    // The number at the start of a label ("12.5 $", "3"), if it starts with one.
-    static std::optional<double> LabelNumber(std::string_view objectName, std::string_view labelName);
     // A shown object of the room by name (a marker, a trigger, the player's head).
     static Transform* Find(std::string_view objectName);
     // The first-person player of the shop, or null when there is none on screen.
     static FirstPersonController* Player();
     // The grooming tool in the close-up view (the first one shown), or null.
     static DragObjectWithMouse* Tool();
-    // The object tagged so that is on screen, or null.
-    static GameObject* Tagged(std::string_view tag);
 
     // The customers in the shop (on screen, not the ones hidden in a chair or gone),
     // into `shown`, which is cleared first and keeps its room for the next frame.
     static void Customers(std::vector<AICharacterControl*>& shown);
     // The close-up working view at a chair, while it is open.
     static WorkingAreaController* WorkingView();
-    // The register view behind the counter, while it is open.
-    static CashRegisterHandler* RegisterView();
     // The register's queue, as the counter shows it (null outside the shop).
     static CashRegisterHandler* Register();
 

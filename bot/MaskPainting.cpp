@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-#include "game/grooming/DragObjectWithMouse.h"
 #include "platform/engine/Transform.h"
 #include "platform/kits/paint/PaintableSurface.h"
 #include "platform/kits/paint/PaintableTexture.h"
@@ -91,7 +90,7 @@ bool MaskPainting::Reachable(const View& view, int texel, Vector2 screen) const
 {
     RaycastHit hit;
     return Physics::Raycast(view.camera->ScreenPointToRay({screen.x, screen.y, 0.0f}), hit,
-                            DragObjectWithMouse::kFaceReach, view.headLayers) &&
+                            view.reach, view.headLayers) &&
            hit.collider == view.head && Vector3::Distance(hit.point, PointOf(view, texel)) < kLandsNear;
 }
 

@@ -29,6 +29,7 @@ public:
         const Camera* camera = nullptr;    // the close-up view
         const MeshCollider* head = nullptr; // what the brush glides over
         std::uint32_t headLayers = 0xFFFFFFFFu;
+        float reach = 10.0f;                // how far from the view a ray may meet the head
         Vector2 brushAim;                  // where on the screen the brush lands now
         Vector2 fingerShift;               // from the finger to where the brush lands
     };

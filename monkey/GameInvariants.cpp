@@ -11,6 +11,7 @@
 #include "game/customers/SofaSittingHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -34,13 +35,16 @@ bool SettingsPopupOpen(const Scene& scene)
 
 std::string GameInvariants::Check(Engine& engine)
 {
-    customers_.clear();
     sofaOwners_.clear();
     seatOwners_.clear();
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
-        for (const auto& object : scene->objects()) {
-            if (auto* customer = object->GetComponent<AICharacterControl>(); customer != nullptr && !customer->isDestroyed()) {
-                customers_.push_back(customer);
+    if (customersAt_ != Scene::structureChanges()) {
+        customersAt_ = Scene::structureChanges();
+        customers_.clear();
+        for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()}) {
+            for (const auto& object : scene->objects()) {
+                if (auto* customer = object->GetComponent<AICharacterControl>(); customer != nullptr) {
+                    customers_.push_back(customer);
+                }
             }
         }
     }
@@ -59,6 +63,9 @@ std::string GameInvariants::Check(Engine& engine)
     }
 
     for (AICharacterControl* customer : customers_) {
+        if (customer->isDestroyed()) { // destroyed this frame, still held until the frame's end
+            continue;
+        }
         const bool queued = queue != nullptr && std::find(queue->begin(), queue->end(), customer) != queue->end();
         const bool holdsSofaPoint = customer->seatIndex < 0 && customer->sittingPoint >= 0 && customer->sofa != nullptr;
         if (queued && holdsSofaPoint) {

@@ -6,6 +6,7 @@
 #include "platform/content/ContentFile.h"
 #include "platform/render/Model.h"
 #include "scenes/frontend/AdsTestScene.h"
+#include "scenes/customers/PeopleTable.h"
 #include "scenes/day/DayTuningTable.h"
 #include "scenes/demo/DemoScene.h"
 #include "scenes/grooming/GroomingPreview.h"
@@ -97,6 +98,7 @@ std::string CheckGameContent()
         AdsSettings::Load();
         StudioLinks::Load();
         (void)LoadDayTuning();
+        (void)LoadPeople();
         (void)GameSounds::Recipes();
         // Models are content too: a missing or damaged room stops the start the same way.
         ModelCache::Get(kShopRoomModel);

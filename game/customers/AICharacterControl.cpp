@@ -7,6 +7,7 @@
 #include "game/grooming/GroomedHead.h"
 #include "game/grooming/SeatHandling.h"
 #include "game/customers/SeatPlaceHandler.h"
+#include "game/customers/PersonLook.h"
 #include "game/customers/SofaSittingHandler.h"
 #include "game/customers/StyleHandler.h"
 #include "game/customers/ThirdPersonCharacter.h"
@@ -40,14 +41,13 @@ void AICharacterControl::Start()
 
     if (StyleHandler* style = GetComponent<StyleHandler>()) {
         if (const WorkingAreaController* area = WorkingAreaController::instance) {
-            if (style->returnPaintState()) {
-                style->SetPaintMaterialRequired(area->returnAfterHairColor());
-                style->SetPaintMaterialStarting(area->returnBeforeHairColor());
-            } else {
-                std::shared_ptr<Material> hair = area->returnBeforeHairColor();
-                style->SetPaintMaterialStarting(hair);
-                style->SetPaintMaterialRequired(hair);
-            }
+            // The customer's own hair colour, when it has one; the shop's list otherwise.
+            const PersonLook* person = GetComponent<PersonLook>();
+            std::shared_ptr<Material> hair = person != nullptr && person->appearance.hair != nullptr
+                                                 ? person->appearance.hair
+                                                 : area->returnBeforeHairColor();
+            style->SetPaintMaterialStarting(hair);
+            style->SetPaintMaterialRequired(style->returnPaintState() ? area->returnAfterHairColor() : hair);
         }
         if (style->returnMaskState()) {
             style->setMaskValue(Random::Range(0, kMaskColours));

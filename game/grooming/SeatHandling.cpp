@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/customers/AICharacterControl.h"
+#include "game/customers/PersonLook.h"
 #include "game/customers/StyleHandler.h"
 #include "game/grooming/WorkingAreaController.h"
 #include "platform/engine/GameObject.h"
@@ -29,6 +30,12 @@ void SeatHandling::SetCharacterOnSeat(GameObject* tempCharacter, int character, 
     if (const auto* customer = tempCharacter != nullptr ? tempCharacter->GetComponent<AICharacterControl>() : nullptr;
         customer != nullptr && customer->clothedBody != nullptr) {
         Dress(customer->clothedBody->materials());
+    }
+    // And is the same person: skin, face, beard and brows.
+    if (auto* mine = GetComponent<PersonLook>(); mine != nullptr && tempCharacter != nullptr) {
+        if (const auto* theirs = tempCharacter->GetComponent<PersonLook>()) {
+            mine->WearLookOf(*theirs);
+        }
     }
 
     StyleHandler* mine = GetComponent<StyleHandler>();
@@ -81,6 +88,11 @@ void SeatHandling::WearLookOf(const SeatHandling& seated)
     ShowLegs(LegSelected);
     if (const Renderer* worn = seated.ThickCharacter != nullptr ? seated.ThickCharacter->GetComponent<Renderer>() : nullptr) {
         Dress(worn->materials());
+    }
+    if (auto* mine = GetComponent<PersonLook>()) {
+        if (const auto* theirs = seated.GetComponent<PersonLook>()) {
+            mine->WearLookOf(*theirs);
+        }
     }
 }
 

@@ -81,10 +81,15 @@ public:
     GameObject* Trimmer = nullptr;
     GameObject* TrimmerObject = nullptr;
     std::vector<std::shared_ptr<Material>> TrimmerMaterials;
+    // The small parts that wear a skin's trim, and each skin's trim material.
+    std::vector<Renderer*> TrimmerTrimParts;
+    std::vector<std::shared_ptr<Material>> TrimmerTrim;
     std::vector<GameObject*> TrimmerSelected;
     GameObject* Razor = nullptr;
     GameObject* RazorObject = nullptr;
     std::vector<std::shared_ptr<Material>> RazorMaterial;
+    std::vector<Renderer*> RazorTrimParts;
+    std::vector<std::shared_ptr<Material>> RazorTrim;
     std::vector<GameObject*> RazorSelected;
     GameObject* FaceMask = nullptr;   // the mask brush
     GameObject* ShowerMask = nullptr; // the face shower

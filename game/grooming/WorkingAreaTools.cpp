@@ -69,6 +69,18 @@ void Skin(GameObject* object, const std::vector<std::shared_ptr<Material>>& skin
     }
 }
 
+void Trim(const std::vector<Renderer*>& parts, const std::vector<std::shared_ptr<Material>>& trims, int index)
+{
+    if (index < 0 || index >= static_cast<int>(trims.size())) {
+        return;
+    }
+    for (Renderer* part : parts) {
+        if (part != nullptr) {
+            part->setMaterial(trims[static_cast<std::size_t>(index)]);
+        }
+    }
+}
+
 // What each tool puts out, in the order of the flags of ShowTools, its bar button
 // (-1: the bar is left as it is), its highlight and its variant panel (-1: none).
 struct ToolRow {
@@ -167,6 +179,7 @@ void WorkingAreaController::changeRazor(int r)
     selectedRazorValue = r;
     Mark(RazorSelected, r);
     Skin(RazorObject, RazorMaterial, r);
+    Trim(RazorTrimParts, RazorTrim, r);
 }
 
 void WorkingAreaController::changeTrimmer(int t)
@@ -175,6 +188,7 @@ void WorkingAreaController::changeTrimmer(int t)
     selectedTrimmerValue = t;
     Mark(TrimmerSelected, t);
     Skin(TrimmerObject, TrimmerMaterials, t);
+    Trim(TrimmerTrimParts, TrimmerTrim, t);
 }
 
 void WorkingAreaController::changeFaceMask(int m)

@@ -114,6 +114,7 @@ void Animator::Release()
     std::vector<Binding>().swap(bindings_);
     std::vector<std::vector<int>>().swap(channelBindings_);
     std::vector<int>().swap(rootChannel_);
+    std::vector<RootEnds>().swap(rootEnds_);
     root_ = {};
     current_ = {};
     previous_ = {};
@@ -224,6 +225,23 @@ void Animator::Rebind()
     }
     root_.e1 = Vector3::ProjectOnPlane(bone.restRotation * root_.axis, root_.up).normalized();
     root_.e2 = Vector3::Cross(root_.up, root_.e1);
+    rootEnds_.assign(clips_->size(), {});
+    for (size_t c = 0; c < clips_->size(); ++c) {
+        const AnimationClip& clip = (*clips_)[c];
+        if (rootChannel_[c] < 0) {
+            continue;
+        }
+        const AnimationChannel& channel = clip.channels[static_cast<size_t>(rootChannel_[c])];
+        RootEnds& ends = rootEnds_[c];
+        if (!channel.position.empty()) {
+            ends.start = Sample(channel.position, 0.0f);
+            ends.end = Sample(channel.position, clip.length);
+        }
+        if (!channel.rotation.empty()) {
+            ends.headingStart = Heading(Sample(channel.rotation, 0.0f));
+            ends.headingEnd = Heading(Sample(channel.rotation, clip.length));
+        }
+    }
 }
 
 const AnimationClip* Animator::FindClip(const std::string& name) const
@@ -512,10 +530,12 @@ void Animator::ExtractRootMotion(const std::array<Active, kMaxActive>& active, i
     float turn = 0.0f;
     for (int i = 0; i < count; ++i) {
         const Active& a = active[static_cast<size_t>(i)];
-        const int channelIndex = rootChannel_[static_cast<size_t>(a.clip - clips_->data())];
+        const auto clipIndex = static_cast<size_t>(a.clip - clips_->data());
+        const int channelIndex = rootChannel_[clipIndex];
         if (channelIndex < 0 || a.clip->length <= 0.0f) {
             continue;
         }
+        const RootEnds& ends = rootEnds_[clipIndex];
         const AnimationChannel& channel = a.clip->channels[static_cast<size_t>(channelIndex)];
         const float length = a.clip->length;
         const float from = Wrap(a.from, length, a.loop);
@@ -524,18 +544,16 @@ void Animator::ExtractRootMotion(const std::array<Active, kMaxActive>& active, i
         const bool wrapped = a.loop && std::floor(a.to / length) > std::floor(a.from / length);
         Vector3 move{};
         if (!channel.position.empty()) {
-            const Vector3 start = Sample(channel.position, 0.0f);
-            const Vector3 end = Sample(channel.position, length);
             const Vector3 p0 = Sample(channel.position, from);
             const Vector3 p1 = Sample(channel.position, to);
-            move = wrapped ? (end - p0) + (p1 - start) : p1 - p0;
+            move = wrapped ? (ends.end - p0) + (p1 - ends.start) : p1 - p0;
             move = Vector3::ProjectOnPlane(move, root_.up);
         }
         float yaw = 0.0f;
         float headingAtFrom = 0.0f;
         if (!channel.rotation.empty()) {
-            const float h0 = Heading(Sample(channel.rotation, 0.0f));
-            const float hEnd = Heading(Sample(channel.rotation, length));
+            const float h0 = ends.headingStart;
+            const float hEnd = ends.headingEnd;
             const float hFrom = Heading(Sample(channel.rotation, from));
             const float hTo = Heading(Sample(channel.rotation, to));
             yaw = wrapped ? Mathf::DeltaAngle(hFrom, hEnd) + Mathf::DeltaAngle(h0, hTo) : Mathf::DeltaAngle(hFrom, hTo);
@@ -577,7 +595,7 @@ void Animator::Pose(const std::array<Active, kMaxActive>& active, int count)
                 Vector3 p = Sample(channel.position, time);
                 if (isRoot) {
                     // The travel so far is root motion, not pose.
-                    p -= Vector3::ProjectOnPlane(p - Sample(channel.position, 0.0f), root_.up);
+                    p -= Vector3::ProjectOnPlane(p - rootEnds_[clipIndex].start, root_.up);
                 }
                 b.position += p * a.weight;
                 b.positionWeight += a.weight;
@@ -585,7 +603,7 @@ void Animator::Pose(const std::array<Active, kMaxActive>& active, int count)
             if (!channel.rotation.empty()) {
                 Quaternion q = Sample(channel.rotation, time);
                 if (isRoot) {
-                    const float turned = Mathf::DeltaAngle(Heading(Sample(channel.rotation, 0.0f)), Heading(q));
+                    const float turned = Mathf::DeltaAngle(rootEnds_[clipIndex].headingStart, Heading(q));
                     q = Quaternion::AngleAxis(-turned, root_.up) * q;
                 }
                 if (Quaternion::Dot(b.rotation, q) < 0.0f) {

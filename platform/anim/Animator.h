@@ -172,6 +172,15 @@ private:
     std::vector<Binding> bindings_;
     std::vector<std::vector<int>> channelBindings_; // per clip, per channel: binding or -1
     std::vector<int> rootChannel_;                  // per clip: channel of the root bone or -1
+    // Per clip: the root bone's pose at its start and end, which every step's root motion
+    // across a loop's end reads; sampled once when bound.
+    struct RootEnds {
+        Vector3 start{};
+        Vector3 end{};
+        float headingStart = 0.0f;
+        float headingEnd = 0.0f;
+    };
+    std::vector<RootEnds> rootEnds_;
     RootFrame root_;
     Playing current_;
     Playing previous_;

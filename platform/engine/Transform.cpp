@@ -19,16 +19,25 @@ Quaternion Transform::rotation() const
     if (parent_ == nullptr) {
         return localRotation_;
     }
-    if (rotationAt_ != changes_) {
+    const std::uint64_t version = HierarchyVersion();
+    if (rotationAt_ != version) {
         rotation_ = (parent_->rotation() * localRotation_).normalized();
-        rotationAt_ = changes_;
+        rotationAt_ = version;
     }
     return rotation_;
 }
 
 Vector3 Transform::lossyScale() const
 {
-    return parent_ != nullptr ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (parent_ == nullptr) {
+        return localScale_;
+    }
+    const std::uint64_t version = HierarchyVersion();
+    if (scaleAt_ != version) {
+        lossyScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+        scaleAt_ = version;
+    }
+    return lossyScale_;
 }
 
 void Transform::setPosition(Vector3 worldPosition)
@@ -52,10 +61,11 @@ void Transform::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRo
 
 Matrix4x4 Transform::localToWorldMatrix() const
 {
-    if (worldMatrixAt_ != changes_) {
+    const std::uint64_t version = HierarchyVersion();
+    if (worldMatrixAt_ != version) {
         const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         worldMatrix_ = parent_ != nullptr ? parent_->localToWorldMatrix() * local : local;
-        worldMatrixAt_ = changes_;
+        worldMatrixAt_ = version;
     }
     return worldMatrix_;
 }

@@ -90,33 +90,40 @@ public:
     // A count that moves on with every change to any transform. A pose read when it
     // stood at `count` still holds while ChangedSince(count) is false: neither this
     // transform nor a parent has changed since, so readers that copy poses each step
-    // (physics) skip the unmoved ones with a walk up the parents and no arithmetic.
+    // (physics) skip the unmoved ones.
     static std::uint64_t changeCount() { return changes_; }
-    bool ChangedSince(std::uint64_t count) const
-    {
-        for (const Transform* t = this; t != nullptr; t = t->parent_) {
-            if (t->changedAt_ > count) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool ChangedSince(std::uint64_t count) const { return HierarchyVersion() > count; }
 
 private:
     friend class GameObject;
     friend class Engine;
 
-    // Any change to any transform's local pose or parent: the world poses worked out
-    // before it may be stale, so each transform keeps its own only while none happened.
-    // Reading a pose many times between changes (physics, the bot, drawing) then costs
-    // one walk up the parents per transform. Main thread only, as the scenes are.
+    // Each change stamps the transform with the next count. The world values are kept
+    // with the newest stamp on the way up the parents when they were worked out, and
+    // hold while it is still the newest: a skeleton animating elsewhere leaves them be,
+    // and a child reuses its parent's. HierarchyVersion finds that stamp once per change
+    // anywhere (changes_), so reading poses many times between changes (physics, the
+    // bot, drawing) costs a compare each. Main thread only, as the scenes are.
     void Changed() { changedAt_ = ++changes_; }
+    std::uint64_t HierarchyVersion() const
+    {
+        if (hierarchyAt_ != changes_) {
+            const std::uint64_t above = parent_ != nullptr ? parent_->HierarchyVersion() : 0;
+            hierarchyVersion_ = above > changedAt_ ? above : changedAt_;
+            hierarchyAt_ = changes_;
+        }
+        return hierarchyVersion_;
+    }
     static inline std::uint64_t changes_ = 1;
     std::uint64_t changedAt_ = 1; // changes_ at this transform's last change of its own
-    mutable std::uint64_t worldMatrixAt_ = 0;
+    mutable std::uint64_t hierarchyAt_ = 0;      // changes_ when hierarchyVersion_ was found
+    mutable std::uint64_t hierarchyVersion_ = 0; // the newest stamp of this transform and its parents
+    mutable std::uint64_t worldMatrixAt_ = 0;    // hierarchyVersion_ the cached values below hold for
     mutable std::uint64_t rotationAt_ = 0;
+    mutable std::uint64_t scaleAt_ = 0;
     mutable Matrix4x4 worldMatrix_;
     mutable Quaternion rotation_;
+    mutable Vector3 lossyScale_;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;

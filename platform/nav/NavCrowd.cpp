@@ -287,6 +287,19 @@ struct NavCrowd::Detail {
     float PathLength(int index)
     {
         dtCrowdAgent* ag = crowd->getEditableAgent(index);
+        // The crowd's step found the next few corners; when they reach the path's end they
+        // are the whole way, and the search is not made again.
+        if (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->ncorners > 0 &&
+            (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0) {
+            Vector3 previous = FromDetour(ag->npos);
+            float total = 0.0f;
+            for (int i = 0; i < ag->ncorners; ++i) {
+                const Vector3 corner = FromDetour(&ag->cornerVerts[i * 3]);
+                total += Vector3::Distance(previous, corner);
+                previous = corner;
+            }
+            return total;
+        }
         float verts[kCorners * 3];
         unsigned char flags[kCorners];
         dtPolyRef polys[kCorners];

@@ -29,8 +29,8 @@ void NavMeshAgent::Attach()
         return;
     }
     NavMeshSurface* surface = FindObjectOfType<NavMeshSurface>();
-    if (surface != nullptr && surface->crowd() != nullptr) {
-        surface->crowd()->Add(*this);
+    if (NavCrowd* crowd = surface != nullptr ? surface->crowdToJoin() : nullptr) {
+        crowd->Add(*this);
     }
 }
 

@@ -14,6 +14,7 @@ void NavMeshSurface::Awake()
 {
     hook_ = Engine::current().AddFrameHook(FramePhase::Update, [this] {
         if (crowd_ != nullptr && isActiveAndEnabled()) {
+            GrowCrowdIfRaised();
             crowd_->Step(Time::deltaTime());
         }
     }, "navigation crowd");
@@ -52,6 +53,23 @@ bool NavMeshSurface::Build(const NavMeshSource& source, const NavMeshSettings& s
     crowd_ = std::make_unique<NavCrowd>(*mesh_, crowdCapacity, maxAgentRadius);
     JoinSceneMembers();
     return true;
+}
+
+NavCrowd* NavMeshSurface::crowdToJoin()
+{
+    GrowCrowdIfRaised();
+    return crowd_.get();
+}
+
+void NavMeshSurface::GrowCrowdIfRaised()
+{
+    if (crowd_ == nullptr || crowdCapacity <= crowd_->capacity()) {
+        return;
+    }
+    plansBefore_ += crowd_->pathPlanCount();
+    crowd_.reset(); // detaches every member
+    crowd_ = std::make_unique<NavCrowd>(*mesh_, crowdCapacity, maxAgentRadius);
+    JoinSceneMembers();
 }
 
 void NavMeshSurface::JoinSceneMembers()

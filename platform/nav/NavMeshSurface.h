@@ -14,7 +14,9 @@ namespace bd {
 // layout's geometry; agents and obstacles in the scene join its crowd on their own.
 class NavMeshSurface : public Component {
 public:
-    int crowdCapacity = NavCrowd::kDefaultCapacity; // read by Build
+    // Read by Build; raised after it, the crowd is remade that big when a member next
+    // joins or at the next step (its members join again, their destinations kept).
+    int crowdCapacity = NavCrowd::kDefaultCapacity;
     float maxAgentRadius = 1.0f;                    // agents wider than this are treated as this wide
 
     ~NavMeshSurface() override;
@@ -28,6 +30,8 @@ public:
 
     NavMesh* navMesh() const { return mesh_.get(); }
     NavCrowd* crowd() const { return crowd_.get(); }
+    // The crowd an agent or obstacle joins: remade first when crowdCapacity was raised.
+    NavCrowd* crowdToJoin();
     long pathPlanCount() const { return crowd_ != nullptr ? crowd_->pathPlanCount() + plansBefore_ : plansBefore_; }
 
     void Awake() override;
@@ -36,6 +40,7 @@ public:
 private:
     void JoinSceneMembers();
     void ReleaseCrowd();
+    void GrowCrowdIfRaised();
 
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<NavCrowd> crowd_;

@@ -18,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/ConvexRay.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -196,6 +197,63 @@ public:
     }
 };
 
+// Bullet re-boxes every object it holds at each step, hundreds of still ones (a head's
+// pieces, the room) among them. A still object is boxed where it is placed (added, moved
+// by code, taken back from the parked ones), so a step re-boxes only what can move on
+// its own or follows a body: bodies, characters and colliders carried by a body.
+// Re-boxing also kept every object in the broadphase's tree of moving things; one left
+// alone for two steps would move to the tree of fixed things, and back when next moved,
+// making and freeing tree nodes each time, so all are kept where they were.
+class MovingBoxesWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override
+    {
+        if (slots == nullptr) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            return;
+        }
+        for (const ColliderSlot& slot : *slots) {
+            if (slot.collider != nullptr && slot.object && slot.kind != SlotKind::Static && slot.object->isActive()) {
+                updateSingleAabb(slot.object.get());
+            }
+        }
+        KeepAllInTheMovingTree(*static_cast<btDbvtBroadphase*>(getBroadphase()));
+    }
+
+    // The world's colliders; null while it steps objects of its own (Bullet boxes all).
+    const std::vector<ColliderSlot>* slots = nullptr;
+
+private:
+    // The broadphase moves the proxies of the stage after the current one to the fixed
+    // tree at its next pass; they join the current stage instead, as re-boxing every
+    // object (Bullet's default, parked ones too) would have done.
+    static void KeepAllInTheMovingTree(btDbvtBroadphase& broadphase)
+    {
+        const int current = broadphase.m_stageCurrent;
+        const int leaving = (current + 1) % btDbvtBroadphase::STAGECOUNT;
+        btDbvtProxy* proxy = broadphase.m_stageRoots[leaving];
+        if (proxy == nullptr) {
+            return;
+        }
+        btDbvtProxy* last = proxy;
+        for (;;) {
+            last->stage = current;
+            if (last->links[1] == nullptr) {
+                break;
+            }
+            last = last->links[1];
+        }
+        // The whole leaving list goes in front of the current one's.
+        last->links[1] = broadphase.m_stageRoots[current];
+        if (last->links[1] != nullptr) {
+            last->links[1]->links[0] = last;
+        }
+        broadphase.m_stageRoots[current] = proxy;
+        broadphase.m_stageRoots[leaving] = nullptr;
+    }
+};
+
 struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     Engine* engine = nullptr;
     std::uint64_t id = 0;
@@ -203,7 +261,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     SlotDispatcher dispatcher{&config, this};
     btDbvtBroadphase broadphase;
     ReservedSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    MovingBoxesWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<ColliderSlot> slots;
     std::vector<int> freeSlots;
@@ -216,9 +274,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<TriggerPair> inside;  // sorted, after the last step
     std::vector<TriggerPair> scratch;
     std::vector<TriggerEvent> events;
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack; // a ray's walk through the broadphase trees
 
     Impl()
     {
+        rayStack.reserve(256);
         slots.reserve(kReservedColliders);
         parked.reserve(kReservedColliders);
         inside.reserve(kReservedPairs);
@@ -231,6 +291,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         world.getCollisionObjectArray().reserve(static_cast<int>(kReservedColliders) * 4);
         world.getNonStaticRigidBodies().reserve(static_cast<int>(kReservedColliders));
         PrewarmIslands();
+        world.slots = &slots;
         world.getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kReservedColliders) * 4);
         world.setGravity(btVector3(0, 0, 0)); // each body gets its own
     }
@@ -1557,27 +1618,149 @@ std::uint32_t PhysicsWorld::MoveCharacter(CharacterController& character, Vector
 
 namespace {
 
-struct RayResult : btCollisionWorld::ClosestRayResultCallback {
-    RayResult(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), impl(impl), mask(mask), triggers(triggers)
+// The nearest hit along one ray. It walks the broadphase's trees nearer boxes first and
+// skips every box that begins beyond the nearest hit so far (a ray into a head meets its
+// shell or a front piece and looks no deeper); spheres, capsules and boxes are answered
+// in closed form, meshes by Bullet's own tree.
+struct NearestRayHit {
+    NearestRayHit(PhysicsWorld::Impl& impl, const btVector3& from, const btVector3& direction, float length,
+                  std::uint32_t mask, bool triggers)
+        : impl(impl), from(from), to(from + direction * length), direction(direction), best(length), mask(mask),
+          triggers(triggers)
     {
+        for (int axis = 0; axis < 3; ++axis) {
+            inverse[axis] = direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
+        }
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override;
+
+    // Where the ray enters `box` if it does before the nearest hit so far (0 from inside).
+    bool Enters(const btDbvtVolume& box, float& entry) const
+    {
+        float enter = 0.0f;
+        float leave = best;
+        for (int axis = 0; axis < 3; ++axis) {
+            float a = (box.Mins()[axis] - from[axis]) * inverse[axis];
+            float b = (box.Maxs()[axis] - from[axis]) * inverse[axis];
+            if (a > b) {
+                std::swap(a, b);
+            }
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+            if (enter > leave) {
+                return false;
+            }
+        }
+        entry = enter;
+        return true;
+    }
+
+    void Walk(std::vector<std::pair<const btDbvtNode*, float>>& stack, const btDbvtNode* root)
+    {
+        float entry = 0.0f;
+        if (root == nullptr || !Enters(root->volume, entry)) {
+            return;
+        }
+        stack.clear();
+        stack.emplace_back(root, entry);
+        while (!stack.empty()) {
+            const auto [node, enter] = stack.back();
+            stack.pop_back();
+            if (enter > best) {
+                continue; // a nearer hit came since it was pushed
+            }
+            if (node->isleaf()) {
+                Consider(static_cast<const btBroadphaseProxy*>(node->data));
+                continue;
+            }
+            float near = 0.0f;
+            float far = 0.0f;
+            const bool hitsFirst = Enters(node->childs[0]->volume, near);
+            const bool hitsSecond = Enters(node->childs[1]->volume, far);
+            const btDbvtNode* first = node->childs[0];
+            const btDbvtNode* second = node->childs[1];
+            if (hitsFirst && hitsSecond) {
+                if (far < near) {
+                    std::swap(first, second);
+                    std::swap(near, far);
+                }
+                stack.emplace_back(second, far); // the nearer child is walked first
+                stack.emplace_back(first, near);
+            } else if (hitsFirst) {
+                stack.emplace_back(first, near);
+            } else if (hitsSecond) {
+                stack.emplace_back(second, far);
+            }
+        }
+    }
+
+    void Consider(const btBroadphaseProxy* proxy)
+    {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const ColliderSlot* slot = impl.SlotOf(object);
+        if (slot == nullptr || (slot->collider->isTrigger && !triggers) ||
+            !((mask >> LayerOf(slot->collider->gameObject())) & 1u)) {
+            return;
+        }
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        const btMatrix3x3& basis = pose.getBasis();
+        // The transposed basis turns the ray into the shape's frame.
+        const Vector3 localFrom = FromBt((from - pose.getOrigin()) * basis);
+        const Vector3 localDirection = FromBt(direction * basis);
+        ConvexRayHit entry;
+        bool entered = false;
+        switch (shape->getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            entered = RayEntersSphere(localFrom, localDirection, best,
+                                      static_cast<const btSphereShape*>(shape)->getRadius(), entry);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            entered = RayEntersCapsule(localFrom, localDirection, best, capsule->getRadius(), capsule->getHalfHeight(),
+                                       entry);
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE:
+            entered = RayEntersBox(localFrom, localDirection, best,
+                                   FromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()), entry);
+            break;
+        default: {
+            const float length = (to - from).length();
+            btCollisionWorld::ClosestRayResultCallback nearest(from, to);
+            nearest.m_closestHitFraction = best / length;
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), object, shape, pose, nearest);
+            if (nearest.hasHit()) {
+                Take(*slot, nearest.m_closestHitFraction * length, nearest.m_hitNormalWorld);
+            }
+            return;
+        }
+        }
+        if (entered && entry.distance < best) {
+            Take(*slot, entry.distance, basis * ToBt(entry.normal));
+        }
+    }
+
+    void Take(const ColliderSlot& slot, float distance, const btVector3& normal)
+    {
+        best = distance;
+        hitSlot = &slot;
+        hitNormal = normal;
+    }
+
     PhysicsWorld::Impl& impl;
+    btVector3 from;
+    btVector3 to;
+    btVector3 direction;
+    btVector3 inverse; // of the direction, large where it is 0
+    float best; // the nearest hit's distance so far, or the ray's length
     std::uint32_t mask;
     bool triggers;
+    const ColliderSlot* hitSlot = nullptr;
+    btVector3 hitNormal{0, 0, 0};
 };
 
 } // namespace
-
-bool RayResult::needsCollision(btBroadphaseProxy* proxy) const
-{
-    const ColliderSlot* slot = impl.SlotOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (slot == nullptr || (slot->collider->isTrigger && !triggers)) {
-        return false;
-    }
-    return (mask >> LayerOf(slot->collider->gameObject())) & 1u;
-}
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask, QueryTriggerInteraction triggers)
@@ -1588,22 +1771,19 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     }
     const float length = std::min(maxDistance, kMaxRayLength);
     const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + dir * length);
     impl_->BuildStale();
-    RayResult result(*impl_, from, to, layerMask, triggers == QueryTriggerInteraction::Collide);
-    impl_->world.rayTest(from, to, result);
-    if (!result.hasHit()) {
+    NearestRayHit nearest(*impl_, from, ToBt(dir), length, layerMask, triggers == QueryTriggerInteraction::Collide);
+    for (const btDbvt& set : impl_->broadphase.m_sets) {
+        nearest.Walk(impl_->rayStack, set.m_root);
+    }
+    if (nearest.hitSlot == nullptr) {
         return false;
     }
-    const ColliderSlot* slot = impl_->SlotOf(result.m_collisionObject);
-    if (slot == nullptr) {
-        return false;
-    }
-    hit.collider = slot->collider;
-    hit.rigidbody = slot->attached;
-    hit.point = FromBt(result.m_hitPointWorld);
-    hit.normal = FromBt(result.m_hitNormalWorld).normalized();
-    hit.distance = result.m_closestHitFraction * length;
+    hit.collider = nearest.hitSlot->collider;
+    hit.rigidbody = nearest.hitSlot->attached;
+    hit.point = origin + dir * nearest.best;
+    hit.normal = FromBt(nearest.hitNormal).normalized();
+    hit.distance = nearest.best;
     return true;
 }
 

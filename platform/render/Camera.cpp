@@ -66,8 +66,12 @@ Matrix4x4 Camera::worldToCameraMatrix() const
         return *worldToCameraOverride_;
     }
     const Transform& t = transform();
-    const Matrix4x4 cameraToWorld = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one());
-    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * cameraToWorld.inverse();
+    if (poseReadAt_ == 0 || t.ChangedSince(poseReadAt_)) {
+        const Matrix4x4 cameraToWorld = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one());
+        worldToCamera_ = Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * cameraToWorld.inverse();
+        poseReadAt_ = Transform::changeCount();
+    }
+    return worldToCamera_;
 }
 
 Matrix4x4 Camera::cullingMatrix() const
@@ -132,7 +136,13 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorl
 
 Ray Camera::ViewportPointToRay(Vector3 viewport) const
 {
-    const Matrix4x4 inverseViewProjection = (projectionMatrix() * worldToCameraMatrix()).inverse();
+    const Matrix4x4 viewProjection = projectionMatrix() * worldToCameraMatrix();
+    if (!inverted_ || !(viewProjection == viewProjection_)) {
+        viewProjection_ = viewProjection;
+        inverseViewProjection_ = viewProjection.inverse();
+        inverted_ = true;
+    }
+    const Matrix4x4& inverseViewProjection = inverseViewProjection_;
     const float x = viewport.x * 2.0f - 1.0f;
     const float y = viewport.y * 2.0f - 1.0f;
     const Vector3 nearPoint = inverseViewProjection.MultiplyPoint({x, y, -1.0f});

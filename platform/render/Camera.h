@@ -90,6 +90,14 @@ private:
     std::optional<float> aspectOverride_;
     std::optional<Matrix4x4> projectionOverride_;
     std::optional<Matrix4x4> worldToCameraOverride_;
+    // The last world-to-camera matrix worked out, and the transform change count its pose
+    // was read at (0: none yet), so a frame's many screen points invert it once.
+    mutable std::uint64_t poseReadAt_ = 0;
+    mutable Matrix4x4 worldToCamera_;
+    // The last view-projection inverted for rays, and its inverse.
+    mutable Matrix4x4 viewProjection_;
+    mutable Matrix4x4 inverseViewProjection_;
+    mutable bool inverted_ = false;
 };
 
 } // namespace bd

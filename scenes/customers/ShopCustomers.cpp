@@ -9,6 +9,7 @@
 #include "base/PhysicsLayers.h"
 #include "base/UiNames.h"
 #include "game/customers/AICharacterControl.h"
+#include "game/customers/PersonLook.h"
 #include "game/register/CashRegisterHandler.h"
 #include "game/day/GameplayController.h"
 #include "game/grooming/GroomedHead.h"
@@ -37,6 +38,8 @@
 #include "platform/ui/UIFactory.h"
 #include "scenes/customers/BlinkingEyes.h"
 #include "scenes/customers/CustomerModel.h"
+#include "scenes/customers/PeopleTable.h"
+#include "scenes/customers/PersonParts.h"
 #include "scenes/FrontendLook.h"
 #include "scenes/grooming/GroomHead.h"
 #include "scenes/register/ShopRegister.h"
@@ -107,7 +110,7 @@ public:
 
 void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
                    const std::shared_ptr<const AnimatorController>& controller, const std::vector<StyleEntry>& table,
-                   Transform* lookedAtFrom, Transform* payingTo)
+                   PeopleWardrobe& people, Transform* lookedAtFrom, Transform* payingTo)
 {
     AdoptModel(root, *model);
     AddBlinkEffects(root);
@@ -170,6 +173,10 @@ void BuildCustomer(GameObject& root, const std::shared_ptr<const Model>& model,
     for (GameObject* group : head.groups) {
         group->SetActive(false);
     }
+    // Who this customer is: skin, face, hair colour and style, height.
+    auto& person = *root.AddComponent<PersonLook>();
+    FitPersonLook(person, root, head, LookWearer::Walker);
+    person.Wear(people.Pick());
 
     auto& use = *root.AddComponent<Activatable>();
     use.interactionRange = 0.0f;
@@ -221,8 +228,9 @@ const Prefab& AddCustomerTemplate(Scene& scene, Transform* lookedAtFrom, Transfo
     auto& holder = *scene.CreateGameObject("CustomerTemplate").AddComponent<CustomerTemplate>();
     std::shared_ptr<const Model> model = ModelCache::Get(kCustomerModel);
     auto controller = std::make_shared<const AnimatorController>(MakeCharacterController());
-    holder.prefab = Prefab{"Customer", [model, controller, styles = LoadStyles(), lookedAtFrom, payingTo](GameObject& root) {
-                               BuildCustomer(root, model, controller, styles, lookedAtFrom, payingTo);
+    auto people = std::make_shared<PeopleWardrobe>(LoadPeople(), *model);
+    holder.prefab = Prefab{"Customer", [model, controller, styles = LoadStyles(), people, lookedAtFrom, payingTo](GameObject& root) {
+                               BuildCustomer(root, model, controller, styles, *people, lookedAtFrom, payingTo);
                            }};
     return holder.prefab;
 }

@@ -24,7 +24,7 @@ namespace {
 // The groom head's centre in a customer model's own space (its head box), standing at
 // rest and as the seated clip holds it.
 constexpr Vector3 kHeadCentre{0.0f, 1.69f, 0.01f};
-constexpr Vector3 kSeatedHeadCentre{0.0f, 1.237f, 0.009f};
+constexpr Vector3 kSeatedHeadCentre{0.0f, 1.398f, 0.001f}; // the ChairIdle clip's (customer.py prints it)
 constexpr float kPieceRadius = 0.014f;
 constexpr int kMaskTexture = 256;
 
@@ -77,6 +77,7 @@ GroomHead AddGroomHead(Scene& scene, GameObject& model, HeadUse use)
     // The shell is the customer's own head in shape: the tools glide over it while the
     // customer's skin, eyes and lips are what shows.
     Transform& shell = *FindDeep(root.transform(), "ThickCharacterHead");
+    head.shell = &shell;
     shell.gameObject().GetComponent<MeshRenderer>()->setEnabled(false);
     if (touchable) {
         shell.gameObject().setLayer(PhysicsLayers::Head);

@@ -11,6 +11,7 @@ class MeshCollider;
 class Renderer;
 class RemoveBeard;
 class Scene;
+class Transform;
 
 inline constexpr const char* kGroomHeadModel = "models/groom_head.glb";
 
@@ -25,6 +26,7 @@ enum class HeadUse {
 // Its GroomedHead component (on `root`) lists the same pieces' renderers.
 struct GroomHead {
     GameObject* root = nullptr;
+    Transform* shell = nullptr;       // the skin the tools glide over (its renderer off)
     MeshCollider* collider = nullptr; // chair and reference only
     GameObject* mask = nullptr;
     std::array<GameObject*, kPieceGroupCount> groups{};

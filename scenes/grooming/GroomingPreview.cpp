@@ -10,7 +10,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/kits/paint/SpherePainter.h"
+#include "base/PhysicsLayers.h"
+#include "game/grooming/DragObjectWithMouse.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "scenes/day/ShopRoomScene.h"
 
 namespace bd {
@@ -87,6 +92,32 @@ Routine GroomingPreview::Groom()
     }
     GameObject* tools[] = {nullptr, area->Razor, area->Trimmer, area->FaceMask, area->ShowerMask, area->HairColor};
     GameObject* contact = ContactOf(tools[static_cast<int>(area->myCurrentTool)]);
+    if (area->myCurrentTool == SelectedTool::RazorTool && contact != nullptr) {
+        // A shave is shown in strokes down the face, as a player draws them: the razor's
+        // contact walks over the skin and its edge wipes the lather where it went.
+        const MeshCollider* head = area->SeatedSeat()->ThickCharacterHead;
+        auto* drag = area->Razor->transform().GetChild(0).gameObject().GetComponent<DragObjectWithMouse>();
+        const Transform& skin = head->transform();
+        const float last = -0.085f + 0.17f * share;
+        for (float x = -0.085f; x <= last; x += 0.014f) {
+            for (float y = -0.035f; y >= -0.13f; y -= 0.008f) {
+                RaycastHit hit;
+                const Ray ray{skin.TransformPoint({x, y, 0.3f}), skin.TransformDirection({0.0f, 0.0f, -1.0f})};
+                if (!Physics::Raycast(ray, hit, 1.0f, 1u << PhysicsLayers::Head) || hit.collider != head) {
+                    continue;
+                }
+                contact->transform().setPosition(hit.point);
+                // The handle follows the edge, as in the hand.
+                drag->transform().setLocalPosition(contact->transform().localPosition() - drag->ShavingStartingPosition +
+                                                   drag->StartingPosition);
+                co_await NextFrame{};
+                if (x + 0.014f > last && y < -0.08f) {
+                    co_return; // the last stroke stops on the cheek, the razor in hand
+                }
+            }
+        }
+        co_return;
+    }
     Collider* touch = contact != nullptr ? contact->GetComponent<Collider>() : nullptr;
     const int done = static_cast<int>(static_cast<float>(work.Removeable.size()) * share);
     for (int i = 0; touch != nullptr && i < done; ++i) {

@@ -83,8 +83,11 @@ GameObject& AddSeatedModel(Scene& scene, const std::shared_ptr<const Model>& sha
         }
     }
 
+    // Seated the barber chair's way: on its higher seat, the feet on its footrest.
+    CharacterClipNames clips;
+    clips.seatedIdle = "ChairIdle";
     auto& animator = *root.AddComponent<Animator>();
-    animator.Setup(std::make_shared<const AnimatorController>(MakeCharacterController()),
+    animator.Setup(std::make_shared<const AnimatorController>(MakeCharacterController(clips)),
                    std::shared_ptr<const std::vector<AnimationClip>>(shared, &model.clips()));
     animator.SetFloat("Forward", 2.0f);
     animator.SetFloat("Turn", 2.0f);

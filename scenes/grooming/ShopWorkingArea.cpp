@@ -18,6 +18,7 @@
 #include "game/grooming/RemoveBeard.h"
 #include "game/grooming/SeatHandling.h"
 #include "game/day/ControlGates.h"
+#include "game/customers/PersonLook.h"
 #include "game/customers/SeatZoneContact.h"
 #include "game/grooming/SelectedTool.h"
 #include "game/customers/StyleHandler.h"
@@ -49,12 +50,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UIFactory.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/customers/PersonParts.h"
 #include "scenes/grooming/CutHairFall.h"
 #include "scenes/grooming/GroomHead.h"
+#include "scenes/grooming/RazorWipe.h"
 #include "scenes/grooming/ReferenceInset.h"
+#include "scenes/grooming/ShavingFoam.h"
 #include "scenes/grooming/PercentBar.h"
 #include "scenes/grooming/ShowerSplash.h"
 #include "scenes/grooming/ShownTogether.h"
+#include "scenes/grooming/ToolSkin.h"
+#include "scenes/grooming/WantedSwatch.h"
 #include "scenes/grooming/WetPaint.h"
 #include "scenes/customers/StyleTable.h"
 #include "services/clips/GameSounds.h"
@@ -83,29 +89,27 @@ struct Variant {
     Color color;
     float price = 0.0f;
     std::string key;
+    ToolSkin skin; // razor and trimmer skins only
 };
 struct Variants {
     std::vector<Variant> razor, trimmer, mask, paint;
 };
 
-Color ParseHex(const ContentTable& entry)
-{
-    const std::string text = entry.GetString("color");
-    if (text.size() != 7 || text[0] != '#' ||
-        text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-        entry.Fail("color", "must be a colour like #RRGGBB");
-    }
-    return Color::Hex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
-}
-
 std::vector<Variant> LoadVariantList(const ContentTable& root, const char* field, std::size_t count, bool colored)
 {
     std::vector<Variant> variants;
     for (const ContentTable& entry : root.GetEntries(field)) {
-        entry.RejectUnknownFields({"name", "color", "price", "key"});
+        if (colored) {
+            entry.RejectUnknownFields({"name", "color", "price", "key", "finish", "pattern", "patternColor", "trim"});
+        } else {
+            entry.RejectUnknownFields({"name", "price", "key"});
+        }
         Variant v;
         v.name = entry.GetNonEmptyString("name");
-        v.color = colored ? ParseHex(entry) : Color::white();
+        if (colored) {
+            v.skin = ToolSkin::Read(entry);
+        }
+        v.color = colored ? v.skin.color : Color::white();
         v.price = entry.GetFloatIn("price", 0.0f, kMaxToolPrice);
         v.key = entry.GetString("key");
         if (v.price > 0.0f && v.key.empty()) {
@@ -163,8 +167,9 @@ void SetLayerDeep(Transform& root, int layer)
     }
 }
 
-// A chair model's styles: the pieces each must remove and keep, shown before and after.
-void FillChairStyles(StyleHandler& styles, const GroomHead& head, const std::vector<StyleEntry>& table)
+// A chair model's styles: the pieces each must remove and keep, shown before and after;
+// a shave starts under the lather.
+void FillChairStyles(StyleHandler& styles, const GroomHead& head, const std::vector<StyleEntry>& table, GameObject& lather)
 {
     for (std::size_t s = 0; s < table.size(); ++s) {
         const StyleEntry& entry = table[s];
@@ -175,6 +180,9 @@ void FillChairStyles(StyleHandler& styles, const GroomHead& head, const std::vec
         style.RequiredHairToColor.clear();
         style.ObjectsToActive = GroupsOf(head, entry.before);
         style.ObjectsToActiveAfter = GroupsOf(head, entry.after);
+        if (entry.tool == static_cast<int>(SelectedTool::RazorTool)) {
+            style.ObjectsToActive.push_back(&lather);
+        }
         style.Removeable = PiecesOf(head, entry.remove);
         style.UnRemoveable = PiecesOf(head, entry.keep);
     }
@@ -351,6 +359,50 @@ void AddToolGlyph(ui::Parent plate, int tool)
     }
 }
 
+// A skin's swatch: its colour, its pattern drawn over it, its trim as an end cap, and a
+// shine along the top of a glossy or mirror finish, so skins differ by more than hue.
+void AddSkinSwatch(Image& chip, const ToolSkin& skin, Vector2 size, float alpha)
+{
+    auto mark = [&chip, alpha](const char* name, Vector2 at, Vector2 extent, Color color, float radius = 0.0f) {
+        Image& part = ui::MakePanel(chip, name, ui::RectPlacement::Center(extent, at), color.withAlpha(color.a * alpha), radius);
+        part.raycastTarget = false;
+    };
+    const Color ink = skin.patternColor;
+    switch (skin.pattern) {
+    case ToolSkin::Pattern::Plain: break;
+    case ToolSkin::Pattern::Stripes:
+        for (float y : {-7.0f, 7.0f}) {
+            mark("Stripe", {6.0f, y}, {size.x - 12.0f, 5.0f}, ink);
+        }
+        break;
+    case ToolSkin::Pattern::Weave:
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 10; ++column) {
+                if (((row + column) & 1) == 0) {
+                    mark("Weave", {-size.x * 0.5f + 18.0f + 10.0f * static_cast<float>(column), -size.y * 0.5f + 5.0f + 10.0f * static_cast<float>(row)},
+                         {9.0f, 9.0f}, ink);
+                }
+            }
+        }
+        break;
+    case ToolSkin::Pattern::Brushed:
+        for (int line = 0; line < 6; ++line) {
+            mark("Scratch", {6.0f + static_cast<float>(line % 3) * 4.0f, -15.0f + 6.0f * static_cast<float>(line)},
+                 {size.x - 28.0f, 1.5f}, ink.withAlpha(0.8f));
+        }
+        break;
+    case ToolSkin::Pattern::Bands:
+        for (const auto& [x, width] : {std::pair{-26.0f, 14.0f}, std::pair{6.0f, 6.0f}, std::pair{30.0f, 18.0f}}) {
+            mark("Band", {x, 0.0f}, {width, size.y}, ink.withAlpha(0.85f));
+        }
+        break;
+    }
+    mark("Trim", {-size.x * 0.5f + 6.0f, 0.0f}, {12.0f, size.y}, skin.trim, 6.0f);
+    if (skin.finish == ToolSkin::Finish::Gloss || skin.finish == ToolSkin::Finish::Mirror) {
+        mark("Shine", {6.0f, size.y * 0.5f - 5.0f}, {size.x - 24.0f, 3.0f}, Color::white().withAlpha(0.7f), 1.5f);
+    }
+}
+
 struct ChoiceRow {
     std::vector<GameObject*> marks;
 };
@@ -364,7 +416,8 @@ constexpr std::size_t kMostChoices = 4;
 // A column of variant buttons, the first on top, each with its name and a swatch; a
 // locked one is covered by its unlock button with the price.
 ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants, bool swatch,
-                     const std::vector<Color>& swatches, void (WorkingAreaController::*choose)(int), WorkingAreaController& area)
+                     const std::vector<Color>& swatches, void (WorkingAreaController::*choose)(int), WorkingAreaController& area,
+                     bool skins = false)
 {
     ChoiceRow row;
     const float width = kChoiceWidth;
@@ -382,7 +435,10 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
             Image& chip = ui::MakePanel(button, "Swatch", ui::RectPlacement::At(TextAnchor::UpperCenter, {120, 40}, {0, -10}),
                                         swatches[i], 8);
             chip.raycastTarget = false;
-            for (std::size_t stripe = 0; stripe <= i; ++stripe) {
+            if (skins) {
+                AddSkinSwatch(chip, variant.skin, {120, 40}, 1.0f);
+            }
+            for (std::size_t stripe = 0; !skins && stripe <= i; ++stripe) {
                 Image& line = ui::MakePanel(chip, "Stripe", ui::RectPlacement::At(TextAnchor::MiddleLeft, {6, 40},
                                                                                  {10.0f + 14.0f * static_cast<float>(stripe), 0}),
                                             Palette::cream.withAlpha(0.8f));
@@ -399,6 +455,9 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
                 Image& dim = ui::MakePanel(lock, "Swatch", ui::RectPlacement::At(TextAnchor::UpperCenter, {120, 22}, {0, -10}),
                                            swatches[i].withAlpha(0.55f), 6);
                 dim.raycastTarget = false;
+                if (skins) {
+                    AddSkinSwatch(dim, variant.skin, {120, 22}, 0.55f);
+                }
             }
             Label(lock, "Lock", variant.name, ui::RectPlacement::At(TextAnchor::UpperCenter, {width, 28}, {0, -32}), 20,
                   Palette::cream);
@@ -411,6 +470,26 @@ ChoiceRow AddChoices(RectTransform& panel, const std::vector<Variant>& variants,
         }
     }
     return row;
+}
+
+// Under the inset, the colour a colouring or a mask wants, striped like its choice.
+void AddWantedSwatch(RectTransform& inset, WorkingAreaController& area)
+{
+    Image& frame = ui::MakePanel(inset, "WantedColour", ui::RectPlacement::At(TextAnchor::LowerCenter, {150, 52}, {0, -60}), kBar, 14);
+    frame.raycastTarget = false;
+    Image& chip = ui::MakePanel(frame, UiNames::WantedSwatch, ui::RectPlacement::Insets(8, 8, 8, 8), Palette::cream, 8);
+    chip.raycastTarget = false;
+    auto& swatch = *frame.gameObject().AddComponent<WantedSwatch>();
+    swatch.area = &area;
+    swatch.chip = &chip;
+    swatch.fade = &ui::AddCanvasGroup(frame, 0.0f);
+    for (int stripe = 0; stripe < WantedSwatch::kMostStripes; ++stripe) {
+        Image& line = ui::MakePanel(chip, "Stripe", ui::RectPlacement::At(TextAnchor::MiddleLeft, {6, 36},
+                                                                         {10.0f + 14.0f * static_cast<float>(stripe), 0}),
+                                    Palette::cream.withAlpha(0.8f));
+        line.raycastTarget = false;
+        swatch.stripes[stripe] = &line.gameObject();
+    }
 }
 
 std::vector<Color> ColorsOf(const std::vector<Variant>& variants)
@@ -470,6 +549,7 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     Image& wanted = ui::MakePanel(inset, "WantedCaption", ui::RectPlacement::At(TextAnchor::UpperCenter, {150, 36}, {0, 18}), kBar, 18);
     wanted.raycastTarget = false;
     LiveLabel(wanted, "WantedText", "WANTED", ui::RectPlacement::Fill(), 24, Palette::cream);
+    AddWantedSwatch(inset, area);
 
     // The tool bar down the left side: razor, trimmer, mask, paint, and the shower's mark.
     Image& bar = ui::MakePanel(items, "ToolBar", ui::RectPlacement::At(TextAnchor::MiddleLeft, {150, 560}, {16, 10}), kBar, 24);
@@ -504,10 +584,10 @@ void AddWorkingView(Scene& scene, WorkingAreaController& area, const Variants& v
     area.LowerBarMain = &lower.gameObject();
     auto panel = [&lower](const char* name) -> RectTransform& { return ui::MakeRect(lower, name, ui::RectPlacement::Fill()); };
     RectTransform& razorPanel = panel("RazorSkins");
-    area.RazorSelected = AddChoices(razorPanel, variants.razor, true, ColorsOf(variants.razor), &WorkingAreaController::changeRazor, area).marks;
+    area.RazorSelected = AddChoices(razorPanel, variants.razor, true, ColorsOf(variants.razor), &WorkingAreaController::changeRazor, area, true).marks;
     RectTransform& trimmerPanel = panel("TrimmerSkins");
     area.TrimmerSelected =
-        AddChoices(trimmerPanel, variants.trimmer, true, ColorsOf(variants.trimmer), &WorkingAreaController::changeTrimmer, area).marks;
+        AddChoices(trimmerPanel, variants.trimmer, true, ColorsOf(variants.trimmer), &WorkingAreaController::changeTrimmer, area, true).marks;
     RectTransform& maskPanel = panel("MaskColours");
     area.FaceMaskSelected = AddChoices(maskPanel, variants.mask, true, {GroomingColors::kMask.begin(), GroomingColors::kMask.end()},
                                        &WorkingAreaController::changeFaceMask, area)
@@ -635,11 +715,14 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     for (GameObject* chair : area.CharacterOnSeat) {
         GroomHead head = AddGroomHead(scene, *chair, HeadUse::Chair);
+        FitPersonLook(*chair->AddComponent<PersonLook>(), *chair, head, LookWearer::Chair);
         auto& seat = *chair->GetComponent<SeatHandling>();
         seat.ThickCharacterHead = head.collider;
         seat.FatFaceMask = head.mask;
         seat.groomedHead = head.root->GetComponent<GroomedHead>();
-        FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles);
+        ShavingFoam& lather = AddShavingFoam(scene, head);
+        lather.Listen(area);
+        FillChairStyles(*chair->GetComponent<StyleHandler>(), head, styles, lather.gameObject());
         // Aimed a little over the head's centre, so the head sits in the free band under
         // the percentage at the top, clear of the banner at the bottom.
         GameObject& follow = scene.CreateGameObject("SeatFollowPoint", &head.root->transform());
@@ -650,6 +733,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
         area.ReferenceCharacterSeat = reference;
         GroomHead head = AddGroomHead(scene, *reference, HeadUse::Reference);
+        FitPersonLook(*reference->AddComponent<PersonLook>(), *reference, head, LookWearer::Reference);
         reference->GetComponent<SeatHandling>()->ThickCharacterHead = head.collider;
         reference->GetComponent<SeatHandling>()->FatFaceMask = head.mask;
         reference->GetComponent<SeatHandling>()->groomedHead = head.root->GetComponent<GroomedHead>();
@@ -704,13 +788,29 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     // The tools wait low on the right, between the head and the variant bar.
     const Vector3 rest{0.14f, -0.125f, 0.34f};
     auto steel = Material::Create(ShaderKind::Lit, Color::Hex(0xB9C2CC));
+    steel->SetFloat("_Glossiness", 0.7f);
+    for (const Variant& skin : variants.razor) {
+        area.RazorMaterial.push_back(skin.skin.BodyMaterial());
+        area.RazorTrim.push_back(skin.skin.TrimMaterial());
+    }
+    for (const Variant& skin : variants.trimmer) {
+        area.TrimmerMaterials.push_back(skin.skin.BodyMaterial());
+        area.TrimmerTrim.push_back(skin.skin.TrimMaterial());
+    }
     ToolParts razor = AddTool(scene, seatCamera.transform(), view, "Razor", "Razor", loop("RazorLoop"), rest);
     // A straight razor: the scale (its first part, which wears the skin), the pin the blade
-    // turns on, and the blade whose edge meets the skin, with its thicker spine.
+    // turns on and the cap at the scale's end (the skin's trim), and the blade whose edge
+    // meets the skin, with its thicker spine.
     auto dark = Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E));
-    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Capsule, {0, -0.02f, 0}, {0.02f, 0.065f, 0.011f}, steel);
-    Part(scene, razor.body->transform(), "RazorPin", PrimitiveType::Cylinder, {0, 0.04f, 0}, {0.008f, 0.008f, 0.008f}, dark)
-        .transform().setLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    Part(scene, razor.body->transform(), "RazorHandle", PrimitiveType::Capsule, {0, -0.02f, 0}, {0.02f, 0.065f, 0.011f},
+         area.RazorMaterial[0]);
+    MeshRenderer& pin = Part(scene, razor.body->transform(), "RazorPin", PrimitiveType::Cylinder, {0, 0.04f, 0},
+                             {0.01f, 0.012f, 0.01f}, area.RazorTrim[0]);
+    pin.transform().setLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    MeshRenderer& cap = Part(scene, razor.body->transform(), "RazorCap", PrimitiveType::Sphere, {0, -0.05f, 0},
+                             {0.017f, 0.012f, 0.013f}, area.RazorTrim[0]);
+    area.RazorTrimParts = {&pin, &cap};
+    razor.contact->AddComponent<RazorWipe>();
     Part(scene, razor.body->transform(), "RazorTang", PrimitiveType::Cube, {0, 0.055f, 0.006f}, {0.012f, 0.035f, 0.003f}, steel);
     Part(scene, razor.contact->transform(), "RazorBlade", PrimitiveType::Cube, {}, {0.058f, 0.016f, 0.0025f}, steel);
     Part(scene, razor.contact->transform(), "RazorSpine", PrimitiveType::Cube, {0, 0.008f, 0}, {0.058f, 0.004f, 0.005f}, dark);
@@ -718,13 +818,16 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     area.RazorObject = &razor.body->transform().GetChild(0).gameObject();
 
     ToolParts trimmer = AddTool(scene, seatCamera.transform(), view, "Trimmer", "Machine", loop("TrimmerLoop"), rest);
-    auto trimmerBody = Material::Create(ShaderKind::Lit, variants.trimmer[0].color);
-    // A clipper: the body (wearing the skin), its switch, and the blade with a comb of teeth.
-    Part(scene, trimmer.body->transform(), "TrimmerBodyMesh", PrimitiveType::Capsule, {}, {0.04f, 0.06f, 0.035f}, trimmerBody);
-    Part(scene, trimmer.body->transform(), "TrimmerSwitch", PrimitiveType::Cube, {0, 0.015f, 0.018f}, {0.012f, 0.02f, 0.006f},
-         Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E)));
-    Part(scene, trimmer.body->transform(), "TrimmerNeck", PrimitiveType::Cube, {0, 0.065f, 0.008f}, {0.036f, 0.02f, 0.02f},
-         Material::Create(ShaderKind::Lit, Color::Hex(0x2B2A2E)));
+    // A clipper: the body (wearing the skin), its switch, neck and base (the skin's trim),
+    // and the blade with a comb of teeth.
+    Part(scene, trimmer.body->transform(), "TrimmerBodyMesh", PrimitiveType::Capsule, {}, {0.04f, 0.06f, 0.035f}, area.TrimmerMaterials[0]);
+    MeshRenderer& toggle = Part(scene, trimmer.body->transform(), "TrimmerSwitch", PrimitiveType::Cube, {0, 0.015f, 0.018f},
+                                {0.012f, 0.02f, 0.006f}, area.TrimmerTrim[0]);
+    MeshRenderer& neck = Part(scene, trimmer.body->transform(), "TrimmerNeck", PrimitiveType::Cube, {0, 0.065f, 0.008f},
+                              {0.036f, 0.02f, 0.02f}, area.TrimmerTrim[0]);
+    MeshRenderer& base = Part(scene, trimmer.body->transform(), "TrimmerBase", PrimitiveType::Cylinder, {0, -0.058f, 0},
+                              {0.03f, 0.006f, 0.027f}, area.TrimmerTrim[0]);
+    area.TrimmerTrimParts = {&toggle, &neck, &base};
     Part(scene, trimmer.contact->transform(), "TrimmerHead", PrimitiveType::Cube, {}, {0.042f, 0.006f, 0.012f}, steel);
     for (int tooth = 0; tooth < 7; ++tooth) {
         Part(scene, trimmer.contact->transform(), "TrimmerTooth", PrimitiveType::Cube,
@@ -732,13 +835,6 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     }
     area.Trimmer = trimmer.root;
     area.TrimmerObject = &trimmer.body->transform().GetChild(0).gameObject();
-
-    for (const Variant& skin : variants.razor) {
-        area.RazorMaterial.push_back(Material::Create(ShaderKind::Lit, skin.color));
-    }
-    for (const Variant& skin : variants.trimmer) {
-        area.TrimmerMaterials.push_back(Material::Create(ShaderKind::Lit, skin.color));
-    }
 
     ToolParts maskBrush = AddTool(scene, seatCamera.transform(), view, "FaceMaskBrush", "Untagged", loop("BrushLoop"), rest);
     auto wood = Material::Create(ShaderKind::Lit, Palette::caramel);

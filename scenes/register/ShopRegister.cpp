@@ -17,6 +17,7 @@
 #include "platform/render/Model.h"
 #include "scenes/day/DayTuningTable.h"
 #include "scenes/FrontendLook.h"
+#include "scenes/register/QueueMarker.h"
 
 namespace bd {
 namespace {
@@ -173,6 +174,34 @@ void AddCardPopup(Canvas& canvas, CashRegisterHandler& reg)
     reg.CardPopup = &popup.gameObject();
 }
 
+// Who waits to pay: a pill under the day's (beside BACK at the register), and a NEXT bubble over the one to tap next,
+// on a canvas of their own above the walking HUD and the register's view.
+void AddQueueMarker(Scene& scene, CashRegisterHandler& reg, GameObject& hud)
+{
+    Canvas& canvas = ui::MakeCanvas(scene, "QueueCanvas", 3);
+    Image& pill = ui::MakePanel(canvas, UiNames::QueuePanel, ui::RectPlacement::At(TextAnchor::UpperCenter, {250, 64}, {0, -116}),
+                                Color(0.08f, 0.03f, 0.02f, 0.55f), 32);
+    pill.raycastTarget = false;
+    look::AddShadowedText(pill, "Label", "TO PAY", ui::RectPlacement::Insets(26, 0, 90, 0),
+                          {26, Palette::creamShade, TextAnchor::MiddleLeft, true});
+    Text& count = look::AddLiveShadowedText(pill, UiNames::QueueCount, "0", ui::RectPlacement::Insets(150, 0, 26, 0),
+                                            {38, Palette::gold, TextAnchor::MiddleRight, true});
+    Image& bubble = ui::MakePanel(canvas, UiNames::NextToPay, ui::RectPlacement::At(TextAnchor::LowerLeft, {150, 54}, {0, 0}),
+                                  Palette::gold, 20);
+    bubble.raycastTarget = false;
+    bubble.rectTransform()->pivot = {0.5f, 0.0f};
+    look::AddShadowedText(bubble, "Label", "NEXT", ui::RectPlacement::Insets(8, 2, 8, 2),
+                          {32, Palette::ink, TextAnchor::MiddleCenter, true}, {0.0f, 0.0f});
+    auto& marker = *canvas.gameObject().AddComponent<QueueMarker>();
+    marker.reg = &reg;
+    marker.walkingHud = &hud;
+    marker.pill = &ui::AddCanvasGroup(pill, 0.0f);
+    marker.pillRect = pill.rectTransform();
+    marker.count = &count;
+    marker.marker = bubble.rectTransform();
+    marker.markerFade = &ui::AddCanvasGroup(bubble, 0.0f);
+}
+
 CashRegisterHandler& RegisterOf(Scene& scene, const ShopRoomLayout& room)
 {
     GameObject* placed = scene.Find("CashRegisterHandler");
@@ -230,6 +259,8 @@ CashRegisterHandler& AddShopRegister(Scene& scene, const ShopRoomLayout& room, G
     AddCardPopup(view, reg);
     view.gameObject().SetActive(false);
     reg.CashCanvas = &view.gameObject();
+
+    AddQueueMarker(scene, reg, *hud);
 
     GameObject& drawer = scene.CreateGameObject("CashGeneratingPoint");
     drawer.transform().setPosition(kDrawer);

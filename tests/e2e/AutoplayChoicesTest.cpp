@@ -10,6 +10,8 @@
 #include "base/PrefKeys.h"
 #include "base/UiNames.h"
 #include "bot/AutoPlayer.h"
+#include "bot/ScreenView.h"
+#include "game/grooming/GroomingColors.h"
 #include "game/grooming/RemoveBeard.h"
 #include "game/customers/Style.h"
 #include "game/customers/StyleHandler.h"
@@ -115,6 +117,36 @@ protected:
     std::set<std::string> popupsSeen;
     double cashEarned = 0.0;
 };
+
+// The colour a colouring wants shows on the screen, beside the WANTED inset, in the
+// colour of the choice that paints it: the bot reads it there, and finishes with it.
+TEST_F(AutoplayChoices, TheWantedColourShowsBesideTheInsetInItsChoicesColour)
+{
+    int framesShown = 0;
+    int framesWrong = 0;
+    ScreenView view;
+    Play(NoChoices(), [this](const AutoPlayer& bot) { return FirstCustomerDone(bot); }, 200.0, [&] {
+        const WorkingAreaController* area = WorkingAreaController::instance;
+        const StyleHandler* seated = area != nullptr && area->isWorking ? area->SeatedStyle() : nullptr;
+        if (seated == nullptr || !seated->selected().isColoringHair) {
+            return;
+        }
+        const auto& paints = area->otherAfterpaintColor;
+        const auto at = std::find(paints.begin(), paints.end(), seated->returnAfterPaintMaterial());
+        ASSERT_NE(at, paints.end());
+        const Color wanted = GroomingColors::kPaint[static_cast<std::size_t>(at - paints.begin())];
+        view.Build();
+        const std::optional<Color> shown = view.Colour(UiNames::ReferenceInset, UiNames::WantedSwatch);
+        if (!shown) {
+            return; // the working controls are faded in or out
+        }
+        ++framesShown;
+        framesWrong += shown->r == wanted.r && shown->g == wanted.g && shown->b == wanted.b ? 0 : 1;
+    });
+    EXPECT_TRUE(LogHas("progression Complete GamePlay Style_Ended_Hair Colour")) << Road();
+    EXPECT_GT(framesShown, 0) << "the chip shows while the customer is groomed";
+    EXPECT_EQ(framesWrong, 0) << "it is always the colour the style asks for";
+}
 
 TEST_F(AutoplayChoices, AWrongPaintColourIsTriedFirstThenTheWantedOneFinishesTheCustomer)
 {

@@ -369,6 +369,27 @@ TEST(NavMeshAgentLifecycle, AFullCrowdTurnsTheNextAgentAwayClearly)
     EXPECT_EQ(room.surface->crowd()->memberCount(), 2);
 }
 
+// A scene that raises the capacity after building (a crowd made bigger than the layout's
+// default) gets the room: the members already walking keep their destinations.
+TEST(NavMeshAgentLifecycle, ACapacityRaisedAfterTheBuildMakesRoomAndKeepsTheWalkersGoing)
+{
+    NavRoom room(test::RoomSource(), 2);
+    NavMeshAgent* walker = room.AddAgent("A", {-3, 0, -4});
+    room.AddAgent("B", {-3, 0, -3});
+    walker->SetDestination({3, 0, -4});
+    room.Step(5);
+    room.surface->crowdCapacity = 4;
+    LogCapture log;
+    NavMeshAgent* third = room.AddAgent("C", {-3, 0, -2});
+    EXPECT_FALSE(log.contains("crowd is full"));
+    EXPECT_TRUE(third->isOnNavMesh());
+    EXPECT_EQ(room.surface->crowd()->capacity(), 4);
+    EXPECT_EQ(room.surface->crowd()->memberCount(), 3);
+    room.Step(1);
+    EXPECT_TRUE(walker->hasPath());
+    EXPECT_LE(WalkTo(room, *walker, {3, 0, -4}), 60 * 8);
+}
+
 TEST(NavMeshAgentLifecycle, DestroyingTheSurfaceOrTheAgentLeavesNoDanglingLink)
 {
     NavRoom room;

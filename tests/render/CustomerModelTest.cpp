@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/content/ContentPaths.h"
 #include "platform/engine/Engine.h"
@@ -72,7 +73,8 @@ TEST(CustomerModelTest, PartsSlotsAndShapesAreThere)
     }
     EXPECT_LT(lowest, -0.02f);
 
-    for (const char* clip : {"Idle", "Walk", "TurnLeft", "TurnRight", "SitDown", "SeatedIdle", "StandUp", "HandOverPayment"}) {
+    for (const char* clip :
+         {"Idle", "Walk", "TurnLeft", "TurnRight", "SitDown", "SeatedIdle", "ChairIdle", "StandUp", "HandOverPayment"}) {
         const AnimationClip* found = model->FindClip(clip);
         ASSERT_NE(found, nullptr) << clip;
         EXPECT_GT(found->length, 0.5f) << clip;
@@ -96,12 +98,20 @@ TEST(CustomerModelTest, ClipsMoveTheBodyTheWayTheyAreNamed)
     EXPECT_GT(hand.position().z, handAtRest.z + 0.3f);
     EXPECT_GT(hand.position().y, handAtRest.y + 0.2f);
 
-    // Seated, the pelvis is at seat height and the knees are in front of it.
+    // Seated, the thighs lie on the sofa's cushion (0.51 m up), their undersides a little
+    // into it, and the knees are in front of the pelvis; on the barber chair's seat (0.58 m)
+    // the same, 7 cm higher.
+    for (const auto& [clip, seat] : {std::pair{"SeatedIdle", 0.51f}, std::pair{"ChairIdle", 0.58f}}) {
+        SCOPED_TRACE(clip);
+        HoldKey(customer, *model->FindClip(clip), 0);
+        const Vector3 thigh = customer.transform().Find("Armature/Hips/UpperLeg.L")->position();
+        EXPECT_GT(thigh.y, seat + 0.03f);
+        EXPECT_LT(thigh.y, seat + 0.09f);
+        const Vector3 knee = customer.transform().Find("Armature/Hips/UpperLeg.L/LowerLeg.L")->position();
+        EXPECT_GT(knee.z, hips.position().z + 0.3f);
+        EXPECT_NEAR(knee.y, hips.position().y, 0.1f);
+    }
     HoldKey(customer, *model->FindClip("SeatedIdle"), 0);
-    EXPECT_NEAR(hips.position().y, 0.5f, 0.06f);
-    const Vector3 knee = customer.transform().Find("Armature/Hips/UpperLeg.L/LowerLeg.L")->position();
-    EXPECT_GT(knee.z, hips.position().z + 0.3f);
-    EXPECT_NEAR(knee.y, hips.position().y, 0.1f);
 
     // The skinned body follows: its right hand's vertices moved with the bones.
     auto* body = customer.transform().Find("Armature/Body0")->gameObject().GetComponent<SkinnedMeshRenderer>();

@@ -113,6 +113,8 @@ TEST(CustomerTemplateStyles, FollowAnEditedStyleTable)
     folder.Write("styles.json", text);
     std::ifstream day(std::string(BD_SOURCE_DIR) + "/content/day.json"); // the price cap the table is checked against
     folder.Write("day.json", std::string((std::istreambuf_iterator<char>(day)), std::istreambuf_iterator<char>()));
+    std::ifstream people(std::string(BD_SOURCE_DIR) + "/content/people.json"); // the customers' looks
+    folder.Write("people.json", std::string((std::istreambuf_iterator<char>(people)), std::istreambuf_iterator<char>()));
     std::filesystem::create_directory_symlink(std::filesystem::path(BD_SOURCE_DIR) / "content" / "models",
                                               std::filesystem::path(folder.path()) / "models");
     ScopedEnv dir(ContentPaths::kOverrideVariable, folder.path());

@@ -42,6 +42,7 @@
 #include "platform/ui/Text.h"
 #include "base/PhysicsLayers.h"
 #include "scenes/grooming/GroomHead.h"
+#include "scenes/grooming/ShavingFoam.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -372,6 +373,84 @@ TEST_F(ShopGroomingTest, EachOfTheSixStylesReaches90PercentThroughRealDrags)
     }
 }
 
+// A shave starts under lather over the whole beard; a razor drag across the chin wipes
+// it along the stroke, with the beard under it, and leaves it wherever the razor did not
+// go; the next shave customer is lathered afresh, and the lather goes with the work.
+TEST_F(ShopGroomingTest, ARazorStrokeWipesTheLatherAlongItAndNowhereElse)
+{
+    OpenShop();
+    auto* foam = area->CharacterOnSeat[0]->GetComponentInChildren<ShavingFoam>(true);
+    ASSERT_NE(foam, nullptr) << "the chair's head carries lather";
+    SeatCustomer(0); // Beard Trim
+    Step();
+    EXPECT_FALSE(foam->gameObject().activeInHierarchy()) << "a beard trim shows the beard, not lather";
+    area->deActiveCharacterFromSeat(0);
+    SeatCustomer(1); // Clean Shave
+    WalkIntoTheSeat();
+    ASSERT_TRUE(area->isWorking);
+    Press(UiNames::ReferenceCloseBtn);
+    Step();
+    ASSERT_TRUE(foam->gameObject().activeInHierarchy()) << "a shave shows its lather";
+    const Style& wanted = area->SeatedStyle()->selected();
+    EXPECT_GT(foam->Left(), 0.99f);
+    for (const RemoveBeard* piece : wanted.Removeable) {
+        EXPECT_GT(foam->CoverNear(piece->transform().position(), 0.006f), 0.9f) << piece->gameObject().name() << " shows through";
+    }
+
+    // A stroke across the chin, on the skin, from the customer's right to left.
+    const Transform& skin = area->SeatedSeat()->ThickCharacterHead->transform();
+    std::vector<Vector3> stroke;
+    for (float x = -0.035f; x <= 0.0351f; x += 0.005f) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray{skin.TransformPoint({x, -0.1f, 0.3f}), skin.TransformDirection({0, 0, -1})}, hit, 1.0f,
+                                     1u << PhysicsLayers::Head));
+        stroke.push_back(skin.InverseTransformPoint(hit.point));
+    }
+    auto world = [&](Vector3 local) { return skin.TransformPoint(local); };
+    FacePoint(world(stroke[stroke.size() / 2]));
+    std::vector<Vector3> path;
+    for (const Vector3& local : stroke) {
+        path.push_back(world(local));
+    }
+    DragOnHead(path, 6);
+
+    auto fromStroke = [&](Vector3 at) {
+        float nearest = 1e9f;
+        for (const Vector3& local : stroke) {
+            nearest = std::min(nearest, Vector3::Distance(world(local), at));
+        }
+        return nearest;
+    };
+    // The middle of the stroke, where the razor passed on its way and did not only lag.
+    for (std::size_t i = 2; i + 2 < stroke.size(); ++i) {
+        EXPECT_LT(foam->CoverNear(world(stroke[i]), 0.006f), 0.05f) << "lather left on the stroke at point " << i;
+    }
+    int wipedAway = 0, keptAway = 0;
+    for (const RemoveBeard* piece : wanted.Removeable) {
+        const Vector3 at = piece->transform().position();
+        if (fromStroke(at) > 0.045f) {
+            ++keptAway;
+            EXPECT_GT(foam->CoverNear(at, 0.006f), 0.9f) << piece->gameObject().name() << " lost its lather far from the stroke";
+            EXPECT_FALSE(piece->isChecked);
+        } else if (piece->isChecked) {
+            ++wipedAway;
+            EXPECT_LT(foam->CoverNear(at, 0.004f), 0.05f) << piece->gameObject().name() << " was cut under its lather";
+        }
+    }
+    EXPECT_GT(keptAway, 10);
+    EXPECT_GT(wipedAway, 3) << "the stroke cut the chin's beard";
+    EXPECT_LT(foam->Left(), 0.95f);
+
+    // Done: the lather goes; the next shave customer wears it whole.
+    area->CharacterDone(true);
+    Step();
+    EXPECT_FALSE(foam->gameObject().activeInHierarchy());
+    SeatCustomer(1);
+    Step();
+    EXPECT_TRUE(foam->gameObject().activeInHierarchy());
+    EXPECT_GT(foam->Left(), 0.99f);
+}
+
 // Customers made as the day makes them, seated in the chair: a colouring customer wants
 // one of the brush's paints there, and a mask customer one of the mask colours.
 TEST_F(ShopGroomingTest, CustomersMadeByTheDayWantWhatTheChairsToolsCanDo)
@@ -472,6 +551,70 @@ TEST_F(ShopGroomingTest, ALockedSkinIsBoughtFromTheVariantBarAndStaysBought)
     Step();
     EXPECT_FALSE(Shown("UnlockGold"));
     EXPECT_TRUE(Shown("UnlockCarbon"));
+}
+
+// Each razor and trimmer skin, chosen on the variant bar, looks its own way beyond its
+// colour: any two differ in at least two of body colour, body pattern, finish and trim,
+// and the trim parts follow the choice.
+TEST_F(ShopGroomingTest, EachToolSkinChosenOnTheBarHasALookOfItsOwn)
+{
+    for (const char* key : {"UnlockRazorGold", "UnlockRazorCarbon", "UnlockTrimmerRuby", "UnlockTrimmerChrome"}) {
+        prefs.SetInt(key, 1);
+    }
+    OpenShop();
+    struct ToolCase {
+        int style;
+        const char* tool;
+        std::vector<GameObject*> WorkingAreaController::*marks;
+        GameObject* WorkingAreaController::*body;
+        std::vector<Renderer*> WorkingAreaController::*trim;
+    };
+    const ToolCase cases[] = {
+        {1, "razor", &WorkingAreaController::RazorSelected, &WorkingAreaController::RazorObject, &WorkingAreaController::RazorTrimParts},
+        {0, "trimmer", &WorkingAreaController::TrimmerSelected, &WorkingAreaController::TrimmerObject,
+         &WorkingAreaController::TrimmerTrimParts},
+    };
+    for (const ToolCase& c : cases) {
+        SCOPED_TRACE(c.tool);
+        SeatCustomer(c.style);
+        WalkIntoTheSeat();
+        ASSERT_TRUE(area->isWorking);
+        Press(UiNames::ReferenceCloseBtn);
+        Step();
+        struct Look {
+            Color color;
+            std::vector<std::uint8_t> pattern;
+            float gloss;
+            Color trim;
+        };
+        std::vector<Look> looks;
+        for (std::size_t i = 0; i < (area->*c.marks).size(); ++i) {
+            ASSERT_TRUE(ChoiceOf(area->*c.marks, static_cast<int>(i)).Press());
+            Step();
+            const Material& body = *(area->*c.body)->GetComponent<Renderer>()->sharedMaterial();
+            const auto* texture = dynamic_cast<const Texture2D*>(body.mainTexture());
+            ASSERT_FALSE((area->*c.trim).empty());
+            const Color trim = (area->*c.trim)[0]->sharedMaterial()->color();
+            for (const Renderer* part : area->*c.trim) {
+                EXPECT_EQ(part->sharedMaterial()->color(), trim) << "every trim part wears the skin's trim";
+            }
+            looks.push_back({body.color(), texture != nullptr ? texture->pixels() : std::vector<std::uint8_t>{},
+                             body.GetFloat("_Glossiness"), trim});
+        }
+        ASSERT_EQ(looks.size(), 3u);
+        for (std::size_t a = 0; a < looks.size(); ++a) {
+            for (std::size_t b = a + 1; b < looks.size(); ++b) {
+                const Look& x = looks[a];
+                const Look& y = looks[b];
+                const int differences = (x.color != y.color) + (x.pattern != y.pattern) + (x.gloss != y.gloss) + (x.trim != y.trim);
+                EXPECT_GE(differences, 2) << "skins " << a << " and " << b << " are a recolour of each other";
+            }
+        }
+        area->CharacterDone(true);
+        Step();
+    }
+    WorkingAreaController::selectedRazorValue = 0;
+    WorkingAreaController::selectedTrimmerValue = 0;
 }
 
 // Brushing the whole mask: for each texel the close-up camera turns (within its pitch

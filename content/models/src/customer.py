@@ -5,13 +5,14 @@ skinned mesh the game shows or hides:
   Body0, Body1     two body types (CharacterValue): slot 0 skin, slot 1 clothing
   Legs0, Legs1     two leg models (LegValue): trousers and shoes
   Hair, Beard#Beard, ShortBeard#ShortBeard   on the head; grooming removes or recolours them
-  Eyes             whites, pupils and lids; blend shape 0 "Blink" closes the lids
+  Eyes             the face: eyes, lids, brows, lips, nose and ears; blend shape 0 "Blink"
+                   closes the lids, the next ones are the face shapes customers mix
   Card#CardCashLayer, Cash#CardCashLayer      the payment in the right hand
   AimSource0, AimSource1                      empties at the neck and the head for the head aim
   ClothingSwatches one tiny face per spare clothing and hair material, so they all ship
-Clips: Idle, Walk, TurnLeft, TurnRight, SitDown, SeatedIdle, StandUp, HandOverPayment.
-Seated clips put the pelvis 0.45 m up, thighs forward: the root stands on the floor at
-the seat's front half.
+Clips: Idle, Walk, TurnLeft, TurnRight, SitDown, SeatedIdle, ChairIdle, StandUp,
+HandOverPayment. The seated clips put the thighs on the sofa's cushion (SeatedIdle) or the
+barber chair's seat (ChairIdle): the root stands on the floor at the seat's front half.
 """
 import math
 import os
@@ -98,7 +99,6 @@ banknote = bd.material("Banknote", 0x7FAE6A, 0.8)
 # neck, forearms, hands with fingers, and the head (lib/bdhead.py) in skin.
 
 HEAD = hd.HEAD_CENTRE
-FACES = [dict(nose=1.0, ears=1.0), dict(nose=1.22, ears=1.08)]
 
 
 def torso_rings(width, depth, belly):
@@ -195,7 +195,7 @@ def add_hand(b, side, suffix, wrist, skin_mat):
     hd._tube(b, skin_mat, thumb + [thumb[-1]], [0.01, 0.009, 0.0075, 0.0], sides=6)
 
 
-def body(name, width, depth, belly, shirt, face):
+def body(name, width, depth, belly, shirt):
     b = MeshBuilder()
     b.slot(skin)   # slot 0: skin
     b.slot(shirt)  # slot 1: clothing
@@ -205,15 +205,13 @@ def body(name, width, depth, belly, shirt, face):
     hd._tube(b, skin, neck, [0.052, 0.05, 0.046], sides=14, closed_start=False)
     b.bone = "Head"
     hd.add_shell(b, skin, offset=HEAD, rows=24, columns=32)
-    hd.add_nose(b, skin, size=face["nose"], offset=HEAD)
-    hd.add_ears(b, skin, size=face["ears"], offset=HEAD)
     for side, suffix in ((-1, "L"), (1, "R")):
         add_arm(b, side, suffix, width, shirt, skin)
     return b.build(name, armature=armature)
 
 
-body("Body0", 1.0, 1.0, 0.0, clothing[0], FACES[0])
-body("Body1", 1.12, 1.12, 1.0, clothing[1], FACES[1])
+body("Body0", 1.0, 1.0, 0.0, clothing[0])
+body("Body1", 1.12, 1.12, 1.0, clothing[1])
 
 
 def legs(name, trouser, cuff):
@@ -283,16 +281,34 @@ stubble.bone = "Head"
 stubble.surface(shell_grid(0.0012), stubble_mat, closed=True, skip=outside(("beard", "moustache")))
 stubble.build("ShortBeard#ShortBeard", armature=armature)
 
-# Eyes: whites, irises and pupils, the lids (the Blink shape brings the upper ones down),
-# and the brows and lips, which are not skin either.
-eyes = MeshBuilder()
-eyes.bone = "Head"
-hd.add_eyes(eyes, eye_white, iris, pupil, skin, offset=HEAD)
-hd.add_brows(eyes, brow, offset=HEAD)
-hd.add_lips(eyes, lips, offset=HEAD)
-lid_start = len(eyes.verts)
-centres = hd.add_upper_lids(eyes, skin, offset=HEAD)
-lid_end = len(eyes.verts)
+# The face: whites, irises and pupils, the lids (the Blink shape brings the upper ones
+# down), the brows and lips, and the nose and ears in skin. One mesh, so each face shape is
+# a blend shape after Blink: the game mixes them per customer (content/people.json).
+FACE = dict(nose=1.0, ears=1.0, brow_arch=1.0, brow_thick=1.0, lips_width=1.0, lips_full=1.0)
+FACE_SHAPES = [
+    ("NoseLarge", dict(nose=1.32)),
+    ("NoseSmall", dict(nose=0.8)),
+    ("EarsLarge", dict(ears=1.22)),
+    ("BrowsHeavy", dict(brow_arch=1.6, brow_thick=1.7)),
+    ("LipsFull", dict(lips_width=1.12, lips_full=1.45)),
+]
+
+
+def face(params):
+    """The face's mesh for `params`; the same vertices in the same order for every params."""
+    b = MeshBuilder()
+    b.bone = "Head"
+    hd.add_eyes(b, eye_white, iris, pupil, skin, offset=HEAD)
+    hd.add_brows(b, brow, arch=params["brow_arch"], thick=params["brow_thick"], offset=HEAD)
+    hd.add_lips(b, lips, width=params["lips_width"], full=params["lips_full"], offset=HEAD)
+    hd.add_nose(b, skin, size=params["nose"], offset=HEAD)
+    hd.add_ears(b, skin, size=params["ears"], offset=HEAD)
+    start = len(b.verts)
+    centres = hd.add_upper_lids(b, skin, offset=HEAD)
+    return b, start, len(b.verts), centres
+
+
+eyes, lid_start, lid_end, centres = face(FACE)
 eyes_obj = eyes.build("Eyes", armature=armature)
 basis = eyes_obj.shape_key_add(name="Basis", from_mix=False)
 blink = eyes_obj.shape_key_add(name="Blink", from_mix=False)
@@ -303,6 +319,14 @@ for i in range(lid_start, lid_end):
     game = (co.x, co.z, co.y)
     moved = hd.blink_point(game, centre)
     blink.data[i].co = Vector(bd.to_blender(moved))
+for shape_name, change in FACE_SHAPES:
+    variant, _, _, _ = face(dict(FACE, **change))
+    if len(variant.verts) != len(eyes.verts):
+        raise SystemExit("customer.py: face shape %s has %d vertices, the face %d" % (shape_name, len(variant.verts),
+                                                                                    len(eyes.verts)))
+    shape = eyes_obj.shape_key_add(name=shape_name, from_mix=False)
+    for i, co in enumerate(variant.verts):
+        shape.data[i].co = Vector(co)
 eyes_obj.data.shape_keys.use_relative = True
 
 # The payment in the right hand.
@@ -381,14 +405,6 @@ def clip(name, keys, seconds):
 
 
 STAND = {}
-SEATED = {
-    "Hips": ((0, 0, 0), (0, -0.45, -0.05)),
-    "Spine": (-4, 0, 0),
-    "UpperLeg.L": (88, 0, 0), "UpperLeg.R": (88, 0, 0),
-    "LowerLeg.L": (-88, 0, 0), "LowerLeg.R": (-88, 0, 0),
-    "UpperArm.L": (25, 0, 0), "UpperArm.R": (25, 0, 0),
-    "LowerArm.L": (35, 0, 0), "LowerArm.R": (35, 0, 0),
-}
 
 
 def breathe(base, amount):
@@ -420,10 +436,123 @@ def stride(phase, swing=26.0, turn=0.0, travel=0.0, spine_turn=None):
 
 
 clip("Idle", [(0, breathe(STAND, 0)), (0.5, breathe(STAND, 2.5)), (1, breathe(STAND, 0))], 2.0)
-clip("Walk", [(k / 8, stride(k / 8, travel=WALK_STRIDE)) for k in range(9)], 1.0)
+# The walk: each foot planted on the floor while the hips pass over it (rolling from the
+# heel to the ball), then swung forward to its next step. The legs are solved for where the
+# feet must be (two-bone IK in the side view), so the feet neither slide nor sink.
+THIGH, SHIN = 0.43, 0.41  # hip to knee, knee to ankle, as the skeleton stands
+HIP_JOINT = 0.93          # the thighs' top at rest, 0.02 under the hips' pivot
+ANKLE = 0.09
+HEEL = (-0.06, 0.012)     # (z, y) of the shoe's heel and ball on the floor, standing
+BALL = (0.11, 0.006)
+STANCE = 0.62             # share of the cycle a foot is down
+STRIKE_PITCH, OFF_PITCH = math.radians(14), math.radians(-24)  # toes up at the heel strike, heel up at toe-off
+
+
+def rotate(v, a):
+    """(z, y) turned by a (positive lifts +z towards +y, as a pitch lifts the toes)."""
+    return (v[0] * math.cos(a) - v[1] * math.sin(a), v[0] * math.sin(a) + v[1] * math.cos(a))
+
+
+def planted_ankle(contact_z, pitch):
+    """The ankle's (z, y) when the foot, pitched by `pitch`, rests on the floor with its heel
+    (toes up) or ball (heel up) at contact_z plus where that point stands at rest."""
+    pivot = HEEL if pitch >= 0 else BALL
+    arm = rotate((-pivot[0], ANKLE - pivot[1]), pitch)
+    return (contact_z + pivot[0] + arm[0], pivot[1] + arm[1])
+
+
+def stance_pitch(u):
+    """The foot's pitch over its stance, 0..1: down from the heel, flat, up onto the ball."""
+    if u < 0.18:
+        return STRIKE_PITCH * (1.0 - hd.smooth(0.0, 0.18, u))
+    if u < 0.62:
+        return 0.0
+    return OFF_PITCH * hd.smooth(0.62, 1.0, u)
+
+
+def foot_at(phase, travel):
+    """The ankle (z relative to the hips, y) and the foot's pitch of a foot whose heel strikes
+    at phase 0; the hips move `travel` a cycle. The stance is centred under the hips."""
+    reach = travel * STANCE * 0.5  # the hips travel past the planted foot from +reach to -reach
+    phase %= 1.0
+    if phase < STANCE:
+        u = phase / STANCE
+        pitch = stance_pitch(u)
+        ankle = planted_ankle(0.0, pitch)
+        return (ankle[0] + reach - travel * phase - 0.02, ankle[1]), pitch
+    # The swing: from where the toe left to where the heel comes down, lifted in between.
+    u = (phase - STANCE) / (1.0 - STANCE)
+    off, on = foot_at(STANCE - 1e-6, travel), foot_at(0.0, travel)
+    k = hd.smooth(0.0, 1.0, u)
+    # Along the floor from the toe-off's place to the next strike's, less the hips' travel.
+    leave, land = off[0][0] + travel * STANCE, on[0][0] + travel
+    z = leave + (land - leave) * k - travel * phase
+    y = off[0][1] + (on[0][1] - off[0][1]) * k + 0.075 * math.sin(math.pi * u) ** 1.5
+    pitch = off[1] + (on[1] - off[1]) * k + math.radians(8) * math.sin(math.pi * u)
+    return (z, y), pitch
+
+
+def leg_angles(hip_y, ankle, pitch):
+    """Thigh, shin and foot pitches (relative to their parents) that put the ankle there."""
+    dz, dy = ankle[0], ankle[1] - hip_y
+    reach = min(math.hypot(dz, dy), (THIGH + SHIN) * 0.9995)
+    down = math.atan2(dz, -dy)  # the hip-to-ankle line's swing forward from hanging straight down
+    bend_hip = math.acos(hd.clamp((THIGH ** 2 + reach ** 2 - SHIN ** 2) / (2 * THIGH * reach), -1.0, 1.0))
+    bend_ankle = math.acos(hd.clamp((SHIN ** 2 + reach ** 2 - THIGH ** 2) / (2 * SHIN * reach), -1.0, 1.0))
+    thigh = down + bend_hip  # the knee goes forward
+    shin = down - bend_ankle
+    return math.degrees(thigh), math.degrees(shin - thigh), math.degrees(pitch - shin)
+
+
+def walk(phase, travel=WALK_STRIDE):
+    feet = [foot_at(phase, travel), foot_at(phase + 0.5, travel)]  # left, right
+    # The hips as high as the planted legs let them, eased, and never above standing.
+    hip = HIP_JOINT - 0.012
+    for (z, y), _ in feet:
+        hip = min(hip, y + math.sqrt(max(0.0, ((THIGH + SHIN) * 0.999) ** 2 - z * z)))
+    pose = stride((phase + 0.25) % 1.0, travel=travel)  # its arms swing against the legs
+    pose["Hips"] = ((0, 0, 0), (0, hip - HIP_JOINT, travel * phase))
+    for suffix, ((z, y), pitch) in zip(("L", "R"), feet):
+        thigh, knee, foot = leg_angles(hip, (z, y), pitch)
+        pose["UpperLeg." + suffix] = (thigh, 0, 0)
+        pose["LowerLeg." + suffix] = (knee, 0, 0)
+        pose["Foot." + suffix] = (foot, 0, 0)
+    return pose
+
+
+WALK_KEYS = 30  # a key each frame at 30 fps: linear between them, the feet stay put
+clip("Walk", [(k / WALK_KEYS, walk(k / WALK_KEYS)) for k in range(WALK_KEYS + 1)], 1.0)
 # Turning on the spot: the hips turn a quarter each cycle (root motion, like the walk's travel).
 clip("TurnLeft", [(k / 4, stride(k / 4, swing=12.0, turn=-90.0 * k / 4, spine_turn=0.0)) for k in range(5)], 0.8)
 clip("TurnRight", [(k / 4, stride(k / 4, swing=12.0, turn=90.0 * k / 4, spine_turn=0.0)) for k in range(5)], 0.8)
+
+# Seated: the thighs rest on the seat (their undersides a little into its cushion), the
+# feet flat on what is under them; the legs are solved for both. The shop's sofa cushions
+# are 0.51 m up with the floor under the feet; the barber chair's seat is 0.58 m up with
+# its footrest (0.155 m) a hand's breadth forward. The root stands on the floor.
+THIGH_UNDER = 0.06   # the hip joint over the seat it sits on
+SEAT_BACK = -0.05    # the hips' pivot behind the root
+
+
+def seated(seat_top, foot_y, foot_z):
+    hip = seat_top + THIGH_UNDER
+    pose = {
+        "Hips": ((0, 0, 0), (0, hip - HIP_JOINT, SEAT_BACK)),
+        "Spine": (-4, 0, 0),
+        "UpperArm.L": (25, 0, 0), "UpperArm.R": (25, 0, 0),
+        "LowerArm.L": (35, 0, 0), "LowerArm.R": (35, 0, 0),
+    }
+    for suffix in ("L", "R"):
+        thigh, knee, foot = leg_angles(hip, (foot_z - SEAT_BACK, foot_y + ANKLE), 0.0)
+        pose["UpperLeg." + suffix] = (thigh, 0, 0)
+        pose["LowerLeg." + suffix] = (knee, 0, 0)
+        pose["Foot." + suffix] = (foot, 0, 0)
+    return pose
+
+
+SOFA_SEAT, CHAIR_SEAT, FOOTREST = 0.51, 0.58, 0.155
+SEATED = seated(SOFA_SEAT, 0.0, 0.4)
+CHAIR_SEATED = seated(CHAIR_SEAT, FOOTREST, 0.57)
 
 
 def blend(a, b, t):
@@ -441,6 +570,7 @@ LEAN = blend(STAND, SEATED, 0.5)
 LEAN["Spine"] = (18, 0, 0)
 clip("SitDown", [(0, blend(STAND, STAND, 0)), (0.5, LEAN), (1, blend(SEATED, SEATED, 0))], 1.2)
 clip("SeatedIdle", [(0, breathe(SEATED, 0)), (0.5, breathe(SEATED, 2.0)), (1, breathe(SEATED, 0))], 2.5)
+clip("ChairIdle", [(0, breathe(CHAIR_SEATED, 0)), (0.5, breathe(CHAIR_SEATED, 2.0)), (1, breathe(CHAIR_SEATED, 0))], 2.5)
 clip("StandUp", [(0, blend(SEATED, SEATED, 0)), (0.5, LEAN), (1, blend(STAND, STAND, 0))], 1.2)
 REACH = {"UpperArm.R": (70, 0, 0), "LowerArm.R": (25, 0, 0), "Hand.R": (-10, 0, 0), "Spine": (4, 0, 0)}
 clip("HandOverPayment", [(0, STAND), (0.35, REACH), (0.7, REACH), (1, STAND)], 1.6)
@@ -451,6 +581,42 @@ scene.frame_set(round(0.5 * 1.6 * scene.render.fps))
 hand = armature.matrix_world @ armature.pose.bones["Hand.R"].head
 if hand.y < 0.2:
     raise SystemExit("customer.py: the payment pose does not reach forward (hand at %s)" % (tuple(hand),))
+armature.animation_data.action = None
+scene.frame_set(1)
+
+# The walk keeps its feet: a planted heel or ball stays where it came down (no sliding)
+# and no part of a sole goes under the floor (no sinking).
+armature.animation_data.action = bpy.data.actions["Walk"]
+sole = {name: [Vector(bd.to_blender((x, y, z))) for z, y in (HEEL, BALL)]
+        for name, x in (("Foot.L", -0.1), ("Foot.R", 0.1))}
+lowest, slide = 1.0, 0.0
+down = {}
+for frame in range(0, 31):
+    scene.frame_set(frame)
+    for name, points in sole.items():
+        bone = armature.pose.bones[name]
+        to_pose = bone.matrix @ armature_data.bones[name].matrix_local.inverted()
+        for i, rest_point in enumerate(points):
+            at = armature.matrix_world @ to_pose @ rest_point
+            lowest = min(lowest, at.z - rest_point.z)
+            if at.z - rest_point.z < 0.004:  # this point bears the weight: it must stay put
+                first = down.setdefault((name, i), at.copy())
+                slide = max(slide, math.hypot(at.x - first.x, at.y - first.y))
+            else:
+                down.pop((name, i), None)
+# Where the seated clips put the head's centre (the reference model, which does not follow
+# the pose, is placed by the chair's) and the hips.
+for clip_name in ("SeatedIdle", "ChairIdle"):
+    armature.animation_data.action = bpy.data.actions[clip_name]
+    scene.frame_set(0)
+    bone = armature.pose.bones["Head"]
+    centre = armature.matrix_world @ bone.matrix @ armature_data.bones["Head"].matrix_local.inverted() @ \
+        Vector(bd.to_blender(HEAD))
+    hips = armature.matrix_world @ armature.pose.bones["Hips"].head
+    print("customer %s: head centre (%.3f, %.3f, %.3f), hips %.3f m up" % (clip_name, centre.x, centre.z, centre.y, hips.z))
+print("customer walk: lowest sole point %.4f m under its rest height, planted points slide %.4f m" % (-lowest, slide))
+if lowest < -0.004 or slide > 0.015:
+    raise SystemExit("customer.py: the walk's feet sink %.3f m or slide %.3f m" % (-lowest, slide))
 armature.animation_data.action = None
 scene.frame_set(1)
 

@@ -243,8 +243,8 @@ def add_ears(builder, mat, size=1.0, offset=(0.0, 0.0, 0.0)):
               up=(side, 0.0, 0.0))
 
 
-def add_lips(builder, mat, width=1.0, offset=(0.0, 0.0, 0.0)):
-    for y, thick in ((-0.058, 0.0038), (-0.068, 0.0048)):
+def add_lips(builder, mat, width=1.0, full=1.0, offset=(0.0, 0.0, 0.0)):
+    for y, thick in ((-0.058, 0.0038 * full), (-0.068, 0.0048 * full)):
         path, radii = [], []
         n = 10
         for i in range(n + 1):
