@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/customers/AICharacterControl.h"
-#include "game/register/CashRegisterHandler.h"
 #include "game/grooming/DragObjectWithMouse.h"
-#include "game/grooming/WorkingAreaController.h"
 #include "platform/ads/AdCloseButton.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -165,40 +162,6 @@ FirstPersonController* BotEyes::Player()
 }
 
 DragObjectWithMouse* BotEyes::Tool() { return sight.fresh ? sight.tool : FindObjectOfType<DragObjectWithMouse>(); }
-
-void BotEyes::Customers(std::vector<AICharacterControl*>& shown)
-{
-    // Every customer of the scene, in its search order, gathered again only when its
-    // objects change: a look each frame then costs a pass over a few dozen of them.
-    static std::uint64_t gatheredAt = 0;
-    static std::vector<AICharacterControl*> everyone;
-    if (gatheredAt != Scene::structureChanges()) {
-        gatheredAt = Scene::structureChanges();
-        everyone.clear();
-        // A scene can change below its top level (a frame the steady-frame count keeps), so
-        // the list must not grow there: room for every customer a shop holds.
-        everyone.reserve(256);
-        Engine::current().activeScene().VisitAll([](GameObject& object) {
-            if (AICharacterControl* customer = object.GetComponent<AICharacterControl>()) {
-                everyone.push_back(customer);
-            }
-        });
-    }
-    shown.clear();
-    for (AICharacterControl* customer : everyone) {
-        if (Shown(customer->gameObject()) && !customer->isDestroyed() && customer->enabled()) {
-            shown.push_back(customer);
-        }
-    }
-}
-
-WorkingAreaController* BotEyes::WorkingView()
-{
-    WorkingAreaController* area = WorkingAreaController::instance;
-    return area != nullptr && area->isWorking ? area : nullptr;
-}
-
-CashRegisterHandler* BotEyes::Register() { return CashRegisterHandler::instance; }
 
 std::optional<Vector2> BotEyes::OnScreen(const GameObject* cameraObject, Vector3 world)
 {

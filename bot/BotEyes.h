@@ -11,12 +11,9 @@
 
 namespace bd {
 
-class AICharacterControl;
-class CashRegisterHandler;
 class DragObjectWithMouse;
 class GameObject;
 struct NavMeshPath;
-class WorkingAreaController;
 class FirstPersonController;
 class Transform;
 
@@ -50,14 +47,6 @@ public:
     static FirstPersonController* Player();
     // The grooming tool in the close-up view (the first one shown), or null.
     static DragObjectWithMouse* Tool();
-
-    // The customers in the shop (on screen, not the ones hidden in a chair or gone),
-    // into `shown`, which is cleared first and keeps its room for the next frame.
-    static void Customers(std::vector<AICharacterControl*>& shown);
-    // The close-up working view at a chair, while it is open.
-    static WorkingAreaController* WorkingView();
-    // The register's queue, as the counter shows it (null outside the shop).
-    static CashRegisterHandler* Register();
 
     // Where a point of the world shows on the screen through the camera on `cameraObject`
     // (screen pixels, origin bottom-left); nothing when it is behind the camera.

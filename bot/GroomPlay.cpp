@@ -167,19 +167,19 @@ Vector2 BesideTheHead(const DragObjectWithMouse& tool)
 
 // The close-up's steps: what it shows and what the bot does about it.
 struct GroomSteps {
-    static bool Working(BotMind&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
+    static bool Working(BotMind& bot, const BotStep&) { return GroomPlay::CloseUpOpen(bot.screen); }
     // The customer wants a colour for sale beyond the cash and no video came to skip
     // them: nothing but another try at the skip now and then can move on.
     static bool WantedColourForSale(BotMind& bot, const BotStep&)
     {
-        return BotEyes::WorkingView() != nullptr && bot.groom.wantedForSale_ && bot.groom.skipRefused_;
+        return GroomPlay::CloseUpOpen(bot.screen) && bot.groom.wantedForSale_ && bot.groom.skipRefused_;
     }
     // Skipping the customer: on a regular day now and then (as the seed has it), when the
     // wanted colour is for sale beyond the cash, or when the grooming has not moved on for
     // a while (counted again from a skip that no video came for).
     static bool GroomingStalls(BotMind& bot, const BotStep& step)
     {
-        if (BotEyes::WorkingView() == nullptr || bot.screen.Tappable(step.button) == nullptr) {
+        if (!GroomPlay::CloseUpOpen(bot.screen) || bot.screen.Tappable(step.button) == nullptr) {
             return false;
         }
         if (!bot.groom.skipDecided_) {
@@ -204,7 +204,7 @@ struct GroomSteps {
     // tool's bar that its cash pays for; then it takes the variant it uncovered.
     static bool WantsToBuy(BotMind& bot, const BotStep&)
     {
-        if (BotEyes::WorkingView() == nullptr) {
+        if (!GroomPlay::CloseUpOpen(bot.screen)) {
             return false;
         }
         if (!bot.groom.buyDecided_ && bot.screen.Shown(kChoices[0]) != nullptr) {
@@ -276,7 +276,7 @@ struct GroomSteps {
     // leaves only a skip. True while it picks.
     static bool ChooseWhatTheReferenceShows(BotMind& bot)
     {
-        if (BotEyes::WorkingView() == nullptr) {
+        if (!GroomPlay::CloseUpOpen(bot.screen)) {
             return false;
         }
         int wanted = WantedChoice(bot.screen);
@@ -425,7 +425,7 @@ struct GroomSteps {
 
     static void Groom(BotMind& bot, const BotStep&)
     {
-        bot.walk.picked = nullptr;
+        bot.walk.ForgetPicked();
         const DragObjectWithMouse* tool = BotEyes::Tool();
         const GameObject* view = tool != nullptr && tool->mainCamera != nullptr ? &tool->mainCamera->gameObject() : nullptr;
         if (view == nullptr) {
@@ -476,6 +476,11 @@ constexpr auto kSteps = std::to_array<BotStep>({
 
 std::span<const BotStep> GroomPlay::SkipPopupSteps() { return kSkipPopupSteps; }
 std::span<const BotStep> GroomPlay::Steps() { return kSteps; }
+
+bool GroomPlay::CloseUpOpen(const ScreenView& screen)
+{
+    return screen.DrawsThrough(UiNames::SeatCamera) || screen.DrawsThrough(UiNames::ReferenceCamera);
+}
 
 void GroomPlay::ForgetTheCustomer()
 {

@@ -11,6 +11,7 @@ namespace bd {
 class Button;
 class DragObjectWithMouse;
 class GameObject;
+class ScreenView;
 struct BotMind;
 struct BotStep;
 
@@ -28,6 +29,8 @@ public:
     void ForgetTheCustomer();
     // The close-up opened on a customer; `cash` is what the HUD showed last.
     void Start(double now, double cash);
+    // The close-up at a chair is open: its cameras draw the head and the wanted look.
+    static bool CloseUpOpen(const ScreenView& screen);
     // A new scene: nothing known of a customer.
     void Reset()
     {

@@ -250,6 +250,16 @@ void ScreenView::SeeCameras()
     }
 }
 
+bool ScreenView::DrawsThrough(std::string_view cameraObject) const
+{
+    for (const Camera* camera : RenderRegistry::cameras()) {
+        if (DrawsOnScreen(*camera) && camera->gameObject().name() == cameraObject) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::vector<ScreenView::Drawn>& ScreenView::drawn() const
 {
     if (!drawnSeen_) {

@@ -97,6 +97,8 @@ public:
     // The same through the inset view (screen pixels, inside the inset's frame).
     std::optional<Vector2> InInset(Vector3 world) const;
     Rect insetRect() const { return insetRect_; }
+    // Whether a camera on an object of this name draws onto the screen (all of it or a part).
+    bool DrawsThrough(std::string_view cameraObject) const;
 
 private:
     // One object under a root canvas, in the order the UI draws (depth first), with the
