@@ -9,7 +9,7 @@
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/BotMind.h"
-#include "game/grooming/DragObjectWithMouse.h"
+#include "bot/CloseUpSight.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/kits/paint/PaintableSurface.h"
@@ -137,17 +137,16 @@ const ScreenView::ShownButton* ShownAs(const ScreenView& screen, const Button* b
 
 // Whether the close-up shows the head at a screen point: a finger put down there
 // takes the tool instead of turning the view.
-bool HeadShownAt(const DragObjectWithMouse& tool, Vector2 at)
+bool HeadShownAt(const CloseUpSight& sight, Vector2 at)
 {
     RaycastHit hit;
-    return tool.mainCamera != nullptr &&
-           Physics::Raycast(tool.mainCamera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
-                            tool.LayerMaskForMachine);
+    return sight.camera != nullptr &&
+           Physics::Raycast(sight.camera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, sight.reach, sight.headLayers);
 }
 
 // Where a finger goes down to turn the view: beside the head at its height, on the
 // side with room, clear of the head by a margin so the drag's first step stays off it.
-Vector2 BesideTheHead(const DragObjectWithMouse& tool)
+Vector2 BesideTheHead(const CloseUpSight& sight)
 {
     const Vector2 screen = Canvas::screenSize();
     const Vector2 middle = screen * 0.5f;
@@ -155,7 +154,7 @@ Vector2 BesideTheHead(const DragObjectWithMouse& tool)
     for (float side : {1.0f, -1.0f}) {
         for (float x = 0.0f; x < screen.x * 0.45f; x += step) {
             const Vector2 at{middle.x + side * x, middle.y};
-            if (!HeadShownAt(tool, at)) {
+            if (!HeadShownAt(sight, at)) {
                 return {at.x + side * step * 2.0f, at.y};
             }
         }
@@ -340,15 +339,6 @@ struct GroomSteps {
         return count > 0 ? free[static_cast<std::size_t>(bot.Pick(BotChoice::WrongPaint, count))] : -1;
     }
 
-    static void GrabTheTool(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
-    {
-        const Collider* body = tool.GetComponent<Collider>();
-        const Vector3 middle = tool.transform().TransformPoint(body != nullptr ? body->center : Vector3{});
-        if (const auto at = BotEyes::OnScreen(&view, middle); at && bot.ReadyToTap(kRetapAfter)) {
-            bot.hands.ToolFingerTo(*at);
-        }
-    }
-
     // The finger holding the tool glides towards `goal` at a hand's pace.
     static void GlideToolFinger(BotMind& bot, Vector2 goal)
     {
@@ -361,7 +351,7 @@ struct GroomSteps {
     // A finger dragged over empty screen turns the close-up round the head, by so many
     // degrees' worth of drag; the tool is put down first. The drag starts beside the
     // head: one that starts on it moves the tool.
-    static void TurnTheHead(BotMind& bot, const DragObjectWithMouse& tool, Vector2 degrees)
+    static void TurnTheHead(BotMind& bot, const CloseUpSight& sight, Vector2 degrees)
     {
         if (!bot.groom.turningHead_) {
             bot.groom.turningHead_ = true;
@@ -370,7 +360,7 @@ struct GroomSteps {
         }
         const Vector2 screen = Canvas::screenSize();
         if (!bot.hands.toolFingerDown()) {
-            bot.groom.turnHome_ = BesideTheHead(tool);
+            bot.groom.turnHome_ = BesideTheHead(sight);
             bot.hands.ToolFingerTo(bot.groom.turnHome_);
             return;
         }
@@ -388,7 +378,7 @@ struct GroomSteps {
 
     // A mask to brush on: the brush goes where the mask does not show its colour yet,
     // nearest first, and the head is turned when what is left faces away.
-    static void BrushTheMask(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
+    static void BrushTheMask(BotMind& bot, const CloseUpSight& sight)
     {
         // The mask on the chair's head, and the colour the brush paints: the chosen choice's.
         const GameObject* mask = bot.groom.pieces_.MaskOfTheChairsHead(bot);
@@ -396,16 +386,16 @@ struct GroomSteps {
         MaskPainting::View look;
         look.mask = mask != nullptr ? mask->GetComponent<PaintableSurface>() : nullptr;
         look.brush = brush ? Rgba8::From(Color(brush->r, brush->g, brush->b, 1.0f)) : Rgba8{};
-        look.camera = tool.mainCamera;
-        look.head = tool.faceMeshCollider;
-        look.headLayers = tool.LayerMaskForMachine;
-        look.reach = DragObjectWithMouse::kFaceReach;
-        look.fingerShift = {tool.offsetForShave.x, tool.offsetForShave.y};
+        look.camera = sight.camera;
+        look.head = sight.head;
+        look.headLayers = sight.headLayers;
+        look.reach = sight.reach;
+        look.fingerShift = {}; // the brush lands right under the finger
         look.brushAim = bot.hands.toolFingerDown() && !bot.groom.turningHead_ ? bot.hands.toolFingerAt() + look.fingerShift
                                                                           : Canvas::screenSize() * 0.5f;
         const MaskPainting::Move move = bot.groom.mask_.Next(look, bot.now);
         if (move.turnBy) {
-            TurnTheHead(bot, tool, *move.turnBy);
+            TurnTheHead(bot, sight, *move.turnBy);
             return;
         }
         if (bot.groom.turningHead_) {
@@ -417,7 +407,10 @@ struct GroomSteps {
             return;
         }
         if (!bot.hands.toolFingerDown()) {
-            GrabTheTool(bot, tool, view);
+            // A finger put down on the head takes the brush there.
+            if (bot.ReadyToTap(kRetapAfter)) {
+                bot.hands.ToolFingerTo(*move.brushTo);
+            }
             return;
         }
         GlideToolFinger(bot, *move.brushTo);
@@ -426,12 +419,6 @@ struct GroomSteps {
     static void Groom(BotMind& bot, const BotStep&)
     {
         bot.walk.ForgetPicked();
-        const DragObjectWithMouse* tool = BotEyes::Tool();
-        const GameObject* view = tool != nullptr && tool->mainCamera != nullptr ? &tool->mainCamera->gameObject() : nullptr;
-        if (view == nullptr) {
-            bot.hands.LetGo();
-            return;
-        }
         if (const std::string* percent = bot.screen.Label(UiNames::PercentagePill, UiNames::PercentageText);
             percent != nullptr && *percent != bot.groom.lastPercentage_) {
             bot.groom.lastPercentage_ = *percent;
@@ -441,11 +428,16 @@ struct GroomSteps {
         if (ChooseWhatTheReferenceShows(bot)) {
             return;
         }
-        if (bot.screen.UiShows(kMaskColours)) {
-            BrushTheMask(bot, *tool, *view);
+        CloseUpSight sight;
+        if (!bot.groom.LookAtTheCloseUp(bot, sight)) {
+            bot.hands.LetGo();
             return;
         }
-        bot.groom.pieces_.Cut(bot, *tool, *view);
+        if (bot.screen.UiShows(kMaskColours)) {
+            BrushTheMask(bot, sight);
+            return;
+        }
+        bot.groom.pieces_.Cut(bot, sight);
     }
 };
 
@@ -505,20 +497,48 @@ void GroomPlay::Start(double now, double cash)
     pieces_.Reset();
     mask_.Reset();
     turningHead_ = false;
+    headSeen_ = nullptr;
+    framesToolLetGo_ = 0;
     ForgetTheCustomer();
     cashAtChair_ = cash;
 }
 
-void GroomPlay::GrabTheTool(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
-{
-    GroomSteps::GrabTheTool(bot, tool, view);
-}
-
 void GroomPlay::GlideToolFinger(BotMind& bot, Vector2 goal) { GroomSteps::GlideToolFinger(bot, goal); }
 
-void GroomPlay::TurnTheHead(BotMind& bot, const DragObjectWithMouse& tool, Vector2 degrees)
+void GroomPlay::TurnTheHead(BotMind& bot, const CloseUpSight& sight, Vector2 degrees)
 {
-    GroomSteps::TurnTheHead(bot, tool, degrees);
+    GroomSteps::TurnTheHead(bot, sight, degrees);
+}
+
+bool GroomPlay::LookAtTheCloseUp(BotMind& bot, CloseUpSight& sight)
+{
+    const Camera* camera = bot.screen.viewCamera();
+    if (camera == nullptr || camera->gameObject().name() != UiNames::SeatCamera) {
+        return false;
+    }
+    sight.camera = camera;
+    sight.view = &camera->gameObject();
+    const Vector2 middle = Canvas::screenSize() * 0.5f;
+    if (RaycastHit hit; Physics::Raycast(camera->ScreenPointToRay({middle.x, middle.y, 0.0f}), hit, sight.reach, sight.headLayers)) {
+        headSeen_ = hit.collider;
+    }
+    sight.head = headSeen_;
+    // The tool hangs in the view's corner while no finger holds it; held, it moves with
+    // the finger (and its working end onto the face). Where it rests is taken only once
+    // the finger has been off it for a few frames, after the tool went back.
+    constexpr int kFramesToRest = 3;
+    constexpr float kMovedPixels = 2.0f;
+    const ScreenView::LayerSight tool = bot.screen.LayerInView(PhysicsLayers::Tool);
+    if (!bot.hands.toolFingerDown()) {
+        if (++framesToolLetGo_ >= kFramesToRest) {
+            toolRestAt_ = tool.middle;
+            toolRestParts_ = tool.count;
+        }
+        return true;
+    }
+    framesToolLetGo_ = 0;
+    sight.toolHeld = tool.count != toolRestParts_ || Vector2::Distance(tool.middle, toolRestAt_) > kMovedPixels;
+    return true;
 }
 
 bool GroomPlay::StopTurning(BotMind& bot)

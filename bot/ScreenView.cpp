@@ -250,6 +250,25 @@ void ScreenView::SeeCameras()
     }
 }
 
+ScreenView::LayerSight ScreenView::LayerInView(int layer) const
+{
+    LayerSight sight;
+    Vector2 sum{};
+    for (const Renderer* renderer : RenderRegistry::renderers()) {
+        if (renderer->gameObject().layer() != layer || !renderer->isActiveAndEnabled()) {
+            continue;
+        }
+        if (const Drawn drawn = See(*renderer); drawn.inView) {
+            sum = sum + drawn.at;
+            ++sight.count;
+        }
+    }
+    if (sight.count > 0) {
+        sight.middle = sum / static_cast<float>(sight.count);
+    }
+    return sight;
+}
+
 bool ScreenView::DrawsThrough(std::string_view cameraObject) const
 {
     for (const Camera* camera : RenderRegistry::cameras()) {
