@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "game/grooming/DragObjectWithMouse.h"
 #include "platform/ads/AdCloseButton.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/SimulatedAdNetwork.h"
@@ -29,13 +28,11 @@ struct Sight {
     std::size_t count = 0;
     std::array<GameObject*, BotEyes::kMostWatched> objects{};
     FirstPersonController* player = nullptr;
-    DragObjectWithMouse* tool = nullptr;
 };
 Sight sight;
 
 // The objects that can answer a look, shown or not, active scene first, each in the order
-// the scene's searches go: the ones with a watched name and the ones carrying a player or
-// a tool. Gathered again only when the scenes' objects change, so a frame looks at a few
+// the scene's searches go: the ones with a watched name and the ones carrying a player. Gathered again only when the scenes' objects change, so a frame looks at a few
 // dozen objects instead of every one in the shop.
 struct Candidates {
     std::uint64_t changes = 0;
@@ -43,7 +40,6 @@ struct Candidates {
     std::size_t count = 0;
     std::vector<std::pair<std::size_t, GameObject*>> named; // watched slot, object
     std::vector<GameObject*> players;
-    std::vector<GameObject*> tools;
 };
 Candidates candidates;
 
@@ -58,9 +54,6 @@ void Gather(const Scene& scene)
         for (const auto& component : object.components()) {
             if (dynamic_cast<FirstPersonController*>(component.get()) != nullptr) {
                 candidates.players.push_back(&object);
-            }
-            if (dynamic_cast<DragObjectWithMouse*>(component.get()) != nullptr) {
-                candidates.tools.push_back(&object);
             }
         }
     });
@@ -77,7 +70,6 @@ void GatherCandidates(Engine& engine)
     candidates.count = sight.count;
     candidates.named.clear();
     candidates.players.clear();
-    candidates.tools.clear();
     Gather(engine.activeScene());
     Gather(engine.persistentScene());
 }
@@ -115,7 +107,6 @@ void BotEyes::Look(const std::string_view* watched, std::size_t count)
     sight.count = std::min(count, kMostWatched);
     sight.objects.fill(nullptr);
     sight.player = nullptr;
-    sight.tool = nullptr;
     if (!Engine::exists()) {
         return;
     }
@@ -129,7 +120,6 @@ void BotEyes::Look(const std::string_view* watched, std::size_t count)
         }
     }
     sight.player = FirstShown<FirstPersonController>(candidates.players);
-    sight.tool = FirstShown<DragObjectWithMouse>(candidates.tools);
     sight.fresh = true;
 }
 
@@ -161,7 +151,6 @@ FirstPersonController* BotEyes::Player()
     return sight.fresh ? sight.player : FindObjectOfType<FirstPersonController>();
 }
 
-DragObjectWithMouse* BotEyes::Tool() { return sight.fresh ? sight.tool : FindObjectOfType<DragObjectWithMouse>(); }
 
 std::optional<Vector2> BotEyes::OnScreen(const GameObject* cameraObject, Vector3 world)
 {

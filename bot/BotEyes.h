@@ -11,21 +11,19 @@
 
 namespace bd {
 
-class DragObjectWithMouse;
 class GameObject;
 struct NavMeshPath;
 class FirstPersonController;
 class Transform;
 
 // What the autoplay bot knows of the room besides the screen (ScreenView): where the
-// room's markers and the player stand, the way over the floor, the close-up's tool, and
-// the customers, chairs and register it still finds by their game objects. It only
-// reads the active scene; it never calls game code or changes anything. Used by the
-// bot's activities.
+// room's markers and the player stand and the way over the floor, as a player finds
+// their way round the shop. It only reads the active scene; it never calls game code or
+// changes anything. Used by the bot's activities.
 class BotEyes {
 public:
-    // A new look at the room, once a frame before anything is read: the player, the
-    // grooming tool, and the objects named in `watched` (sorted, at most
+    // A new look at the room, once a frame before anything is read: the player and the
+    // objects named in `watched` (sorted, at most
     // kMostWatched, outliving the look) are found in one pass over the scene instead of
     // one pass per question. Nothing read between two looks may change what is on
     // screen (the bot's taps land later in the frame).
@@ -45,8 +43,6 @@ public:
     static Transform* Find(std::string_view objectName);
     // The first-person player of the shop, or null when there is none on screen.
     static FirstPersonController* Player();
-    // The grooming tool in the close-up view (the first one shown), or null.
-    static DragObjectWithMouse* Tool();
 
     // Where a point of the world shows on the screen through the camera on `cameraObject`
     // (screen pixels, origin bottom-left); nothing when it is behind the camera.
