@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "platform/ads/AdCloseButton.h"
-#include "platform/ads/Ads.h"
-#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshPath.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -131,12 +129,11 @@ bool BotEyes::Covered() { return Input::IsCovered(); }
 
 std::optional<Vector2> BotEyes::AdCloseButtonShown()
 {
-    const SimulatedAdNetwork& network = Ads::simulatedNetwork();
-    const ShowingAd* ad = network.currentFullscreenAd();
-    if (ad == nullptr || !ad->countdownEnded() || !network.playerClosesAds()) {
+    const ShownAdCloseButton& shown = ShownAdCloseButton::lastFrame();
+    if (!Covered() || !shown.drawn || !shown.lit) {
         return std::nullopt;
     }
-    return AdCloseButton::For(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())).center();
+    return shown.button.center();
 }
 
 Transform* BotEyes::Find(std::string_view objectName)

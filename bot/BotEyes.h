@@ -36,8 +36,8 @@ public:
     static const std::string& SceneName();
     // A full-screen ad covers the game.
     static bool Covered();
-    // Where to tap the full-screen ad's close button, once its countdown has run out and
-    // the ad waits for the player to close it (windowed play); empty otherwise.
+    // Where to tap the full-screen ad's close button, once the window's overlay draws it
+    // lit (its countdown has run out and a tap closes the ad as watched); empty otherwise.
     static std::optional<Vector2> AdCloseButtonShown();
     // A shown object of the room by name (a marker, a trigger, the player's head).
     static Transform* Find(std::string_view objectName);
