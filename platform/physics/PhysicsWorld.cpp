@@ -34,7 +34,6 @@ constexpr float kMaxRayLength = 1e5f;
 constexpr int kSlideIterations = 4;
 constexpr int kRecoverIterations = 4;
 constexpr float kMeshMargin = 0.01f;
-constexpr float kParkedDepth = -1.0e5f; // where parked objects' boxes wait
 
 btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -403,7 +402,6 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
                                                                                    &dispatcher);
         object.setUserIndex(-1);
-        MoveOutOfTheWay(object);
         if (IsBody(slot.kind)) {
             auto& body = static_cast<btRigidBody&>(object);
             body.setLinearVelocity(btVector3(0, 0, 0));
@@ -477,13 +475,16 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         slot.lastRotation = t.rotation();
         slot.syncedAt = 0;
         const btTransform pose = PoseOf(slot, slot.lastPosition, slot.lastRotation);
-        object.setWorldTransform(pose);
-        object.setInterpolationWorldTransform(pose);
-        // Boxed again where it is: parked, its box waited far below everything.
-        if (slot.kind == SlotKind::Static) {
-            MoveStill(object);
-        } else {
-            world.updateSingleAabb(&object);
+        const bool moved = !(pose.getOrigin() == object.getWorldTransform().getOrigin()) ||
+                           !(pose.getBasis() == object.getWorldTransform().getBasis());
+        if (moved) {
+            object.setWorldTransform(pose);
+            object.setInterpolationWorldTransform(pose);
+            if (slot.kind == SlotKind::Static) {
+                MoveStill(object);
+            } else {
+                world.updateSingleAabb(&object);
+            }
         }
         if (IsBody(slot.kind)) {
             auto& body = static_cast<btRigidBody&>(object);
@@ -498,18 +499,6 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             FindPairs(object);
         }
         return true;
-    }
-
-    // A parked object's box waits far below the room, so rays and the movers' searches
-    // through the broadphase never meet the hundreds of switched-off pieces; deferred,
-    // the move searches nothing either.
-    void MoveOutOfTheWay(btCollisionObject& object)
-    {
-        const btVector3 below(0.0f, kParkedDepth, 0.0f);
-        broadphase.m_deferedcollide = true;
-        broadphase.setAabb(object.getBroadphaseHandle(), below, below + btVector3(kMinExtent, kMinExtent, kMinExtent),
-                           &dispatcher);
-        broadphase.m_deferedcollide = false;
     }
 
     // A still object that came back on pairs with nothing but things that move, so the

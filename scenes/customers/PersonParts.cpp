@@ -49,14 +49,16 @@ void FitPersonLook(PersonLook& look, GameObject& model, const GroomHead& head, L
             }
         }
     }
-    if (wearer != LookWearer::Walker) {
+    if (wearer == LookWearer::Reference) {
         return;
-    }
-    for (Renderer* hair : head.hairRenderers) {
-        look.hairPieces.push_back(&hair->transform());
     }
     look.spine = model.transform().Find(kSpineBone);
     look.head = model.transform().Find(kHeadBone);
+    if (wearer == LookWearer::Walker) {
+        for (Renderer* hair : head.hairRenderers) {
+            look.hairPieces.push_back(&hair->transform());
+        }
+    }
 }
 
 } // namespace bd

@@ -715,7 +715,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     for (GameObject* chair : area.CharacterOnSeat) {
         GroomHead head = AddGroomHead(scene, *chair, HeadUse::Chair);
-        FitPersonLook(*chair->AddComponent<PersonLook>(), *chair, head, LookWearer::Seated);
+        FitPersonLook(*chair->AddComponent<PersonLook>(), *chair, head, LookWearer::Chair);
         auto& seat = *chair->GetComponent<SeatHandling>();
         seat.ThickCharacterHead = head.collider;
         seat.FatFaceMask = head.mask;
@@ -733,7 +733,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
     if (GameObject* reference = FindPlacedObject(scene, "ReferenceCharacterSeat")) {
         area.ReferenceCharacterSeat = reference;
         GroomHead head = AddGroomHead(scene, *reference, HeadUse::Reference);
-        FitPersonLook(*reference->AddComponent<PersonLook>(), *reference, head, LookWearer::Seated);
+        FitPersonLook(*reference->AddComponent<PersonLook>(), *reference, head, LookWearer::Reference);
         reference->GetComponent<SeatHandling>()->ThickCharacterHead = head.collider;
         reference->GetComponent<SeatHandling>()->FatFaceMask = head.mask;
         reference->GetComponent<SeatHandling>()->groomedHead = head.root->GetComponent<GroomedHead>();

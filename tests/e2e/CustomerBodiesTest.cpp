@@ -201,6 +201,9 @@ TEST_F(CustomerBodies, FeetStayOnTheFloorSeatsUnderTheHipsAndTheChairWearsTheCus
                 EXPECT_EQ(seat->ThickCharacter->GetComponent<Renderer>()->materials()[0], theirs->appearance.skin)
                     << "the chair's body in the customer's skin";
                 EXPECT_EQ(mine->appearance.face, theirs->appearance.face);
+                EXPECT_NEAR(seated->transform().Find("Armature/Hips/Spine")->localScale().y, theirs->appearance.torsoStretch, 1e-4f)
+                    << "the chair's customer as tall as the one who sat down";
+                EXPECT_NEAR(seated->transform().Find(kHead)->lossyScale().y, 1.0f, 0.02f) << "and its head the groom head's size";
                 const auto& beard = seat->groomedHead->groups[1];
                 EXPECT_EQ(beard.front()->sharedMaterial(), theirs->appearance.beard) << "the chair's beard in its colour";
                 const auto& hair = seat->groomedHead->groups[0];
