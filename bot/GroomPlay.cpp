@@ -528,7 +528,7 @@ bool GroomPlay::LookAtTheCloseUp(BotMind& bot, CloseUpSight& sight)
     // the finger has been off it for a few frames, after the tool went back.
     constexpr int kFramesToRest = 3;
     constexpr float kMovedPixels = 2.0f;
-    const ScreenView::LayerSight tool = bot.screen.LayerInView(PhysicsLayers::Tool);
+    const ScreenView::LayerSight tool = bot.screen.LayerInView(PhysicsLayers::Tool, *sight.view);
     if (!bot.hands.toolFingerDown()) {
         if (++framesToolLetGo_ >= kFramesToRest) {
             toolRestAt_ = tool.middle;

@@ -250,18 +250,30 @@ void ScreenView::SeeCameras()
     }
 }
 
-ScreenView::LayerSight ScreenView::LayerInView(int layer) const
+ScreenView::LayerSight ScreenView::LayerInView(int layer, const GameObject& under) const
 {
     LayerSight sight;
     Vector2 sum{};
-    for (const Renderer* renderer : RenderRegistry::renderers()) {
-        if (renderer->gameObject().layer() != layer || !renderer->isActiveAndEnabled()) {
-            continue;
+    // Depth first over the shown objects only: a hidden one hides what hangs under it.
+    const auto visit = [&](const auto& self, const Transform& at) -> void {
+        const GameObject& object = at.gameObject();
+        if (!object.activeSelf()) {
+            return;
         }
-        if (const Drawn drawn = See(*renderer); drawn.inView) {
-            sum = sum + drawn.at;
-            ++sight.count;
+        if (object.layer() == layer) {
+            if (const Renderer* renderer = object.GetComponent<Renderer>(); renderer != nullptr && renderer->enabled()) {
+                if (const Drawn drawn = See(*renderer); drawn.inView) {
+                    sum = sum + drawn.at;
+                    ++sight.count;
+                }
+            }
         }
+        for (const Transform* child : at.children()) {
+            self(self, *child);
+        }
+    };
+    if (under.activeInHierarchy()) {
+        visit(visit, under.transform());
     }
     if (sight.count > 0) {
         sight.middle = sum / static_cast<float>(sight.count);
