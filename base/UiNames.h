@@ -143,6 +143,14 @@ struct UiNames {
     // The payment a customer holds out at the counter (parts of the customer model).
     static constexpr const char* HeldCard = "Card";
     static constexpr const char* HeldCash = "Cash";
+
+    // What the shop draws that the bot tells apart: a customer's model, the model seated
+    // in a barber chair (followed by the chair's index), and the close-up's cameras (the
+    // head and the wanted look), whose view fills the screen while the close-up is open.
+    static constexpr const char* Customer = "Customer";
+    static constexpr const char* ChairModelPrefix = "CharacterOnSeat";
+    static constexpr const char* SeatCamera = "SeatCamera";
+    static constexpr const char* ReferenceCamera = "ReferenceCamera";
 };
 
 } // namespace bd

@@ -45,7 +45,10 @@ constexpr BotStep kWaitForScreen{"wait for the next screen", "the main menu or t
                                  CommonSteps::Wait};
 
 // The room's markers the bot walks by, sorted, for its one look at the room a frame.
-constexpr std::array<std::string_view, 2> kWatchedObjects{{"Door", "Trigger_RegisterZone"}};
+// Sorted, as a look wants them.
+constexpr std::array<std::string_view, 10> kWatchedObjects{{"Door", "SeatPlace0", "SeatPlace1", "SofaA_Point0", "SofaA_Point1",
+                                                            "SofaA_Point2", "SofaB_Point0", "SofaB_Point1", "SofaB_Point2",
+                                                            "Trigger_RegisterZone"}};
 static_assert(kWatchedObjects.size() <= BotEyes::kMostWatched);
 
 std::string Plural(int count, const char* one, const char* many)
@@ -102,12 +105,12 @@ void AutoPlayer::LookAround()
         bot.regularDay = bot.screen.UiShows(UiNames::DayPopup);
     }
     // A customer in the chair: the grooming starts from nothing.
-    const bool working = BotEyes::WorkingView() != nullptr;
+    const bool working = GroomPlay::CloseUpOpen(bot.screen);
     if (working && !wasWorking_) {
         bot.groom.Start(bot.now, bot.cashSeen);
     }
     wasWorking_ = working;
-    bot.walk.Look();
+    bot.walk.Look(bot);
 }
 
 const BotStep* AutoPlayer::PickStep() const

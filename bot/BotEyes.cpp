@@ -7,13 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/customers/AICharacterControl.h"
-#include "game/register/CashRegisterHandler.h"
-#include "game/grooming/DragObjectWithMouse.h"
-#include "game/grooming/WorkingAreaController.h"
 #include "platform/ads/AdCloseButton.h"
-#include "platform/ads/Ads.h"
-#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavMeshPath.h"
 #include "platform/nav/NavMeshSurface.h"
@@ -32,13 +26,11 @@ struct Sight {
     std::size_t count = 0;
     std::array<GameObject*, BotEyes::kMostWatched> objects{};
     FirstPersonController* player = nullptr;
-    DragObjectWithMouse* tool = nullptr;
 };
 Sight sight;
 
 // The objects that can answer a look, shown or not, active scene first, each in the order
-// the scene's searches go: the ones with a watched name and the ones carrying a player or
-// a tool. Gathered again only when the scenes' objects change, so a frame looks at a few
+// the scene's searches go: the ones with a watched name and the ones carrying a player. Gathered again only when the scenes' objects change, so a frame looks at a few
 // dozen objects instead of every one in the shop.
 struct Candidates {
     std::uint64_t changes = 0;
@@ -46,7 +38,6 @@ struct Candidates {
     std::size_t count = 0;
     std::vector<std::pair<std::size_t, GameObject*>> named; // watched slot, object
     std::vector<GameObject*> players;
-    std::vector<GameObject*> tools;
 };
 Candidates candidates;
 
@@ -61,9 +52,6 @@ void Gather(const Scene& scene)
         for (const auto& component : object.components()) {
             if (dynamic_cast<FirstPersonController*>(component.get()) != nullptr) {
                 candidates.players.push_back(&object);
-            }
-            if (dynamic_cast<DragObjectWithMouse*>(component.get()) != nullptr) {
-                candidates.tools.push_back(&object);
             }
         }
     });
@@ -80,7 +68,6 @@ void GatherCandidates(Engine& engine)
     candidates.count = sight.count;
     candidates.named.clear();
     candidates.players.clear();
-    candidates.tools.clear();
     Gather(engine.activeScene());
     Gather(engine.persistentScene());
 }
@@ -118,7 +105,6 @@ void BotEyes::Look(const std::string_view* watched, std::size_t count)
     sight.count = std::min(count, kMostWatched);
     sight.objects.fill(nullptr);
     sight.player = nullptr;
-    sight.tool = nullptr;
     if (!Engine::exists()) {
         return;
     }
@@ -132,7 +118,6 @@ void BotEyes::Look(const std::string_view* watched, std::size_t count)
         }
     }
     sight.player = FirstShown<FirstPersonController>(candidates.players);
-    sight.tool = FirstShown<DragObjectWithMouse>(candidates.tools);
     sight.fresh = true;
 }
 
@@ -144,12 +129,11 @@ bool BotEyes::Covered() { return Input::IsCovered(); }
 
 std::optional<Vector2> BotEyes::AdCloseButtonShown()
 {
-    const SimulatedAdNetwork& network = Ads::simulatedNetwork();
-    const ShowingAd* ad = network.currentFullscreenAd();
-    if (ad == nullptr || !ad->countdownEnded() || !network.playerClosesAds()) {
+    const ShownAdCloseButton& shown = ShownAdCloseButton::lastFrame();
+    if (!Covered() || !shown.drawn || !shown.lit) {
         return std::nullopt;
     }
-    return AdCloseButton::For(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())).center();
+    return shown.button.center();
 }
 
 Transform* BotEyes::Find(std::string_view objectName)
@@ -164,41 +148,6 @@ FirstPersonController* BotEyes::Player()
     return sight.fresh ? sight.player : FindObjectOfType<FirstPersonController>();
 }
 
-DragObjectWithMouse* BotEyes::Tool() { return sight.fresh ? sight.tool : FindObjectOfType<DragObjectWithMouse>(); }
-
-void BotEyes::Customers(std::vector<AICharacterControl*>& shown)
-{
-    // Every customer of the scene, in its search order, gathered again only when its
-    // objects change: a look each frame then costs a pass over a few dozen of them.
-    static std::uint64_t gatheredAt = 0;
-    static std::vector<AICharacterControl*> everyone;
-    if (gatheredAt != Scene::structureChanges()) {
-        gatheredAt = Scene::structureChanges();
-        everyone.clear();
-        // A scene can change below its top level (a frame the steady-frame count keeps), so
-        // the list must not grow there: room for every customer a shop holds.
-        everyone.reserve(256);
-        Engine::current().activeScene().VisitAll([](GameObject& object) {
-            if (AICharacterControl* customer = object.GetComponent<AICharacterControl>()) {
-                everyone.push_back(customer);
-            }
-        });
-    }
-    shown.clear();
-    for (AICharacterControl* customer : everyone) {
-        if (Shown(customer->gameObject()) && !customer->isDestroyed() && customer->enabled()) {
-            shown.push_back(customer);
-        }
-    }
-}
-
-WorkingAreaController* BotEyes::WorkingView()
-{
-    WorkingAreaController* area = WorkingAreaController::instance;
-    return area != nullptr && area->isWorking ? area : nullptr;
-}
-
-CashRegisterHandler* BotEyes::Register() { return CashRegisterHandler::instance; }
 
 std::optional<Vector2> BotEyes::OnScreen(const GameObject* cameraObject, Vector3 world)
 {

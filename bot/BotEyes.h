@@ -11,24 +11,19 @@
 
 namespace bd {
 
-class AICharacterControl;
-class CashRegisterHandler;
-class DragObjectWithMouse;
 class GameObject;
 struct NavMeshPath;
-class WorkingAreaController;
 class FirstPersonController;
 class Transform;
 
 // What the autoplay bot knows of the room besides the screen (ScreenView): where the
-// room's markers and the player stand, the way over the floor, the close-up's tool, and
-// the customers, chairs and register it still finds by their game objects. It only
-// reads the active scene; it never calls game code or changes anything. Used by the
-// bot's activities.
+// room's markers and the player stand and the way over the floor, as a player finds
+// their way round the shop. It only reads the active scene; it never calls game code or
+// changes anything. Used by the bot's activities.
 class BotEyes {
 public:
-    // A new look at the room, once a frame before anything is read: the player, the
-    // grooming tool, and the objects named in `watched` (sorted, at most
+    // A new look at the room, once a frame before anything is read: the player and the
+    // objects named in `watched` (sorted, at most
     // kMostWatched, outliving the look) are found in one pass over the scene instead of
     // one pass per question. Nothing read between two looks may change what is on
     // screen (the bot's taps land later in the frame).
@@ -41,23 +36,13 @@ public:
     static const std::string& SceneName();
     // A full-screen ad covers the game.
     static bool Covered();
-    // Where to tap the full-screen ad's close button, once its countdown has run out and
-    // the ad waits for the player to close it (windowed play); empty otherwise.
+    // Where to tap the full-screen ad's close button, once the window's overlay draws it
+    // lit (its countdown has run out and a tap closes the ad as watched); empty otherwise.
     static std::optional<Vector2> AdCloseButtonShown();
     // A shown object of the room by name (a marker, a trigger, the player's head).
     static Transform* Find(std::string_view objectName);
     // The first-person player of the shop, or null when there is none on screen.
     static FirstPersonController* Player();
-    // The grooming tool in the close-up view (the first one shown), or null.
-    static DragObjectWithMouse* Tool();
-
-    // The customers in the shop (on screen, not the ones hidden in a chair or gone),
-    // into `shown`, which is cleared first and keeps its room for the next frame.
-    static void Customers(std::vector<AICharacterControl*>& shown);
-    // The close-up working view at a chair, while it is open.
-    static WorkingAreaController* WorkingView();
-    // The register's queue, as the counter shows it (null outside the shop).
-    static CashRegisterHandler* Register();
 
     // Where a point of the world shows on the screen through the camera on `cameraObject`
     // (screen pixels, origin bottom-left); nothing when it is behind the camera.

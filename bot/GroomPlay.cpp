@@ -9,7 +9,7 @@
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/BotMind.h"
-#include "game/grooming/DragObjectWithMouse.h"
+#include "bot/CloseUpSight.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/kits/paint/PaintableSurface.h"
@@ -137,17 +137,16 @@ const ScreenView::ShownButton* ShownAs(const ScreenView& screen, const Button* b
 
 // Whether the close-up shows the head at a screen point: a finger put down there
 // takes the tool instead of turning the view.
-bool HeadShownAt(const DragObjectWithMouse& tool, Vector2 at)
+bool HeadShownAt(const CloseUpSight& sight, Vector2 at)
 {
     RaycastHit hit;
-    return tool.mainCamera != nullptr &&
-           Physics::Raycast(tool.mainCamera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, DragObjectWithMouse::kFaceReach,
-                            tool.LayerMaskForMachine);
+    return sight.camera != nullptr &&
+           Physics::Raycast(sight.camera->ScreenPointToRay({at.x, at.y, 0.0f}), hit, sight.reach, sight.headLayers);
 }
 
 // Where a finger goes down to turn the view: beside the head at its height, on the
 // side with room, clear of the head by a margin so the drag's first step stays off it.
-Vector2 BesideTheHead(const DragObjectWithMouse& tool)
+Vector2 BesideTheHead(const CloseUpSight& sight)
 {
     const Vector2 screen = Canvas::screenSize();
     const Vector2 middle = screen * 0.5f;
@@ -155,7 +154,7 @@ Vector2 BesideTheHead(const DragObjectWithMouse& tool)
     for (float side : {1.0f, -1.0f}) {
         for (float x = 0.0f; x < screen.x * 0.45f; x += step) {
             const Vector2 at{middle.x + side * x, middle.y};
-            if (!HeadShownAt(tool, at)) {
+            if (!HeadShownAt(sight, at)) {
                 return {at.x + side * step * 2.0f, at.y};
             }
         }
@@ -167,19 +166,19 @@ Vector2 BesideTheHead(const DragObjectWithMouse& tool)
 
 // The close-up's steps: what it shows and what the bot does about it.
 struct GroomSteps {
-    static bool Working(BotMind&, const BotStep&) { return BotEyes::WorkingView() != nullptr; }
+    static bool Working(BotMind& bot, const BotStep&) { return GroomPlay::CloseUpOpen(bot.screen); }
     // The customer wants a colour for sale beyond the cash and no video came to skip
     // them: nothing but another try at the skip now and then can move on.
     static bool WantedColourForSale(BotMind& bot, const BotStep&)
     {
-        return BotEyes::WorkingView() != nullptr && bot.groom.wantedForSale_ && bot.groom.skipRefused_;
+        return GroomPlay::CloseUpOpen(bot.screen) && bot.groom.wantedForSale_ && bot.groom.skipRefused_;
     }
     // Skipping the customer: on a regular day now and then (as the seed has it), when the
     // wanted colour is for sale beyond the cash, or when the grooming has not moved on for
     // a while (counted again from a skip that no video came for).
     static bool GroomingStalls(BotMind& bot, const BotStep& step)
     {
-        if (BotEyes::WorkingView() == nullptr || bot.screen.Tappable(step.button) == nullptr) {
+        if (!GroomPlay::CloseUpOpen(bot.screen) || bot.screen.Tappable(step.button) == nullptr) {
             return false;
         }
         if (!bot.groom.skipDecided_) {
@@ -204,7 +203,7 @@ struct GroomSteps {
     // tool's bar that its cash pays for; then it takes the variant it uncovered.
     static bool WantsToBuy(BotMind& bot, const BotStep&)
     {
-        if (BotEyes::WorkingView() == nullptr) {
+        if (!GroomPlay::CloseUpOpen(bot.screen)) {
             return false;
         }
         if (!bot.groom.buyDecided_ && bot.screen.Shown(kChoices[0]) != nullptr) {
@@ -276,7 +275,7 @@ struct GroomSteps {
     // leaves only a skip. True while it picks.
     static bool ChooseWhatTheReferenceShows(BotMind& bot)
     {
-        if (BotEyes::WorkingView() == nullptr) {
+        if (!GroomPlay::CloseUpOpen(bot.screen)) {
             return false;
         }
         int wanted = WantedChoice(bot.screen);
@@ -340,15 +339,6 @@ struct GroomSteps {
         return count > 0 ? free[static_cast<std::size_t>(bot.Pick(BotChoice::WrongPaint, count))] : -1;
     }
 
-    static void GrabTheTool(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
-    {
-        const Collider* body = tool.GetComponent<Collider>();
-        const Vector3 middle = tool.transform().TransformPoint(body != nullptr ? body->center : Vector3{});
-        if (const auto at = BotEyes::OnScreen(&view, middle); at && bot.ReadyToTap(kRetapAfter)) {
-            bot.hands.ToolFingerTo(*at);
-        }
-    }
-
     // The finger holding the tool glides towards `goal` at a hand's pace.
     static void GlideToolFinger(BotMind& bot, Vector2 goal)
     {
@@ -361,7 +351,7 @@ struct GroomSteps {
     // A finger dragged over empty screen turns the close-up round the head, by so many
     // degrees' worth of drag; the tool is put down first. The drag starts beside the
     // head: one that starts on it moves the tool.
-    static void TurnTheHead(BotMind& bot, const DragObjectWithMouse& tool, Vector2 degrees)
+    static void TurnTheHead(BotMind& bot, const CloseUpSight& sight, Vector2 degrees)
     {
         if (!bot.groom.turningHead_) {
             bot.groom.turningHead_ = true;
@@ -370,7 +360,7 @@ struct GroomSteps {
         }
         const Vector2 screen = Canvas::screenSize();
         if (!bot.hands.toolFingerDown()) {
-            bot.groom.turnHome_ = BesideTheHead(tool);
+            bot.groom.turnHome_ = BesideTheHead(sight);
             bot.hands.ToolFingerTo(bot.groom.turnHome_);
             return;
         }
@@ -388,7 +378,7 @@ struct GroomSteps {
 
     // A mask to brush on: the brush goes where the mask does not show its colour yet,
     // nearest first, and the head is turned when what is left faces away.
-    static void BrushTheMask(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
+    static void BrushTheMask(BotMind& bot, const CloseUpSight& sight)
     {
         // The mask on the chair's head, and the colour the brush paints: the chosen choice's.
         const GameObject* mask = bot.groom.pieces_.MaskOfTheChairsHead(bot);
@@ -396,16 +386,16 @@ struct GroomSteps {
         MaskPainting::View look;
         look.mask = mask != nullptr ? mask->GetComponent<PaintableSurface>() : nullptr;
         look.brush = brush ? Rgba8::From(Color(brush->r, brush->g, brush->b, 1.0f)) : Rgba8{};
-        look.camera = tool.mainCamera;
-        look.head = tool.faceMeshCollider;
-        look.headLayers = tool.LayerMaskForMachine;
-        look.reach = DragObjectWithMouse::kFaceReach;
-        look.fingerShift = {tool.offsetForShave.x, tool.offsetForShave.y};
+        look.camera = sight.camera;
+        look.head = sight.head;
+        look.headLayers = sight.headLayers;
+        look.reach = sight.reach;
+        look.fingerShift = {}; // the brush lands right under the finger
         look.brushAim = bot.hands.toolFingerDown() && !bot.groom.turningHead_ ? bot.hands.toolFingerAt() + look.fingerShift
                                                                           : Canvas::screenSize() * 0.5f;
         const MaskPainting::Move move = bot.groom.mask_.Next(look, bot.now);
         if (move.turnBy) {
-            TurnTheHead(bot, tool, *move.turnBy);
+            TurnTheHead(bot, sight, *move.turnBy);
             return;
         }
         if (bot.groom.turningHead_) {
@@ -417,7 +407,10 @@ struct GroomSteps {
             return;
         }
         if (!bot.hands.toolFingerDown()) {
-            GrabTheTool(bot, tool, view);
+            // A finger put down on the head takes the brush there.
+            if (bot.ReadyToTap(kRetapAfter)) {
+                bot.hands.ToolFingerTo(*move.brushTo);
+            }
             return;
         }
         GlideToolFinger(bot, *move.brushTo);
@@ -425,13 +418,7 @@ struct GroomSteps {
 
     static void Groom(BotMind& bot, const BotStep&)
     {
-        bot.walk.picked = nullptr;
-        const DragObjectWithMouse* tool = BotEyes::Tool();
-        const GameObject* view = tool != nullptr && tool->mainCamera != nullptr ? &tool->mainCamera->gameObject() : nullptr;
-        if (view == nullptr) {
-            bot.hands.LetGo();
-            return;
-        }
+        bot.walk.ForgetPicked();
         if (const std::string* percent = bot.screen.Label(UiNames::PercentagePill, UiNames::PercentageText);
             percent != nullptr && *percent != bot.groom.lastPercentage_) {
             bot.groom.lastPercentage_ = *percent;
@@ -441,11 +428,16 @@ struct GroomSteps {
         if (ChooseWhatTheReferenceShows(bot)) {
             return;
         }
-        if (bot.screen.UiShows(kMaskColours)) {
-            BrushTheMask(bot, *tool, *view);
+        CloseUpSight sight;
+        if (!bot.groom.LookAtTheCloseUp(bot, sight)) {
+            bot.hands.LetGo();
             return;
         }
-        bot.groom.pieces_.Cut(bot, *tool, *view);
+        if (bot.screen.UiShows(kMaskColours)) {
+            BrushTheMask(bot, sight);
+            return;
+        }
+        bot.groom.pieces_.Cut(bot, sight);
     }
 };
 
@@ -477,6 +469,11 @@ constexpr auto kSteps = std::to_array<BotStep>({
 std::span<const BotStep> GroomPlay::SkipPopupSteps() { return kSkipPopupSteps; }
 std::span<const BotStep> GroomPlay::Steps() { return kSteps; }
 
+bool GroomPlay::CloseUpOpen(const ScreenView& screen)
+{
+    return screen.DrawsThrough(UiNames::SeatCamera) || screen.DrawsThrough(UiNames::ReferenceCamera);
+}
+
 void GroomPlay::ForgetTheCustomer()
 {
     skipDecided_ = false;
@@ -500,20 +497,48 @@ void GroomPlay::Start(double now, double cash)
     pieces_.Reset();
     mask_.Reset();
     turningHead_ = false;
+    headSeen_ = nullptr;
+    framesToolLetGo_ = 0;
     ForgetTheCustomer();
     cashAtChair_ = cash;
 }
 
-void GroomPlay::GrabTheTool(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
-{
-    GroomSteps::GrabTheTool(bot, tool, view);
-}
-
 void GroomPlay::GlideToolFinger(BotMind& bot, Vector2 goal) { GroomSteps::GlideToolFinger(bot, goal); }
 
-void GroomPlay::TurnTheHead(BotMind& bot, const DragObjectWithMouse& tool, Vector2 degrees)
+void GroomPlay::TurnTheHead(BotMind& bot, const CloseUpSight& sight, Vector2 degrees)
 {
-    GroomSteps::TurnTheHead(bot, tool, degrees);
+    GroomSteps::TurnTheHead(bot, sight, degrees);
+}
+
+bool GroomPlay::LookAtTheCloseUp(BotMind& bot, CloseUpSight& sight)
+{
+    const Camera* camera = bot.screen.viewCamera();
+    if (camera == nullptr || camera->gameObject().name() != UiNames::SeatCamera) {
+        return false;
+    }
+    sight.camera = camera;
+    sight.view = &camera->gameObject();
+    const Vector2 middle = Canvas::screenSize() * 0.5f;
+    if (RaycastHit hit; Physics::Raycast(camera->ScreenPointToRay({middle.x, middle.y, 0.0f}), hit, sight.reach, sight.headLayers)) {
+        headSeen_ = hit.collider;
+    }
+    sight.head = headSeen_;
+    // The tool hangs in the view's corner while no finger holds it; held, it moves with
+    // the finger (and its working end onto the face). Where it rests is taken only once
+    // the finger has been off it for a few frames, after the tool went back.
+    constexpr int kFramesToRest = 3;
+    constexpr float kMovedPixels = 2.0f;
+    const ScreenView::LayerSight tool = bot.screen.LayerInView(PhysicsLayers::Tool, *sight.view);
+    if (!bot.hands.toolFingerDown()) {
+        if (++framesToolLetGo_ >= kFramesToRest) {
+            toolRestAt_ = tool.middle;
+            toolRestParts_ = tool.count;
+        }
+        return true;
+    }
+    framesToolLetGo_ = 0;
+    sight.toolHeld = tool.count != toolRestParts_ || Vector2::Distance(tool.middle, toolRestAt_) > kMovedPixels;
+    return true;
 }
 
 bool GroomPlay::StopTurning(BotMind& bot)

@@ -9,8 +9,10 @@
 namespace bd {
 
 class Button;
-class DragObjectWithMouse;
+class Collider;
+struct CloseUpSight;
 class GameObject;
+class ScreenView;
 struct BotMind;
 struct BotStep;
 
@@ -28,6 +30,8 @@ public:
     void ForgetTheCustomer();
     // The close-up opened on a customer; `cash` is what the HUD showed last.
     void Start(double now, double cash);
+    // The close-up at a chair is open: its cameras draw the head and the wanted look.
+    static bool CloseUpOpen(const ScreenView& screen);
     // A new scene: nothing known of a customer.
     void Reset()
     {
@@ -36,11 +40,10 @@ public:
         ForgetTheCustomer();
     }
 
-    // The tool finger, shared by the tools: grab the tool on its body, glide towards a
-    // point, or drag beside the head to turn the view round it.
-    static void GrabTheTool(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view);
+    // The tool finger, shared by the tools: glide towards a point, or drag beside the
+    // head to turn the view round it.
     static void GlideToolFinger(BotMind& bot, Vector2 goal);
-    void TurnTheHead(BotMind& bot, const DragObjectWithMouse& tool, Vector2 degrees);
+    void TurnTheHead(BotMind& bot, const CloseUpSight& sight, Vector2 degrees);
     // The finger turning the head is lifted; true when it was turning it.
     bool StopTurning(BotMind& bot);
     double lastPercentAt() const { return lastPercentAt_; }
@@ -48,7 +51,16 @@ public:
 private:
     friend struct GroomSteps;
 
+    // What the close-up shows this frame; false while its camera does not fill the screen.
+    bool LookAtTheCloseUp(BotMind& bot, CloseUpSight& sight);
+
     std::string lastPercentage_;
+    // The head the close-up looked at last (a chair's, which stays in the shop), and
+    // where the tool hangs at rest on the screen, seen while no finger holds it.
+    const Collider* headSeen_ = nullptr;
+    Vector2 toolRestAt_{};
+    int toolRestParts_ = 0;
+    int framesToolLetGo_ = 0;
     double lastPercentAt_ = 0.0;  // when the percentage last moved
     MaskPainting mask_;           // what is left to brush of a mask
     PieceCutting pieces_;

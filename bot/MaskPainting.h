@@ -11,7 +11,7 @@
 namespace bd {
 
 class Camera;
-class MeshCollider;
+class Collider;
 class PaintableSurface;
 class PaintableTexture;
 
@@ -27,7 +27,7 @@ public:
         const PaintableSurface* mask = nullptr;
         Rgba8 brush;                       // the colour the brush paints
         const Camera* camera = nullptr;    // the close-up view
-        const MeshCollider* head = nullptr; // what the brush glides over
+        const Collider* head = nullptr;     // what the brush glides over
         std::uint32_t headLayers = 0xFFFFFFFFu;
         float reach = 10.0f;                // how far from the view a ray may meet the head
         Vector2 brushAim;                  // where on the screen the brush lands now

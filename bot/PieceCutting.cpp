@@ -9,7 +9,7 @@
 #include "bot/BotEyes.h"
 #include "base/UiNames.h"
 #include "bot/BotMind.h"
-#include "game/grooming/DragObjectWithMouse.h"
+#include "bot/CloseUpSight.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -200,14 +200,15 @@ void PieceCutting::Reset()
 
 // Whether the tool's contact, gliding on the face from under `from` to under `to`
 // (screen points), would come near a piece that must stay and is in sight.
-bool PieceCutting::PassesAKeeper(const DragObjectWithMouse& tool, const GameObject& view, Vector2 from, Vector2 to) const
+bool PieceCutting::PassesAKeeper(const CloseUpSight& sight, Vector2 from, Vector2 to) const
 {
-    const Camera& lens = *tool.mainCamera;
+    const Camera& lens = *sight.camera;
+    const GameObject* view = sight.view;
     const Vector2 way = to - from;
     const float length = way.magnitude();
     for (const Vector3& keep : keepers_) {
-        const auto at = BotEyes::OnScreen(&view, keep);
-        const auto aside = BotEyes::OnScreen(&view, keep + lens.transform().right() * kKeepClear);
+        const auto at = BotEyes::OnScreen(view, keep);
+        const auto aside = BotEyes::OnScreen(view, keep + lens.transform().right() * kKeepClear);
         if (!at || !aside) {
             continue;
         }
@@ -224,7 +225,7 @@ bool PieceCutting::PassesAKeeper(const DragObjectWithMouse& tool, const GameObje
         // Near it on the screen; it counts only when the face there is the keeper's side.
         RaycastHit face;
         const Ray ray = lens.ScreenPointToRay({at->x, at->y, 0.0f});
-        if (Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool.LayerMaskForMachine) &&
+        if (Physics::Raycast(ray, face, sight.reach, sight.headLayers) &&
             face.distance + kPieceInSight >= Vector3::Distance(ray.origin, keep)) {
             return true;
         }
@@ -233,18 +234,19 @@ bool PieceCutting::PassesAKeeper(const DragObjectWithMouse& tool, const GameObje
 }
 
 
-void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view)
+void PieceCutting::Cut(BotMind& bot, const CloseUpSight& sight)
 {
+    const GameObject* view = sight.view;
     const Head* chair = nullptr;
     if (!LookAtTheReference(bot, chair)) {
         return;
     }
     // What is left in sight is done, or out of sight: the head is turned to the
     // piece nearest to coming into view.
-    const Transform* head = tool.faceMeshCollider != nullptr ? &tool.faceMeshCollider->transform() : nullptr;
+    const Transform* head = sight.head != nullptr ? &sight.head->transform() : nullptr;
     if (headTurn_.active() && head != nullptr) {
-        if (const std::optional<Vector2> drag = headTurn_.Drag(tool.mainCamera->transform(), head->position(), bot.now)) {
-            bot.groom.TurnTheHead(bot, tool, *drag);
+        if (const std::optional<Vector2> drag = headTurn_.Drag(sight.camera->transform(), head->position(), bot.now)) {
+            bot.groom.TurnTheHead(bot, sight, *drag);
             return;
         }
         givenUp_.clear();
@@ -256,20 +258,20 @@ void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const Game
     // (not behind the head), where the finger must be for the tool's contact to land
     // on it. With the finger up, the finger goes down right on it: a touch on the
     // head takes the tool there.
-    const Vector2 shift{tool.offsetForShave.x, tool.offsetForShave.y};
-    if (bot.hands.toolFingerDown() && !tool.isDragging) {
+    const Vector2 shift{}; // the tool's contact lands right under the finger
+    if (bot.hands.toolFingerDown() && !sight.toolHeld) {
         bot.hands.LiftToolFinger(); // it went down beside the head: the tool stayed put
         return;
     }
     const bool fingerDown = bot.hands.toolFingerDown();
-    if (fingerDown && !tool.isDragging) {
+    if (fingerDown && !sight.toolHeld) {
         // The touch missed the head (it moved under the finger, or the piece stood
         // just off its edge): lift the finger and put it down again.
         bot.hands.LiftToolFinger();
         return;
     }
     const Vector2 finger = fingerDown ? bot.hands.toolFingerAt() : lastToolAt_;
-    const Camera* lens = tool.mainCamera;
+    const Camera* lens = sight.camera;
     std::optional<Vector2> goal;
     const Renderer* aimedAt = nullptr;
     bool fineAim = false; // the goal is off the piece's middle, away from a keeper
@@ -310,7 +312,7 @@ void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const Game
         const std::size_t order = i + 1;
         const Vector3 where = piece->transform().position();
         const bool givenUp = std::find(givenUp_.begin(), givenUp_.end(), piece) != givenUp_.end();
-        const std::optional<Vector2> at = givenUp ? std::nullopt : BotEyes::OnScreen(&view, where);
+        const std::optional<Vector2> at = givenUp ? std::nullopt : BotEyes::OnScreen(view, where);
         if (at) {
             onScreen_.push_back({piece, where, *at, Vector2::Distance(*at - shift, finger), order});
         } else {
@@ -327,7 +329,7 @@ void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const Game
         // In sight: the view's ray through it meets the head no nearer than the piece
         // itself (a piece stands off the skin a little); the tool's contact lands there.
         const Ray ray = lens->ScreenPointToRay({shown.at.x, shown.at.y, 0.0f});
-        const bool inSight = Physics::Raycast(ray, face, DragObjectWithMouse::kFaceReach, tool.LayerMaskForMachine) &&
+        const bool inSight = Physics::Raycast(ray, face, sight.reach, sight.headLayers) &&
                              face.distance + kPieceInSight >= Vector3::Distance(ray.origin, shown.where);
         if (!inSight) {
             considerTurningTo(shown.piece, shown.where, shown.order, false);
@@ -356,7 +358,7 @@ void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const Game
         if (leave || !clear) {
             continue;
         }
-        const std::optional<Vector2> aimAt = fine ? BotEyes::OnScreen(&view, aim) : std::optional<Vector2>{shown.at};
+        const std::optional<Vector2> aimAt = fine ? BotEyes::OnScreen(view, aim) : std::optional<Vector2>{shown.at};
         if (!aimAt) {
             continue;
         }
@@ -401,7 +403,7 @@ void PieceCutting::Cut(BotMind& bot, const DragObjectWithMouse& tool, const Game
     // Gliding there would take the tool over a piece that must stay: lift the
     // finger and put it down on the goal instead.
     const bool fingerAway = Vector2::Distance(finger, *goal) > kSameSpotPixels;
-    if ((fineAim && fingerAway) || PassesAKeeper(tool, view, finger + shift, *goal + shift)) {
+    if ((fineAim && fingerAway) || PassesAKeeper(sight, finger + shift, *goal + shift)) {
         bot.hands.LiftToolFinger();
         return;
     }

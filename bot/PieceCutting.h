@@ -10,7 +10,7 @@
 
 namespace bd {
 
-class DragObjectWithMouse;
+struct CloseUpSight;
 class GameObject;
 class Renderer;
 class Transform;
@@ -32,7 +32,7 @@ public:
     void Reset();
     // The head may show the pieces given up in a new light (another paint colour).
     void LookAgain() { givenUp_.clear(); }
-    void Cut(BotMind& bot, const DragObjectWithMouse& tool, const GameObject& view);
+    void Cut(BotMind& bot, const CloseUpSight& sight);
     // The face mask of the head the close-up shows, or null.
     const GameObject* MaskOfTheChairsHead(const BotMind& bot);
 
@@ -54,7 +54,7 @@ private:
 
     // Whether the tool's contact, gliding on the face from under `from` to under `to`
     // (screen points), would come near a piece that must stay and is in sight.
-    bool PassesAKeeper(const DragObjectWithMouse& tool, const GameObject& view, Vector2 from, Vector2 to) const;
+    bool PassesAKeeper(const CloseUpSight& sight, Vector2 from, Vector2 to) const;
 
     // A piece to do that shows on the screen, with where the finger goes for it and how
     // far that is from the finger; this frame's, kept for its room.

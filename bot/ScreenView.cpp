@@ -250,6 +250,47 @@ void ScreenView::SeeCameras()
     }
 }
 
+ScreenView::LayerSight ScreenView::LayerInView(int layer, const GameObject& under) const
+{
+    LayerSight sight;
+    Vector2 sum{};
+    // Depth first over the shown objects only: a hidden one hides what hangs under it.
+    const auto visit = [&](const auto& self, const Transform& at) -> void {
+        const GameObject& object = at.gameObject();
+        if (!object.activeSelf()) {
+            return;
+        }
+        if (object.layer() == layer) {
+            if (const Renderer* renderer = object.GetComponent<Renderer>(); renderer != nullptr && renderer->enabled()) {
+                if (const Drawn drawn = See(*renderer); drawn.inView) {
+                    sum = sum + drawn.at;
+                    ++sight.count;
+                }
+            }
+        }
+        for (const Transform* child : at.children()) {
+            self(self, *child);
+        }
+    };
+    if (under.activeInHierarchy()) {
+        visit(visit, under.transform());
+    }
+    if (sight.count > 0) {
+        sight.middle = sum / static_cast<float>(sight.count);
+    }
+    return sight;
+}
+
+bool ScreenView::DrawsThrough(std::string_view cameraObject) const
+{
+    for (const Camera* camera : RenderRegistry::cameras()) {
+        if (DrawsOnScreen(*camera) && camera->gameObject().name() == cameraObject) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::vector<ScreenView::Drawn>& ScreenView::drawn() const
 {
     if (!drawnSeen_) {

@@ -86,6 +86,14 @@ public:
     // The first drawn object of that name that the full-screen view shows; looks at the
     // renderers directly, without gathering them all.
     std::optional<Drawn> DrawnInView(std::string_view name) const;
+    // Where the renderers on one layer under an object draw through the full-screen
+    // view: the middle of the ones it shows, and how many (a tool hanging in the
+    // close-up camera's view).
+    struct LayerSight {
+        Vector2 middle;
+        int count = 0;
+    };
+    LayerSight LayerInView(int layer, const GameObject& under) const;
     // The colour of a drawn object's first material, as it is drawn.
     static std::optional<Color> ColourOf(const Drawn& drawn);
 
@@ -97,6 +105,8 @@ public:
     // The same through the inset view (screen pixels, inside the inset's frame).
     std::optional<Vector2> InInset(Vector3 world) const;
     Rect insetRect() const { return insetRect_; }
+    // Whether a camera on an object of this name draws onto the screen (all of it or a part).
+    bool DrawsThrough(std::string_view cameraObject) const;
 
 private:
     // One object under a root canvas, in the order the UI draws (depth first), with the

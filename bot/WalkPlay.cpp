@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <random>
 
 #include "base/UiNames.h"
 #include "bot/BotEyes.h"
 #include "bot/BotMind.h"
-#include "game/customers/AICharacterControl.h"
-#include "game/register/CashRegisterHandler.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/Renderer.h"
 #include "platform/kits/firstperson/FirstPersonController.h"
 #include "platform/math/Mathf.h"
 
@@ -76,8 +76,20 @@ Vector2 StickAlong(const FirstPersonController& player, Vector3 direction)
     return {Vector3::Dot(direction, right), Vector3::Dot(direction, forward)};
 }
 
+// The sofas' places (see scenes/room/ShopRoom.h) and the barber chairs' places.
+constexpr std::array<std::string_view, 6> kSofaPlaces{"SofaA_Point0", "SofaA_Point1", "SofaA_Point2",
+                                                      "SofaB_Point0", "SofaB_Point1", "SofaB_Point2"};
+constexpr std::array<std::string_view, WalkPlay::kChairs> kSeatPlaces{"SeatPlace0", "SeatPlace1"};
+// A customer this near a sofa's place, standing as still as this from one frame to the
+// next, sits there; one that has come this far from where it sat when picked got up.
+constexpr float kOnSofaPlace = 0.35f;
+constexpr float kSitsStill = 0.01f;
+constexpr float kGotUp = 0.3f;
+
 // A customer sitting on a waiting sofa, ready to be picked.
-bool Waiting(const AICharacterControl& customer) { return customer.stage == VisitStage::OnSofa; }
+bool Waiting(const WalkPlay::SeenCustomer& customer) { return customer.onSofa; }
+
+bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
 
 } // namespace
 
@@ -95,22 +107,19 @@ struct WalkSteps {
     }
     static bool PickedWalksToChair(BotMind& bot, const BotStep&)
     {
-        return BotEyes::Player() && bot.walk.picked != nullptr && bot.walk.picked->seatIndex >= 0 && bot.walk.picked->stage != VisitStage::OnSofa &&
-               bot.walk.picked->gameObject().activeInHierarchy();
+        return BotEyes::Player() && bot.walk.pickedGotUp && !bot.walk.pickedVanished && bot.walk.Seen(bot.walk.picked) != nullptr;
     }
     // The picked customer has vanished into the chair model: the chair is taken.
     static bool PickedSitsInChair(BotMind& bot, const BotStep&)
     {
-        return BotEyes::Player() && bot.walk.picked != nullptr && bot.walk.picked->seatIndex >= 0 &&
-               !bot.walk.picked->gameObject().activeInHierarchy();
+        return BotEyes::Player() && bot.walk.picked != nullptr && bot.walk.pickedVanished;
     }
     static bool SomeoneWaits(BotMind& bot, const BotStep&)
     {
         if (!BotEyes::Player()) {
             return false;
         }
-        BotEyes::Customers(bot.walk.customers);
-        return std::any_of(bot.walk.customers.begin(), bot.walk.customers.end(), [](const AICharacterControl* c) { return Waiting(*c); });
+        return std::any_of(bot.walk.customers.begin(), bot.walk.customers.end(), Waiting);
     }
 
 
@@ -131,23 +140,26 @@ struct WalkSteps {
     // Interact button shows, presses it.
     static void PickSeatedCustomer(BotMind& bot, const BotStep&)
     {
-        if (bot.walk.picked == nullptr || !Waiting(*bot.walk.picked) || !bot.walk.picked->gameObject().activeInHierarchy()) {
-            const auto waiting = std::count_if(bot.walk.customers.begin(), bot.walk.customers.end(),
-                                               [](const AICharacterControl* c) { return Waiting(*c); });
+        const WalkPlay::SeenCustomer* seated = bot.walk.Seen(bot.walk.picked);
+        if (seated == nullptr || Flat(seated->at, bot.walk.pickedFrom) > kOnSofaPlace) {
+            const auto waiting = std::count_if(bot.walk.customers.begin(), bot.walk.customers.end(), Waiting);
             auto nth = std::uniform_int_distribution<std::ptrdiff_t>(0, waiting - 1)(bot.choices);
-            for (AICharacterControl* customer : bot.walk.customers) {
-                if (Waiting(*customer) && nth-- == 0) {
-                    bot.walk.picked = customer;
+            for (const WalkPlay::SeenCustomer& customer : bot.walk.customers) {
+                if (Waiting(customer) && nth-- == 0) {
+                    seated = &customer;
                     break;
                 }
             }
+            bot.walk.picked = seated->root;
+            bot.walk.pickedFrom = seated->at;
+            bot.walk.pickedGotUp = false;
+            bot.walk.pickedVanished = false;
             bot.MarkProgress();
         }
-        const Transform& seated = bot.walk.picked->transform();
-        if (!bot.walk.WalkTo(bot, seated.position() + seated.forward() * kPickFrom, kReach, kPickFromHere)) {
+        if (!bot.walk.WalkTo(bot, seated->at + seated->forward * kPickFrom, kReach, kPickFromHere)) {
             return;
         }
-        const bool facing = bot.walk.FaceTowards(bot, seated.position() + Vector3{0.0f, kSeatedChest, 0.0f}, true);
+        const bool facing = bot.walk.FaceTowards(bot, seated->at + Vector3{0.0f, kSeatedChest, 0.0f}, true);
         if (facing && bot.screen.UiShows(UiNames::InteractButton) && bot.ReadyToTap(kRetapAfter)) {
             bot.hands.PressButton("Interact");
         }
@@ -200,22 +212,155 @@ constexpr auto kSteps = std::to_array<BotStep>({
 
 std::span<const BotStep> WalkPlay::Steps() { return kSteps; }
 
-WalkPlay::WalkPlay() { customers.reserve(64); }
+WalkPlay::WalkPlay()
+{
+    customers.reserve(64);
+    lastFrame_.reserve(64);
+}
 
 void WalkPlay::Reset()
 {
     enteredShop = false;
-    picked = nullptr;
+    ForgetPicked();
+    customers.clear();
+    lastFrame_.clear();
 }
 
-void WalkPlay::Look()
+void WalkPlay::ForgetPicked()
 {
-    if (const CashRegisterHandler* counter = BotEyes::Register(); picked != nullptr && counter != nullptr) {
-        const auto& queue = counter->CharactersInRegister;
-        if (picked->goingOut() || std::find(queue.begin(), queue.end(), picked) != queue.end()) {
-            picked = nullptr;
+    picked = nullptr;
+    pickedGotUp = false;
+    pickedVanished = false;
+}
+
+const WalkPlay::SeenCustomer* WalkPlay::Seen(const GameObject* root) const
+{
+    if (root == nullptr) {
+        return nullptr;
+    }
+    for (const SeenCustomer& customer : customers) {
+        if (customer.root == root) {
+            return &customer;
         }
     }
+    return nullptr;
+}
+
+void WalkPlay::Look(BotMind& bot)
+{
+    lastFrame_.swap(customers);
+    customers.clear();
+    chairTaken.fill(false);
+    if (BotEyes::Player() == nullptr) {
+        return; // the menus, the register or the close-up: no room in view
+    }
+    GatherModels();
+    for (const Model& model : models_) {
+        const bool drawn = std::any_of(parts_.begin() + static_cast<std::ptrdiff_t>(model.firstPart),
+                                       parts_.begin() + static_cast<std::ptrdiff_t>(model.endPart),
+                                       [](const auto& part) { return part.second->isActiveAndEnabled(); });
+        if (!drawn) {
+            continue;
+        }
+        if (model.chair >= 0) {
+            chairTaken[static_cast<std::size_t>(model.chair)] = true;
+        } else {
+            const Transform& root = model.root->transform();
+            customers.push_back({model.root, root.position(), root.forward(), false});
+        }
+    }
+    // Seated: on a sofa's place, and as still as last frame.
+    for (SeenCustomer& customer : customers) {
+        const bool atPlace = std::any_of(kSofaPlaces.begin(), kSofaPlaces.end(), [&customer](std::string_view name) {
+            const Transform* place = BotEyes::Find(name);
+            return place != nullptr && Flat(place->position(), customer.at) < kOnSofaPlace;
+        });
+        const auto before = std::find_if(lastFrame_.begin(), lastFrame_.end(),
+                                         [&customer](const SeenCustomer& c) { return c.root == customer.root; });
+        customer.onSofa = atPlace && before != lastFrame_.end() && Vector3::Distance(before->at, customer.at) < kSitsStill;
+    }
+    if (picked == nullptr) {
+        return;
+    }
+    if (const SeenCustomer* seen = Seen(picked)) {
+        if (pickedVanished) {
+            ForgetPicked(); // back out of the chair, groomed: on to the register
+            return;
+        }
+        pickedGotUp = pickedGotUp || Flat(seen->at, pickedFrom) > kGotUp;
+        pickedLastAt = seen->at;
+    } else if (pickedGotUp) {
+        pickedVanished = true;
+    } else {
+        ForgetPicked(); // gone from the sofa without getting up: not there any more
+    }
+}
+
+void WalkPlay::GatherModels()
+{
+    const std::vector<Renderer*>& renderers = RenderRegistry::renderers();
+    if (modelsGatheredAt_ == Scene::structureChanges() && modelsOfRenderers_ == renderers.size()) {
+        return;
+    }
+    modelsGatheredAt_ = Scene::structureChanges();
+    modelsOfRenderers_ = renderers.size();
+    parts_.clear();
+    models_.clear();
+    // A scene can change below its top level (a frame the steady-frame count keeps), so
+    // the lists must not grow there: room for every model and part a shop holds.
+    parts_.reserve(8192);
+    models_.reserve(256);
+    const std::string_view chairModel = UiNames::ChairModelPrefix;
+    for (const Renderer* renderer : renderers) {
+        for (const Transform* part = &renderer->transform(); part != nullptr; part = part->parent()) {
+            const std::string_view name = part->gameObject().name();
+            int chair = -1;
+            if (StartsWith(name, chairModel)) {
+                chair = name.size() == chairModel.size() + 1 ? name.back() - '0' : kChairs;
+                if (chair < 0 || chair >= kChairs) {
+                    break;
+                }
+            } else if (name != UiNames::Customer) {
+                continue;
+            }
+            const GameObject* root = &part->gameObject();
+            auto model = std::find_if(models_.begin(), models_.end(), [root](const Model& m) { return m.root == root; });
+            if (model == models_.end()) {
+                models_.push_back({root, chair, 0, 0});
+                model = models_.end() - 1;
+            }
+            parts_.emplace_back(static_cast<std::size_t>(model - models_.begin()), renderer);
+            break;
+        }
+    }
+    std::sort(parts_.begin(), parts_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        Model& model = models_[parts_[i].first];
+        if (i == 0 || parts_[i - 1].first != parts_[i].first) {
+            model.firstPart = i;
+        }
+        model.endPart = i + 1;
+    }
+}
+
+int WalkPlay::ChairOfPicked() const
+{
+    int nearest = -1;
+    float nearestAt = std::numeric_limits<float>::infinity();
+    for (int chair = 0; chair < kChairs; ++chair) {
+        const Transform* place = BotEyes::Find(kSeatPlaces[static_cast<std::size_t>(chair)]);
+        if (place == nullptr) {
+            continue;
+        }
+        if (!pickedVanished && !chairTaken[static_cast<std::size_t>(chair)]) {
+            return chair;
+        }
+        if (Flat(place->position(), pickedLastAt) < nearestAt) {
+            nearestAt = Flat(place->position(), pickedLastAt);
+            nearest = chair;
+        }
+    }
+    return nearest;
 }
 
 void WalkPlay::NewStep()
@@ -314,10 +459,9 @@ void WalkPlay::StartSteppingAside(BotMind& bot, Vector3 at, Vector3 ahead)
     // A customer on the way (not one seated on a sofa) is what is in the way: away from them.
     float side = 0.0f;
     float nearest = kNearCustomer;
-    BotEyes::Customers(customers);
-    for (const AICharacterControl* customer : customers) {
-        const Vector3 there = customer->transform().position();
-        if (!Waiting(*customer) && Flat(there, at) < nearest) {
+    for (const SeenCustomer& customer : customers) {
+        const Vector3 there = customer.at;
+        if (!Waiting(customer) && Flat(there, at) < nearest) {
             nearest = Flat(there, at);
             side = Vector3::Dot(there - at, right) > 0.0f ? -1.0f : 1.0f;
         }
@@ -360,16 +504,15 @@ bool WalkPlay::FaceTowards(BotMind& bot, Vector3 point, bool pitchAtIt)
 
 void WalkPlay::WalkToChair(BotMind& bot, bool stepUp)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "SeatPlace%d", picked->seatIndex);
-    const Transform* place = BotEyes::Find(name);
+    const int chair = ChairOfPicked();
+    const Transform* place = chair >= 0 ? BotEyes::Find(kSeatPlaces[static_cast<std::size_t>(chair)]) : nullptr;
     if (place == nullptr) {
         bot.hands.LetGo();
         return;
     }
     // Off to the side the customer does not come from, out of their way to the chair.
     if (waitSide_ == 0.0f) {
-        waitSide_ = Vector3::Dot(picked->transform().position() - place->position(), place->right()) > 0.0f ? -1.0f : 1.0f;
+        waitSide_ = Vector3::Dot(pickedLastAt - place->position(), place->right()) > 0.0f ? -1.0f : 1.0f;
     }
     const Vector3 before =
         place->position() - place->forward() * kWaitBeforeSeat + place->right() * (waitSide_ * kWaitAside);

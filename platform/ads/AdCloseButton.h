@@ -23,4 +23,19 @@ struct AdCloseButton {
     Vector2 center() const { return {x + size * 0.5f, y + size * 0.5f}; }
 };
 
+// The close button as the window's ad overlay drew it last frame: not at all (no ad, or
+// no window), or where it sits and whether it was drawn lit, which it is once a tap closes
+// the ad as watched. The overlay sets it each frame it paints; the autoplay bot reads it.
+struct ShownAdCloseButton {
+    bool drawn = false;
+    bool lit = false;
+    AdCloseButton button;
+
+    static ShownAdCloseButton& lastFrame()
+    {
+        static ShownAdCloseButton shown;
+        return shown;
+    }
+};
+
 } // namespace bd

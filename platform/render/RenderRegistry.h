@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/render/Renderer.h"
+
 namespace bd {
 
 class Renderer;
@@ -18,8 +20,8 @@ public:
     static const std::vector<Light*>& lights() { return lights_; }
     static const std::vector<RenderZone*>& zones() { return zones_; }
 
-    static void Add(Renderer* r) { AddTo(renderers_, r); }
-    static void Remove(Renderer* r) { RemoveFrom(renderers_, r); }
+    static void Add(Renderer* r);
+    static void Remove(Renderer* r);
     static void Add(Camera* c) { AddTo(cameras_, c); }
     static void Remove(Camera* c) { RemoveFrom(cameras_, c); }
     static void Add(Light* l) { AddTo(lights_, l); }
@@ -38,15 +40,20 @@ private:
         }
         list.push_back(item);
     }
+    // From both ends at once: what leaves is most often what came last (a customer's
+    // parts) or, when a scene unloads, what came first.
     template <class T>
-    static void RemoveFrom(std::vector<T*>& list, T* item)
+    static bool RemoveFrom(std::vector<T*>& list, T* item)
     {
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i] == item) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i)); // keeps order
-                return;
+        for (size_t front = 0, back = list.size(); front < back;) {
+            const size_t at = list[front] == item ? front : (list[--back] == item ? back : list.size());
+            if (at < list.size()) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(at)); // keeps order
+                return true;
             }
+            ++front;
         }
+        return false;
     }
 
     static inline std::vector<Renderer*> renderers_;
@@ -54,5 +61,21 @@ private:
     static inline std::vector<Light*> lights_;
     static inline std::vector<RenderZone*> zones_;
 };
+
+inline void RenderRegistry::Add(Renderer* r)
+{
+    if (!r->registered_) {
+        renderers_.push_back(r);
+        r->registered_ = true;
+    }
+}
+
+inline void RenderRegistry::Remove(Renderer* r)
+{
+    if (r->registered_) {
+        RemoveFrom(renderers_, r);
+        r->registered_ = false;
+    }
+}
 
 } // namespace bd

@@ -38,7 +38,11 @@ public:
     void OnDisable() override;
 
 private:
+    friend class RenderRegistry;
     RendererKind kind_;
+    // Kept by RenderRegistry: a customer switched on adds hundreds of renderers to a
+    // list of thousands, and a scan per add for duplicates cost most of that frame.
+    bool registered_ = false;
     std::vector<std::shared_ptr<Material>> materials_;
 };
 

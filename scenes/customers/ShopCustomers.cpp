@@ -235,7 +235,7 @@ const Prefab& AddCustomerTemplate(Scene& scene, Transform* lookedAtFrom, Transfo
     std::shared_ptr<const Model> model = ModelCache::Get(kCustomerModel);
     auto controller = std::make_shared<const AnimatorController>(MakeCharacterController());
     auto people = std::make_shared<PeopleWardrobe>(LoadPeople(), *model);
-    holder.prefab = Prefab{"Customer", [model, controller, styles = LoadStyles(), people, lookedAtFrom, payingTo](GameObject& root) {
+    holder.prefab = Prefab{UiNames::Customer, [model, controller, styles = LoadStyles(), people, lookedAtFrom, payingTo](GameObject& root) {
                                BuildCustomer(root, model, controller, styles, *people, lookedAtFrom, payingTo);
                            }};
     return holder.prefab;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/grooming/SeatHandling.h"
+#include "base/UiNames.h"
 #include "game/customers/SeatPlaceHandler.h"
 #include "game/customers/StyleHandler.h"
 #include "game/grooming/WorkingAreaController.h"
@@ -120,7 +121,7 @@ WorkingAreaController& AddShopSeats(Scene& scene, const ShopRoomLayout& room)
         area.SeatPoint.push_back(&placeObject.transform());
 
         const Transform& chair = room.barberChairs[i]->transform();
-        GameObject& seated = AddSeatedModel(scene, model, "CharacterOnSeat" + std::to_string(i),
+        GameObject& seated = AddSeatedModel(scene, model, UiNames::ChairModelPrefix + std::to_string(i),
                                             chair.TransformPoint(kOnChair), chair.rotation());
         area.CharacterOnSeat.push_back(&seated);
     }

@@ -690,7 +690,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
 
     // The close-up camera, made first so it is the orbit a held tool pauses; the tools
     // hang in its view.
-    GameObject& seatCamera = scene.CreateGameObject("SeatCamera");
+    GameObject& seatCamera = scene.CreateGameObject(UiNames::SeatCamera);
     auto& view = *seatCamera.AddComponent<Camera>();
     view.depth = 4.0f;
     view.nearClipPlane = 0.03f;
@@ -739,7 +739,7 @@ void AddShopWorkingArea(Scene& scene, WorkingAreaController& area, FirstPersonCo
         reference->GetComponent<SeatHandling>()->groomedHead = head.root->GetComponent<GroomedHead>();
         FillReferenceStyles(*reference->GetComponent<StyleHandler>(), head, styles);
 
-        GameObject& referenceCamera = scene.CreateGameObject("ReferenceCamera");
+        GameObject& referenceCamera = scene.CreateGameObject(UiNames::ReferenceCamera);
         auto& camera = *referenceCamera.AddComponent<Camera>();
         camera.depth = 3.0f; // under the close-up camera, which covers it once the view closes
         camera.nearClipPlane = 0.05f;

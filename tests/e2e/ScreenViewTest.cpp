@@ -9,6 +9,7 @@
 #include "base/SceneTable.h"
 #include "base/UiNames.h"
 #include "bot/AutoPlayer.h"
+#include "bot/GroomPlay.h"
 #include "bot/ScreenView.h"
 #include "game/customers/AICharacterControl.h"
 #include "game/grooming/WorkingAreaController.h"
@@ -203,6 +204,45 @@ TEST_F(ScreenViewInShop, TheBotKeepsThePiecesTheWantedLookShows)
         EXPECT_LE(lost * 50, kept) << lost << " of " << kept << " pieces to keep lost over " << customers << " customers";
         bot.Detach();
     }
+}
+
+} // namespace
+} // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+// The bot takes the close-up for open from its cameras drawing on screen: over a regular
+// day's first customers that is so on exactly the frames the chair's work is under way
+// (a renamed camera, or one left drawing after the work, would show here).
+TEST_F(ScreenViewInShop, TheCloseUpShowsOpenExactlyWhileTheChairsWorkIsUnderWay)
+{
+    AutoPlayer bot({});
+    bot.Attach(*engine);
+    Load(SceneTable::Shop.name);
+    ScreenView view;
+    int customers = 0;
+    int openFrames = 0;
+    int wrongFrames = 0;
+    bool working = false;
+    RunUntil(
+        [&] {
+            const WorkingAreaController* area = WorkingAreaController::instance;
+            const bool now = area != nullptr && area->isWorking;
+            view.Build();
+            const bool seen = GroomPlay::CloseUpOpen(view);
+            openFrames += seen ? 1 : 0;
+            wrongFrames += seen == now ? 0 : 1;
+            customers += working && !now ? 1 : 0;
+            working = now;
+            return customers >= 3 || bot.stuck();
+        },
+        400.0);
+    ASSERT_FALSE(bot.stuck()) << bot.stuckReport();
+    EXPECT_EQ(customers, 3);
+    EXPECT_GT(openFrames, 0);
+    EXPECT_EQ(wrongFrames, 0) << "frames where the screen and the chair's work disagree";
+    bot.Detach();
 }
 
 } // namespace

@@ -75,6 +75,8 @@ void GlAdOverlay::Paint(GlUiBatch& batch, SimulatedAdNetwork& network, int scree
         PaintView(batch, Place(network.mrecAnchor(), {300 * scale, 250 * scale}, w, h), "Test MREC 300 x 250", scale);
     }
     const ShowingAd* ad = network.currentFullscreenAd();
+    ShownAdCloseButton& shownClose = ShownAdCloseButton::lastFrame();
+    shownClose.drawn = false;
     if (ad == nullptr) {
         return;
     }
@@ -106,7 +108,8 @@ void GlAdOverlay::Paint(GlUiBatch& batch, SimulatedAdNetwork& network, int scree
 
     const AdCloseButton button = AdCloseButton::For(w, h);
     const Rect close{button.x, button.y, button.size, button.size};
-    batch.Box(close, Color(1, 1, 1, ad->countdownEnded() ? 0.95f : 0.55f), 36 * scale);
+    shownClose = {true, ad->countdownEnded(), button};
+    batch.Box(close, Color(1, 1, 1, shownClose.lit ? 0.95f : 0.55f), 36 * scale);
     batch.Text("\xC3\x97", close, 56 * scale, Color::Hex(0x101418), TextAnchor::MiddleCenter, true); // U+00D7
     if (PressedInside(close)) {
         network.CloseCurrentAd();
