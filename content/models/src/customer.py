@@ -128,11 +128,17 @@ def ring_points(y, hw, front, back, width, depth, n=24, exponent=2.8, lift=0.0):
     return out
 
 
+def fitted(scale, y):
+    """A slimmer build's scale at height y: the waist keeps the trousers' width (the legs
+    are shared), the narrowing starts above the belt."""
+    return scale if scale >= 1.0 else 1.0 + (scale - 1.0) * hd.smooth(0.98, 1.25, y)
+
+
 def add_torso(b, shirt, width, depth, belly):
     rings, w, d = torso_rings(width, depth, belly)
     segments = {"Hips": (0.0, 1.1), "Spine": (1.1, 1.3), "Chest": (1.3, 9.0)}
     for bone, (lo, hi) in segments.items():
-        rows = [ring_points(y, hw, f, bk, w, d) for y, hw, f, bk in rings if lo <= y <= hi]
+        rows = [ring_points(y, hw, f, bk, fitted(w, y), fitted(d, y)) for y, hw, f, bk in rings if lo <= y <= hi]
         if bone == "Chest":
             rows.append([(0.0, 1.52, 0.0)])
         b.bone = bone
@@ -143,15 +149,15 @@ def add_torso(b, shirt, width, depth, belly):
               for k in range(17)]
     hd._tube(b, shirt, collar, [0.009] * 17, sides=6, flat=0.6, up=(0, 1, 0), closed_start=False)
     b.bone = "Hips"
-    hem = ring_points(0.915, 0.165, 0.11 + 0.02 * belly * 0.2, 0.105, w, d, n=24, lift=0.004)
+    hem = ring_points(0.915, 0.165, 0.11 + 0.02 * belly * 0.2, 0.105, fitted(w, 0.915), fitted(d, 0.915), n=24, lift=0.004)
     hd._tube(b, shirt, hem + [hem[0]], [0.006] * 25, sides=5, flat=0.6, up=(0, 1, 0), closed_start=False)
     def front_z(y):
         for r in range(len(rings) - 1):
             y0, _, f0, _ = rings[r]
             y1, _, f1, _ = rings[r + 1]
             if y0 <= y <= y1:
-                return (f0 + (f1 - f0) * (y - y0) / (y1 - y0)) * d + 0.001
-        return rings[0][2] * d + 0.001
+                return (f0 + (f1 - f0) * (y - y0) / (y1 - y0)) * fitted(d, y) + 0.001
+        return rings[0][2] * fitted(d, y) + 0.001
 
     # The placket: a flat band down the front, the buttons on it.
     for bone, lo, hi in (("Hips", 0.925, 1.1), ("Spine", 1.1, 1.3), ("Chest", 1.3, 1.46)):
