@@ -163,11 +163,11 @@ def add_torso(b, shirt, width, depth, belly):
     for bone, lo, hi in (("Hips", 0.925, 1.1), ("Spine", 1.1, 1.3), ("Chest", 1.3, 1.46)):
         b.bone = bone
         ys = [lo + (hi - lo) * k / 4 for k in range(5)]
-        hd._tube(b, shirt, [(0.0, y, front_z(y) - 0.001) for y in ys], [0.014] * 5, sides=6, flat=0.18,
+        hd._tube(b, shirt, [(0.0, y, front_z(y) + 0.001) for y in ys], [0.013] * 5, sides=8, flat=0.35,
                  up=(0, 0, 1), closed_start=False)
     for y in (1.0, 1.1, 1.2, 1.3, 1.4):
         b.bone = "Hips" if y < 1.1 else "Spine" if y < 1.3 else "Chest"
-        zf = front_z(y) + 0.002
+        zf = front_z(y) + 0.005
         hd._tube(b, shirt, [(0.0, y, zf - 0.002), (0.0, y, zf + 0.004)], [0.007, 0.0], sides=8,
                    flat=1.0, up=(0, 1, 0))
 
@@ -242,17 +242,18 @@ def legs(name, trouser, cuff):
     for side, suffix in ((-1, "L"), (1, "R")):
         x = side * 0.095
         b.bone = "UpperLeg." + suffix
-        hd._tube(b, trouser, [(x, 0.95, 0.0), (x, 0.72, 0.005), (x, 0.5, 0.005)], [0.08, 0.07, 0.058],
+        # The thigh reaches over the shin's open top, so no gap shows at the knee from above.
+        hd._tube(b, trouser, [(x, 0.95, 0.0), (x, 0.72, 0.005), (x, 0.47, 0.005)], [0.08, 0.07, 0.061],
                    sides=12, closed_start=False)
         b.bone = "LowerLeg." + suffix
-        hd._tube(b, trouser, [(x, 0.52, 0.005), (x, 0.3, -0.004), (x, 0.1, 0.0), (x, 0.075, 0.0)],
-                   [0.058, 0.052, 0.05 + cuff, 0.05 + cuff], sides=12, closed_start=False)
+        hd._tube(b, trouser, [(x, 0.53, 0.005), (x, 0.3, -0.004), (x, 0.1, 0.0), (x, 0.075, 0.0)],
+                   [0.056, 0.052, 0.05 + cuff, 0.05 + cuff], sides=12, closed_start=False)
         # Pressed creases down the front of each leg.
         b.bone = "UpperLeg." + suffix
-        hd._tube(b, trouser, [(x, 0.86, 0.005 + 0.074), (x, 0.72, 0.005 + 0.069), (x, 0.52, 0.005 + 0.057)],
+        hd._tube(b, trouser, [(x, 0.86, 0.005 + 0.074), (x, 0.72, 0.005 + 0.069), (x, 0.48, 0.005 + 0.06)],
                  [0.006] * 3, sides=6, flat=0.35, up=(0, 0, 1), closed_start=False)
         b.bone = "LowerLeg." + suffix
-        hd._tube(b, trouser, [(x, 0.5, 0.005 + 0.057), (x, 0.3, -0.004 + 0.051), (x, 0.1, 0.049 + cuff)],
+        hd._tube(b, trouser, [(x, 0.47, 0.005 + 0.055), (x, 0.3, -0.004 + 0.051), (x, 0.1, 0.049 + cuff)],
                  [0.006] * 3, sides=6, flat=0.35, up=(0, 0, 1), closed_start=False)
         b.bone = "Foot." + suffix
         # A shoe: a rounded last from heel to toe, its sole on the floor.
