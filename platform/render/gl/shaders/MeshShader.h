@@ -92,9 +92,7 @@ out vec4 o_color;
 // How much of the light reaches this point: 1 lit, 0 in shadow; 3x3 taps soften the edge.
 float Sunlight(float ndl)
 {
-    // Facing away from the light, the sun adds nothing whatever the map says: the taps would
-    // only cost (llvmpipe skips them where a whole block of pixels agrees).
-    if (ndl <= 0.0 || any(lessThan(v_shadowPos, vec3(0.0))) || any(greaterThan(v_shadowPos, vec3(1.0)))) {
+    if (any(lessThan(v_shadowPos, vec3(0.0))) || any(greaterThan(v_shadowPos, vec3(1.0)))) {
         return 1.0;
     }
     float bias = u_shadowTexel * (1.5 + 3.0 * (1.0 - ndl));
