@@ -38,6 +38,10 @@ constexpr float kTurnFingerRoom = 0.3f;
 // The grooming is given up (skipped by a rewarded ad) when its percentage has not moved
 // for this long.
 constexpr double kGiveUpGrooming = 20.0;
+// A skip that brought no reward (no video came, or it was closed before its end) is tried
+// again this soon while the percentage still stands: a player who closed the video too
+// early taps SKIP again rather than wait.
+constexpr double kSkipAgainAfter = 5.0;
 // Turning the head: screen pixels of the finger per degree of turn, and the most it
 // moves in one frame.
 constexpr float kPixelsPerDegree = 5.0f;
@@ -185,7 +189,12 @@ struct GroomSteps {
             bot.groom.skipDecided_ = true;
             bot.groom.skipThisOne_ = bot.regularDay && bot.Decide(BotChoice::Skip);
         }
-        return bot.groom.skipThisOne_ || bot.now - std::max(bot.groom.lastPercentAt_, bot.groom.skipCameToNothingAt_) > kGiveUpGrooming;
+        if (bot.groom.skipThisOne_) {
+            return true;
+        }
+        const bool triedInVain = bot.groom.skipCameToNothingAt_ > bot.groom.lastPercentAt_;
+        return triedInVain ? bot.now - bot.groom.skipCameToNothingAt_ > kSkipAgainAfter
+                           : bot.now - bot.groom.lastPercentAt_ > kGiveUpGrooming;
     }
     // The skip's video was asked for and did not play (no network, no video): the skip
     // popup is still up.

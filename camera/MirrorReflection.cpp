@@ -45,26 +45,44 @@ private:
     int pixelLights_;
 };
 
-// Texels per screen pixel the glass covers, each way: at one, the filtering between texels
-// that fall between pixels blurs the posters' lettering; at two it reads as sharp as the
-// screen allows.
-constexpr float kTexelsPerPixel = 2.0f;
-
-// Where the reflection goes: the part of the main camera's screen the glass covers,
-// stretched over the corner of the texture that holds kTexelsPerPixel texels for each
-// pixel the glass covers (the whole texture at most), with one texel more on every side
-// so the glass's edge pixels filter between texels drawn this frame.
+// Where the reflection goes: the part of the main camera's screen the glass covers, widened
+// to whole pixels and one pixel more on every side (so the glass's edge pixels filter between
+// texels drawn this frame), drawn into the texture's corner one texel per pixel. On that grid
+// every glass pixel samples a texel's centre: as sharp as the screen allows, with a quarter of
+// the texels (and shaded pixels) of a texture twice as dense. Where the texture is too small
+// for that, the rectangle is squeezed into the whole texture, still with a texel's margin.
 struct GlassView {
     Matrix4x4 window = Matrix4x4::identity(); // the framed glass's clip rectangle to the whole clip square
     ViewportRect corner;                       // the texture's part that square is drawn into
 };
+
+// One axis of the framing: the clip span [low, high] of a view `pixels` wide widened to the
+// pixel grid, or squeezed into `texels` when it does not fit; the framed span and its texels.
+struct FramedSpan {
+    float low = -1.0f, high = 1.0f;
+    int texels = 1;
+};
+
+FramedSpan FrameSpan(float low, float high, int pixels, int texels)
+{
+    const float perPixel = 2.0f / static_cast<float>(pixels);
+    const float firstPixel = std::floor((low + 1.0f) / perPixel) - 1.0f;
+    const float endPixel = std::ceil((high + 1.0f) / perPixel) + 1.0f;
+    const int covered = static_cast<int>(endPixel - firstPixel);
+    if (covered <= texels) {
+        return {firstPixel * perPixel - 1.0f, endPixel * perPixel - 1.0f, covered};
+    }
+    const float margin = (high - low) / static_cast<float>(texels - 2);
+    return {low - margin, high + margin, texels};
+}
 
 // The whole view in the whole texture when the glass's box is unknown or covers next to
 // nothing of the screen, or the texture is too small to spare a margin.
 GlassView FitGlass(const Renderer& glass, const Camera& viewer, const RenderTexture& texture)
 {
     const Mesh* mesh = glass.kind() == RendererKind::Mesh ? static_cast<const MeshRenderer&>(glass).mesh() : nullptr;
-    if (mesh == nullptr || texture.width() < 3 || texture.height() < 3) {
+    if (mesh == nullptr || texture.width() < 3 || texture.height() < 3 || viewer.pixelWidth() < 1 ||
+        viewer.pixelHeight() < 1) {
         return {};
     }
     const Matrix4x4 toClip = viewer.projectionMatrix() * viewer.worldToCameraMatrix() * glass.transform().localToWorldMatrix();
@@ -72,17 +90,11 @@ GlassView FitGlass(const Renderer& glass, const Camera& viewer, const RenderText
     if (!ProjectBox(toClip, mesh->bounds(), rect) || rect.highX - rect.lowX < 1e-4f || rect.highY - rect.lowY < 1e-4f) {
         return {};
     }
-    const auto texels = [](float clipSpan, int screenPixels, int textureTexels) {
-        const float pixels = std::ceil(clipSpan * 0.5f * static_cast<float>(screenPixels) * kTexelsPerPixel);
-        return std::clamp(static_cast<int>(pixels), 1, textureTexels - 2);
-    };
-    const int across = texels(rect.highX - rect.lowX, viewer.pixelWidth(), texture.width());
-    const int up = texels(rect.highY - rect.lowY, viewer.pixelHeight(), texture.height());
-    const float marginX = (rect.highX - rect.lowX) / static_cast<float>(across);
-    const float marginY = (rect.highY - rect.lowY) / static_cast<float>(up);
-    const ClipRect framed{rect.lowX - marginX, rect.lowY - marginY, rect.highX + marginX, rect.highY + marginY};
-    return {ClipRectWindow(framed), {0.0f, 0.0f, static_cast<float>(across + 2) / static_cast<float>(texture.width()),
-                                     static_cast<float>(up + 2) / static_cast<float>(texture.height())}};
+    const FramedSpan across = FrameSpan(rect.lowX, rect.highX, viewer.pixelWidth(), texture.width());
+    const FramedSpan up = FrameSpan(rect.lowY, rect.highY, viewer.pixelHeight(), texture.height());
+    const ClipRect framed{across.low, up.low, across.high, up.high};
+    return {ClipRectWindow(framed), {0.0f, 0.0f, static_cast<float>(across.texels) / static_cast<float>(texture.width()),
+                                     static_cast<float>(up.texels) / static_cast<float>(texture.height())}};
 }
 
 } // namespace
@@ -147,8 +159,8 @@ void MirrorReflection::OnWillRenderObject(Camera& camera)
     // Near plane in the glass: what stands between the mirror and the wall behind stays out.
     const Vector4 clipPlane = CameraSpacePlane(reflectionCamera, position, normal, 1.0f);
     // The mirrored view is seen only through the glass, so the texture holds just the part of
-    // the screen the glass covers, at twice the screen's density: culling, drawing and
-    // every texel go to what can be seen.
+    // the screen the glass covers, at the screen's density: culling, drawing and every texel
+    // go to what can be seen.
     const GlassView fit = FitGlass(*glass, *viewer, *m_ReflectionTexture);
     reflectionCamera.setProjectionMatrix(fit.window * viewer->CalculateObliqueMatrix(clipPlane));
     reflectionCamera.rect = fit.corner;

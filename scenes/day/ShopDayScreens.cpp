@@ -140,7 +140,8 @@ void AddDayEndScreen(Canvas& canvas, GameplayController& day)
 
 void AddAdCountdown(Canvas& canvas, GameplayController& day)
 {
-    Image& pill = ui::MakePanel(canvas, UiNames::AdComingPopup, ui::RectPlacement::At(TextAnchor::UpperCenter, {300, 70}, {0, -124}),
+    // Below the TO PAY pill, which sits under the day's pill while walking.
+    Image& pill = ui::MakePanel(canvas, UiNames::AdComingPopup, ui::RectPlacement::At(TextAnchor::UpperCenter, {300, 70}, {0, -196}),
                                 Palette::backdrop.withAlpha(0.88f), 35);
     pill.raycastTarget = false;
     day.adComingText = &look::AddLiveShadowedText(pill, UiNames::AdComingText, "Ad in 5", ui::RectPlacement::Fill(),

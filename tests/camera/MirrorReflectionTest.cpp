@@ -115,10 +115,12 @@ protected:
     }
 
     // The glass's part of the main camera's screen (its full height here, and across from one
-    // side edge of the glass to the other) lies in the texture's corner, two texels for each
-    // pixel it covers (the texture's size at most) with one more on every side; "_ProjMatrix"
-    // takes the glass's object space there, and the reflection draws a point of its mirroring
-    // plane (0.07 in front of the glass) at the texel the main view shows it through.
+    // side edge of the glass to the other), widened to whole pixels and one more on every side,
+    // lies in the texture's corner one texel per pixel, so a glass pixel's centre is a texel's
+    // centre; where that does not fit, it is squeezed into the whole texture with a texel's
+    // margin. "_ProjMatrix" takes the glass's object space there, and the reflection draws a
+    // point of its mirroring plane (0.07 in front of the glass) at the texel the main view
+    // shows it through.
     void ExpectTheGlassMapsToItsCornerOfTheTexture(const RenderRecorder::CameraDraw& reflection) const
     {
         const float edgeA = mainCamera->WorldToViewportPoint(mirror->transform().TransformPoint({5.0f, 0.0f, 0.0f})).x;
@@ -127,15 +129,28 @@ protected:
         ASSERT_GT(left, 0.0f);
         ASSERT_LT(right, 1.0f);
         const auto size = static_cast<float>(mirror->reflectionTexture()->width());
-        const float across = std::min(std::ceil((right - left) * 1280.0f * 2.0f), size - 2.0f);
-        const float up = std::min(720.0f * 2.0f, size - 2.0f);
+        // One axis: the texels it takes and the texel (in [0, 1] units) a viewport coordinate lands on.
+        struct Axis {
+            float low, high, pixels, size;
+            float First() const { return std::floor(low * pixels) - 1.0f; }
+            float Covered() const { return std::ceil(high * pixels) + 1.0f - First(); }
+            bool Snapped() const { return Covered() <= size; }
+            float Texels() const { return Snapped() ? Covered() : size; }
+            float TexelOf(float viewport) const
+            {
+                return Snapped() ? (viewport * pixels - First()) / size
+                                 : (1.0f + (viewport - low) / (high - low) * (size - 2.0f)) / size;
+            }
+        };
+        const Axis across{left, right, 1280.0f, size};
+        const Axis up{0.0f, 1.0f, 720.0f, size};
         EXPECT_EQ(reflection.rect.x, 0.0f);
         EXPECT_EQ(reflection.rect.y, 0.0f);
-        EXPECT_NEAR(reflection.rect.width, (across + 2.0f) / size, 1e-6f);
-        EXPECT_NEAR(reflection.rect.height, (up + 2.0f) / size, 1e-6f);
+        EXPECT_NEAR(reflection.rect.width, across.Texels() / size, 1e-6f);
+        EXPECT_NEAR(reflection.rect.height, up.Texels() / size, 1e-6f);
         const auto texel = [&](Vector3 world) {
             const Vector3 viewport = mainCamera->WorldToViewportPoint(world);
-            return Vector3{(1.0f + (viewport.x - left) / (right - left) * across) / size, (1.0f + viewport.y * up) / size, 0.0f};
+            return Vector3{across.TexelOf(viewport.x), up.TexelOf(viewport.y), 0.0f};
         };
         const Material& projector = *glass->materials()[0];
         const Material& rim = *glass->materials()[1];
@@ -209,16 +224,16 @@ TEST_F(MirrorReflectionTest, RendersTheRoomMirroredBeforeTheMainViewAndShowsItOn
     ExpectTheGlassMapsToItsCornerOfTheTexture(reflection);
 }
 
-// A texture with more texels than the glass needs holds it at twice the screen's density in
-// its corner; the rest stays undrawn.
-TEST_F(MirrorReflectionTest, ALargeTextureHoldsTheGlassAtTwiceTheScreensDensityInItsCorner)
+// A texture with more texels than the glass needs holds it at the screen's density in its
+// corner, texel for pixel; the rest stays undrawn.
+TEST_F(MirrorReflectionTest, ALargeTextureHoldsTheGlassAtTheScreensDensityInItsCorner)
 {
     mirror->m_TextureSize = 4096;
     recorder.RenderFrame();
     const RenderRecorder::CameraDraw& reflection = OnlyReflectionDraw();
     ASSERT_EQ(mirror->reflectionTexture()->width(), 4096);
-    EXPECT_LT(reflection.rect.width, 0.7f);
-    EXPECT_LT(reflection.rect.height, 0.4f);
+    EXPECT_LT(reflection.rect.width, 0.35f);
+    EXPECT_LT(reflection.rect.height, 0.2f);
     ExpectTheGlassMapsToItsCornerOfTheTexture(reflection);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Renderer.h"
+#include "tests/support/PaymentsSeen.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -102,14 +103,11 @@ TEST_F(CustomerBodies, FeetStayOnTheFloorSeatsUnderTheHipsAndTheChairWearsTheCus
     std::set<const Material*> skins, hairs;
     std::set<int> heights, builds;
     std::set<const GameObject*> chairSitters;
+    PaymentsSeen payments(bot);
     int paid = 0;
-    std::string_view lastStep;
     RunUntil(
         [&] {
-            if (bot.stepName() != lastStep) {
-                lastStep = bot.stepName();
-                paid += lastStep == "leave the register" ? 1 : 0;
-            }
+            paid = payments.Update();
             for (GameObject* walker : Named("Customer")) {
                 auto* customer = walker->GetComponent<AICharacterControl>();
                 auto* look = walker->GetComponent<PersonLook>();

@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/CanvasGroup.h"
+#include "tests/support/PaymentsSeen.h"
 #include "tests/support/FrontendFixture.h"
 
 namespace bd::test {
@@ -111,14 +112,11 @@ TEST_F(ScreenViewInShop, TheRegistersQueueAndWhoPaysNextShowOnScreen)
     int countsWrong = 0;
     int bubblesSeen = 0;
     int bubblesAway = 0;
+    PaymentsSeen payments(bot);
     int paid = 0;
-    std::string_view lastStep;
     RunUntil(
         [&] {
-            if (bot.stepName() != lastStep) {
-                lastStep = bot.stepName();
-                paid += lastStep == "leave the register" ? 1 : 0;
-            }
+            paid = payments.Update();
             const CashRegisterHandler* reg = CashRegisterHandler::instance;
             const auto* walker = FindObjectOfType<FirstPersonController>();
             const bool walking = walker != nullptr && walker->gameObject().activeInHierarchy() &&

@@ -10,6 +10,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "tests/support/PaymentsSeen.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/FrontendFixture.h"
 #include "tests/support/PrefsTestSupport.h"
@@ -55,14 +56,11 @@ TEST_F(SteadyShopFrames, AllocateNothingAndReadNothingFromTheFileWhileCustomersA
     Load(SceneTable::Shop.name);
     // Warm up: every step of a customer's visit has run twice (customers differ in their
     // style and words), so the buffers that grow with use have grown.
+    PaymentsSeen payments(bot);
     int paid = 0;
-    std::string_view lastStep;
     RunUntil(
         [&] {
-            if (bot.stepName() != lastStep) {
-                lastStep = bot.stepName();
-                paid += lastStep == "leave the register" ? 1 : 0;
-            }
+            paid = payments.Update();
             return paid >= 2 || bot.stuck();
         },
         240.0);

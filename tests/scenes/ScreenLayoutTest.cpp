@@ -202,6 +202,33 @@ TEST_F(ScreenLayoutTest, WorkingControlsDoNotCoverOneAnother)
     }
 }
 
+// The walking view's top row and what drops in under it (who waits to pay, the coming
+// ad's countdown) stay apart on the screen shapes a desktop or a phone gives.
+TEST_F(ScreenLayoutTest, TheWalkingHudsPillsKeepApart)
+{
+    const std::vector<std::string_view> pills{UiNames::DayPopup, "GoalPanel", "ServedPanel", UiNames::CashPanel,
+                                              UiNames::WatchAdCashBtn, UiNames::QueuePanel, UiNames::AdComingPopup};
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1280, 720}, {1024, 768}, {1680, 720}, {2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Open(SceneTable::Shop.name);
+        Screen::SetSize(width, height);
+        Step();
+        std::vector<const GameObject*> shown;
+        for (std::string_view name : pills) {
+            GameObject* pill = Find(name);
+            ASSERT_NE(pill, nullptr) << name;
+            shown.push_back(pill);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_FALSE(Overlap(RectOf(*shown[i]), RectOf(*shown[j])))
+                    << shown[i]->name() << " " << Describe(RectOf(*shown[i])) << " covers " << shown[j]->name() << " "
+                    << Describe(RectOf(*shown[j]));
+            }
+        }
+    }
+}
+
 // Every soft shadow shows the words of the text it lies under, also once the game has
 // rewritten them: the HUD's cash, day and goal, the percentage, the wish looked at.
 TEST_F(ScreenLayoutTest, ShadowsRepeatTheTextsTheGameRewrote)

@@ -505,6 +505,34 @@ void GlRenderDevice::DrawCasters(std::span<Renderer* const> casters)
     }
 }
 
+// Each run of tiny pieces of one look (a head's hair tufts) goes into the batch near to far,
+// so the depth test turns away the tufts behind the first ones before they are shaded; the
+// runs keep their order, so the batches' draws stay as they were.
+void GlRenderDevice::AddBatchedNearToFar()
+{
+    const auto sameLook = [](const Blended& a, const Blended& b) {
+        return a.renderer->material() == b.renderer->material() && a.renderer->highlight == b.renderer->highlight;
+    };
+    for (auto run = batched_.begin(); run != batched_.end();) {
+        auto end = std::next(run);
+        while (end != batched_.end() && sameLook(*run, *end)) {
+            ++end;
+        }
+        std::sort(run, end, [](const Blended& a, const Blended& b) {
+            return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
+        });
+        for (auto item = run; item != end; ++item) {
+            bool skinned = false;
+            const Mesh& mesh = *MeshOf(*item->renderer, skinned);
+            if (batch_.MustFlushBefore(*item->renderer, mesh)) {
+                FlushBatch();
+            }
+            batch_.Add(*item->renderer, mesh);
+        }
+        run = end;
+    }
+}
+
 void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visible)
 {
     // Casters out of view still throw shadows into it. A pass without per-pixel lights
@@ -538,6 +566,8 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
     blended_.reserve(visible.size());
     opaque_.clear();
     opaque_.reserve(visible.size());
+    batched_.clear();
+    batched_.reserve(visible.size());
     for (Renderer* renderer : visible) {
         bool skinned = false;
         const Mesh* mesh = MeshOf(*renderer, skinned);
@@ -548,16 +578,15 @@ void GlRenderDevice::DrawCamera(Camera& camera, std::span<Renderer* const> visib
                 continue;
             }
         } else if (mesh != nullptr && !skinned && GlMeshBatch::Accepts(*renderer, *mesh)) {
-            if (batch_.MustFlushBefore(*renderer, *mesh)) {
-                FlushBatch();
-            }
-            batch_.Add(*renderer, *mesh);
+            const float distance = (renderer->transform().position() - eye).sqrMagnitude();
+            batched_.push_back({renderer, distance, static_cast<int>(batched_.size())});
             continue;
         }
         if (mesh != nullptr) {
             opaque_.push_back({renderer, NearToFarKey(*renderer, *mesh, eye), static_cast<int>(opaque_.size())});
         }
     }
+    AddBatchedNearToFar();
     FlushBatch();
     // Near to far, so the depth test turns away what a nearer surface already covers before
     // it is shaded: software OpenGL pays for every pixel shaded, hidden or not.

@@ -108,6 +108,7 @@ private:
     void UseVariant(MeshVariant& variant);
     // Draws the small meshes gathered so far as one.
     void FlushBatch();
+    void AddBatchedNearToFar();
     void DrawParticles(ParticleSystem& particles, const Matrix4x4& view, const Matrix4x4& viewProjection);
     void BindTexture(GLenum unit, const class Texture* texture);
 
@@ -148,6 +149,7 @@ private:
     std::vector<float> particleVertices_;
     std::vector<Blended> blended_;
     std::vector<Blended> opaque_; // this pass's opaque surfaces, near to far
+    std::vector<Blended> batched_; // this pass's tiny pieces for the batch, in runs of one look
     std::vector<SubMesh> runs_; // the index runs of the part being drawn
     Texture2D white_{1, 1, Color::white()};
     int backbufferWidth_ = Screen::kReferenceWidth;
