@@ -6,11 +6,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/gl/GlResources.h"
 
 namespace bd {
 namespace {
 
-constexpr std::size_t kFloatsPerVertex = 8;
+constexpr std::size_t kFloatsPerVertex = GlResources::kSurfaceVertexFloats;
 
 } // namespace
 
@@ -22,13 +23,7 @@ void GlMeshBatch::Init()
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    GlResources::BindSurfaceVertexLayout();
     glBindVertexArray(0);
     vertices_.reserve(kMaxBatchVertices * kFloatsPerVertex);
     indices_.reserve(kMaxBatchVertices * 6);

@@ -93,13 +93,7 @@ void Upload(const Mesh& mesh, GlMesh& gl)
                      indices.data(), GL_STATIC_DRAW);
         gl.indexCapacity = indices.size();
     }
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    GlResources::BindSurfaceVertexLayout();
     gl.indexCount = static_cast<GLsizei>(indices.size());
     gl.version = mesh.version();
 }
@@ -223,5 +217,16 @@ GLuint GlResources::MeshVertexArray(const Mesh& mesh, GLsizei& indexCount)
 GLuint GlResources::TextureName(const Texture& texture) { return Prepare(texture).texture; }
 
 GLuint GlResources::RenderTargetFramebuffer(const Texture& texture) { return Prepare(texture).framebuffer; }
+
+void GlResources::BindSurfaceVertexLayout()
+{
+    const GLsizei stride = kSurfaceVertexFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+}
 
 } // namespace bd

@@ -23,6 +23,11 @@ public:
     // Framebuffer of a render texture, allocated at its current size.
     static GLuint RenderTargetFramebuffer(const Texture& texture);
 
+    // A surface vertex: position, normal and uv, interleaved as floats.
+    static constexpr int kSurfaceVertexFloats = 8;
+    // Points attributes 0-2 of the bound vertex array at the bound buffer's surface vertices.
+    static void BindSurfaceVertexLayout();
+
 private:
     static inline bool contextAlive_ = false;
 };
