@@ -246,7 +246,7 @@ const WalkPlay::SeenCustomer* WalkPlay::Seen(const GameObject* root) const
     return nullptr;
 }
 
-void WalkPlay::Look(BotMind& bot)
+void WalkPlay::Look(BotMind&)
 {
     lastFrame_.swap(customers);
     customers.clear();
