@@ -28,6 +28,15 @@
 namespace bd::test {
 namespace {
 
+// The two ways a skip's video cannot show, and the OK button of the message each brings.
+struct NoVideo {
+    const char* name;
+    bool offline;
+    const char* message;
+};
+constexpr NoVideo kNoVideo[] = {{"offline", true, UiNames::NoInternetCloseBtn},
+                                {"no fill", false, UiNames::AdNotAvailableCloseBtn}};
+
 // States the explorer found from which the day never ended, each played on the real shop:
 // the bot brings the game there, the test takes the player's way out, and the bot must
 // then finish the day.
@@ -158,12 +167,7 @@ protected:
 // the customer walks out unpaid and is not counted, and the day goes on.
 TEST_F(NoDeadEnds, WhenTheSkipsVideoCannotShowTheCustomerCanBeLetGoUnpaid)
 {
-    struct Case {
-        const char* name;
-        bool offline;
-        const char* message; // the message's OK button
-    };
-    for (const Case& c : {Case{"offline", true, UiNames::NoInternetCloseBtn}, Case{"no fill", false, UiNames::AdNotAvailableCloseBtn}}) {
+    for (const NoVideo& c : kNoVideo) {
         SCOPED_TRACE(c.name);
         Restart();
         StoreOnDay(1);
@@ -214,12 +218,7 @@ TEST_F(NoDeadEnds, WhenTheSkipsVideoCannotShowTheCustomerCanBeLetGoUnpaid)
 // and the guide and the register carry the day to its end.
 TEST_F(NoDeadEnds, OnTheTutorialDayASkipWithNoVideoStillSkipsTheCustomer)
 {
-    struct Case {
-        const char* name;
-        bool offline;
-        const char* message; // the message's OK button
-    };
-    for (const Case& c : {Case{"offline", true, UiNames::NoInternetCloseBtn}, Case{"no fill", false, UiNames::AdNotAvailableCloseBtn}}) {
+    for (const NoVideo& c : kNoVideo) {
         SCOPED_TRACE(c.name);
         Restart();
         FreshStore();
